@@ -1,0 +1,216 @@
+#include "rt/ClassInfo.h"
+
+#include <unordered_map>
+
+#include "rt/List.h"
+#include "rt/Map.h"
+
+namespace rt {
+
+bool ClassInfo::isSubclassOf(const ClassInfo& other) const {
+    for (const ClassInfo* c = this; c; c = c->base_)
+        if (c == &other) return true;
+    return false;
+}
+
+const FieldInfo* ClassInfo::findField(std::string_view name) const {
+    for (const ClassInfo* c = this; c; c = c->base_) {
+        auto it = c->fields_.find(name);
+        if (it != c->fields_.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+const MethodInfo* ClassInfo::findMethod(std::string_view name) const {
+    for (const ClassInfo* c = this; c; c = c->base_) {
+        auto it = c->methods_.find(name);
+        if (it != c->methods_.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+const StaticFieldInfo* ClassInfo::findStaticField(std::string_view name) const {
+    for (const ClassInfo* c = this; c; c = c->base_) {
+        auto it = c->staticFields_.find(name);
+        if (it != c->staticFields_.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+const StaticMethodInfo* ClassInfo::findStaticMethod(std::string_view name) const {
+    for (const ClassInfo* c = this; c; c = c->base_) {
+        auto it = c->staticMethods_.find(name);
+        if (it != c->staticMethods_.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ClassInfo::fieldNames() const {
+    std::vector<std::string> names = base_ ? base_->fieldNames() : std::vector<std::string>{};
+    names.insert(names.end(), fieldOrder_.begin(), fieldOrder_.end());
+    return names;
+}
+
+void ClassInfo::addField(FieldInfo f) {
+    if (!fields_.count(f.name)) fieldOrder_.push_back(f.name);
+    std::string key = f.name;
+    fields_.insert_or_assign(std::move(key), std::move(f));
+}
+void ClassInfo::addMethod(MethodInfo m) {
+    std::string key = m.name;
+    methods_.insert_or_assign(std::move(key), std::move(m));
+}
+void ClassInfo::addStaticField(StaticFieldInfo f) {
+    std::string key = f.name;
+    staticFields_.insert_or_assign(std::move(key), std::move(f));
+}
+void ClassInfo::addStaticMethod(StaticMethodInfo m) {
+    std::string key = m.name;
+    staticMethods_.insert_or_assign(std::move(key), std::move(m));
+}
+
+// ---- registry ---------------------------------------------------------------------------------
+
+namespace {
+std::map<std::string, const ClassInfo*, std::less<>>& registry() {
+    static std::map<std::string, const ClassInfo*, std::less<>> classes;
+    return classes;
+}
+}  // namespace
+
+void registerClass(const ClassInfo& info) { registry()[info.name()] = &info; }
+
+const ClassInfo* resolveClass(std::string_view name) {
+    auto& r = registry();
+    auto it = r.find(name);
+    if (it == r.end() || it->second->isEnum()) return nullptr;
+    return it->second;
+}
+
+// ---- access by name ---------------------------------------------------------------------------
+
+Ref createInstance(const ClassInfo& cls, std::span<const Value> args) { return cls.create(args); }
+
+Value getField(Object& obj, std::string_view name) {
+    if (const FieldInfo* f = obj.classInfo()->findField(name)) return f->get(obj);
+    if (StrMap* extra = obj.extraFields()) {
+        if (const Value* v = extra->find(std::string(name))) return *v;
+    }
+    return {};
+}
+
+void setField(Object& obj, std::string_view name, const Value& v) {
+    if (const FieldInfo* f = obj.classInfo()->findField(name)) {
+        f->set(obj, v);
+        return;
+    }
+    obj.extraFieldsForWrite().set(std::string(name), v);
+}
+
+bool hasField(const Object& obj, std::string_view name) {
+    if (obj.classInfo()->findField(name)) return true;
+    const StrMap* extra = obj.extraFields();
+    return extra && extra->has(std::string(name));
+}
+
+std::vector<std::string> fieldNames(const Object& obj) {
+    std::vector<std::string> names = obj.classInfo()->fieldNames();
+    if (const StrMap* extra = obj.extraFields()) {
+        for (const auto& [k, v] : extra->entries()) names.push_back(k);
+    }
+    return names;
+}
+
+FunctionRef getMember(const Ref& obj, std::string_view name) {
+    if (!obj) return nullptr;
+    if (const MethodInfo* m = obj->classInfo()->findMethod(name)) {
+        std::weak_ptr<Object> weak = obj;
+        return std::make_shared<Function>(
+            m->arity,
+            [weak, m](std::span<const Value> args) -> Value {
+                Ref self = weak.lock();
+                return self ? m->call(*self, args) : Value();
+            },
+            obj.get(), m);
+    }
+    return getField(*obj, name).as<Function>();
+}
+
+bool hasMethod(const Object& obj, std::string_view name) {
+    return obj.classInfo()->findMethod(name) != nullptr;
+}
+
+Value callMethod(Object& obj, std::string_view name, std::span<const Value> args) {
+    if (const MethodInfo* m = obj.classInfo()->findMethod(name)) return m->call(obj, args);
+    if (auto f = getField(obj, name).as<Function>()) return f->call(args);
+    return {};
+}
+
+Value getStatic(const ClassInfo& cls, std::string_view name) {
+    const StaticFieldInfo* f = cls.findStaticField(name);
+    return f ? f->get() : Value();
+}
+
+void setStatic(const ClassInfo& cls, std::string_view name, const Value& v) {
+    if (const StaticFieldInfo* f = cls.findStaticField(name)) f->set(v);
+}
+
+bool hasStaticMethod(const ClassInfo& cls, std::string_view name) {
+    return cls.findStaticMethod(name) != nullptr;
+}
+
+Value callStatic(const ClassInfo& cls, std::string_view name, std::span<const Value> args) {
+    const StaticMethodInfo* m = cls.findStaticMethod(name);
+    return m ? m->call(args) : Value();
+}
+
+bool isInstance(const Object& obj, const ClassInfo& cls) {
+    const ClassInfo* c = obj.classInfo();
+    return c && c->isSubclassOf(cls);
+}
+
+bool isInstance(const Value& v, const ClassInfo& cls) {
+    return v.isObject() && isInstance(*v.asObject(), cls);
+}
+
+// ---- the runtime's own classes ---------------------------------------------------------------
+
+RT_DEFINE_CLASS(List, "rt.List", Object) {
+    c.ctor<>();
+    c.method("push", +[](List& l, Value v) { l.push(std::move(v)); });
+    c.method("copy", &List::copy);
+    c.method("indexOf", &List::indexOf);
+    c.method("remove", &List::remove);
+    c.method("length", +[](List& l) { return static_cast<int32_t>(l.size()); });
+}
+
+RT_DEFINE_CLASS(Function, "rt.Function", Object) {}
+
+namespace {
+template <class M>
+const ClassInfo& mapClass(const char* name) {
+    static const ClassInfo& info = [name]() -> const ClassInfo& {
+        auto* i = new ClassInfo(name, &Object::staticClass());  // lives for the whole process
+        ClassBuilder<M> b(*i);
+        b.template ctor<>();
+        registerClass(*i);
+        return *i;
+    }();
+    return info;
+}
+}  // namespace
+
+template <>
+const ClassInfo* OrderedMap<std::string>::classInfo() const {
+    return &mapClass<StrMap>("rt.StrMap");
+}
+template <>
+const ClassInfo* OrderedMap<int32_t>::classInfo() const {
+    return &mapClass<IntMap>("rt.IntMap");
+}
+template <>
+const ClassInfo* OrderedMap<Value>::classInfo() const {
+    return &mapClass<ValueMap>("rt.ValueMap");
+}
+
+}  // namespace rt

@@ -1,0 +1,257 @@
+#pragma once
+// Class descriptions and the class registry: every registered class can be created from its dotted
+// name with an argument list, can read, write and list its fields by name and can have its methods
+// called by name with a fixed arity.
+//
+// Declaring a reflected class is one line in its body and one block beside its definition:
+//
+//   class Thing : public rt::Object {
+//       RT_CLASS(Thing)
+//   public:
+//       Thing(int32_t n, rt::Value v);
+//       double x = 0;
+//       int32_t bump(int32_t by);
+//   };
+//
+//   RT_DEFINE_CLASS(Thing, "com.example.Thing", rt::Object) {   // inside Thing's namespace
+//       c.ctor<int32_t, rt::Value>();
+//       c.field("x", &Thing::x);
+//       c.method("bump", &Thing::bump);
+//   }
+
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rt/Function.h"
+#include "rt/Value.h"
+
+namespace rt {
+
+struct FieldInfo {
+    std::string name;
+    std::function<Value(Object&)> get;
+    std::function<void(Object&, const Value&)> set;
+};
+
+struct MethodInfo {
+    std::string name;
+    int arity;
+    std::function<Value(Object&, std::span<const Value>)> call;
+};
+
+struct StaticFieldInfo {
+    std::string name;
+    std::function<Value()> get;
+    std::function<void(const Value&)> set;
+};
+
+struct StaticMethodInfo {
+    std::string name;
+    int arity;
+    std::function<Value(std::span<const Value>)> call;
+};
+
+class ClassInfo {
+public:
+    using Factory = std::function<Ref(std::span<const Value>)>;
+
+    ClassInfo(std::string name, const ClassInfo* base) : name_(std::move(name)), base_(base) {}
+    ClassInfo(const ClassInfo&) = delete;
+    ClassInfo& operator=(const ClassInfo&) = delete;
+
+    const std::string& name() const { return name_; }
+    const ClassInfo* base() const { return base_; }
+    bool isEnum() const { return isEnum_; }
+    // This class or one of its bases is `other`.
+    bool isSubclassOf(const ClassInfo& other) const;
+
+    // Lookups walk the base chain; the most derived declaration wins.
+    const FieldInfo* findField(std::string_view name) const;
+    const MethodInfo* findMethod(std::string_view name) const;
+    const StaticFieldInfo* findStaticField(std::string_view name) const;
+    const StaticMethodInfo* findStaticMethod(std::string_view name) const;
+    // Declared instance fields, bases first, each in declaration order.
+    std::vector<std::string> fieldNames() const;
+
+    bool canCreate() const { return static_cast<bool>(factory_); }
+    // A new instance from an argument list (missing arguments are null, extra ones ignored);
+    // nullptr when the class has no constructor registered.
+    Ref create(std::span<const Value> args) const { return factory_ ? factory_(args) : nullptr; }
+
+    // Used by ClassBuilder.
+    void setFactory(Factory f) { factory_ = std::move(f); }
+    void addField(FieldInfo f);
+    void addMethod(MethodInfo m);
+    void addStaticField(StaticFieldInfo f);
+    void addStaticMethod(StaticMethodInfo m);
+    void markEnum() { isEnum_ = true; }
+
+private:
+    std::string name_;
+    const ClassInfo* base_;
+    bool isEnum_ = false;
+    Factory factory_;
+    std::vector<std::string> fieldOrder_;
+    std::map<std::string, FieldInfo, std::less<>> fields_;
+    std::map<std::string, MethodInfo, std::less<>> methods_;
+    std::map<std::string, StaticFieldInfo, std::less<>> staticFields_;
+    std::map<std::string, StaticMethodInfo, std::less<>> staticMethods_;
+};
+
+// ---- registry -------------------------------------------------------------------------------
+
+void registerClass(const ClassInfo& info);
+// The class of a dotted name; nullptr for an unknown name or an enumeration.
+const ClassInfo* resolveClass(std::string_view dottedName);
+
+// Registers each listed class (touching its description makes it resolvable by name).
+template <class... T>
+void registerClasses() {
+    (registerClass(T::staticClass()), ...);
+}
+
+// ---- access by name -----------------------------------------------------------------------
+
+Ref createInstance(const ClassInfo& cls, std::span<const Value> args);
+inline Ref createInstance(const ClassInfo& cls, std::initializer_list<Value> args) {
+    return createInstance(cls, std::span<const Value>(args.begin(), args.size()));
+}
+// A declared field, else a field set earlier by name, else null.
+Value getField(Object& obj, std::string_view name);
+// A declared field through its converter, else stored as an extra field of the object.
+void setField(Object& obj, std::string_view name, const Value& v);
+bool hasField(const Object& obj, std::string_view name);
+// Declared fields (bases first) followed by the extra fields in the order they were set.
+std::vector<std::string> fieldNames(const Object& obj);
+
+// A method of obj bound to it as a Function (holding obj weakly), or a Function-valued field;
+// nullptr when obj has no such member.
+FunctionRef getMember(const Ref& obj, std::string_view name);
+bool hasMethod(const Object& obj, std::string_view name);
+// Calls the named method with the arguments; null when there is no such method.
+Value callMethod(Object& obj, std::string_view name, std::span<const Value> args);
+
+Value getStatic(const ClassInfo& cls, std::string_view name);
+void setStatic(const ClassInfo& cls, std::string_view name, const Value& v);
+bool hasStaticMethod(const ClassInfo& cls, std::string_view name);
+Value callStatic(const ClassInfo& cls, std::string_view name, std::span<const Value> args);
+
+// The value refers to an instance of cls (or of a subclass).
+bool isInstance(const Value& v, const ClassInfo& cls);
+bool isInstance(const Object& obj, const ClassInfo& cls);
+
+// ---- builder --------------------------------------------------------------------------------
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    template <class... A>
+    void ctor() {
+        info_.setFactory([](std::span<const Value> args) -> Ref {
+            return make<A...>(args, std::index_sequence_for<A...>{});
+        });
+    }
+
+    template <class C, class M>
+    void field(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.addField({std::move(name),
+                        [member](Object& o) -> Value {
+                            return ConvOf<M>::to(static_cast<T&>(o).*member);
+                        },
+                        [member](Object& o, const Value& v) {
+                            static_cast<T&>(o).*member = ConvOf<M>::from(v);
+                        }});
+    }
+
+    template <class C, class R, class... A>
+    void method(std::string name, R (C::*m)(A...)) {
+        addMethod<R, A...>(std::move(name), m);
+    }
+    template <class C, class R, class... A>
+    void method(std::string name, R (C::*m)(A...) const) {
+        addMethod<R, A...>(std::move(name), m);
+    }
+
+    // A free function taking the object first, offered as a method of the class.
+    template <class R, class... A>
+    void method(std::string name, R (*f)(T&, A...)) {
+        info_.addMethod({std::move(name), static_cast<int>(sizeof...(A)),
+                         [f](Object& o, std::span<const Value> args) -> Value {
+                             T& self = static_cast<T&>(o);
+                             auto bound = [&](auto&&... a) -> decltype(auto) {
+                                 return f(self, std::forward<decltype(a)>(a)...);
+                             };
+                             return detail::invokeTyped<R, A...>(bound, args,
+                                                                 std::index_sequence_for<A...>{});
+                         }});
+    }
+
+    template <class V>
+    void staticField(std::string name, V* var) {
+        info_.addStaticField({std::move(name), [var]() -> Value { return ConvOf<V>::to(*var); },
+                              [var](const Value& v) { *var = ConvOf<V>::from(v); }});
+    }
+
+    template <class R, class... A>
+    void staticMethod(std::string name, R (*f)(A...)) {
+        info_.addStaticMethod({std::move(name), static_cast<int>(sizeof...(A)),
+                               [f](std::span<const Value> args) -> Value {
+                                   return detail::invokeTyped<R, A...>(
+                                       f, args, std::index_sequence_for<A...>{});
+                               }});
+    }
+
+    void markEnum() { info_.markEnum(); }
+
+private:
+    template <class... A, size_t... I>
+    static Ref make([[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>) {
+        return std::make_shared<T>(ConvOf<A>::from(argAt(args, I))...);
+    }
+
+    template <class R, class... A, class M>
+    void addMethod(std::string name, M m) {
+        info_.addMethod({std::move(name), static_cast<int>(sizeof...(A)),
+                         [m](Object& o, std::span<const Value> args) -> Value {
+                             T& self = static_cast<T&>(o);
+                             auto bound = [&](auto&&... a) -> decltype(auto) {
+                                 return (self.*m)(std::forward<decltype(a)>(a)...);
+                             };
+                             return detail::invokeTyped<R, A...>(bound, args,
+                                                                 std::index_sequence_for<A...>{});
+                         }});
+    }
+
+    ClassInfo& info_;
+};
+
+// Builds and registers the description of T once.
+template <class T>
+const ClassInfo& describeClass(const char* name, const ClassInfo* base,
+                               void (*describe)(ClassBuilder<T>&)) {
+    auto* info = new ClassInfo(name, base);  // lives for the whole process
+    ClassBuilder<T> b(*info);
+    describe(b);
+    registerClass(*info);
+    return *info;
+}
+
+}  // namespace rt
+
+// Beside the class's definitions, inside its namespace; the block that follows fills the
+// description through the builder `c`.
+#define RT_DEFINE_CLASS(Cls, DottedName, Base)                                     \
+    static void rt_describe_##Cls(::rt::ClassBuilder<Cls>& c);                     \
+    const ::rt::ClassInfo& Cls::staticClass() {                                    \
+        static const ::rt::ClassInfo& info =                                       \
+            ::rt::describeClass<Cls>(DottedName, &Base::staticClass(), rt_describe_##Cls); \
+        return info;                                                               \
+    }                                                                              \
+    static void rt_describe_##Cls([[maybe_unused]] ::rt::ClassBuilder<Cls>& c)

@@ -1,0 +1,47 @@
+#pragma once
+// A shared, growable list of values. Reading past the end gives null; writing past the end fills
+// the gap with null.
+
+#include <vector>
+
+#include "rt/Value.h"
+
+namespace rt {
+
+class List : public Object {
+    RT_CLASS(List)
+public:
+    List() = default;
+    explicit List(std::vector<Value> items) : items_(std::move(items)) {}
+    static std::shared_ptr<List> make(std::vector<Value> items = {}) {
+        return std::make_shared<List>(std::move(items));
+    }
+
+    std::string toString() const override;
+
+    int size() const { return static_cast<int>(items_.size()); }
+    bool empty() const { return items_.empty(); }
+    Value get(int i) const { return i >= 0 && i < size() ? items_[i] : Value(); }
+    const Value& at(int i) const { return items_[i]; }
+    void set(int i, Value v);
+    void push(Value v) { items_.push_back(std::move(v)); }
+    Value pop();
+    void insert(int i, Value v);
+    void removeAt(int i);
+    // Removes the first element equal to v (dynEquals); false when none was.
+    bool remove(const Value& v);
+    int indexOf(const Value& v) const;
+    bool contains(const Value& v) const { return indexOf(v) >= 0; }
+    void clear() { items_.clear(); }
+    std::shared_ptr<List> copy() const { return make(items_); }
+
+    std::vector<Value>& items() { return items_; }
+    const std::vector<Value>& items() const { return items_; }
+
+private:
+    std::vector<Value> items_;
+};
+
+using ListRef = std::shared_ptr<List>;
+
+}  // namespace rt

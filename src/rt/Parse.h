@@ -1,0 +1,22 @@
+#pragma once
+// Number parsing by prefix, as the data files and scripts use it.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace rt {
+
+// Leading white space, an optional sign, then "0x"/"0X" and hexadecimal digits, or the longest run
+// of decimal digits; whatever follows is ignored. No digit gives nullopt. Values wrap to 32 bits,
+// so "0xFFFFFFFF" is -1 (colours are signed ARGB).
+std::optional<int32_t> parseInt(std::string_view text);
+// parseInt, with 0 when there is no digit.
+int32_t leadingInt(std::string_view text);
+// Leading white space, an optional sign and the longest decimal number with optional fraction and
+// exponent; no number gives NaN. No hexadecimal, no "inf".
+double parseFloat(std::string_view text);
+// True only for exactly "true".
+inline bool parseBool(std::string_view text) { return text == "true"; }
+
+}  // namespace rt

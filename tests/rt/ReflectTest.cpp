@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "rt/Runtime.h"
+
+using rt::Value;
+
+namespace demo {
+
+class Base : public rt::Object {
+    RT_CLASS(Base)
+public:
+    int32_t id = 0;
+    virtual std::string hello() { return "base"; }
+};
+
+class Owner : public rt::Object {
+    RT_CLASS(Owner)
+};
+
+// Shaped like a behaviour script: created by name with (Int, null) for scenes and
+// (Int, owner, null) for actors.
+class Script : public Base {
+    RT_CLASS(Script)
+public:
+    Script(int32_t n, Value second, Value third) : n(n), second(std::move(second)), third(std::move(third)) {}
+    int32_t n;
+    Value second, third;
+    int32_t count = 0;
+    double speed = 0;
+    bool flag = false;
+    std::string label;
+    std::shared_ptr<Owner> owner;
+    std::string hello() override { return "script"; }
+    double add(int32_t a, double b) { return a + b; }
+    void touch() { ++count; }
+    static int32_t twice(int32_t v) { return 2 * v; }
+    static int32_t counter;
+};
+int32_t Script::counter = 5;
+
+RT_DEFINE_CLASS(Base, "demo.Base", rt::Object) {
+    c.field("id", &Base::id);
+    c.method("hello", &Base::hello);
+}
+RT_DEFINE_CLASS(Owner, "demo.Owner", rt::Object) { c.ctor<>(); }
+RT_DEFINE_CLASS(Script, "demo.Script", Base) {
+    c.ctor<int32_t, Value, Value>();
+    c.field("count", &Script::count);
+    c.field("speed", &Script::speed);
+    c.field("flag", &Script::flag);
+    c.field("label", &Script::label);
+    c.field("owner", &Script::owner);
+    c.method("add", &Script::add);
+    c.method("touch", &Script::touch);
+    c.staticMethod("twice", &Script::twice);
+    c.staticField("counter", &Script::counter);
+}
+
+}  // namespace demo
+
+class Reflect : public ::testing::Test {
+protected:
+    void SetUp() override { rt::registerClasses<demo::Base, demo::Owner, demo::Script>(); }
+};
+
+TEST_F(Reflect, CreateByNameWithBothScriptShapes) {
+    const rt::ClassInfo* cls = rt::resolveClass("demo.Script");
+    ASSERT_NE(cls, nullptr);
+    auto owner = rt::createInstance(*rt::resolveClass("demo.Owner"), {});
+
+    auto scene = rt::createInstance(*cls, {Value(0), Value()});
+    auto actor = rt::createInstance(*cls, {Value(0), Value(owner), Value()});
+    auto* s = dynamic_cast<demo::Script*>(scene.get());
+    auto* a = dynamic_cast<demo::Script*>(actor.get());
+    ASSERT_TRUE(s && a);
+    EXPECT_TRUE(s->second.isNull());
+    EXPECT_TRUE(s->third.isNull()) << "missing arguments are null";
+    EXPECT_EQ(a->second.as<rt::Object>(), owner);
+
+    EXPECT_EQ(rt::resolveClass("demo.Missing"), nullptr);
+    EXPECT_TRUE(rt::isInstance(Value(scene), demo::Base::staticClass()));
+    EXPECT_FALSE(rt::isInstance(Value(owner), demo::Base::staticClass()));
+    EXPECT_FALSE(rt::isInstance(Value(3), demo::Base::staticClass()));
+}
+
+TEST_F(Reflect, FieldsSetByNameGoThroughConverters) {
+    auto obj = rt::createInstance(demo::Script::staticClass(), {});
+    auto& s = dynamic_cast<demo::Script&>(*obj);
+    const struct {
+        const char* field;
+        Value given;
+        Value read;
+    } cases[] = {
+        {"count", Value(3.9), Value(3)},
+        {"count", Value(-3.9), Value(-3)},
+        {"count", Value(), Value(0)},
+        {"count", Value(std::nan("")), Value(0)},
+        {"count", Value(1e12), Value(2147483647)},
+        {"speed", Value(4), Value(4.0)},
+        {"speed", Value(), Value(0.0)},
+        {"flag", Value(true), Value(true)},
+        {"label", Value(96.0), Value("96")},
+        {"label", Value(), Value("")},
+        {"id", Value(7), Value(7)},  // inherited field
+    };
+    for (const auto& c : cases) {
+        rt::setField(s, c.field, c.given);
+        Value got = rt::getField(s, c.field);
+        EXPECT_TRUE(rt::dynEquals(got, c.read)) << c.field << " given " << rt::toText(c.given)
+                                               << " read " << rt::toText(got);
+    }
+    EXPECT_TRUE(rt::getField(s, "count").isInt());
+    EXPECT_TRUE(rt::getField(s, "speed").isFloat());
+
+    auto owner = rt::createInstance(demo::Owner::staticClass(), {});
+    rt::setField(s, "owner", Value(owner));
+    EXPECT_EQ(s.owner, owner);
+    rt::setField(s, "owner", Value(rt::List::make()));
+    EXPECT_EQ(s.owner, nullptr) << "a wrong class becomes null";
+
+    rt::setField(s, "undeclared", Value("kept"));
+    EXPECT_EQ(rt::getField(s, "undeclared").asText(), "kept");
+    EXPECT_TRUE(rt::getField(s, "never").isNull());
+    auto names = rt::fieldNames(s);
+    EXPECT_EQ(names.front(), "id") << "base fields first";
+    EXPECT_EQ(names.back(), "undeclared");
+}
+
+TEST_F(Reflect, MethodsByNameWithMissingAndExtraArguments) {
+    auto obj = rt::createInstance(demo::Script::staticClass(), {Value(1)});
+    Value args3[] = {Value(2), Value(0.5), Value("extra")};
+    EXPECT_EQ(rt::callMethod(*obj, "add", args3).asFloat(), 2.5);
+    Value args1[] = {Value(2.9)};
+    EXPECT_EQ(rt::callMethod(*obj, "add", args1).asFloat(), 2.0) << "Float to Int truncates, missing is 0";
+    EXPECT_TRUE(rt::callMethod(*obj, "touch", {}).isNull()) << "void gives null";
+    EXPECT_EQ(dynamic_cast<demo::Script&>(*obj).count, 1);
+    EXPECT_EQ(rt::callMethod(*obj, "hello", {}).asText(), "script") << "virtual dispatch";
+    EXPECT_TRUE(rt::callMethod(*obj, "nothing", {}).isNull());
+    EXPECT_EQ(obj->classInfo()->findMethod("add")->arity, 2);
+
+    auto m1 = rt::getMember(obj, "touch");
+    auto m2 = rt::getMember(obj, "touch");
+    ASSERT_TRUE(m1 && m2);
+    EXPECT_TRUE(rt::dynEquals(Value(m1), Value(m2))) << "bound methods of one object are equal";
+    auto other = rt::createInstance(demo::Script::staticClass(), {});
+    EXPECT_FALSE(rt::dynEquals(Value(m1), Value(rt::getMember(other, "touch"))));
+    m1->call({});
+    EXPECT_EQ(dynamic_cast<demo::Script&>(*obj).count, 2);
+
+    const auto& cls = demo::Script::staticClass();
+    Value v[] = {Value(21)};
+    EXPECT_EQ(rt::callStatic(cls, "twice", v).asInt(), 42);
+    EXPECT_EQ(rt::getStatic(cls, "counter").asInt(), 5);
+    rt::setStatic(cls, "counter", Value(6.7));
+    EXPECT_EQ(demo::Script::counter, 6);
+    EXPECT_TRUE(rt::hasStaticMethod(cls, "twice"));
+    EXPECT_FALSE(rt::hasStaticMethod(cls, "main"));
+}
