@@ -2,6 +2,8 @@
 # Installs the Debian packages the build, the tests and the benchmarks need.
 # Only missing packages are installed; `apt-get update` runs at most once, and only
 # when something must be installed. Safe to run any number of times.
+# With --tools it also installs what the content generators in tools/ need (the generated files
+# are committed, so building, running and testing never need these).
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +16,11 @@ PACKAGES=(
   libgl1-mesa-dri libegl-mesa0
   python3
 )
+
+TOOL_PACKAGES=(python3-numpy python3-pil vorbis-tools)
+if [ "${1:-}" = "--tools" ]; then
+  PACKAGES+=("${TOOL_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
