@@ -12,6 +12,7 @@ import wave
 import numpy as np
 from PIL import Image, ImageDraw
 
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
