@@ -1,5 +1,7 @@
 // Checks of the shipped game files that need no engine: the manifest, the game description, the
 // preloaded art at every asset scale, the sprite and actor-type resources, the fonts and sounds.
+#include <vorbis/vorbisfile.h>
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -266,4 +268,79 @@ TEST(Sounds, EverySoundTheGamePlaysIsAShortMonoEffectOrTheSixteenSecondTitleTune
     ASSERT_TRUE(info);
     // Eight bars at 120 beats a minute, to the sample, so that the loop keeps the beat.
     EXPECT_EQ(info->samples, 16u * info->rate);
+}
+
+namespace {
+
+// Decodes an Ogg Vorbis file to its first channel's samples in [-1, 1].
+std::vector<float> decode(const fs::path& path)
+{
+    std::vector<float> out;
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) {
+        ADD_FAILURE() << "cannot decode " << path;
+        return out;
+    }
+    float** pcm = nullptr;
+    int section = 0;
+    long n;
+    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0) out.insert(out.end(), pcm[0], pcm[0] + n);
+    ov_clear(&vf);
+    return out;
+}
+
+float peak(const std::vector<float>& x)
+{
+    float p = 0;
+    for (float v : x) p = std::max(p, std::fabs(v));
+    return p;
+}
+
+float effectPeak(int id) { return peak(decode(root() / ("assets/sfx/sound-" + std::to_string(id) + ".ogg"))); }
+
+}  // namespace
+
+TEST(Sounds, TheSixRecordingsPlayedTogetherAndTheLouderMomentsStayUnderFullScale)
+{
+    // The closing scene plays every level at once, level 3 at half volume; each level's loudest
+    // sound may coincide with the others'.
+    struct Level {
+        std::vector<int> sounds;
+        double volume;
+    };
+    const std::vector<Level> levels = {{{1, 10, 5}, 1.0},    {{59, 60, 61}, 1.0}, {{49, 50, 51}, 0.5},
+                                       {{54, 55, 56}, 1.0}, {{74, 75, 66}, 1.0}, {{69, 70, 71}, 1.0}};
+    double together = 0;
+    for (const Level& lv : levels) {
+        float loudest = 0;
+        for (int id : lv.sounds) loudest = std::max(loudest, effectPeak(id));
+        EXPECT_GT(loudest, 0.05f) << "a level too quiet to hear";
+        together += loudest * lv.volume;
+    }
+    EXPECT_LE(together, 1.0);
+    // After the closing scene the master volume stays at 2.0 for the fanfare, the last lip pop
+    // and the credits jingle; the title tune plays at 0.5.
+    for (int id : {76, 69, 80}) EXPECT_LE(2.0 * effectPeak(id), 1.0) << id;
+    std::vector<float> tune = decode(root() / "assets/music/sound-79.ogg");
+    ASSERT_FALSE(tune.empty());
+    EXPECT_LE(0.5 * peak(tune), 1.0);
+}
+
+TEST(Sounds, StartAndEndAtSilenceAndTheTitleTuneJoinsItsEndToItsStart)
+{
+    for (int id : {1, 10, 5, 59, 60, 61, 49, 50, 51, 54, 55, 56, 74, 75, 66, 69, 70, 71, 76, 80}) {
+        std::vector<float> x = decode(root() / ("assets/sfx/sound-" + std::to_string(id) + ".ogg"));
+        ASSERT_GT(x.size(), 2u);
+        EXPECT_LT(std::fabs(x.front()), 0.01f) << "click at the start of " << id;
+        EXPECT_LT(std::fabs(x.back()), 0.01f) << "click at the end of " << id;
+    }
+    // Across the loop point the tune moves no more than it does between neighbouring samples
+    // inside the music.
+    std::vector<float> tune = decode(root() / "assets/music/sound-79.ogg");
+    ASSERT_GT(tune.size(), 2u);
+    std::vector<float> steps;
+    for (size_t i = 1; i < tune.size(); ++i) steps.push_back(std::fabs(tune[i] - tune[i - 1]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+    float p99 = steps[steps.size() * 99 / 100];
+    EXPECT_LE(std::fabs(tune.back() - tune.front()), p99);
 }
