@@ -46,12 +46,11 @@ def game_xml():
     lines.append("  <groups/>")
     lines.append("  <cgroups/>")
     lines.append("  <attributes>")
-    for scene in C.SCENES:
-        if scene.level:
-            lines.append("    <list %s/>" % attrs(name=scene.level.recording))
-    for scene in C.SCENES:
-        if scene.level:
-            lines.append("    <number %s/>" % attrs(name=scene.level.limit, value=0))
+    levels = sorted((s.level for s in C.SCENES if s.level), key=lambda lv: lv.number)
+    for lv in levels:
+        lines.append("    <list %s/>" % attrs(name=lv.recording))
+    for lv in levels:
+        lines.append("    <number %s/>" % attrs(name=lv.limit, value=0))
     lines.append("  </attributes>")
     lines.append("</game>")
     return "\n".join(lines) + "\n"

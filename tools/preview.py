@@ -47,6 +47,24 @@ def contact_sheet(game_dir, folder, out_path):
     sheet.save(out_path)
 
 
+def scene_mockup(game_dir, scene, out_path):
+    """The scene at 1x as it stands after loading: its colour, each placed actor's default
+    animation (first frame) at its place, and the lanes of an instrument level."""
+    img = Image.new("RGBA", (C.GAME_WIDTH, C.GAME_HEIGHT), scene.colour + (255,))
+    draw = ImageDraw.Draw(img)
+    if scene.level:
+        for y in C.LANES:
+            mid = y + C.SPRITE_BY_ID[16].h // 2
+            draw.line([(0, mid), (C.GAME_WIDTH, mid)], fill=(255, 255, 255, 40))
+    base = os.path.join(game_dir, "assets", "graphics", "1x")
+    for a in scene.actors:
+        sprite = C.SPRITE_BY_ID[a.type + 1]
+        strip_img = Image.open(os.path.join(base, "sprite-%d-%d.png" % (sprite.id, sprite.default)))
+        frame = strip_img.convert("RGBA").crop((0, 0, sprite.w, sprite.h))
+        img.alpha_composite(frame, (a.x, a.y))
+    img.save(out_path)
+
+
 def decode(ogg):
     wav = ogg + ".preview.wav"
     subprocess.run(["oggdec", "-Q", "-o", wav, ogg], check=True)
@@ -97,6 +115,8 @@ def main(game_dir, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     for folder, _ in C.SCALES:
         contact_sheet(game_dir, folder, os.path.join(out_dir, "sprites-%s.png" % folder))
+    for scene in C.SCENES:
+        scene_mockup(game_dir, scene, os.path.join(out_dir, "scene-%d.png" % scene.id))
     for s in C.SOUNDS:
         sound_picture(os.path.join(game_dir, s.path), os.path.join(out_dir, "sound-%d.png" % s.id),
                       "%d %s" % (s.id, s.name))
