@@ -243,6 +243,23 @@ TEST(Fonts, CoverPrintableAsciiInsideTheirSheetsWithAMovingSpaceAndShortLines)
     }
 }
 
+TEST(Fonts, TheTitleAndCreditsLinesFitOnTheStageInFontSeventeen)
+{
+    // Lines drawn with font 17 and the x at which they start.
+    const std::vector<std::pair<std::string, int>> lines = {
+        {"Space = Make Sound     Up/Down = Change sound", 300}, {"Press Space to Start", 300},
+        {"THE END", 32}, {"Code: Orin Talbeck", 32}, {"Art: Wes Maribor and Dario Fenwick", 32},
+        {"Sound Design: Cal Ostrander", 32}, {"Concept Art: Tobi Marchetti-Lowe", 32}};
+    for (const auto& [folder, factor] : scales()) {
+        std::map<int, Glyph> glyphs = glyphsOf(root() / "assets/graphics" / folder / "font-17.fnt");
+        for (const auto& [line, x] : lines) {
+            int width = 0;
+            for (unsigned char ch : line) width += glyphs[ch].xadvance;
+            EXPECT_LE(width, (1280 - x) * factor) << folder << ": " << line;
+        }
+    }
+}
+
 TEST(Sounds, EverySoundTheGamePlaysIsAShortMonoEffectOrTheSixteenSecondTitleTune)
 {
     Resources res;
