@@ -1,0 +1,334 @@
+#include "kit/backend/GlDevice.h"
+
+#include <GLES2/gl2.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kit/display/BitmapData.h"
+#include "kit/display/OpenGLView.h"
+#include "kit/geom/Rectangle.h"
+
+namespace kit {
+
+namespace {
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+attribute vec4 a_offset;
+uniform vec2 u_size;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying vec4 v_offset;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_offset = a_offset;
+    vec2 p = a_pos / u_size * 2.0 - 1.0;
+    gl_Position = vec4(p.x, -p.y * u_flip, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+uniform float u_repeat;
+uniform float u_useMatrix;
+uniform mat4 u_matrix;
+uniform vec4 u_matrixOffset;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying vec4 v_offset;
+void main() {
+    vec2 uv = u_repeat > 0.5 ? fract(v_uv) : v_uv;
+    vec4 t = texture2D(u_tex, uv);
+    vec4 c = t * v_color + v_offset * t.a;
+    c.a = min(c.a, 1.0);
+    if (u_useMatrix > 0.5) {
+        vec4 s = c.a > 0.0 ? vec4(c.rgb / c.a, c.a) : vec4(0.0);
+        vec4 n = clamp(u_matrix * s + u_matrixOffset, 0.0, 1.0);
+        c = vec4(n.rgb * n.a, n.a);
+    }
+    gl_FragColor = c;
+}
+)";
+
+GLuint compile(GLenum type, const char* src, std::string& err) {
+    GLuint sh = glCreateShader(type);
+    glShaderSource(sh, 1, &src, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {0};
+        glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+        err = log;
+        glDeleteShader(sh);
+        return 0;
+    }
+    return sh;
+}
+
+struct Tex {
+    GLuint id = 0;
+    uint64_t version = 0;
+};
+
+}  // namespace
+
+struct GlDevice::State {
+    std::string error;
+    GLuint program = 0;
+    GLint aPos = -1, aUv = -1, aColor = -1, aOffset = -1;
+    GLint uSize = -1, uFlip = -1, uTex = -1, uRepeat = -1, uUseMatrix = -1, uMatrix = -1,
+          uMatrixOffset = -1;
+    GLuint vbo = 0, ibo = 0, white = 0;
+    std::unordered_map<uint64_t, Tex> textures;
+    int32_t width = 0, height = 0;
+    BitmapData* target = nullptr;
+    GLuint fbo = 0, fboTex = 0;
+    std::vector<uint8_t> scratch;
+};
+
+GlDevice::GlDevice() : s_(std::make_unique<State>()) {}
+
+GlDevice::~GlDevice() {
+    if (!s_->program) return;
+    for (auto& [id, t] : s_->textures) glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &s_->white);
+    glDeleteBuffers(1, &s_->vbo);
+    glDeleteBuffers(1, &s_->ibo);
+    glDeleteProgram(s_->program);
+}
+
+const std::string& GlDevice::error() const { return s_->error; }
+
+bool GlDevice::init() {
+    State& s = *s_;
+    std::string vsrc = std::string("uniform float u_flip;\n") + kVertexShader;
+    GLuint vs = compile(GL_VERTEX_SHADER, vsrc.c_str(), s.error);
+    if (!vs) return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, s.error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    s.program = glCreateProgram();
+    glAttachShader(s.program, vs);
+    glAttachShader(s.program, fs);
+    glBindAttribLocation(s.program, 0, "a_pos");
+    glBindAttribLocation(s.program, 1, "a_uv");
+    glBindAttribLocation(s.program, 2, "a_color");
+    glBindAttribLocation(s.program, 3, "a_offset");
+    glLinkProgram(s.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {0};
+        glGetProgramInfoLog(s.program, sizeof log, nullptr, log);
+        s.error = log;
+        return false;
+    }
+    s.aPos = 0;
+    s.aUv = 1;
+    s.aColor = 2;
+    s.aOffset = 3;
+    s.uSize = glGetUniformLocation(s.program, "u_size");
+    s.uFlip = glGetUniformLocation(s.program, "u_flip");
+    s.uTex = glGetUniformLocation(s.program, "u_tex");
+    s.uRepeat = glGetUniformLocation(s.program, "u_repeat");
+    s.uUseMatrix = glGetUniformLocation(s.program, "u_useMatrix");
+    s.uMatrix = glGetUniformLocation(s.program, "u_matrix");
+    s.uMatrixOffset = glGetUniformLocation(s.program, "u_matrixOffset");
+    glGenBuffers(1, &s.vbo);
+    glGenBuffers(1, &s.ibo);
+    glGenTextures(1, &s.white);
+    glBindTexture(GL_TEXTURE_2D, s.white);
+    const uint8_t w[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, w);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlDevice::resetState() {
+    State& s = *s_;
+    glUseProgram(s.program);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    glViewport(0, 0, s.width, s.height);
+    glUniform2f(s.uSize, float(s.width), float(s.height));
+    glUniform1f(s.uFlip, s.target ? -1.0f : 1.0f);
+    glUniform1i(s.uTex, 0);
+}
+
+void GlDevice::begin(BitmapData* target, int32_t width, int32_t height, bool clear,
+                     uint32_t clearArgb) {
+    State& s = *s_;
+    for (uint64_t id : takeReleasedBitmapIds()) {
+        auto it = s.textures.find(id);
+        if (it == s.textures.end()) continue;
+        glDeleteTextures(1, &it->second.id);
+        s.textures.erase(it);
+    }
+    s.width = width;
+    s.height = height;
+    s.target = target;
+    s.fbo = 0;
+    resetState();
+    glDisable(GL_SCISSOR_TEST);
+    if (clear) {
+        glClearColor(float((clearArgb >> 16) & 0xFF) / 255.0f, float((clearArgb >> 8) & 0xFF) / 255.0f,
+                     float(clearArgb & 0xFF) / 255.0f, float(clearArgb >> 24) / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+}
+
+namespace {
+
+void upload(GlDevice::State& s, BitmapData& bd, bool smooth, bool repeat) {
+    (void)repeat;
+    Tex& t = s.textures[bd.id()];
+    bool fresh = t.id == 0;
+    if (fresh) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    if (fresh || t.version != bd.version()) {
+        size_t n = size_t(bd.width()) * size_t(bd.height());
+        s.scratch.resize(n * 4);
+        const uint32_t* px = bd.pixels();
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t v = px[i];
+            uint32_t a = v >> 24;
+            uint8_t* o = &s.scratch[i * 4];
+            o[0] = uint8_t((((v >> 16) & 0xFF) * a + 127) / 255);
+            o[1] = uint8_t((((v >> 8) & 0xFF) * a + 127) / 255);
+            o[2] = uint8_t(((v & 0xFF) * a + 127) / 255);
+            o[3] = uint8_t(a);
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bd.width(), bd.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, s.scratch.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        t.version = bd.version();
+        bd.setUploaded();
+    }
+    GLint f = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+}
+
+void applyBlend(Blend b) {
+    glBlendEquation(GL_FUNC_ADD);
+    switch (b) {
+        case Blend::Add: glBlendFunc(GL_ONE, GL_ONE); break;
+        case Blend::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+        case Blend::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+        case Blend::Subtract:
+            glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+            glBlendFunc(GL_ONE, GL_ONE);
+            break;
+        case Blend::Erase: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+        case Blend::Invert: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+        default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    }
+}
+
+}  // namespace
+
+void GlDevice::draw(const FrameData& f) {
+    State& s = *s_;
+    if (f.batches.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.vertices.size() * sizeof(Vertex)), f.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(f.indices.size() * sizeof(uint16_t)),
+                 f.indices.data(), GL_STREAM_DRAW);
+    auto attribs = [&]() {
+        const GLsizei stride = sizeof(Vertex);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, or_)));
+    };
+    attribs();
+    for (const DrawBatch& b : f.batches) {
+        if (b.scissor.on) {
+            glEnable(GL_SCISSOR_TEST);
+            int32_t y = s.target ? b.scissor.y : s.height - b.scissor.y - b.scissor.h;
+            glScissor(b.scissor.x, y, b.scissor.w, b.scissor.h);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        if (b.view) {
+            if (b.view->render) {
+                auto vp = std::make_shared<Rectangle>(0, 0, s.width, s.height);
+                rt::Value arg(vp);
+                b.view->render->call(std::span<const rt::Value>(&arg, 1));
+            }
+            resetState();
+            glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+            attribs();
+            continue;
+        }
+        if (b.indexCount == 0) continue;
+        if (b.texture && b.texture->width() > 0 && b.texture->height() > 0) {
+            upload(s, *b.texture, b.smooth, b.repeat);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, s.white);
+        }
+        glUniform1f(s.uRepeat, b.repeat ? 1.0f : 0.0f);
+        if (b.colorMatrix >= 0 && size_t(b.colorMatrix) < f.matrices.size()) {
+            const float* m = f.matrices[size_t(b.colorMatrix)].m;
+            // Column-major: column j holds the weights of input channel j.
+            float mat[16];
+            for (int row = 0; row < 4; ++row)
+                for (int col = 0; col < 4; ++col) mat[col * 4 + row] = m[row * 5 + col];
+            glUniformMatrix4fv(s.uMatrix, 1, GL_FALSE, mat);
+            glUniform4f(s.uMatrixOffset, m[4], m[9], m[14], m[19]);
+            glUniform1f(s.uUseMatrix, 1.0f);
+        } else {
+            glUniform1f(s.uUseMatrix, 0.0f);
+        }
+        applyBlend(b.blend);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(uint16_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::end() { s_->target = nullptr; }
+
+std::shared_ptr<BitmapData> GlDevice::readPixels(int32_t width, int32_t height) {
+    auto out = std::make_shared<BitmapData>(width, height, true, 0);
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t* p = &rgba[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
+            uint32_t a = p[3];
+            auto un = [&](uint8_t c) { return a ? std::min<uint32_t>(255, (c * 255u + a / 2) / a) : 0u; };
+            out->pixels()[size_t(y) * size_t(width) + size_t(x)] =
+                a << 24 | un(p[0]) << 16 | un(p[1]) << 8 | un(p[2]);
+        }
+    out->markChanged();
+    return out;
+}
+
+}  // namespace kit

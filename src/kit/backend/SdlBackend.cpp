@@ -1,0 +1,349 @@
+#include "kit/backend/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "kit/app/Lib.h"
+#include "kit/backend/GlDevice.h"
+#include "kit/events/Keyboard.h"
+
+namespace kit {
+
+namespace {
+
+// SDL key -> the kit's key code (0 when the key has none).
+int32_t keyCodeOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return Keyboard::A + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return Keyboard::NUMBER_0 + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return Keyboard::F1 + (k - SDLK_F1);
+    if (k >= SDLK_F13 && k <= SDLK_F15) return Keyboard::F1 + 12 + (k - SDLK_F13);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return Keyboard::NUMPAD_0 + 1 + (k - SDLK_KP_1);
+    switch (k) {
+        case SDLK_KP_0: return Keyboard::NUMPAD_0;
+        case SDLK_BACKSPACE: return Keyboard::BACKSPACE;
+        case SDLK_TAB: return Keyboard::TAB;
+        case SDLK_RETURN: return Keyboard::ENTER;
+        case SDLK_KP_ENTER: return Keyboard::ENTER;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return Keyboard::SHIFT;
+        case SDLK_LCTRL: case SDLK_RCTRL: return Keyboard::CONTROL;
+        case SDLK_LALT: case SDLK_RALT: return Keyboard::ALTERNATE;
+        case SDLK_PAUSE: return Keyboard::PAUSE;
+        case SDLK_CAPSLOCK: return Keyboard::CAPS_LOCK;
+        case SDLK_ESCAPE: return Keyboard::ESCAPE;
+        case SDLK_SPACE: return Keyboard::SPACE;
+        case SDLK_PAGEUP: return Keyboard::PAGE_UP;
+        case SDLK_PAGEDOWN: return Keyboard::PAGE_DOWN;
+        case SDLK_END: return Keyboard::END;
+        case SDLK_HOME: return Keyboard::HOME;
+        case SDLK_LEFT: return Keyboard::LEFT;
+        case SDLK_UP: return Keyboard::UP;
+        case SDLK_RIGHT: return Keyboard::RIGHT;
+        case SDLK_DOWN: return Keyboard::DOWN;
+        case SDLK_INSERT: return Keyboard::INSERT;
+        case SDLK_DELETE: return Keyboard::DELETE;
+        case SDLK_KP_MULTIPLY: return Keyboard::NUMPAD_MULTIPLY;
+        case SDLK_KP_PLUS: return Keyboard::NUMPAD_ADD;
+        case SDLK_KP_MINUS: return Keyboard::NUMPAD_SUBTRACT;
+        case SDLK_KP_PERIOD: return Keyboard::NUMPAD_DECIMAL;
+        case SDLK_KP_DIVIDE: return Keyboard::NUMPAD_DIVIDE;
+        case SDLK_SEMICOLON: return Keyboard::SEMICOLON;
+        case SDLK_EQUALS: return Keyboard::EQUAL;
+        case SDLK_COMMA: return Keyboard::COMMA;
+        case SDLK_MINUS: return Keyboard::MINUS;
+        case SDLK_PERIOD: return Keyboard::PERIOD;
+        case SDLK_SLASH: return Keyboard::SLASH;
+        case SDLK_BACKQUOTE: return Keyboard::BACKQUOTE;
+        case SDLK_LEFTBRACKET: return Keyboard::LEFTBRACKET;
+        case SDLK_BACKSLASH: return Keyboard::BACKSLASH;
+        case SDLK_RIGHTBRACKET: return Keyboard::RIGHTBRACKET;
+        case SDLK_QUOTE: return Keyboard::QUOTE;
+        default: return 0;
+    }
+}
+
+// The character a key types (lower-case letters unless Shift is held).
+int32_t charCodeOf(SDL_Keycode k, bool shift) {
+    if (k >= SDLK_a && k <= SDLK_z) return shift ? 'A' + (k - SDLK_a) : int32_t(k);
+    if (k >= 32 && k < 127) return int32_t(k);
+    if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return 13;
+    if (k == SDLK_BACKSPACE) return 8;
+    if (k == SDLK_TAB) return 9;
+    if (k == SDLK_ESCAPE) return 27;
+    return 0;
+}
+
+class SdlBackend : public Backend {
+public:
+    ~SdlBackend() override { close(); }
+
+    bool open(const WindowConfig& cfg) override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+            error_ = SDL_GetError();
+            return false;
+        }
+        videoUp_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) joyUp_ = true;
+        freq_ = double(SDL_GetPerformanceFrequency());
+        start_ = SDL_GetPerformanceCounter();
+        Uint32 wflags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (cfg.flags & Lib::FULLSCREEN) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (cfg.flags & Lib::BORDERLESS) wflags |= SDL_WINDOW_BORDERLESS;
+        if (cfg.flags & Lib::RESIZABLE) wflags |= SDL_WINDOW_RESIZABLE;
+        // An ES 2.0 context first, then a desktop context offering the same functions.
+        const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_ES, 2, 0},
+                                    {SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1}};
+        std::string why;
+        for (const auto& p : profiles) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+            window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height, wflags);
+            if (!window_) {
+                why = SDL_GetError();
+                continue;
+            }
+            context_ = SDL_GL_CreateContext(window_);
+            if (context_) break;
+            why = SDL_GetError();
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        if (!context_) {
+            error_ = "no GL context: " + why;
+            close();
+            return false;
+        }
+        SDL_GL_SetSwapInterval((cfg.flags & Lib::VSYNC) ? 1 : 0);
+        device_ = std::make_unique<GlDevice>();
+        if (!device_->init()) {
+            error_ = "GL setup failed: " + device_->error();
+            close();
+            return false;
+        }
+        return true;
+    }
+
+    void close() override {
+        device_.reset();
+        for (auto& [id, j] : joysticks_) SDL_JoystickClose(j);
+        joysticks_.clear();
+        if (context_) SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (joyUp_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+        joyUp_ = false;
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+        videoUp_ = false;
+    }
+
+    std::string error() const override { return error_; }
+
+    double nowMs() override {
+        return double(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_;
+    }
+
+    void waitUntil(double t) override {
+        double left = t - nowMs();
+        if (left >= 2) SDL_WaitEventTimeout(nullptr, int(left - 1));
+        while (nowMs() < t && !SDL_PollEvent(nullptr)) SDL_Delay(0);
+    }
+
+    void poll(std::vector<InputRecord>& out) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) translate(e, out);
+    }
+
+    RenderDevice* device() override { return device_.get(); }
+
+    void present() override {
+        if (window_) SDL_GL_SwapWindow(window_);
+    }
+
+    void drawableSize(int32_t& w, int32_t& h) override {
+        if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    }
+
+    void setFullScreen(bool on) override {
+        if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
+    void showCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+    ScreenInfo screen() override {
+        ScreenInfo s;
+        SDL_DisplayMode m;
+        if (SDL_GetCurrentDisplayMode(0, &m) == 0) {
+            s.width = m.w;
+            s.height = m.h;
+        }
+        float ddpi = 0;
+        if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) s.dpi = ddpi;
+        return s;
+    }
+
+    bool supportsTouch() override { return SDL_GetNumTouchDevices() > 0; }
+
+    void setTitle(const std::string& t) override {
+        if (window_) SDL_SetWindowTitle(window_, t.c_str());
+    }
+
+    GlDevice* gl() { return device_.get(); }
+
+private:
+    void translate(const SDL_Event& e, std::vector<InputRecord>& out) {
+        using K = InputRecord::Kind;
+        InputRecord r;
+        switch (e.type) {
+            case SDL_QUIT:
+                r.kind = K::Quit;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                r.kind = e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
+                SDL_Keycode k = e.key.keysym.sym;
+                r.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                r.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+                r.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                r.keyCode = keyCodeOf(k);
+                r.charCode = charCodeOf(k, r.shift);
+                if (r.keyCode == 0 && r.charCode == 0) return;
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) return;
+                r.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
+                r.button = e.button.button == SDL_BUTTON_RIGHT ? 2 : e.button.button == SDL_BUTTON_MIDDLE ? 1 : 0;
+                r.x = e.button.x * scaleX();
+                r.y = e.button.y * scaleY();
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+                r.kind = K::MouseMove;
+                r.x = e.motion.x * scaleX();
+                r.y = e.motion.y * scaleY();
+                break;
+            case SDL_MOUSEWHEEL: {
+                r.kind = K::MouseWheel;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                r.x = mx * scaleX();
+                r.y = my * scaleY();
+                r.delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                r.kind = e.type == SDL_FINGERDOWN ? K::TouchBegin
+                         : e.type == SDL_FINGERMOTION ? K::TouchMove : K::TouchEnd;
+                int32_t w = 0, h = 0;
+                drawableSize(w, h);
+                r.x = e.tfinger.x * w;
+                r.y = e.tfinger.y * h;
+                r.touchId = int32_t(e.tfinger.fingerId & 0x7fffffff);
+                break;
+            }
+            case SDL_JOYDEVICEADDED: {
+                SDL_Joystick* j = SDL_JoystickOpen(e.jdevice.which);
+                if (j) joysticks_[SDL_JoystickInstanceID(j)] = j;
+                return;
+            }
+            case SDL_JOYDEVICEREMOVED: {
+                auto it = joysticks_.find(e.jdevice.which);
+                if (it != joysticks_.end()) {
+                    SDL_JoystickClose(it->second);
+                    joysticks_.erase(it);
+                }
+                return;
+            }
+            case SDL_JOYAXISMOTION: {
+                r.kind = InputRecord::Kind::JoyAxis;
+                r.device = e.jaxis.which;
+                r.id = e.jaxis.axis;
+                auto it = joysticks_.find(e.jaxis.which);
+                if (it != joysticks_.end()) {
+                    int n = SDL_JoystickNumAxes(it->second);
+                    for (int i = 0; i < n; ++i)
+                        r.axes.push_back(std::max(-1.0, SDL_JoystickGetAxis(it->second, i) / 32767.0));
+                }
+                r.x = std::max(-1.0, e.jaxis.value / 32767.0);
+                break;
+            }
+            case SDL_JOYBALLMOTION:
+                r.kind = InputRecord::Kind::JoyBall;
+                r.device = e.jball.which;
+                r.id = e.jball.ball;
+                r.x = e.jball.xrel;
+                r.y = e.jball.yrel;
+                break;
+            case SDL_JOYHATMOTION:
+                r.kind = InputRecord::Kind::JoyHat;
+                r.device = e.jhat.which;
+                r.id = e.jhat.hat;
+                r.x = (e.jhat.value & SDL_HAT_RIGHT) ? 1 : (e.jhat.value & SDL_HAT_LEFT) ? -1 : 0;
+                r.y = (e.jhat.value & SDL_HAT_DOWN) ? 1 : (e.jhat.value & SDL_HAT_UP) ? -1 : 0;
+                break;
+            case SDL_JOYBUTTONDOWN:
+            case SDL_JOYBUTTONUP:
+                r.kind = e.type == SDL_JOYBUTTONDOWN ? K::JoyButtonDown : K::JoyButtonUp;
+                r.device = e.jbutton.which;
+                r.id = e.jbutton.button;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) r.kind = K::FocusGained;
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) r.kind = K::FocusLost;
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    r.kind = K::Resize;
+                    drawableSize(r.width, r.height);
+                } else return;
+                break;
+            default:
+                return;
+        }
+        out.push_back(std::move(r));
+    }
+
+    // Window points -> drawable pixels (they differ on high-density screens).
+    double scaleX() {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        return ww > 0 ? double(dw) / ww : 1.0;
+    }
+    double scaleY() {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        return wh > 0 ? double(dh) / wh : 1.0;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<GlDevice> device_;
+    std::map<SDL_JoystickID, SDL_Joystick*> joysticks_;
+    std::string error_;
+    bool videoUp_ = false;
+    bool joyUp_ = false;
+    Uint64 start_ = 0;
+    double freq_ = 1;
+};
+
+}  // namespace
+
+std::shared_ptr<Backend> makeSdlBackend() { return std::make_shared<SdlBackend>(); }
+
+bool showSdlErrorBox(const std::string& caption, const std::string& text) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0;
+}
+
+}  // namespace kit

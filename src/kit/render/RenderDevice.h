@@ -1,0 +1,34 @@
+#pragma once
+// What the renderer draws through: it uploads surfaces as textures and draws indexed triangle
+// lists built by the renderer. Implemented by the GL device and by the software device.
+
+#include <cstdint>
+#include <span>
+
+#include "kit/display/BlendMode.h"
+#include "kit/render/Vertex.h"
+
+namespace kit {
+
+class BitmapData;
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // Starts a frame into the window (target nullptr) or into a surface; clears to the ARGB
+    // colour when clear is true. width/height are the target's size in pixels.
+    virtual void begin(BitmapData* target, int32_t width, int32_t height, bool clear,
+                       uint32_t clearArgb) = 0;
+    // Draws the batches over the vertex and index streams (may be called several times per
+    // frame when the streams are flushed).
+    virtual void draw(const FrameData& frame) = 0;
+    // Finishes the frame; a surface target receives the pixels.
+    virtual void end() = 0;
+    // Whether GL views can draw through this device.
+    virtual bool hasGL() const { return false; }
+    // Restores the device's state after foreign GL code ran.
+    virtual void resetState() {}
+};
+
+}  // namespace kit

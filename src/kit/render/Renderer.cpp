@@ -1,0 +1,441 @@
+#include "kit/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "kit/display/Bitmap.h"
+#include "kit/display/OpenGLView.h"
+#include "kit/display/Shape.h"
+#include "kit/display/Sprite.h"
+#include "kit/display/Stage.h"
+#include "kit/display/Tilesheet.h"
+#include "kit/render/RenderDevice.h"
+#include "kit/render/Tessellator.h"
+
+namespace kit {
+
+namespace {
+
+constexpr size_t kMaxVertices = 65532;  // 16-bit indices
+
+// The colour state inherited down the tree: multipliers (alpha included) and offsets (0..255).
+struct Tint {
+    float mr = 1, mg = 1, mb = 1, ma = 1;
+    float orr = 0, og = 0, ob = 0, oa = 0;
+};
+
+struct Ctx {
+    Affine m;
+    Tint tint;
+    Blend blend = Blend::Normal;
+    int32_t colorMatrix = -1;
+    ScissorBox scissor;
+    bool forceSmooth = false;
+};
+
+uint8_t toByte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+struct ShapeCache {
+    uint64_t version = 0;
+    std::vector<ShapePiece> pieces;
+    bool used = false;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    std::vector<DrawBatch> batches;
+    std::vector<ColorMatrix> matrices;
+    std::unordered_map<const Graphics*, ShapeCache> shapes;
+    RenderDevice* device = nullptr;
+    int32_t width = 0, height = 0;
+    Stats stats;
+
+    void reset() {
+        vertices.clear();
+        indices.clear();
+        batches.clear();
+        matrices.clear();
+        stats = {};
+    }
+
+    FrameData frame() const { return {vertices, indices, batches, matrices}; }
+
+    void flush() {
+        if (batches.empty()) return;
+        stats.vertices += static_cast<int32_t>(vertices.size());
+        stats.indices += static_cast<int32_t>(indices.size());
+        stats.drawCalls += static_cast<int32_t>(batches.size());
+        if (device) device->draw(frame());
+        vertices.clear();
+        indices.clear();
+        batches.clear();
+    }
+
+    // Makes room for n more vertices, flushing the streams when they would overflow.
+    void reserve(size_t n) {
+        if (vertices.size() + n > kMaxVertices) {
+            std::vector<ColorMatrix> keep = matrices;
+            flush();
+            matrices = std::move(keep);
+        }
+    }
+
+    // The batch the next triangles go to (a new one when the state differs).
+    DrawBatch& batchFor(BitmapData* tex, bool smooth, bool repeat, Blend blend, const Ctx& ctx) {
+        if (!batches.empty()) {
+            DrawBatch& b = batches.back();
+            if (!b.view && b.texture == tex && b.smooth == smooth && b.repeat == repeat &&
+                b.blend == blend && b.colorMatrix == ctx.colorMatrix && b.scissor == ctx.scissor &&
+                b.firstIndex + b.indexCount == indices.size())
+                return b;
+        }
+        DrawBatch b;
+        b.texture = tex;
+        b.smooth = smooth;
+        b.repeat = repeat;
+        b.blend = blend;
+        b.colorMatrix = ctx.colorMatrix;
+        b.scissor = ctx.scissor;
+        b.firstIndex = static_cast<uint32_t>(indices.size());
+        batches.push_back(b);
+        return batches.back();
+    }
+
+    void walk(DisplayObject& obj, const Ctx& parent, bool isRoot, const Affine* rootMatrix);
+    void drawGraphics(Graphics& g, const Ctx& ctx);
+    void drawTiles(const GraphicsCommand& c, const Ctx& ctx);
+    void drawBitmap(Bitmap& bm, const Ctx& ctx);
+    void drawView(OpenGLView& v, const Ctx& ctx);
+};
+
+void Renderer::Impl::walk(DisplayObject& obj, const Ctx& parent, bool isRoot,
+                          const Affine* rootMatrix) {
+    if (!obj.visible && !isRoot) return;
+    Ctx ctx = parent;
+    ctx.m = isRoot && rootMatrix ? *rootMatrix : parent.m * obj.localAffine();
+    float alpha = static_cast<float>(obj.alpha);
+    if (!(alpha > 0) && !isRoot) return;
+    if (isRoot && rootMatrix) alpha = 1;
+    ctx.tint.ma *= std::min(alpha, 1.0f);
+    if (const auto& ct = obj.colorTransform) {
+        Tint& t = ctx.tint;
+        t.orr += t.mr * float(ct->redOffset);
+        t.og += t.mg * float(ct->greenOffset);
+        t.ob += t.mb * float(ct->blueOffset);
+        t.oa += t.ma * float(ct->alphaOffset);
+        t.mr *= float(ct->redMultiplier);
+        t.mg *= float(ct->greenMultiplier);
+        t.mb *= float(ct->blueMultiplier);
+        t.ma *= float(ct->alphaMultiplier);
+    }
+    if (obj.blendMode != BlendMode::NORMAL && !obj.blendMode.empty() &&
+        obj.blendMode != BlendMode::LAYER)
+        ctx.blend = blendFromName(obj.blendMode);
+    for (const auto& f : obj.filters) {
+        if (auto* cm = dynamic_cast<ColorMatrixFilter*>(f.get())) {
+            ColorMatrix m;
+            for (int i = 0; i < 20; ++i)
+                m.m[i] = static_cast<float>((i % 5 == 4) ? cm->matrix[size_t(i)] / 255.0 : cm->matrix[size_t(i)]);
+            ctx.colorMatrix = static_cast<int32_t>(matrices.size());
+            matrices.push_back(m);
+        }
+    }
+    if (const auto& sr = obj.scrollRectBox()) {
+        Bounds b;
+        Bounds local;
+        local.add(0, 0);
+        local.add(sr->w, sr->h);
+        b.add(local, ctx.m);
+        int32_t x0 = static_cast<int32_t>(std::lround(b.minX)), y0 = static_cast<int32_t>(std::lround(b.minY));
+        int32_t x1 = static_cast<int32_t>(std::lround(b.maxX)), y1 = static_cast<int32_t>(std::lround(b.maxY));
+        if (ctx.scissor.on) {
+            x0 = std::max(x0, ctx.scissor.x);
+            y0 = std::max(y0, ctx.scissor.y);
+            x1 = std::min(x1, ctx.scissor.x + ctx.scissor.w);
+            y1 = std::min(y1, ctx.scissor.y + ctx.scissor.h);
+        }
+        if (x1 <= x0 || y1 <= y0) return;
+        ctx.scissor = {x0, y0, x1 - x0, y1 - y0, true};
+        ctx.m = ctx.m * Affine::translation(-sr->x, -sr->y);
+    }
+
+    if (auto* sp = dynamic_cast<Sprite*>(&obj)) {
+        drawGraphics(*sp->graphics, ctx);
+    } else if (auto* sh = dynamic_cast<Shape*>(&obj)) {
+        drawGraphics(*sh->graphics, ctx);
+        return;
+    } else if (auto* bm = dynamic_cast<Bitmap*>(&obj)) {
+        drawBitmap(*bm, ctx);
+        return;
+    } else if (auto* v = dynamic_cast<OpenGLView*>(&obj)) {
+        drawView(*v, ctx);
+        return;
+    }
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&obj))
+        for (size_t i = 0; i < c->children().size(); ++i) {
+            // Hold the child: a render callback may change the tree.
+            DisplayObjectRef child = c->children()[i];
+            walk(*child, ctx, false, nullptr);
+        }
+}
+
+void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
+    auto cmds = g.commands();
+    if (cmds.empty()) return;
+    bool hasVector = false;
+    for (const auto& c : cmds) {
+        if (c.op == GraphicsOp::DrawTiles) continue;
+        hasVector = true;
+        break;
+    }
+    if (hasVector) {
+        ShapeCache& sc = shapes[&g];
+        if (sc.version != g.version() || sc.pieces.empty()) {
+            sc.pieces.clear();
+            tessellate(g, sc.pieces);
+            sc.version = g.version();
+        }
+        sc.used = true;
+        const Tint& t = ctx.tint;
+        for (const ShapePiece& p : sc.pieces) {
+            if (p.vertices.empty()) continue;
+            // Pieces are small; split only at the piece level.
+            reserve(p.vertices.size());
+            DrawBatch& b = batchFor(p.texture.get(), p.smooth || ctx.forceSmooth, p.repeat, ctx.blend, ctx);
+            uint16_t base = static_cast<uint16_t>(vertices.size());
+            for (const LocalVertex& lv : p.vertices) {
+                Vertex v;
+                v.x = static_cast<float>(ctx.m.mapX(lv.x, lv.y));
+                v.y = static_cast<float>(ctx.m.mapY(lv.x, lv.y));
+                v.u = lv.u;
+                v.v = lv.v;
+                float a = lv.a * t.ma;
+                v.r = toByte(lv.r * t.mr * a);
+                v.g = toByte(lv.g * t.mg * a);
+                v.b = toByte(lv.b * t.mb * a);
+                v.a = toByte(a);
+                v.or_ = toByte(t.orr / 255.0f * a);
+                v.og = toByte(t.og / 255.0f * a);
+                v.ob = toByte(t.ob / 255.0f * a);
+                v.oa = toByte(t.oa / 255.0f);
+                vertices.push_back(v);
+            }
+            for (uint32_t i : p.indices) indices.push_back(static_cast<uint16_t>(base + i));
+            b.indexCount += static_cast<uint32_t>(p.indices.size());
+        }
+    }
+    for (const auto& c : cmds)
+        if (c.op == GraphicsOp::DrawTiles) drawTiles(c, ctx);
+}
+
+void Renderer::Impl::drawTiles(const GraphicsCommand& c, const Ctx& ctx) {
+    const Tilesheet& sheet = *c.sheet;
+    BitmapData* tex = sheet.image().get();
+    if (!tex || tex->width() == 0 || tex->height() == 0) return;
+    const int32_t flags = c.flags;
+    const size_t len = static_cast<size_t>(Tilesheet::recordLength(flags));
+    const bool hasScale = flags & Tilesheet::TILE_SCALE;
+    const bool hasRot = flags & Tilesheet::TILE_ROTATION;
+    const bool hasRgb = flags & Tilesheet::TILE_RGB;
+    const bool hasAlpha = flags & Tilesheet::TILE_ALPHA;
+    Blend blend = ctx.blend;
+    if (flags & Tilesheet::TILE_BLEND_ADD) blend = Blend::Add;
+    else if (flags & Tilesheet::TILE_BLEND_MULTIPLY) blend = Blend::Multiply;
+    else if (flags & Tilesheet::TILE_BLEND_SCREEN) blend = Blend::Screen;
+    const float iw = 1.0f / float(tex->width()), ih = 1.0f / float(tex->height());
+    const Affine& M = ctx.m;
+    const Tint& t = ctx.tint;
+    const std::vector<double>& d = c.data;
+    const bool smooth = c.smooth || ctx.forceSmooth;
+    DrawBatch* batch = nullptr;
+    for (size_t r = 0; r + len <= d.size(); r += len) {
+        const Tilesheet::Tile* tile = sheet.tile(static_cast<int32_t>(d[r + 2]));
+        if (!tile) continue;
+        size_t k = r + 3;
+        double s = hasScale ? d[k++] : 1.0;
+        double rot = hasRot ? d[k++] : 0.0;
+        float tr = 1, tg = 1, tb = 1, ta = 1;
+        if (hasRgb) {
+            tr = float(d[k]);
+            tg = float(d[k + 1]);
+            tb = float(d[k + 2]);
+            k += 3;
+        }
+        if (hasAlpha) ta = float(d[k++]);
+        if (vertices.size() + 4 > kMaxVertices) {
+            reserve(4);
+            batch = nullptr;
+        }
+        if (!batch) batch = &batchFor(tex, smooth, false, blend, ctx);
+        // Tile transform (scale and rotation about the centre point, placed at x, y), then the
+        // object's transform.
+        double cs = s, sn = 0;
+        if (rot != 0) {
+            cs = std::cos(rot) * s;
+            sn = std::sin(rot) * s;
+        }
+        const double x = d[r], y = d[r + 1];
+        const double a = M.a * cs + M.c * sn, b = M.b * cs + M.d * sn;
+        const double cc = M.a * -sn + M.c * cs, dd = M.b * -sn + M.d * cs;
+        const double tx = M.a * x + M.c * y + M.tx, ty = M.b * x + M.d * y + M.ty;
+        const double x0 = -tile->cx, y0 = -tile->cy, x1 = tile->w - tile->cx, y1 = tile->h - tile->cy;
+        const float u0 = float(tile->x) * iw, v0 = float(tile->y) * ih;
+        const float u1 = float(tile->x + tile->w) * iw, v1 = float(tile->y + tile->h) * ih;
+        const float al = ta * t.ma;
+        Vertex v;
+        v.r = toByte(tr * t.mr * al);
+        v.g = toByte(tg * t.mg * al);
+        v.b = toByte(tb * t.mb * al);
+        v.a = toByte(al);
+        v.or_ = toByte(t.orr / 255.0f * al);
+        v.og = toByte(t.og / 255.0f * al);
+        v.ob = toByte(t.ob / 255.0f * al);
+        v.oa = toByte(t.oa / 255.0f);
+        const uint16_t base = static_cast<uint16_t>(vertices.size());
+        auto put = [&](double lx, double ly, float u, float vv) {
+            v.x = float(a * lx + cc * ly + tx);
+            v.y = float(b * lx + dd * ly + ty);
+            v.u = u;
+            v.v = vv;
+            vertices.push_back(v);
+        };
+        put(x0, y0, u0, v0);
+        put(x1, y0, u1, v0);
+        put(x1, y1, u1, v1);
+        put(x0, y1, u0, v1);
+        const uint16_t q[6] = {base, uint16_t(base + 1), uint16_t(base + 2), base,
+                               uint16_t(base + 2), uint16_t(base + 3)};
+        indices.insert(indices.end(), q, q + 6);
+        batch->indexCount += 6;
+    }
+}
+
+void Renderer::Impl::drawBitmap(Bitmap& bm, const Ctx& ctx) {
+    BitmapData* tex = bm.bitmapData.get();
+    if (!tex || tex->width() == 0 || tex->height() == 0) return;
+    reserve(4);
+    DrawBatch& b = batchFor(tex, bm.smoothing || ctx.forceSmooth, false, ctx.blend, ctx);
+    const Tint& t = ctx.tint;
+    Vertex v;
+    v.r = toByte(t.mr * t.ma);
+    v.g = toByte(t.mg * t.ma);
+    v.b = toByte(t.mb * t.ma);
+    v.a = toByte(t.ma);
+    v.or_ = toByte(t.orr / 255.0f * t.ma);
+    v.og = toByte(t.og / 255.0f * t.ma);
+    v.ob = toByte(t.ob / 255.0f * t.ma);
+    v.oa = toByte(t.oa / 255.0f);
+    const uint16_t base = static_cast<uint16_t>(vertices.size());
+    const double w = tex->width(), h = tex->height();
+    auto put = [&](double lx, double ly, float u, float vv) {
+        v.x = float(ctx.m.mapX(lx, ly));
+        v.y = float(ctx.m.mapY(lx, ly));
+        v.u = u;
+        v.v = vv;
+        vertices.push_back(v);
+    };
+    put(0, 0, 0, 0);
+    put(w, 0, 1, 0);
+    put(w, h, 1, 1);
+    put(0, h, 0, 1);
+    const uint16_t q[6] = {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
+                           uint16_t(base + 3)};
+    indices.insert(indices.end(), q, q + 6);
+    b.indexCount += 6;
+}
+
+void Renderer::Impl::drawView(OpenGLView& v, const Ctx& ctx) {
+    if (!v.render || !device || !device->hasGL()) return;
+    DrawBatch b;
+    b.view = &v;
+    b.scissor = ctx.scissor;
+    b.firstIndex = static_cast<uint32_t>(indices.size());
+    batches.push_back(b);
+    // The callback may draw anything: send what came before it, then the call itself.
+    flush();
+}
+
+Renderer::Renderer() : impl_(new Impl) {}
+Renderer::~Renderer() { delete impl_; }
+
+FrameData Renderer::frame() const { return impl_->frame(); }
+
+void Renderer::build(DisplayObject& root, const Affine& m, int32_t width, int32_t height) {
+    Impl& I = *impl_;
+    I.device = nullptr;
+    I.width = width;
+    I.height = height;
+    I.reset();
+    for (auto& [g, sc] : I.shapes) sc.used = false;
+    Ctx ctx;
+    I.walk(root, ctx, true, &m);
+    I.stats.vertices += static_cast<int32_t>(I.vertices.size());
+    I.stats.indices += static_cast<int32_t>(I.indices.size());
+    I.stats.drawCalls += static_cast<int32_t>(I.batches.size());
+    stats_ = I.stats;
+    std::erase_if(I.shapes, [](const auto& e) { return !e.second.used; });
+}
+
+void Renderer::renderStage(Stage& stage, RenderDevice& device, int32_t width, int32_t height) {
+    Impl& I = *impl_;
+    I.device = &device;
+    I.width = width;
+    I.height = height;
+    I.reset();
+    for (auto& [g, sc] : I.shapes) sc.used = false;
+    device.begin(nullptr, width, height, true, 0xFF000000u | (uint32_t(stage.color) & 0xFFFFFF));
+    Ctx ctx;
+    I.walk(stage, ctx, false, nullptr);
+    I.flush();
+    device.end();
+    stats_ = I.stats;
+    std::erase_if(I.shapes, [](const auto& e) { return !e.second.used; });
+    I.device = nullptr;
+}
+
+void Renderer::renderToSurface(DisplayObject& obj, const Affine& m, const ColorTransform* ct,
+                               Blend blend, const Box* clip, bool smoothing, RenderDevice& device,
+                               BitmapData& target) {
+    Impl& I = *impl_;
+    I.device = &device;
+    I.width = target.width();
+    I.height = target.height();
+    I.reset();
+    for (auto& [g, sc] : I.shapes) sc.used = false;
+    device.begin(&target, target.width(), target.height(), false, 0);
+    Ctx ctx;
+    ctx.blend = blend;
+    ctx.forceSmooth = smoothing;
+    if (ct) {
+        ctx.tint = {float(ct->redMultiplier), float(ct->greenMultiplier), float(ct->blueMultiplier),
+                    float(ct->alphaMultiplier), float(ct->redOffset), float(ct->greenOffset),
+                    float(ct->blueOffset), float(ct->alphaOffset)};
+    }
+    if (clip) {
+        int32_t x0 = std::max(0, int32_t(std::floor(clip->x))), y0 = std::max(0, int32_t(std::floor(clip->y)));
+        int32_t x1 = std::min(target.width(), int32_t(std::ceil(clip->x + clip->w)));
+        int32_t y1 = std::min(target.height(), int32_t(std::ceil(clip->y + clip->h)));
+        if (x1 <= x0 || y1 <= y0) {
+            device.end();
+            I.device = nullptr;
+            return;
+        }
+        ctx.scissor = {x0, y0, x1 - x0, y1 - y0, true};
+    }
+    // The drawn object's own place in its parent does not count, only the given matrix.
+    I.walk(obj, ctx, true, &m);
+    I.flush();
+    device.end();
+    stats_ = I.stats;
+    I.device = nullptr;
+}
+
+}  // namespace kit

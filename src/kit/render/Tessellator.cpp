@@ -1,0 +1,372 @@
+#include "kit/render/Tessellator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kit {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct FillState {
+    enum Kind { None, Solid, Bitmap, Gradient } kind = None;
+    float r = 0, g = 0, b = 0, a = 1;
+    BitmapDataRef texture;
+    bool smooth = false, repeat = false;
+    Affine inverse;  // local -> fill space
+    bool radial = false;
+};
+
+struct LineState {
+    bool on = false;
+    float width = 1;
+    float r = 0, g = 0, b = 0, a = 1;
+};
+
+float channel(uint32_t rgb, int shift) { return float((rgb >> shift) & 0xFF) / 255.0f; }
+
+// A 256 x 1 ramp of the gradient's colours.
+BitmapDataRef gradientRamp(const GradientSpec& gs) {
+    auto ramp = std::make_shared<BitmapData>(256, 1, true, 0);
+    size_t n = gs.colors.size();
+    for (int i = 0; i < 256; ++i) {
+        uint32_t argb = 0;
+        if (n == 1) {
+            argb = gs.colors[0];
+            argb |= uint32_t(std::clamp(gs.alphas[0], 0.0, 1.0) * 255 + 0.5) << 24;
+        } else if (n > 1) {
+            double t = i;
+            size_t k = 0;
+            while (k + 1 < n && gs.ratios[k + 1] < t) ++k;
+            size_t k2 = std::min(k + 1, n - 1);
+            double r0 = gs.ratios[k], r1 = gs.ratios[k2];
+            double f = (t <= r0 || r1 <= r0) ? (t <= r0 ? 0 : 1) : std::min(1.0, (t - r0) / (r1 - r0));
+            auto mix = [&](int shift) {
+                double c0 = (gs.colors[k] >> shift) & 0xFF, c1 = (gs.colors[k2] >> shift) & 0xFF;
+                return uint32_t(c0 + (c1 - c0) * f + 0.5);
+            };
+            double al = gs.alphas[k] + (gs.alphas[k2] - gs.alphas[k]) * f;
+            argb = uint32_t(std::clamp(al, 0.0, 1.0) * 255 + 0.5) << 24 | mix(16) << 16 |
+                   mix(8) << 8 | mix(0);
+        }
+        ramp->pixels()[i] = argb;
+    }
+    ramp->markChanged();
+    return ramp;
+}
+
+class Builder {
+public:
+    explicit Builder(std::vector<ShapePiece>& out) : out_(out) {}
+
+    void setFill(const FillState& f) { fill_ = f; }
+    void setLine(const LineState& l) { line_ = l; }
+    const LineState& line() const { return line_; }
+    bool filling() const { return fill_.kind != FillState::None; }
+
+    // A closed polygon: filled with the current fill.
+    void fillPolygon(const std::vector<float>& xy) {
+        if (!filling() || xy.size() < 6) return;
+        ShapePiece& p = pieceFor(fill_);
+        uint32_t base = static_cast<uint32_t>(p.vertices.size());
+        for (size_t i = 0; i + 1 < xy.size(); i += 2) p.vertices.push_back(fillVertex(xy[i], xy[i + 1]));
+        std::vector<uint32_t> tri;
+        triangulatePolygon(xy, tri);
+        for (uint32_t t : tri) p.indices.push_back(base + t);
+    }
+
+    // A polyline with the current line style; closed adds the segment back to the start.
+    void strokePolyline(const std::vector<float>& xy, bool closed) {
+        if (!line_.on || xy.size() < 4) return;
+        size_t n = xy.size() / 2;
+        for (size_t i = 0; i + 1 < n; ++i)
+            segment(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]);
+        if (closed && n > 2) segment(xy[2 * n - 2], xy[2 * n - 1], xy[0], xy[1]);
+    }
+
+private:
+    LocalVertex fillVertex(float x, float y) {
+        LocalVertex v{x, y, 0, 0, 1, 1, 1, 1};
+        if (fill_.kind == FillState::Solid) {
+            v.r = fill_.r; v.g = fill_.g; v.b = fill_.b; v.a = fill_.a;
+        } else if (fill_.kind == FillState::Bitmap) {
+            double fx = fill_.inverse.mapX(x, y), fy = fill_.inverse.mapY(x, y);
+            v.u = float(fx / std::max(1, fill_.texture->width()));
+            v.v = float(fy / std::max(1, fill_.texture->height()));
+        } else if (fill_.kind == FillState::Gradient) {
+            double gx = fill_.inverse.mapX(x, y), gy = fill_.inverse.mapY(x, y);
+            double t = fill_.radial ? std::hypot(gx, gy) / 819.2 : (gx + 819.2) / 1638.4;
+            v.u = float((std::clamp(t, 0.0, 1.0) * 255.0 + 0.5) / 256.0);
+            v.v = 0.5f;
+        }
+        return v;
+    }
+
+    ShapePiece& pieceFor(const FillState& f) {
+        BitmapData* tex = f.texture.get();
+        if (!out_.empty()) {
+            ShapePiece& last = out_.back();
+            if (last.texture.get() == tex && last.smooth == f.smooth && last.repeat == f.repeat)
+                return last;
+        }
+        out_.push_back(ShapePiece{f.texture, f.smooth, f.repeat, {}, {}});
+        return out_.back();
+    }
+
+    void segment(float x0, float y0, float x1, float y1) {
+        float dx = x1 - x0, dy = y1 - y0;
+        float len = std::sqrt(dx * dx + dy * dy);
+        if (len == 0) return;
+        float w = std::max(line_.width, 1.0f) / 2;
+        float ux = dx / len, uy = dy / len;
+        // Square caps: the segment runs on by half the width at both ends, closing corners.
+        float ax = x0 - ux * w, ay = y0 - uy * w, bx = x1 + ux * w, by = y1 + uy * w;
+        float nx = -uy * w, ny = ux * w;
+        FillState solid;
+        solid.kind = FillState::Solid;
+        ShapePiece& p = pieceFor(solid);
+        uint32_t base = static_cast<uint32_t>(p.vertices.size());
+        auto add = [&](float x, float y) {
+            p.vertices.push_back({x, y, 0, 0, line_.r, line_.g, line_.b, line_.a});
+        };
+        add(ax + nx, ay + ny);
+        add(bx + nx, by + ny);
+        add(bx - nx, by - ny);
+        add(ax - nx, ay - ny);
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) p.indices.push_back(base + i);
+    }
+
+    std::vector<ShapePiece>& out_;
+    FillState fill_;
+    LineState line_;
+};
+
+int segmentsFor(double rx, double ry) {
+    double r = std::max(std::abs(rx), std::abs(ry));
+    return std::clamp(static_cast<int>(std::ceil(r * 1.5)), 12, 256);
+}
+
+void ellipsePoints(double cx, double cy, double rx, double ry, std::vector<float>& xy) {
+    int n = segmentsFor(rx, ry);
+    for (int i = 0; i < n; ++i) {
+        double t = 2 * kPi * i / n;
+        xy.push_back(float(cx + rx * std::cos(t)));
+        xy.push_back(float(cy + ry * std::sin(t)));
+    }
+}
+
+void roundRectPoints(double x, double y, double w, double h, double ew, double eh,
+                     std::vector<float>& xy) {
+    double rx = std::min(std::abs(ew) / 2, std::abs(w) / 2), ry = std::min(std::abs(eh) / 2, std::abs(h) / 2);
+    if (rx <= 0 || ry <= 0) {
+        xy.insert(xy.end(), {float(x), float(y), float(x + w), float(y), float(x + w), float(y + h),
+                             float(x), float(y + h)});
+        return;
+    }
+    int n = std::max(3, segmentsFor(rx, ry) / 4);
+    // Corners clockwise from the top right: centre and start angle.
+    const double cxs[4] = {x + w - rx, x + w - rx, x + rx, x + rx};
+    const double cys[4] = {y + ry, y + h - ry, y + h - ry, y + ry};
+    const double start[4] = {-kPi / 2, 0, kPi / 2, kPi};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= n; ++i) {
+            double t = start[c] + (kPi / 2) * i / n;
+            xy.push_back(float(cxs[c] + rx * std::cos(t)));
+            xy.push_back(float(cys[c] + ry * std::sin(t)));
+        }
+}
+
+double signedArea(const std::vector<float>& xy) {
+    double a = 0;
+    size_t n = xy.size() / 2;
+    for (size_t i = 0, j = n - 1; i < n; j = i++)
+        a += double(xy[2 * j]) * xy[2 * i + 1] - double(xy[2 * i]) * xy[2 * j + 1];
+    return a / 2;
+}
+
+}  // namespace
+
+void triangulatePolygon(const std::vector<float>& xy, std::vector<uint32_t>& out) {
+    size_t n = xy.size() / 2;
+    if (n < 3) return;
+    std::vector<uint32_t> idx(n);
+    for (size_t i = 0; i < n; ++i) idx[i] = static_cast<uint32_t>(i);
+    double orient = signedArea(xy) >= 0 ? 1 : -1;
+    auto X = [&](uint32_t i) { return double(xy[2 * i]); };
+    auto Y = [&](uint32_t i) { return double(xy[2 * i + 1]); };
+    auto cross = [&](uint32_t a, uint32_t b, uint32_t c) {
+        return ((X(b) - X(a)) * (Y(c) - Y(a)) - (Y(b) - Y(a)) * (X(c) - X(a))) * orient;
+    };
+    auto inside = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t p) {
+        return cross(a, b, p) > 0 && cross(b, c, p) > 0 && cross(c, a, p) > 0;
+    };
+    size_t guard = n * n + 8;
+    while (idx.size() > 3 && guard-- > 0) {
+        bool clipped = false;
+        size_t m = idx.size();
+        for (size_t i = 0; i < m; ++i) {
+            uint32_t a = idx[(i + m - 1) % m], b = idx[i], c = idx[(i + 1) % m];
+            double cr = cross(a, b, c);
+            if (cr < 0) continue;
+            if (cr == 0) {  // collinear point: drop it
+                idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
+                clipped = true;
+                break;
+            }
+            bool ear = true;
+            for (uint32_t p : idx)
+                if (p != a && p != b && p != c && inside(a, b, c, p)) {
+                    ear = false;
+                    break;
+                }
+            if (!ear) continue;
+            out.insert(out.end(), {a, b, c});
+            idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;
+    }
+    if (idx.size() == 3) {
+        out.insert(out.end(), {idx[0], idx[1], idx[2]});
+    } else if (idx.size() > 3) {
+        // Not simple: a fan over what is left.
+        for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+    }
+}
+
+void tessellate(const Graphics& g, std::vector<ShapePiece>& out) {
+    Builder b(out);
+    std::vector<float> path;  // current sub-path, x y pairs
+    bool pathStarted = false;
+    // Ends the current sub-path; the pen stays where it was, so drawing goes on from there.
+    auto breakPath = [&]() {
+        if (path.size() < 2) return;
+        float px = path[path.size() - 2], py = path[path.size() - 1];
+        path.clear();
+        path = {px, py};
+        pathStarted = true;
+    };
+    auto flushPath = [&](bool fillIt) {
+        if (path.size() >= 4) {
+            bool closed = path.size() >= 6 && path[0] == path[path.size() - 2] &&
+                          path[1] == path[path.size() - 1];
+            std::vector<float> poly = path;
+            if (closed) poly.resize(poly.size() - 2);
+            if (fillIt) b.fillPolygon(poly);
+            b.strokePolyline(closed ? poly : path, closed);
+        }
+        if (path.size() >= 2) {
+            breakPath();
+        } else {
+            path.clear();
+            pathStarted = false;
+        }
+    };
+    auto shape = [&](const std::vector<float>& xy) {
+        flushPath(b.filling());
+        b.fillPolygon(xy);
+        b.strokePolyline(xy, true);
+    };
+    FillState fill;
+    for (const GraphicsCommand& c : g.commands()) {
+        switch (c.op) {
+            case GraphicsOp::BeginFill:
+            case GraphicsOp::BeginBitmapFill:
+            case GraphicsOp::BeginGradientFill:
+            case GraphicsOp::EndFill: {
+                flushPath(b.filling());
+                fill = FillState{};
+                if (c.op == GraphicsOp::BeginFill) {
+                    fill.kind = FillState::Solid;
+                    fill.r = channel(c.color, 16);
+                    fill.g = channel(c.color, 8);
+                    fill.b = channel(c.color, 0);
+                    fill.a = float(std::clamp(c.alpha, 0.0, 1.0));
+                } else if (c.op == GraphicsOp::BeginBitmapFill && c.bitmap) {
+                    fill.kind = FillState::Bitmap;
+                    fill.texture = c.bitmap;
+                    fill.smooth = c.smooth;
+                    fill.repeat = c.repeat;
+                    fill.inverse = c.matrix.inverse();
+                } else if (c.op == GraphicsOp::BeginGradientFill && !c.gradient.colors.empty()) {
+                    fill.kind = FillState::Gradient;
+                    fill.texture = gradientRamp(c.gradient);
+                    fill.smooth = true;
+                    fill.radial = c.gradient.radial;
+                    fill.inverse = c.matrix.inverse();
+                }
+                b.setFill(fill);
+                break;
+            }
+            case GraphicsOp::LineStyle: {
+                flushPath(b.filling());
+                LineState l;
+                l.on = !std::isnan(c.n[0]);
+                l.width = l.on ? float(c.n[0]) : 0;
+                l.r = channel(c.color, 16);
+                l.g = channel(c.color, 8);
+                l.b = channel(c.color, 0);
+                l.a = float(std::clamp(c.alpha, 0.0, 1.0));
+                b.setLine(l);
+                break;
+            }
+            case GraphicsOp::MoveTo:
+                flushPath(b.filling());
+                path = {float(c.n[0]), float(c.n[1])};
+                pathStarted = true;
+                break;
+            case GraphicsOp::LineTo:
+                if (!pathStarted) {
+                    path = {0, 0};
+                    pathStarted = true;
+                }
+                path.push_back(float(c.n[0]));
+                path.push_back(float(c.n[1]));
+                break;
+            case GraphicsOp::CurveTo: {
+                if (!pathStarted) {
+                    path = {0, 0};
+                    pathStarted = true;
+                }
+                float x0 = path[path.size() - 2], y0 = path[path.size() - 1];
+                for (int i = 1; i <= 16; ++i) {
+                    float t = i / 16.0f, u = 1 - t;
+                    path.push_back(u * u * x0 + 2 * u * t * float(c.n[0]) + t * t * float(c.n[2]));
+                    path.push_back(u * u * y0 + 2 * u * t * float(c.n[1]) + t * t * float(c.n[3]));
+                }
+                break;
+            }
+            case GraphicsOp::DrawRect: {
+                float x = float(c.n[0]), y = float(c.n[1]), w = float(c.n[2]), h = float(c.n[3]);
+                shape({x, y, x + w, y, x + w, y + h, x, y + h});
+                break;
+            }
+            case GraphicsOp::DrawRoundRect: {
+                std::vector<float> xy;
+                roundRectPoints(c.n[0], c.n[1], c.n[2], c.n[3], c.n[4], c.n[5], xy);
+                shape(xy);
+                break;
+            }
+            case GraphicsOp::DrawCircle: {
+                std::vector<float> xy;
+                ellipsePoints(c.n[0], c.n[1], c.n[2], c.n[2], xy);
+                shape(xy);
+                break;
+            }
+            case GraphicsOp::DrawEllipse: {
+                std::vector<float> xy;
+                ellipsePoints(c.n[0] + c.n[2] / 2, c.n[1] + c.n[3] / 2, c.n[2] / 2, c.n[3] / 2, xy);
+                shape(xy);
+                break;
+            }
+            case GraphicsOp::DrawTiles:
+                break;
+        }
+    }
+    flushPath(b.filling());
+}
+
+}  // namespace kit

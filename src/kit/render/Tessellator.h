@@ -1,0 +1,34 @@
+#pragma once
+// Turns the commands of a Graphics into triangles in the owner's coordinates, grouped by what
+// they sample (plain colour, a bitmap fill or a gradient ramp).
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/display/BitmapData.h"
+#include "kit/display/Graphics.h"
+
+namespace kit {
+
+struct LocalVertex {
+    float x, y;
+    float u, v;
+    float r, g, b, a;  // straight colour 0..1
+};
+
+struct ShapePiece {
+    BitmapDataRef texture;  // nullptr: plain colour
+    bool smooth = false;
+    bool repeat = false;
+    std::vector<LocalVertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+// Appends the pieces of the graphics' vector commands (tile batches are not included).
+void tessellate(const Graphics& g, std::vector<ShapePiece>& out);
+
+// Triangulates a simple polygon (either winding) by ear clipping; falls back to a fan when the
+// outline crosses itself. Appends index triples relative to the polygon's first point.
+void triangulatePolygon(const std::vector<float>& xy, std::vector<uint32_t>& out);
+
+}  // namespace kit

@@ -1,0 +1,59 @@
+#pragma once
+// The renderer's vertex stream and the batches it is drawn in.
+
+#include <cstdint>
+#include <span>
+
+#include "kit/display/BlendMode.h"
+
+namespace kit {
+
+class BitmapData;
+class OpenGLView;
+
+// Position in target pixels, texture coordinates in 0..1 of the batch's texture, colour
+// multiplier (premultiplied RGBA bytes) and colour offset (RGBA bytes, added after the multiply
+// scaled by the texel's alpha).
+struct Vertex {
+    float x, y;
+    float u, v;
+    uint8_t r, g, b, a;
+    uint8_t or_, og, ob, oa;
+};
+
+struct ScissorBox {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    bool on = false;
+    bool operator==(const ScissorBox& o) const {
+        return on == o.on && (!on || (x == o.x && y == o.y && w == o.w && h == o.h));
+    }
+};
+
+struct DrawBatch {
+    // The surface sampled; nullptr draws plain colour (a white texel).
+    BitmapData* texture = nullptr;
+    bool smooth = false;
+    bool repeat = false;
+    Blend blend = Blend::Normal;
+    // Index into the frame's colour matrices (-1: none).
+    int32_t colorMatrix = -1;
+    ScissorBox scissor;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    // A GL view to call at this point instead of drawing triangles.
+    OpenGLView* view = nullptr;
+};
+
+// A 4 x 5 colour matrix (row order, offsets in 0..1 units) applied in the fragment stage.
+struct ColorMatrix {
+    float m[20];
+};
+
+struct FrameData {
+    std::span<const Vertex> vertices;
+    std::span<const uint16_t> indices;
+    std::span<const DrawBatch> batches;
+    std::span<const ColorMatrix> matrices;
+};
+
+}  // namespace kit

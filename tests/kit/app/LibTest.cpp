@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include "kit/app/Capabilities.h"
+#include "kit/app/Lib.h"
+#include "kit/backend/HeadlessBackend.h"
+#include "kit/events/JoystickEvent.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/events/TouchEvent.h"
+
+using namespace kit;
+
+namespace {
+
+using K = InputRecord::Kind;
+
+// Each test runs the application on its own headless backend and tears it down afterwards.
+class LibTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = std::make_shared<HeadlessBackend>();
+        Lib::useBackend(backend);
+    }
+    void TearDown() override {
+        Lib::shutdown();
+        Lib::setTimer(nullptr);
+    }
+
+    // Records "type" of every event of the given types that reaches the stage.
+    void record(const std::vector<std::string>& types) {
+        for (const auto& t : types)
+            Lib::stage()->addEventListener(t, rt::fn([this](EventRef e) { log.push_back(e->type); }));
+    }
+
+    std::shared_ptr<HeadlessBackend> backend;
+    std::vector<std::string> log;
+};
+
+TEST_F(LibTest, FramesFollowDeadlinesFromTheStartTime) {
+    struct Case {
+        double fps;
+        double seconds;
+        int64_t frames;
+    };
+    for (Case c : {Case{65, 10, 650}, Case{60, 1, 60}, Case{30, 2.5, 75}, Case{7, 1, 7}}) {
+        backend = std::make_shared<HeadlessBackend>();
+        Lib::useBackend(backend);
+        backend->setTime(1234.5);  // the start time need not be zero
+        backend->quitAt(1234.5 + c.seconds * 1000);
+        int64_t frames = 0;
+        std::vector<double> times;
+        Lib::create(
+            [&] {
+                Lib::stage()->addEventListener(Event::ENTER_FRAME, rt::fn([&](EventRef) {
+                    ++frames;
+                    times.push_back(backend->nowMs());
+                }));
+            },
+            320, 200, c.fps, 0, 0, "t");
+        EXPECT_EQ(frames, c.frames) << c.fps << " fps";
+        ASSERT_FALSE(times.empty());
+        EXPECT_DOUBLE_EQ(times.front(), 1234.5 + 1000.0 / c.fps);
+        EXPECT_DOUBLE_EQ(times.back(), 1234.5 + c.seconds * 1000);
+    }
+}
+
+TEST_F(LibTest, CreateCallsReadyOnceThenRunsTheLoopAndTearsDown) {
+    backend->quitAt(100);
+    int ready = 0;
+    bool stageDuringReady = false;
+    Lib::create(
+        [&] {
+            ++ready;
+            stageDuringReady = Lib::current()->stage() != nullptr &&
+                               Lib::stage()->stageWidth() == 640 && Lib::stage()->stageHeight() == 480;
+        },
+        640, 480, 60, 0x112233, Lib::HARDWARE | Lib::VSYNC, "Title");
+    EXPECT_EQ(ready, 1);
+    EXPECT_TRUE(stageDuringReady);
+    EXPECT_EQ(backend->config().title, "Title");
+    EXPECT_EQ(backend->config().color, 0x112233u);
+    EXPECT_FALSE(backend->isOpen());
+    EXPECT_EQ(backend->presentedFrames(), 6);  // 100 ms at 60 fps
+}
+
+TEST_F(LibTest, FallingBehindSkipsMissedFramesWithoutDrift) {
+    Lib::open(100, 100, 100, 0, 0, "");  // 10 ms frames
+    record({Event::ENTER_FRAME});
+    backend->setTime(10);
+    ASSERT_TRUE(Lib::runOnce());
+    EXPECT_EQ(log.size(), 1u);
+    backend->setTime(55);  // a stall: deadlines 20..50 are gone
+    Lib::runOnce();
+    EXPECT_EQ(log.size(), 2u);
+    Lib::runOnce();  // waits for 60, not for 65
+    EXPECT_DOUBLE_EQ(backend->nowMs(), 60);
+    Lib::runOnce();
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(LibTest, InputIsDispatchedBeforeTheFrameThatFollowsIt) {
+    Lib::open(100, 100, 100, 0, 0, "");
+    record({Event::ENTER_FRAME, KeyboardEvent::KEY_DOWN, Event::ACTIVATE, Event::DEACTIVATE});
+    backend->injectAt(5, {K::FocusLost});
+    backend->injectAt(10, {K::KeyDown});
+    backend->injectAt(10, {K::FocusGained});
+    backend->quitAt(25);
+    while (Lib::runOnce()) {
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "keyDown", "activate", "enterFrame",
+                                             "enterFrame"}));
+}
+
+TEST_F(LibTest, KeyEventsCarryCodesAndModifiers) {
+    Lib::open(100, 100, 60, 0, 0, "");
+    std::vector<KeyboardEventRef> got;
+    for (const auto* t : {&KeyboardEvent::KEY_DOWN, &KeyboardEvent::KEY_UP})
+        Lib::stage()->addEventListener(*t, rt::fn([&](KeyboardEventRef e) { got.push_back(e); }));
+    InputRecord down{K::KeyDown};
+    down.keyCode = 38;
+    InputRecord up{K::KeyUp};
+    up.keyCode = 90;
+    up.charCode = 'Z';
+    up.shift = true;
+    Lib::dispatchInput(down);
+    Lib::dispatchInput(up);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0]->type, "keyDown");
+    EXPECT_EQ(got[0]->keyCode, 38);
+    EXPECT_EQ(got[1]->type, "keyUp");
+    EXPECT_EQ(got[1]->keyCode, 90);
+    EXPECT_EQ(got[1]->charCode, 'Z');
+    EXPECT_TRUE(got[1]->shiftKey);
+    EXPECT_EQ(got[0]->target, Lib::stage());
+}
+
+TEST_F(LibTest, MouseEventsByButtonWithStageCoordinates) {
+    Lib::open(100, 100, 60, 0, 0, "");
+    std::vector<MouseEventRef> got;
+    for (const char* t : {"mouseDown", "mouseUp", "mouseMove", "mouseWheel", "rightMouseDown",
+                          "rightMouseUp", "middleMouseDown", "middleMouseUp"})
+        Lib::stage()->addEventListener(t, rt::fn([&](MouseEventRef e) { got.push_back(e); }));
+    struct Case {
+        K kind;
+        int button;
+        const char* type;
+    };
+    const Case cases[] = {{K::MouseDown, 0, "mouseDown"},       {K::MouseUp, 0, "mouseUp"},
+                          {K::MouseDown, 2, "rightMouseDown"},  {K::MouseUp, 2, "rightMouseUp"},
+                          {K::MouseDown, 1, "middleMouseDown"}, {K::MouseUp, 1, "middleMouseUp"},
+                          {K::MouseMove, 0, "mouseMove"},       {K::MouseWheel, 0, "mouseWheel"}};
+    int i = 0;
+    for (const Case& c : cases) {
+        InputRecord r{c.kind};
+        r.button = c.button;
+        r.x = 10 + i;
+        r.y = 20 + i;
+        r.delta = c.kind == K::MouseWheel ? -3 : 0;
+        Lib::dispatchInput(r);
+        ASSERT_EQ(got.size(), size_t(i + 1));
+        EXPECT_EQ(got.back()->type, c.type);
+        EXPECT_EQ(got.back()->stageX, 10 + i);
+        EXPECT_EQ(got.back()->stageY, 20 + i);
+        ++i;
+    }
+    EXPECT_EQ(got.back()->delta, -3);
+    EXPECT_EQ(Lib::stage()->mouseX, 17);
+    EXPECT_EQ(Lib::stage()->mouseY, 27);
+}
+
+TEST_F(LibTest, TouchEventsKeepPointIdsAndThePrimaryPoint) {
+    Lib::open(100, 100, 60, 0, 0, "");
+    std::vector<TouchEventRef> got;
+    for (const char* t : {"touchBegin", "touchMove", "touchEnd"})
+        Lib::stage()->addEventListener(t, rt::fn([&](TouchEventRef e) { got.push_back(e); }));
+    auto touch = [](K k, int id, double x, double y) {
+        InputRecord r{k};
+        r.touchId = id;
+        r.x = x;
+        r.y = y;
+        return r;
+    };
+    Lib::dispatchInput(touch(K::TouchBegin, 7, 1, 2));
+    Lib::dispatchInput(touch(K::TouchBegin, 9, 3, 4));
+    Lib::dispatchInput(touch(K::TouchMove, 9, 5, 6));
+    Lib::dispatchInput(touch(K::TouchEnd, 7, 1, 2));
+    Lib::dispatchInput(touch(K::TouchBegin, 4, 0, 0));
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[0]->type, "touchBegin");
+    EXPECT_EQ(got[0]->touchPointID, 7);
+    EXPECT_TRUE(got[0]->isPrimaryTouchPoint);
+    EXPECT_FALSE(got[1]->isPrimaryTouchPoint);
+    EXPECT_EQ(got[2]->type, "touchMove");
+    EXPECT_EQ(got[2]->touchPointID, 9);
+    EXPECT_EQ(got[2]->stageX, 5);
+    EXPECT_EQ(got[2]->stageY, 6);
+    EXPECT_EQ(got[3]->type, "touchEnd");
+    EXPECT_TRUE(got[4]->isPrimaryTouchPoint);  // the first primary has ended
+}
+
+TEST_F(LibTest, JoystickEventsCarryDeviceIdAndAxes) {
+    Lib::open(100, 100, 60, 0, 0, "");
+    std::vector<JoystickEventRef> got;
+    for (const char* t : {"axisMove", "ballMove", "hatMove", "buttonDown", "buttonUp"})
+        Lib::stage()->addEventListener(t, rt::fn([&](JoystickEventRef e) { got.push_back(e); }));
+    InputRecord axis{K::JoyAxis};
+    axis.device = 2;
+    axis.id = 1;
+    axis.axes = {0.0, -0.5};
+    InputRecord hat{K::JoyHat};
+    hat.device = 2;
+    hat.x = -1;
+    hat.y = 1;
+    InputRecord button{K::JoyButtonDown};
+    button.device = 3;
+    button.id = 5;
+    Lib::dispatchInput(axis);
+    Lib::dispatchInput(hat);
+    Lib::dispatchInput(button);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0]->type, "axisMove");
+    EXPECT_EQ(got[0]->device, 2);
+    EXPECT_EQ(got[0]->id, 1);
+    EXPECT_EQ(got[0]->axis, (std::vector<double>{0.0, -0.5}));
+    EXPECT_EQ(got[1]->type, "hatMove");
+    EXPECT_EQ(got[1]->x, -1);
+    EXPECT_EQ(got[1]->y, 1);
+    EXPECT_EQ(got[2]->type, "buttonDown");
+    EXPECT_EQ(got[2]->device, 3);
+    EXPECT_EQ(got[2]->id, 5);
+}
+
+TEST_F(LibTest, TimerCountsFromTheStartAndCanBeReplaced) {
+    backend->setTime(500);
+    Lib::open(100, 100, 60, 0, 0, "");
+    backend->advance(1234.7);
+    EXPECT_EQ(Lib::getTimer(), 1234);
+    Lib::setTimer([] { return 42; });
+    EXPECT_EQ(Lib::getTimer(), 42);
+    Lib::setTimer(nullptr);
+    EXPECT_EQ(Lib::getTimer(), 1234);
+}
+
+TEST_F(LibTest, DisplayStateSwitchesFullScreenAndResizesTheStage) {
+    backend->setScreen({1920, 1080, 144});
+    Lib::open(1280, 720, 60, 0, 0, "");
+    record({Event::RESIZE});
+    auto st = Lib::stage();
+    st->setDisplayState(StageDisplayState::FULL_SCREEN_INTERACTIVE);
+    EXPECT_TRUE(backend->fullScreen());
+    EXPECT_EQ(st->displayState(), "fullScreenInteractive");
+    EXPECT_EQ(st->stageWidth(), 1920);
+    EXPECT_EQ(st->stageHeight(), 1080);
+    st->setDisplayState(StageDisplayState::NORMAL);
+    EXPECT_FALSE(backend->fullScreen());
+    EXPECT_EQ(st->stageWidth(), 1280);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(Capabilities::screenResolutionX(), 1920);
+    EXPECT_EQ(Capabilities::screenResolutionY(), 1080);
+    EXPECT_EQ(Capabilities::screenDPI(), 144);
+}
+
+TEST_F(LibTest, RemovingTheFrameListenerStopsIt) {
+    Lib::open(100, 100, 100, 0, 0, "");
+    int calls = 0;
+    rt::FunctionRef onFrame;
+    onFrame = rt::fn([&](EventRef) {
+        if (++calls == 2) Lib::stage()->removeEventListener(Event::ENTER_FRAME, onFrame);
+    });
+    Lib::stage()->addEventListener(Event::ENTER_FRAME, onFrame);
+    backend->quitAt(100);
+    while (Lib::runOnce()) {
+    }
+    EXPECT_EQ(calls, 2);
+    onFrame.reset();
+}
+
+TEST_F(LibTest, AFailingWindowGivesAClearError) {
+    class Broken : public HeadlessBackend {
+        bool open(const WindowConfig&) override { return false; }
+        std::string error() const override { return "no display"; }
+    };
+    Lib::useBackend(std::make_shared<Broken>());
+    try {
+        Lib::create([] {}, 10, 10, 60, 0, 0, "");
+        FAIL() << "expected an error";
+    } catch (const rt::TextError& e) {
+        EXPECT_NE(std::string(e.what()).find("no display"), std::string::npos);
+    }
+}
+
+}  // namespace
