@@ -72,7 +72,7 @@ TEST(DisplayList, StageEventsReachEveryDescendantOnceWhenOnStage) {
     std::vector<std::string> log;
     for (auto& o : {branch, leaf})
         for (const auto* t : {&Event::ADDED_TO_STAGE, &Event::REMOVED_FROM_STAGE})
-            o->addEventListener(*t, rt::fn([&log, o](EventRef e) { log.push_back(o->name + e->type); }));
+            o->addEventListener(*t, rt::fn([&log, name = o->name](EventRef e) { log.push_back(name + e->type); }));
     auto off = named("off");
     off->addChild(branch);  // not on the stage: no stage events
     EXPECT_TRUE(log.empty());
@@ -91,8 +91,8 @@ TEST(DisplayList, EventsCaptureAndBubbleThroughParents) {
     mid->addChild(low);
     std::vector<std::string> log;
     auto listen = [&](const SpriteRef& o, bool capture) {
-        o->addEventListener("ping", rt::fn([&log, o, capture](EventRef e) {
-            log.push_back(o->name + (capture ? "c" : "") + std::to_string(e->eventPhase));
+        o->addEventListener("ping", rt::fn([&log, name = o->name, capture](EventRef e) {
+            log.push_back(name + (capture ? "c" : "") + std::to_string(e->eventPhase));
         }), capture);
     };
     for (auto& o : {top, mid, low}) {
