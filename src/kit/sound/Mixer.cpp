@@ -41,7 +41,14 @@ Mixer::Mixer() {
     voices_.reserve(64);
 }
 
-Mixer::~Mixer() { closeDevice(); }
+Mixer::~Mixer() {
+    closeDevice();
+    // Completions hold the channels that hold the states; nothing will run them now.
+    for (auto& v : voices_) v->state->onComplete = nullptr;
+    for (auto& v : retired_) v->state->onComplete = nullptr;
+    for (auto& c : commands_)
+        if (c.voice) c.voice->state->onComplete = nullptr;
+}
 
 Mixer& Mixer::shared() {
     static Mixer* mixer = [] {
@@ -247,7 +254,10 @@ void Mixer::poll() {
         if (v->source->failed())
             rt::trace("Sound", 0,
                       "Could not decode sound " + v->state->name + ": " + v->source->failure());
-        if (v->natural && v->state->onComplete) v->state->onComplete();
+        // The completion may hold the voice's owner, which holds the state: let go of it here.
+        auto complete = std::move(v->state->onComplete);
+        v->state->onComplete = nullptr;
+        if (v->natural && complete) complete();
     }
 }
 

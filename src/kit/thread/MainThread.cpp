@@ -9,13 +9,15 @@
 namespace kit {
 
 namespace {
+// Kept for the whole process (never destroyed), so that workers still finishing while the
+// process exits can post safely.
 std::mutex& queueMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::vector<MainThread::Task>& queue() {
-    static std::vector<MainThread::Task> q;
-    return q;
+    static auto* q = new std::vector<MainThread::Task>;
+    return *q;
 }
 std::vector<MainThread::Task>& pollers() {
     static std::vector<MainThread::Task> p;

@@ -1,0 +1,168 @@
+#include "kit/assets/Assets.h"
+
+#include <map>
+#include <unordered_map>
+
+#include "kit/assets/AssetType.h"
+
+namespace kit {
+
+namespace {
+struct Registry {
+    std::map<std::string, AssetLibraryRef> libraries;
+    std::unordered_map<std::string, rt::Ref> images;
+    std::unordered_map<std::string, SoundRef> sounds;
+    std::unordered_map<std::string, SoundRef> music;  // streamed: kept apart from effects
+    std::unordered_map<std::string, FontRef> fonts;
+};
+Registry& reg() {
+    static Registry r;
+    return r;
+}
+
+// The library an id belongs to and the id within it.
+std::pair<AssetLibraryRef, std::string> resolve(const std::string& id) {
+    size_t colon = id.find(':');
+    if (colon != std::string::npos) {
+        auto it = reg().libraries.find(id.substr(0, colon));
+        if (it != reg().libraries.end()) return {it->second, id.substr(colon + 1)};
+    }
+    auto it = reg().libraries.find("default");
+    return {it == reg().libraries.end() ? nullptr : it->second, id};
+}
+
+// The library and inner id when it holds `id` as `type` locally; traces and answers no library
+// otherwise.
+std::pair<AssetLibraryRef, std::string> holder(const std::string& id, const std::string& type) {
+    auto [lib, inner] = resolve(id);
+    if (lib && lib->exists(inner, type) && lib->isLocal(inner, type)) return {lib, inner};
+    rt::trace("Assets", 0, "There is no " + type + " asset with an ID of \"" + id + "\"");
+    return {nullptr, {}};
+}
+
+template <class T, class Get>
+std::shared_ptr<T> cached(std::unordered_map<std::string, std::shared_ptr<T>>& cache,
+                          const std::string& key, bool useCache, Get get) {
+    if (useCache) {
+        auto it = cache.find(key);
+        if (it != cache.end()) return it->second;
+    }
+    std::shared_ptr<T> v = get();
+    if (useCache && v) cache[key] = v;
+    return v;
+}
+}  // namespace
+
+void Assets::registerLibrary(const std::string& name, const AssetLibraryRef& library) {
+    if (!library) return;
+    reg().libraries[name] = library;
+    library->eventCallback = rt::fn([](rt::Value, std::string type) {
+        if (type == "change") clearCache();
+    });
+}
+
+void Assets::unloadLibrary(const std::string& name) {
+    auto it = reg().libraries.find(name);
+    if (it == reg().libraries.end()) return;
+    it->second->eventCallback = nullptr;
+    reg().libraries.erase(it);
+    clearCache();
+}
+
+AssetLibraryRef Assets::getLibrary(const std::string& name) {
+    auto it = reg().libraries.find(name);
+    return it == reg().libraries.end() ? nullptr : it->second;
+}
+
+bool Assets::exists(const std::string& id, const std::string& type) {
+    auto [lib, inner] = resolve(id);
+    return lib && lib->exists(inner, type);
+}
+
+rt::ListRef Assets::list(const std::string& type) {
+    auto lib = getLibrary("default");
+    return lib ? lib->list(type) : rt::List::make();
+}
+
+rt::Value Assets::getPath(const std::string& id) {
+    auto [lib, inner] = resolve(id);
+    return lib ? lib->getPath(inner) : rt::Value();
+}
+
+rt::Value Assets::getText(const std::string& id) {
+    auto [lib, inner] = holder(id, AssetType::TEXT);
+    return lib ? lib->getText(inner) : rt::Value();
+}
+
+ByteArrayRef Assets::getBytes(const std::string& id) {
+    auto [lib, inner] = holder(id, AssetType::BINARY);
+    return lib ? lib->getBytes(inner) : nullptr;
+}
+
+rt::Ref Assets::getBitmapData(const std::string& id, bool useCache) {
+    return cached(reg().images, id, useCache, [&]() -> rt::Ref {
+        auto [lib, inner] = holder(id, AssetType::IMAGE);
+        return lib ? lib->getBitmapData(inner) : nullptr;
+    });
+}
+
+SoundRef Assets::getSound(const std::string& id, bool useCache) {
+    return cached(reg().sounds, id, useCache, [&]() -> SoundRef {
+        auto [lib, inner] = holder(id, AssetType::SOUND);
+        return lib ? lib->getSound(inner) : nullptr;
+    });
+}
+
+SoundRef Assets::getMusic(const std::string& id, bool useCache) {
+    return cached(reg().music, id, useCache, [&]() -> SoundRef {
+        auto [lib, inner] = holder(id, AssetType::MUSIC);
+        return lib ? lib->getMusic(inner) : nullptr;
+    });
+}
+
+FontRef Assets::getFont(const std::string& id, bool useCache) {
+    return cached(reg().fonts, id, useCache, [&]() -> FontRef {
+        auto [lib, inner] = holder(id, AssetType::FONT);
+        return lib ? lib->getFont(inner) : nullptr;
+    });
+}
+
+namespace {
+template <class Load>
+void loadVia(const std::string& id, const std::string& type, const rt::FunctionRef& handler,
+             Load load) {
+    auto [lib, inner] = holder(id, type);
+    if (lib)
+        load(*lib, inner);
+    else if (handler)
+        handler->call({rt::Value()});
+}
+}  // namespace
+
+void Assets::loadBitmapData(const std::string& id, const rt::FunctionRef& handler) {
+    loadVia(id, AssetType::IMAGE, handler, [&](AssetLibrary& l, const std::string& i) { l.loadBitmapData(i, handler); });
+}
+void Assets::loadBytes(const std::string& id, const rt::FunctionRef& handler) {
+    loadVia(id, AssetType::BINARY, handler, [&](AssetLibrary& l, const std::string& i) { l.loadBytes(i, handler); });
+}
+void Assets::loadText(const std::string& id, const rt::FunctionRef& handler) {
+    loadVia(id, AssetType::TEXT, handler, [&](AssetLibrary& l, const std::string& i) { l.loadText(i, handler); });
+}
+void Assets::loadSound(const std::string& id, const rt::FunctionRef& handler) {
+    loadVia(id, AssetType::SOUND, handler, [&](AssetLibrary& l, const std::string& i) { l.loadSound(i, handler); });
+}
+void Assets::loadMusic(const std::string& id, const rt::FunctionRef& handler) {
+    loadVia(id, AssetType::MUSIC, handler, [&](AssetLibrary& l, const std::string& i) { l.loadMusic(i, handler); });
+}
+void Assets::loadFont(const std::string& id, const rt::FunctionRef& handler) {
+    loadVia(id, AssetType::FONT, handler, [&](AssetLibrary& l, const std::string& i) { l.loadFont(i, handler); });
+}
+
+void Assets::clearCache() {
+    reg().images.clear();
+    reg().sounds.clear();
+    reg().music.clear();
+    reg().fonts.clear();
+}
+
+}  // namespace kit

@@ -1,0 +1,48 @@
+#pragma once
+// The asset registry: the game asks it for assets by id, and it asks the library the id belongs
+// to. An id "name:rest" whose prefix names a registered library is looked up as "rest" there;
+// every other id goes to the library named "default".
+//
+// Before each synchronous request the registry asks the library whether it holds the id as that
+// kind (`exists`) and whether it is local (`isLocal`); when not, the request answers null and a
+// trace line names the kind and id. Images, sounds and fonts are cached by id unless the caller
+// turns the cache off; a library's "change" empties the caches.
+
+#include <string>
+
+#include "kit/assets/AssetLibrary.h"
+
+namespace kit {
+
+class Assets {
+public:
+    static void registerLibrary(const std::string& name, const AssetLibraryRef& library);
+    static void unloadLibrary(const std::string& name);
+    static AssetLibraryRef getLibrary(const std::string& name);
+
+    static bool exists(const std::string& id, const std::string& type = {});
+    // The ids of the default library holding assets of that kind (all when empty).
+    static rt::ListRef list(const std::string& type = {});
+    static rt::Value getPath(const std::string& id);
+
+    static rt::Value getText(const std::string& id);
+    static ByteArrayRef getBytes(const std::string& id);
+    // The image as the library gives it (a BitmapData).
+    static rt::Ref getBitmapData(const std::string& id, bool useCache = true);
+    static SoundRef getSound(const std::string& id, bool useCache = true);
+    static SoundRef getMusic(const std::string& id, bool useCache = true);
+    static FontRef getFont(const std::string& id, bool useCache = true);
+
+    // Asynchronous forms: the library's load, the handler receiving the result.
+    static void loadBitmapData(const std::string& id, const rt::FunctionRef& handler);
+    static void loadBytes(const std::string& id, const rt::FunctionRef& handler);
+    static void loadText(const std::string& id, const rt::FunctionRef& handler);
+    static void loadSound(const std::string& id, const rt::FunctionRef& handler);
+    static void loadMusic(const std::string& id, const rt::FunctionRef& handler);
+    static void loadFont(const std::string& id, const rt::FunctionRef& handler);
+
+    // Drops every cached asset.
+    static void clearCache();
+};
+
+}  // namespace kit
