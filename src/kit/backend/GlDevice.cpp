@@ -46,7 +46,8 @@ void main() {
     vec2 uv = u_repeat > 0.5 ? fract(v_uv) : v_uv;
     vec4 t = texture2D(u_tex, uv);
     vec4 c = t * v_color + v_offset * t.a;
-    c.a = min(c.a, 1.0);
+    c.a = clamp(c.a, 0.0, 1.0);
+    c.rgb = clamp(c.rgb, 0.0, c.a);
     if (u_useMatrix > 0.5) {
         vec4 s = c.a > 0.0 ? vec4(c.rgb / c.a, c.a) : vec4(0.0);
         vec4 n = clamp(u_matrix * s + u_matrixOffset, 0.0, 1.0);
@@ -264,7 +265,7 @@ void GlDevice::draw(const FrameData& f) {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, or_)));
+        glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, or_)));
     };
     attribs();
     for (const DrawBatch& b : f.batches) {

@@ -1,6 +1,8 @@
 #include "kit/backend/SdlBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cmath>
 #include <map>
@@ -75,6 +77,23 @@ int32_t charCodeOf(SDL_Keycode k, bool shift) {
     return 0;
 }
 
+// Keeps the GL libraries and drivers that the context loaded resident for the life of the
+// process: opening a second window then does not load them again, and allocations they keep
+// stay attributable to them (leak checks can name their module).
+void pinGlLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            std::string name = info->dlpi_name ? info->dlpi_name : "";
+            for (const char* part : {"dri", "gallium", "EGL", "GLX", "GLES", "libGL", "LLVM", "glapi"})
+                if (name.find(part) != std::string::npos) {
+                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            return 0;
+        },
+        nullptr);
+}
+
 class SdlBackend : public Backend {
 public:
     ~SdlBackend() override { close(); }
@@ -119,6 +138,7 @@ public:
             close();
             return false;
         }
+        pinGlLibraries();
         SDL_GL_SetSwapInterval((cfg.flags & Lib::VSYNC) ? 1 : 0);
         device_ = std::make_unique<GlDevice>();
         if (!device_->init()) {

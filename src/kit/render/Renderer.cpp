@@ -222,10 +222,10 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
                 v.g = toByte(lv.g * t.mg * a);
                 v.b = toByte(lv.b * t.mb * a);
                 v.a = toByte(a);
-                v.or_ = toByte(t.orr / 255.0f * a);
-                v.og = toByte(t.og / 255.0f * a);
-                v.ob = toByte(t.ob / 255.0f * a);
-                v.oa = toByte(t.oa / 255.0f);
+                v.or_ = offsetUnit(t.orr / 255.0f * a);
+                v.og = offsetUnit(t.og / 255.0f * a);
+                v.ob = offsetUnit(t.ob / 255.0f * a);
+                v.oa = offsetUnit(t.oa / 255.0f);
                 vertices.push_back(v);
             }
             for (uint32_t i : p.indices) indices.push_back(static_cast<uint16_t>(base + i));
@@ -295,10 +295,10 @@ void Renderer::Impl::drawTiles(const GraphicsCommand& c, const Ctx& ctx) {
         v.g = toByte(tg * t.mg * al);
         v.b = toByte(tb * t.mb * al);
         v.a = toByte(al);
-        v.or_ = toByte(t.orr / 255.0f * al);
-        v.og = toByte(t.og / 255.0f * al);
-        v.ob = toByte(t.ob / 255.0f * al);
-        v.oa = toByte(t.oa / 255.0f);
+        v.or_ = offsetUnit(t.orr / 255.0f * al);
+        v.og = offsetUnit(t.og / 255.0f * al);
+        v.ob = offsetUnit(t.ob / 255.0f * al);
+        v.oa = offsetUnit(t.oa / 255.0f);
         const uint16_t base = static_cast<uint16_t>(vertices.size());
         auto put = [&](double lx, double ly, float u, float vv) {
             v.x = float(a * lx + cc * ly + tx);
@@ -329,10 +329,10 @@ void Renderer::Impl::drawBitmap(Bitmap& bm, const Ctx& ctx) {
     v.g = toByte(t.mg * t.ma);
     v.b = toByte(t.mb * t.ma);
     v.a = toByte(t.ma);
-    v.or_ = toByte(t.orr / 255.0f * t.ma);
-    v.og = toByte(t.og / 255.0f * t.ma);
-    v.ob = toByte(t.ob / 255.0f * t.ma);
-    v.oa = toByte(t.oa / 255.0f);
+    v.or_ = offsetUnit(t.orr / 255.0f * t.ma);
+    v.og = offsetUnit(t.og / 255.0f * t.ma);
+    v.ob = offsetUnit(t.ob / 255.0f * t.ma);
+    v.oa = offsetUnit(t.oa / 255.0f);
     const uint16_t base = static_cast<uint16_t>(vertices.size());
     const double w = tex->width(), h = tex->height();
     auto put = [&](double lx, double ly, float u, float vv) {

@@ -179,11 +179,17 @@ void SoftwareDevice::draw(const FrameData& f) {
                     auto c8 = [&](uint8_t p, uint8_t q, uint8_t r) { return lerp(p, q, r) / 255.0f; };
                     float mr = c8(v[0]->r, v[1]->r, v[2]->r), mg = c8(v[0]->g, v[1]->g, v[2]->g);
                     float mb = c8(v[0]->b, v[1]->b, v[2]->b), ma = c8(v[0]->a, v[1]->a, v[2]->a);
-                    float orr = c8(v[0]->or_, v[1]->or_, v[2]->or_), og = c8(v[0]->og, v[1]->og, v[2]->og);
-                    float ob = c8(v[0]->ob, v[1]->ob, v[2]->ob), oa = c8(v[0]->oa, v[1]->oa, v[2]->oa);
+                    auto o16 = [&](int16_t p, int16_t q, int16_t r) {
+                        return lerp(float(p), float(q), float(r)) / 32767.0f;
+                    };
+                    float orr = o16(v[0]->or_, v[1]->or_, v[2]->or_), og = o16(v[0]->og, v[1]->og, v[2]->og);
+                    float ob = o16(v[0]->ob, v[1]->ob, v[2]->ob), oa = o16(v[0]->oa, v[1]->oa, v[2]->oa);
                     RGBA src{s.r * mr + orr * s.a, s.g * mg + og * s.a, s.b * mb + ob * s.a,
                              s.a * ma + oa * s.a};
-                    src.a = std::min(src.a, 1.0f);
+                    src.a = std::clamp(src.a, 0.0f, 1.0f);
+                    src.r = std::clamp(src.r, 0.0f, src.a);
+                    src.g = std::clamp(src.g, 0.0f, src.a);
+                    src.b = std::clamp(src.b, 0.0f, src.a);
                     if (cm) src = applyMatrix(*cm, src);
                     uint32_t& dst = px[size_t(y) * size_t(W) + size_t(x)];
                     dst = packStraight(blendPixel(batch.blend, src, unpackPremul(dst)));

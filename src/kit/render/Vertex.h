@@ -12,14 +12,21 @@ class BitmapData;
 class OpenGLView;
 
 // Position in target pixels, texture coordinates in 0..1 of the batch's texture, colour
-// multiplier (premultiplied RGBA bytes) and colour offset (RGBA bytes, added after the multiply
-// scaled by the texel's alpha).
+// multiplier (premultiplied RGBA bytes) and colour offset (signed, 32767 = +1.0; added after the
+// multiply, scaled by the texel's alpha).
 struct Vertex {
     float x, y;
     float u, v;
     uint8_t r, g, b, a;
-    uint8_t or_, og, ob, oa;
+    int16_t or_, og, ob, oa;
 };
+
+// An offset in -1..1 as stored in a vertex.
+inline int16_t offsetUnit(float v) {
+    if (!(v > -1)) return -32767;
+    if (v >= 1) return 32767;
+    return static_cast<int16_t>(v * 32767.0f + (v >= 0 ? 0.5f : -0.5f));
+}
 
 struct ScissorBox {
     int32_t x = 0, y = 0, w = 0, h = 0;

@@ -1,0 +1,230 @@
+// Renders small scenes through the software device and through GL (SDL's offscreen driver with
+// Mesa's llvmpipe) and probes pixels of the result.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <numbers>
+
+#include "kit/app/Lib.h"
+#include "kit/backend/GlDevice.h"
+#include "kit/backend/HeadlessBackend.h"
+#include "kit/backend/SdlBackend.h"
+#include "kit/display/Bitmap.h"
+#include "kit/display/Shape.h"
+#include "kit/display/Sprite.h"
+#include "kit/display/Tilesheet.h"
+#include "kit/render/Renderer.h"
+#include "kit/render/SoftwareDevice.h"
+
+using namespace kit;
+
+namespace {
+
+constexpr int W = 64, H = 48;
+
+enum class Device { Software, GL };
+
+// Renders the stage's content on the chosen device and returns the pixels.
+class PixelTest : public ::testing::TestWithParam<Device> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Device::Software) {
+            Lib::useBackend(std::make_shared<HeadlessBackend>(&soft));
+        } else {
+            Lib::useBackend(makeSdlBackend());
+        }
+        try {
+            Lib::open(W, H, 60, 0x000000, 0, "pixels");
+        } catch (const rt::TextError& e) {
+            GTEST_SKIP() << "no GL window here: " << e.text();
+        }
+        root = std::make_shared<Sprite>();
+        Lib::current()->addChild(root);
+    }
+    void TearDown() override { Lib::shutdown(); }
+
+    std::shared_ptr<BitmapData> frame() {
+        Renderer r;
+        Backend* b = Lib::backend();
+        r.renderStage(*Lib::stage(), *b->device(), W, H);
+        if (GetParam() == Device::Software) return soft.screen();
+        return static_cast<GlDevice*>(b->device())->readPixels(W, H);
+    }
+
+    // Expects the pixel to be within 2 per channel of the RGB.
+    static void expectRgb(const BitmapData& f, int x, int y, uint32_t rgb) {
+        uint32_t p = static_cast<uint32_t>(f.getPixel32(x, y));
+        for (int s : {16, 8, 0}) {
+            int got = int(p >> s & 0xFF), want = int(rgb >> s & 0xFF);
+            EXPECT_LE(std::abs(got - want), 2)
+                << "pixel (" << x << ", " << y << ") is " << std::hex << p << ", expected " << rgb;
+        }
+    }
+
+    static BitmapDataRef solid(int w, int h, uint32_t argb) {
+        return std::make_shared<BitmapData>(w, h, true, static_cast<int32_t>(argb));
+    }
+
+    SoftwareDevice soft;
+    SpriteRef root;
+};
+
+TEST_P(PixelTest, TintedTile) {
+    auto sheet = std::make_shared<Tilesheet>(solid(8, 8, 0xFFFFFFFF));
+    sheet->addTileRect(Rectangle(0, 0, 8, 8));
+    std::vector<double> data = {4, 4, 0, 1.0, 0.5, 0.25};
+    sheet->drawTiles(*root->graphics, data, false, Tilesheet::TILE_RGB);
+    auto f = frame();
+    expectRgb(*f, 8, 8, 0xFF8040);
+    expectRgb(*f, 3, 3, 0x000000);
+    expectRgb(*f, 12, 12, 0x000000);
+}
+
+TEST_P(PixelTest, TileBlendModes) {
+    Lib::stage()->color = 0x808080;
+    auto sheet = std::make_shared<Tilesheet>(solid(4, 4, 0xFF404040));
+    sheet->addTileRect(Rectangle(0, 0, 4, 4));
+    struct Case {
+        int32_t flag;
+        double x;
+        uint32_t expect;
+    };
+    const Case cases[] = {{0, 0, 0x404040},
+                          {Tilesheet::TILE_BLEND_ADD, 8, 0xC0C0C0},
+                          {Tilesheet::TILE_BLEND_MULTIPLY, 16, 0x202020},
+                          {Tilesheet::TILE_BLEND_SCREEN, 24, 0xA0A0A0}};
+    for (const Case& c : cases) {
+        std::vector<double> data = {c.x, 0, 0};
+        sheet->drawTiles(*root->graphics, data, false, c.flag);
+    }
+    auto f = frame();
+    for (const Case& c : cases) expectRgb(*f, int(c.x) + 2, 2, c.expect);
+    expectRgb(*f, 40, 2, 0x808080);
+}
+
+TEST_P(PixelTest, RotatedAndScaledTileTurnsAboutItsCentrePoint) {
+    auto sheet = std::make_shared<Tilesheet>(solid(10, 4, 0xFF00FF00));
+    sheet->addTileRect(Rectangle(0, 0, 10, 4), std::make_shared<Point>(0, 0));
+    // Scale 2 and a quarter turn clockwise about the top-left corner at (20, 10): the tile
+    // covers x 12..20, y 10..30.
+    std::vector<double> data = {20, 10, 0, 2, std::numbers::pi / 2};
+    sheet->drawTiles(*root->graphics, data, false, Tilesheet::TILE_SCALE | Tilesheet::TILE_ROTATION);
+    auto f = frame();
+    expectRgb(*f, 13, 11, 0x00FF00);
+    expectRgb(*f, 19, 29, 0x00FF00);
+    expectRgb(*f, 21, 12, 0x000000);
+    expectRgb(*f, 11, 20, 0x000000);
+    expectRgb(*f, 15, 31, 0x000000);
+}
+
+TEST_P(PixelTest, TileAlphaAndSpriteAlphaMultiply) {
+    auto sheet = std::make_shared<Tilesheet>(solid(4, 4, 0xFFFFFFFF));
+    sheet->addTileRect(Rectangle(0, 0, 4, 4));
+    std::vector<double> data = {0, 0, 0, 0.5};
+    sheet->drawTiles(*root->graphics, data, false, Tilesheet::TILE_ALPHA);
+    auto half = std::make_shared<Shape>();
+    half->graphics->beginFill(0xFFFFFF);
+    half->graphics->drawRect(10, 0, 4, 4);
+    half->alpha = 0.5;
+    root->addChild(half);
+    root->alpha = 0.5;
+    auto f = frame();
+    expectRgb(*f, 1, 1, 0x404040);
+    expectRgb(*f, 11, 1, 0x404040);
+}
+
+TEST_P(PixelTest, ScrollRectClipsAndMovesTheContent) {
+    auto s = std::make_shared<Sprite>();
+    s->graphics->beginFill(0xFF0000);
+    s->graphics->drawRect(0, 0, 40, 40);
+    s->graphics->beginFill(0x0000FF);
+    s->graphics->drawRect(5, 5, 2, 2);
+    s->setScrollRect(std::make_shared<Rectangle>(5, 5, 10, 10));
+    s->x = 30;
+    s->y = 20;
+    root->addChild(s);
+    auto f = frame();
+    expectRgb(*f, 30, 20, 0x0000FF);  // content point (5, 5) is at the origin
+    expectRgb(*f, 35, 25, 0xFF0000);
+    expectRgb(*f, 39, 29, 0xFF0000);
+    expectRgb(*f, 40, 25, 0x000000);
+    expectRgb(*f, 29, 25, 0x000000);
+    expectRgb(*f, 35, 30, 0x000000);
+}
+
+TEST_P(PixelTest, CircleAndRoundedRectangle) {
+    auto g = root->graphics;
+    g->beginFill(0xFFFF00);
+    g->drawCircle(40, 24, 10);
+    g->beginFill(0x00FFFF);
+    g->drawRoundRect(2, 2, 20, 20, 12, 12);
+    g->endFill();
+    auto f = frame();
+    expectRgb(*f, 40, 24, 0xFFFF00);
+    expectRgb(*f, 48, 24, 0xFFFF00);
+    expectRgb(*f, 31, 15, 0x000000);  // bounding-box corner outside the circle
+    expectRgb(*f, 47, 31, 0x000000);
+    expectRgb(*f, 2, 2, 0x000000);  // rounded corner
+    expectRgb(*f, 12, 2, 0x00FFFF);
+    expectRgb(*f, 2, 12, 0x00FFFF);
+    expectRgb(*f, 21, 21, 0x000000);
+}
+
+TEST_P(PixelTest, OutlinedRectangleAndPolygonPath) {
+    auto g = root->graphics;
+    g->lineStyle(2, 0xFFFFFF, 1);
+    g->drawRect(10, 10, 20, 10);
+    g->lineStyle();
+    g->beginFill(0xFF00FF);
+    g->moveTo(40, 10);
+    g->lineTo(60, 10);
+    g->lineTo(40, 30);
+    g->lineTo(40, 10);
+    g->endFill();
+    auto f = frame();
+    expectRgb(*f, 10, 10, 0xFFFFFF);  // corner closed by the caps
+    expectRgb(*f, 20, 10, 0xFFFFFF);
+    expectRgb(*f, 20, 15, 0x000000);  // no fill inside the outline
+    expectRgb(*f, 42, 12, 0xFF00FF);
+    expectRgb(*f, 57, 27, 0x000000);  // beyond the diagonal edge
+}
+
+TEST_P(PixelTest, BitmapFillRepeatsTheImage) {
+    auto checker = solid(2, 2, 0xFFFF0000);
+    checker->setPixel32(1, 0, static_cast<int32_t>(0xFF00FF00u));
+    checker->setPixel32(0, 1, static_cast<int32_t>(0xFF00FF00u));
+    auto m = std::make_shared<Matrix>();
+    m->scale(2, 2);
+    root->graphics->beginBitmapFill(checker, m, true, false);
+    root->graphics->drawRect(0, 0, 16, 8);
+    auto f = frame();
+    expectRgb(*f, 0, 0, 0xFF0000);
+    expectRgb(*f, 1, 1, 0xFF0000);
+    expectRgb(*f, 2, 0, 0x00FF00);
+    expectRgb(*f, 4, 0, 0xFF0000);  // repeated
+    expectRgb(*f, 14, 6, 0xFF0000);
+    expectRgb(*f, 17, 0, 0x000000);
+}
+
+TEST_P(PixelTest, BitmapWithColourTransformAndColourMatrixFilter) {
+    auto bmp = std::make_shared<Bitmap>(solid(4, 4, 0xFF204080));
+    bmp->colorTransform = std::make_shared<ColorTransform>(1, 1, 1, 1, 16, 0, -64, 0);
+    root->addChild(bmp);
+    auto grey = std::make_shared<Bitmap>(solid(4, 4, 0xFFFF0000));
+    grey->x = 8;
+    // Every channel takes the red input.
+    grey->filters.push_back(std::make_shared<ColorMatrixFilter>(
+        std::vector<double>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+    root->addChild(grey);
+    auto f = frame();
+    expectRgb(*f, 1, 1, 0x304040);
+    expectRgb(*f, 9, 1, 0xFFFFFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PixelTest, ::testing::Values(Device::Software, Device::GL),
+                         [](const auto& info) {
+                             return info.param == Device::GL ? std::string("GL") : std::string("Software");
+                         });
+
+}  // namespace
