@@ -1,0 +1,179 @@
+#include "physics2d/dynamics/P2Island.h"
+
+#include <cmath>
+
+#include "physics2d/common/P2Settings.h"
+#include "physics2d/common/math/P2Math.h"
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2ContactListener.h"
+#include "physics2d/dynamics/contacts/P2Contact.h"
+#include "physics2d/dynamics/contacts/P2ContactSolver.h"
+#include "physics2d/dynamics/joints/P2Joint.h"
+
+namespace physics2d::dynamics {
+
+using common::P2Settings;
+using common::math::P2Math;
+using common::math::P2Vec2;
+
+namespace {
+template <class T>
+void growTo(std::vector<T*>& v, int capacity) {
+    if (static_cast<int>(v.size()) < capacity) v.resize(capacity, nullptr);
+}
+}  // namespace
+
+void P2Island::initialize(int bodyCapacity, int contactCapacity, int jointCapacity, P2ContactListener* listener,
+                          contacts::P2ContactSolver* contactSolver) {
+    m_bodyCapacity = bodyCapacity;
+    m_contactCapacity = contactCapacity;
+    m_jointCapacity = jointCapacity;
+    m_bodyCount = m_contactCount = m_jointCount = 0;
+    m_listener = listener;
+    m_contactSolver = contactSolver;
+    growTo(m_bodies, bodyCapacity);
+    growTo(m_contacts, contactCapacity);
+    growTo(m_joints, jointCapacity);
+}
+
+void P2Island::addBody(P2Body* body) {
+    body->m_islandIndex = m_bodyCount;
+    if (m_bodyCount == static_cast<int>(m_bodies.size())) m_bodies.push_back(nullptr);
+    m_bodies[m_bodyCount++] = body;
+}
+
+void P2Island::addContact(contacts::P2Contact* contact) {
+    if (m_contactCount == static_cast<int>(m_contacts.size())) m_contacts.push_back(nullptr);
+    m_contacts[m_contactCount++] = contact;
+}
+
+void P2Island::addJoint(joints::P2Joint* joint) {
+    if (m_jointCount == static_cast<int>(m_joints.size())) m_joints.push_back(nullptr);
+    m_joints[m_jointCount++] = joint;
+}
+
+void P2Island::integratePositions(const P2TimeStep& step) {
+    for (int i = 0; i < m_bodyCount; ++i) {
+        P2Body* b = m_bodies[i];
+        if (b->getType() == P2Body::p2_staticBody) continue;
+        double translationX = step.dt * b->m_linearVelocity.x;
+        double translationY = step.dt * b->m_linearVelocity.y;
+        if (translationX * translationX + translationY * translationY > P2Settings::p2_maxTranslationSquared) {
+            b->m_linearVelocity.normalize();
+            b->m_linearVelocity.x *= P2Settings::p2_maxTranslation * step.inv_dt;
+            b->m_linearVelocity.y *= P2Settings::p2_maxTranslation * step.inv_dt;
+        }
+        double rotation = step.dt * b->m_angularVelocity;
+        if (rotation * rotation > P2Settings::p2_maxRotationSquared) {
+            b->m_angularVelocity = b->m_angularVelocity < 0 ? -P2Settings::p2_maxRotation * step.inv_dt
+                                                            : P2Settings::p2_maxRotation * step.inv_dt;
+        }
+        b->m_sweep.c0 = b->m_sweep.c;
+        b->m_sweep.a0 = b->m_sweep.a;
+        b->m_sweep.c.x += step.dt * b->m_linearVelocity.x;
+        b->m_sweep.c.y += step.dt * b->m_linearVelocity.y;
+        b->m_sweep.a += step.dt * b->m_angularVelocity;
+        b->synchronizeTransform();
+    }
+}
+
+void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSleep) {
+    for (int i = 0; i < m_bodyCount; ++i) {
+        P2Body* b = m_bodies[i];
+        if (b->getType() != P2Body::p2_dynamicBody) continue;
+        if (b->isIgnoringGravity()) {
+            b->m_linearVelocity.x += step.dt * (b->m_invMass * b->m_force.x);
+            b->m_linearVelocity.y += step.dt * (b->m_invMass * b->m_force.y);
+        } else {
+            b->m_linearVelocity.x += step.dt * (gravity.x + b->m_invMass * b->m_force.x);
+            b->m_linearVelocity.y += step.dt * (gravity.y + b->m_invMass * b->m_force.y);
+        }
+        b->m_angularVelocity += step.dt * b->m_invI * b->m_torque;
+        b->m_linearVelocity.multiply(P2Math::clamp(1.0 - step.dt * b->m_linearDamping, 0.0, 1.0));
+        b->m_angularVelocity *= P2Math::clamp(1.0 - step.dt * b->m_angularDamping, 0.0, 1.0);
+    }
+
+    m_contactSolver->initialize(step, m_contacts.data(), m_contactCount);
+    contacts::P2ContactSolver& contactSolver = *m_contactSolver;
+    contactSolver.initVelocityConstraints(step);
+    for (int i = 0; i < m_jointCount; ++i) m_joints[i]->initVelocityConstraints(step);
+    for (int it = 0; it < step.velocityIterations; ++it) {
+        for (int j = 0; j < m_jointCount; ++j) m_joints[j]->solveVelocityConstraints(step);
+        contactSolver.solveVelocityConstraints();
+    }
+    for (int i = 0; i < m_jointCount; ++i) m_joints[i]->finalizeVelocityConstraints();
+    contactSolver.finalizeVelocityConstraints();
+
+    integratePositions(step);
+
+    for (int it = 0; it < step.positionIterations; ++it) {
+        bool contactsOkay = contactSolver.solvePositionConstraints(P2Settings::p2_contactBaumgarte);
+        bool jointsOkay = true;
+        for (int j = 0; j < m_jointCount; ++j) {
+            bool jointOkay = m_joints[j]->solvePositionConstraints(P2Settings::p2_contactBaumgarte);
+            jointsOkay = jointsOkay && jointOkay;
+        }
+        if (contactsOkay && jointsOkay) break;
+    }
+
+    report();
+
+    if (allowSleep) {
+        double minSleepTime = P2Math::MAX_VALUE;
+        const double linTolSqr = P2Settings::p2_linearSleepTolerance * P2Settings::p2_linearSleepTolerance;
+        const double angTolSqr = P2Settings::p2_angularSleepTolerance * P2Settings::p2_angularSleepTolerance;
+        for (int i = 0; i < m_bodyCount; ++i) {
+            P2Body* b = m_bodies[i];
+            if (b->getType() == P2Body::p2_staticBody) continue;
+            if (!b->hasFlag(P2Body::e_allowSleepFlag) || b->m_angularVelocity * b->m_angularVelocity > angTolSqr ||
+                P2Math::dot(b->m_linearVelocity, b->m_linearVelocity) > linTolSqr) {
+                b->m_sleepTime = 0;
+                minSleepTime = 0;
+            } else {
+                b->m_sleepTime += step.dt;
+                minSleepTime = P2Math::min(minSleepTime, b->m_sleepTime);
+            }
+        }
+        if (minSleepTime >= P2Settings::p2_timeToSleep) {
+            for (int i = 0; i < m_bodyCount; ++i) m_bodies[i]->setAwake(false);
+        }
+    }
+}
+
+void P2Island::solveTOI(const P2TimeStep& subStep) {
+    m_contactSolver->initialize(subStep, m_contacts.data(), m_contactCount);
+    contacts::P2ContactSolver& contactSolver = *m_contactSolver;
+    for (int i = 0; i < m_jointCount; ++i) m_joints[i]->initVelocityConstraints(subStep);
+    for (int it = 0; it < subStep.velocityIterations; ++it) {
+        contactSolver.solveVelocityConstraints();
+        for (int j = 0; j < m_jointCount; ++j) m_joints[j]->solveVelocityConstraints(subStep);
+    }
+    integratePositions(subStep);
+    const double k_toiBaumgarte = 0.75;
+    for (int it = 0; it < subStep.positionIterations; ++it) {
+        bool contactsOkay = contactSolver.solvePositionConstraints(k_toiBaumgarte);
+        bool jointsOkay = true;
+        for (int j = 0; j < m_jointCount; ++j) {
+            bool jointOkay = m_joints[j]->solvePositionConstraints(P2Settings::p2_contactBaumgarte);
+            jointsOkay = jointsOkay && jointOkay;
+        }
+        if (contactsOkay && jointsOkay) break;
+    }
+    report();
+}
+
+void P2Island::report() {
+    if (!m_listener) return;
+    const contacts::P2ContactSolver& solver = *m_contactSolver;
+    for (int i = 0; i < m_contactCount; ++i) {
+        contacts::P2Contact* c = m_contacts[i];
+        const contacts::P2ContactConstraint& cc = solver.m_constraints[i];
+        for (int j = 0; j < cc.pointCount; ++j) {
+            m_impulse.normalImpulses[j] = cc.points[j].normalImpulse;
+            m_impulse.tangentImpulses[j] = cc.points[j].tangentImpulse;
+        }
+        m_listener->postSolve(c, m_impulse);
+    }
+}
+
+}  // namespace physics2d::dynamics

@@ -1,0 +1,31 @@
+#pragma once
+// The velocity and position constraint of one touching contact.
+
+#include "physics2d/collision/P2Manifold.h"
+#include "physics2d/common/P2Settings.h"
+#include "physics2d/common/math/P2Mat22.h"
+#include "physics2d/dynamics/contacts/P2ContactConstraintPoint.h"
+
+namespace physics2d::dynamics {
+class P2Body;
+}
+
+namespace physics2d::dynamics::contacts {
+
+class P2ContactConstraint {
+public:
+    P2ContactConstraintPoint points[common::P2Settings::p2_maxManifoldPoints];
+    common::math::P2Vec2 localPlaneNormal, localPoint;
+    common::math::P2Vec2 normal;
+    common::math::P2Mat22 normalMass;
+    common::math::P2Mat22 K;
+    P2Body* bodyA = nullptr;
+    P2Body* bodyB = nullptr;
+    int type = 0;
+    double radius = 0;
+    double friction = 0, restitution = 0;
+    int pointCount = 0;
+    collision::P2Manifold* manifold = nullptr;
+};
+
+}  // namespace physics2d::dynamics::contacts

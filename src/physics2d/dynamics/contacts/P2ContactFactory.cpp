@@ -1,0 +1,75 @@
+#include "physics2d/dynamics/contacts/P2ContactFactory.h"
+
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2Fixture.h"
+#include "physics2d/dynamics/contacts/P2CircleContact.h"
+#include "physics2d/dynamics/contacts/P2EdgeAndCircleContact.h"
+#include "physics2d/dynamics/contacts/P2PolyAndCircleContact.h"
+#include "physics2d/dynamics/contacts/P2PolyAndEdgeContact.h"
+#include "physics2d/dynamics/contacts/P2PolygonContact.h"
+
+namespace physics2d::dynamics::contacts {
+
+using collision::shapes::P2Shape;
+
+namespace {
+void noDestroy(P2Contact*) {}
+}  // namespace
+
+void P2ContactFactory::addType(P2ContactRegister::CreateFcn createFcn, P2ContactRegister::DestroyFcn destroyFcn,
+                               int type1, int type2) {
+    m_registers[type1][type2]->createFcn = createFcn;
+    m_registers[type1][type2]->destroyFcn = destroyFcn;
+    m_registers[type1][type2]->primary = type1;
+}
+
+void P2ContactFactory::initializeRegisters() {
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; j < N; ++j) {
+            if (m_registers[i][j]) continue;
+            m_ownedRegisters.push_back(std::make_unique<P2ContactRegister>());
+            m_registers[i][j] = m_ownedRegisters.back().get();
+            if (i != j) m_registers[j][i] = m_registers[i][j];
+        }
+    }
+    addType(&P2CircleContact::create, &noDestroy, P2Shape::e_circleShape, P2Shape::e_circleShape);
+    addType(&P2PolyAndCircleContact::create, &noDestroy, P2Shape::e_polygonShape, P2Shape::e_circleShape);
+    addType(&P2PolygonContact::create, &noDestroy, P2Shape::e_polygonShape, P2Shape::e_polygonShape);
+    addType(&P2EdgeAndCircleContact::create, &noDestroy, P2Shape::e_edgeShape, P2Shape::e_circleShape);
+    addType(&P2PolyAndEdgeContact::create, &noDestroy, P2Shape::e_polygonShape, P2Shape::e_edgeShape);
+}
+
+P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {
+    int type1 = fixtureA->getType();
+    int type2 = fixtureB->getType();
+    P2ContactRegister* reg = m_registers[type1][type2];
+    P2Contact* c;
+    if (reg->pool) {
+        c = reg->pool;
+        reg->pool = c->m_next;
+        --reg->poolCount;
+    } else {
+        if (!reg->createFcn) return nullptr;
+        c = reg->createFcn();
+        m_ownedContacts.emplace_back(c);
+    }
+    if (reg->primary == type1) c->reset(fixtureA, fixtureB);
+    else c->reset(fixtureB, fixtureA);
+    return c;
+}
+
+void P2ContactFactory::destroy(P2Contact* contact) {
+    if (contact->m_manifold->m_pointCount > 0) {
+        contact->m_fixtureA->getBody()->setAwake(true);
+        contact->m_fixtureB->getBody()->setAwake(true);
+    }
+    int type1 = contact->m_fixtureA->getType();
+    int type2 = contact->m_fixtureB->getType();
+    P2ContactRegister* reg = m_registers[type1][type2];
+    ++reg->poolCount;
+    contact->m_next = reg->pool;
+    reg->pool = contact;
+    if (reg->destroyFcn) reg->destroyFcn(contact);
+}
+
+}  // namespace physics2d::dynamics::contacts

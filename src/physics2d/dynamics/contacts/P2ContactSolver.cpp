@@ -1,0 +1,297 @@
+#include "physics2d/dynamics/contacts/P2ContactSolver.h"
+
+#include "physics2d/collision/P2WorldManifold.h"
+#include "physics2d/common/P2Settings.h"
+#include "physics2d/common/math/P2Math.h"
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2Fixture.h"
+#include "physics2d/dynamics/contacts/P2Contact.h"
+
+namespace physics2d::dynamics::contacts {
+
+using common::P2Settings;
+using common::math::P2Math;
+using common::math::P2Vec2;
+
+void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount) {
+    m_step.set(step);
+    m_constraintCount = contactCount;
+    if (static_cast<int>(m_constraints.size()) < contactCount) m_constraints.resize(contactCount);
+    collision::P2WorldManifold worldManifold;
+    for (int i = 0; i < contactCount; ++i) {
+        P2Contact* contact = contacts[i];
+        P2Fixture* fixtureA = contact->m_fixtureA;
+        P2Fixture* fixtureB = contact->m_fixtureB;
+        double radiusA = fixtureA->getShape()->m_radius;
+        double radiusB = fixtureB->getShape()->m_radius;
+        P2Body* bodyA = fixtureA->m_body;
+        P2Body* bodyB = fixtureB->m_body;
+        collision::P2Manifold* manifold = contact->getManifold();
+        double friction = P2Settings::p2MixFriction(fixtureA->getFriction(), fixtureB->getFriction());
+        double restitution = P2Settings::p2MixRestitution(fixtureA->getRestitution(), fixtureB->getRestitution());
+        const P2Vec2 vA = bodyA->m_linearVelocity;
+        const P2Vec2 vB = bodyB->m_linearVelocity;
+        double wA = bodyA->m_angularVelocity;
+        double wB = bodyB->m_angularVelocity;
+        P2Settings::p2Assert(manifold->m_pointCount > 0);
+        worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+        const P2Vec2 n = worldManifold.m_normal;
+        const P2Vec2 t(n.y, -n.x);
+
+        P2ContactConstraint& cc = m_constraints[i];
+        cc.bodyA = bodyA;
+        cc.bodyB = bodyB;
+        cc.manifold = manifold;
+        cc.normal = n;
+        cc.pointCount = manifold->m_pointCount;
+        cc.friction = friction;
+        cc.restitution = restitution;
+        cc.localPlaneNormal = manifold->m_localPlaneNormal;
+        cc.localPoint = manifold->m_localPoint;
+        cc.radius = radiusA + radiusB;
+        cc.type = manifold->m_type;
+
+        for (int k = 0; k < cc.pointCount; ++k) {
+            const collision::P2ManifoldPoint& cp = manifold->m_points[k];
+            P2ContactConstraintPoint& ccp = cc.points[k];
+            ccp.normalImpulse = cp.m_normalImpulse;
+            ccp.tangentImpulse = cp.m_tangentImpulse;
+            ccp.localPoint = cp.m_localPoint;
+            ccp.rA.set(worldManifold.m_points[k].x - bodyA->m_sweep.c.x, worldManifold.m_points[k].y - bodyA->m_sweep.c.y);
+            ccp.rB.set(worldManifold.m_points[k].x - bodyB->m_sweep.c.x, worldManifold.m_points[k].y - bodyB->m_sweep.c.y);
+            double rnA = ccp.rA.x * n.y - ccp.rA.y * n.x;
+            double rnB = ccp.rB.x * n.y - ccp.rB.y * n.x;
+            rnA *= rnA;
+            rnB *= rnB;
+            double kNormal = bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rnA + bodyB->m_invI * rnB;
+            ccp.normalMass = 1.0 / kNormal;
+            double kEqualized = bodyA->m_mass * bodyA->m_invMass + bodyB->m_mass * bodyB->m_invMass +
+                                bodyA->m_mass * bodyA->m_invI * rnA + bodyB->m_mass * bodyB->m_invI * rnB;
+            ccp.equalizedMass = 1.0 / kEqualized;
+            double rtA = ccp.rA.x * t.y - ccp.rA.y * t.x;
+            double rtB = ccp.rB.x * t.y - ccp.rB.y * t.x;
+            rtA *= rtA;
+            rtB *= rtB;
+            double kTangent = bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rtA + bodyB->m_invI * rtB;
+            ccp.tangentMass = 1.0 / kTangent;
+            ccp.velocityBias = 0;
+            double tX = vB.x + (-wB * ccp.rB.y) - vA.x - (-wA * ccp.rA.y);
+            double tY = vB.y + (wB * ccp.rB.x) - vA.y - (wA * ccp.rA.x);
+            double vRel = n.x * tX + n.y * tY;
+            if (vRel < -P2Settings::p2_velocityThreshold) ccp.velocityBias += -cc.restitution * vRel;
+        }
+
+        if (cc.pointCount == 2) {
+            const P2ContactConstraintPoint& ccp1 = cc.points[0];
+            const P2ContactConstraintPoint& ccp2 = cc.points[1];
+            double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
+            double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
+            double rn1A = ccp1.rA.x * n.y - ccp1.rA.y * n.x;
+            double rn1B = ccp1.rB.x * n.y - ccp1.rB.y * n.x;
+            double rn2A = ccp2.rA.x * n.y - ccp2.rA.y * n.x;
+            double rn2B = ccp2.rB.x * n.y - ccp2.rB.y * n.x;
+            double k11 = invMassA + invMassB + invIA * rn1A * rn1A + invIB * rn1B * rn1B;
+            double k22 = invMassA + invMassB + invIA * rn2A * rn2A + invIB * rn2B * rn2B;
+            double k12 = invMassA + invMassB + invIA * rn1A * rn2A + invIB * rn1B * rn2B;
+            const double k_maxConditionNumber = 100.0;
+            if (k11 * k11 < k_maxConditionNumber * (k11 * k22 - k12 * k12)) {
+                cc.K.col1.set(k11, k12);
+                cc.K.col2.set(k12, k22);
+                cc.K.getInverse(cc.normalMass);
+            } else {
+                cc.pointCount = 1;
+            }
+        }
+    }
+}
+
+void P2ContactSolver::initVelocityConstraints(const P2TimeStep& step) {
+    for (int i = 0; i < m_constraintCount; ++i) {
+        P2ContactConstraint& c = m_constraints[i];
+        P2Body* bodyA = c.bodyA;
+        P2Body* bodyB = c.bodyB;
+        double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
+        double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
+        const P2Vec2 n = c.normal;
+        const P2Vec2 t(n.y, -n.x);
+        if (step.warmStarting) {
+            for (int j = 0; j < c.pointCount; ++j) {
+                P2ContactConstraintPoint& ccp = c.points[j];
+                ccp.normalImpulse *= step.dtRatio;
+                ccp.tangentImpulse *= step.dtRatio;
+                double PX = ccp.normalImpulse * n.x + ccp.tangentImpulse * t.x;
+                double PY = ccp.normalImpulse * n.y + ccp.tangentImpulse * t.y;
+                bodyA->m_angularVelocity -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
+                bodyA->m_linearVelocity.x -= invMassA * PX;
+                bodyA->m_linearVelocity.y -= invMassA * PY;
+                bodyB->m_angularVelocity += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+                bodyB->m_linearVelocity.x += invMassB * PX;
+                bodyB->m_linearVelocity.y += invMassB * PY;
+            }
+        } else {
+            for (int j = 0; j < c.pointCount; ++j) {
+                c.points[j].normalImpulse = 0;
+                c.points[j].tangentImpulse = 0;
+            }
+        }
+    }
+}
+
+void P2ContactSolver::solveVelocityConstraints() {
+    for (int i = 0; i < m_constraintCount; ++i) {
+        P2ContactConstraint& c = m_constraints[i];
+        P2Body* bodyA = c.bodyA;
+        P2Body* bodyB = c.bodyB;
+        double wA = bodyA->m_angularVelocity;
+        double wB = bodyB->m_angularVelocity;
+        P2Vec2& vA = bodyA->m_linearVelocity;
+        P2Vec2& vB = bodyB->m_linearVelocity;
+        double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
+        double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
+        double normalX = c.normal.x, normalY = c.normal.y;
+        double tangentX = normalY, tangentY = -normalX;
+        double friction = c.friction;
+
+        for (int j = 0; j < c.pointCount; ++j) {
+            P2ContactConstraintPoint& ccp = c.points[j];
+            double dvX = vB.x - wB * ccp.rB.y - vA.x + wA * ccp.rA.y;
+            double dvY = vB.y + wB * ccp.rB.x - vA.y - wA * ccp.rA.x;
+            double vt = dvX * tangentX + dvY * tangentY;
+            double lambda = ccp.tangentMass * -vt;
+            double maxFriction = friction * ccp.normalImpulse;
+            double newImpulse = P2Math::clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
+            lambda = newImpulse - ccp.tangentImpulse;
+            double PX = lambda * tangentX, PY = lambda * tangentY;
+            vA.x -= invMassA * PX;
+            vA.y -= invMassA * PY;
+            wA -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
+            vB.x += invMassB * PX;
+            vB.y += invMassB * PY;
+            wB += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+            ccp.tangentImpulse = newImpulse;
+        }
+
+        if (c.pointCount == 1) {
+            P2ContactConstraintPoint& ccp = c.points[0];
+            double dvX = vB.x - wB * ccp.rB.y - vA.x + wA * ccp.rA.y;
+            double dvY = vB.y + wB * ccp.rB.x - vA.y - wA * ccp.rA.x;
+            double vn = dvX * normalX + dvY * normalY;
+            double lambda = -ccp.normalMass * (vn - ccp.velocityBias);
+            double newImpulse = ccp.normalImpulse + lambda;
+            newImpulse = newImpulse > 0 ? newImpulse : 0;
+            lambda = newImpulse - ccp.normalImpulse;
+            double PX = lambda * normalX, PY = lambda * normalY;
+            vA.x -= invMassA * PX;
+            vA.y -= invMassA * PY;
+            wA -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
+            vB.x += invMassB * PX;
+            vB.y += invMassB * PY;
+            wB += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+            ccp.normalImpulse = newImpulse;
+        } else if (c.pointCount == 2) {
+            P2ContactConstraintPoint& cp1 = c.points[0];
+            P2ContactConstraintPoint& cp2 = c.points[1];
+            double aX = cp1.normalImpulse, aY = cp2.normalImpulse;
+            double dv1X = vB.x - wB * cp1.rB.y - vA.x + wA * cp1.rA.y;
+            double dv1Y = vB.y + wB * cp1.rB.x - vA.y - wA * cp1.rA.x;
+            double dv2X = vB.x - wB * cp2.rB.y - vA.x + wA * cp2.rA.y;
+            double dv2Y = vB.y + wB * cp2.rB.x - vA.y - wA * cp2.rA.x;
+            double vn1 = dv1X * normalX + dv1Y * normalY;
+            double vn2 = dv2X * normalX + dv2Y * normalY;
+            double bX = vn1 - cp1.velocityBias;
+            double bY = vn2 - cp2.velocityBias;
+            bX -= c.K.col1.x * aX + c.K.col2.x * aY;
+            bY -= c.K.col1.y * aX + c.K.col2.y * aY;
+
+            double xX, xY;
+            bool solved = false;
+            // Case 1: both points active.
+            xX = -(c.normalMass.col1.x * bX + c.normalMass.col2.x * bY);
+            xY = -(c.normalMass.col1.y * bX + c.normalMass.col2.y * bY);
+            if (xX >= 0 && xY >= 0) solved = true;
+            // Case 2: only point 1.
+            if (!solved) {
+                xX = -cp1.normalMass * bX;
+                xY = 0;
+                double vn2b = c.K.col1.y * xX + bY;
+                if (xX >= 0 && vn2b >= 0) solved = true;
+            }
+            // Case 3: only point 2.
+            if (!solved) {
+                xX = 0;
+                xY = -cp2.normalMass * bY;
+                double vn1b = c.K.col2.x * xY + bX;
+                if (xY >= 0 && vn1b >= 0) solved = true;
+            }
+            // Case 4: neither.
+            if (!solved) {
+                xX = 0;
+                xY = 0;
+                if (bX >= 0 && bY >= 0) solved = true;
+            }
+            if (solved) {
+                double dX = xX - aX, dY = xY - aY;
+                double P1X = dX * normalX, P1Y = dX * normalY;
+                double P2X = dY * normalX, P2Y = dY * normalY;
+                vA.x -= invMassA * (P1X + P2X);
+                vA.y -= invMassA * (P1Y + P2Y);
+                wA -= invIA * (cp1.rA.x * P1Y - cp1.rA.y * P1X + cp2.rA.x * P2Y - cp2.rA.y * P2X);
+                vB.x += invMassB * (P1X + P2X);
+                vB.y += invMassB * (P1Y + P2Y);
+                wB += invIB * (cp1.rB.x * P1Y - cp1.rB.y * P1X + cp2.rB.x * P2Y - cp2.rB.y * P2X);
+                cp1.normalImpulse = xX;
+                cp2.normalImpulse = xY;
+            }
+        }
+        bodyA->m_angularVelocity = wA;
+        bodyB->m_angularVelocity = wB;
+    }
+}
+
+void P2ContactSolver::finalizeVelocityConstraints() {
+    for (int i = 0; i < m_constraintCount; ++i) {
+        P2ContactConstraint& c = m_constraints[i];
+        for (int j = 0; j < c.pointCount; ++j) {
+            c.manifold->m_points[j].m_normalImpulse = c.points[j].normalImpulse;
+            c.manifold->m_points[j].m_tangentImpulse = c.points[j].tangentImpulse;
+        }
+    }
+}
+
+bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
+    double minSeparation = 0;
+    for (int i = 0; i < m_constraintCount; ++i) {
+        P2ContactConstraint& c = m_constraints[i];
+        P2Body* bodyA = c.bodyA;
+        P2Body* bodyB = c.bodyB;
+        double invMassA = bodyA->m_mass * bodyA->m_invMass;
+        double invIA = bodyA->m_mass * bodyA->m_invI;
+        double invMassB = bodyB->m_mass * bodyB->m_invMass;
+        double invIB = bodyB->m_mass * bodyB->m_invI;
+        m_psm.initialize(c);
+        const P2Vec2 normal = m_psm.m_normal;
+        for (int j = 0; j < c.pointCount; ++j) {
+            P2ContactConstraintPoint& ccp = c.points[j];
+            const P2Vec2& point = m_psm.m_points[j];
+            double separation = m_psm.m_separations[j];
+            double rAX = point.x - bodyA->m_sweep.c.x, rAY = point.y - bodyA->m_sweep.c.y;
+            double rBX = point.x - bodyB->m_sweep.c.x, rBY = point.y - bodyB->m_sweep.c.y;
+            minSeparation = minSeparation < separation ? minSeparation : separation;
+            double C = P2Math::clamp(baumgarte * (separation + P2Settings::p2_linearSlop),
+                                     -P2Settings::p2_maxLinearCorrection, 0.0);
+            double impulse = -ccp.equalizedMass * C;
+            double PX = impulse * normal.x, PY = impulse * normal.y;
+            bodyA->m_sweep.c.x -= invMassA * PX;
+            bodyA->m_sweep.c.y -= invMassA * PY;
+            bodyA->m_sweep.a -= invIA * (rAX * PY - rAY * PX);
+            bodyA->synchronizeTransform();
+            bodyB->m_sweep.c.x += invMassB * PX;
+            bodyB->m_sweep.c.y += invMassB * PY;
+            bodyB->m_sweep.a += invIB * (rBX * PY - rBY * PX);
+            bodyB->synchronizeTransform();
+        }
+    }
+    return minSeparation > -1.5 * P2Settings::p2_linearSlop;
+}
+
+}  // namespace physics2d::dynamics::contacts

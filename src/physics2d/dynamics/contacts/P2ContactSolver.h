@@ -1,0 +1,33 @@
+#pragma once
+// Sequential-impulse solver of an island's touching contacts: warm starting, friction,
+// restitution, a two-point block solver and a position pass.
+
+#include <vector>
+
+#include "physics2d/dynamics/P2TimeStep.h"
+#include "physics2d/dynamics/contacts/P2ContactConstraint.h"
+#include "physics2d/dynamics/contacts/P2PositionSolverManifold.h"
+
+namespace physics2d::dynamics::contacts {
+
+class P2Contact;
+
+class P2ContactSolver {
+public:
+    P2TimeStep m_step;
+    std::vector<P2ContactConstraint> m_constraints;  // grows, never shrinks
+    int m_constraintCount = 0;
+
+    // Every contact passed must be touching.
+    void initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount);
+    void initVelocityConstraints(const P2TimeStep& step);
+    void solveVelocityConstraints();
+    void finalizeVelocityConstraints();
+    // True when the deepest penetration is less than 1.5 x linear slop.
+    bool solvePositionConstraints(double baumgarte);
+
+private:
+    P2PositionSolverManifold m_psm;
+};
+
+}  // namespace physics2d::dynamics::contacts

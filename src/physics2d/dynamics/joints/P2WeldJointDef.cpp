@@ -1,0 +1,15 @@
+#include "physics2d/dynamics/joints/P2WeldJointDef.h"
+
+#include "physics2d/dynamics/P2Body.h"
+
+namespace physics2d::dynamics::joints {
+
+void P2WeldJointDef::initialize(P2Body* bA, P2Body* bB, const common::math::P2Vec2& anchor) {
+    bodyA = bA;
+    bodyB = bB;
+    localAnchorA = bA->getLocalPoint(anchor);
+    localAnchorB = bB->getLocalPoint(anchor);
+    referenceAngle = bB->getAngle() - bA->getAngle();
+}
+
+}  // namespace physics2d::dynamics::joints
