@@ -16,6 +16,9 @@ namespace {
 void noDestroy(P2Contact*) {}
 }  // namespace
 
+P2ContactFactory::P2ContactFactory() { initializeRegisters(); }
+P2ContactFactory::~P2ContactFactory() = default;
+
 void P2ContactFactory::addType(P2ContactRegister::CreateFcn createFcn, P2ContactRegister::DestroyFcn destroyFcn,
                                int type1, int type2) {
     m_registers[type1][type2]->createFcn = createFcn;

@@ -22,7 +22,8 @@ public:
 
     P2ContactRegister* m_registers[N][N] = {};
 
-    P2ContactFactory() { initializeRegisters(); }
+    P2ContactFactory();
+    ~P2ContactFactory();
     P2ContactFactory(const P2ContactFactory&) = delete;
     P2ContactFactory& operator=(const P2ContactFactory&) = delete;
 

@@ -2,6 +2,9 @@
 
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/joints/P2DistanceJoint.h"
+#include "physics2d/dynamics/joints/P2LineJoint.h"
+#include "physics2d/dynamics/joints/P2RevoluteJoint.h"
 
 namespace physics2d::dynamics::joints {
 
@@ -18,6 +21,15 @@ bool P2Joint::isActive() const { return m_bodyA->isActive() && m_bodyB->isActive
 
 P2Joint* P2Joint::create(const P2JointDef& def) {
     switch (def.type) {
+        case e_distanceJoint:
+            if (auto* d = dynamic_cast<const P2DistanceJointDef*>(&def)) return new P2DistanceJoint(*d);
+            return nullptr;
+        case e_revoluteJoint:
+            if (auto* d = dynamic_cast<const P2RevoluteJointDef*>(&def)) return new P2RevoluteJoint(*d);
+            return nullptr;
+        case e_lineJoint:
+            if (auto* d = dynamic_cast<const P2LineJointDef*>(&def)) return new P2LineJoint(*d);
+            return nullptr;
         default:
             return nullptr;
     }

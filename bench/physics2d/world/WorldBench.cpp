@@ -1,0 +1,347 @@
+// The same scenes in this engine and in the peer library, side by side: same time step (0.01 s),
+// same gravity, shapes, densities and friction, sleeping off, comparable iteration counts (this
+// engine 3 velocity + 3 position passes, the peer 3 solver iterations). The report printed
+// before the Google Benchmark runs gives the mean and worst time per step for each engine, their
+// ratio and a quality figure per scene; the benchmarks then measure steady-state steps, with
+// heap allocations per step for this engine.
+
+#include <benchmark/benchmark.h>
+#include <chipmunk/chipmunk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "physics2d/collision/shapes/P2CircleShape.h"
+#include "physics2d/collision/shapes/P2PolygonShape.h"
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2Fixture.h"
+#include "physics2d/dynamics/P2World.h"
+#include "physics2d/dynamics/joints/P2Joint.h"
+#include "physics2d/dynamics/joints/P2RevoluteJointDef.h"
+
+namespace {
+
+constexpr double kDt = 0.01;
+constexpr double kGravity = 10;
+constexpr double kFriction = 0.6;
+
+struct Pos { double x, y, a; };
+
+// What a scene needs of an engine.
+class Adapter {
+public:
+    virtual ~Adapter() = default;
+    virtual const char* name() const = 0;
+    virtual int addStaticBox(double x, double y, double hx, double hy) = 0;
+    virtual int addBox(double x, double y, double hx, double hy) = 0;
+    virtual int addCircle(double x, double y, double r) = 0;
+    // Joins two bodies (or a body and the static world when a < 0) at a world point.
+    virtual void addHinge(int a, int b, double x, double y) = 0;
+    virtual void step() = 0;
+    virtual Pos position(int body) const = 0;
+};
+
+class EngineAdapter : public Adapter {
+public:
+    EngineAdapter() : world_(physics2d::common::math::P2Vec2(0, kGravity), false) {}
+    const char* name() const override { return "this engine"; }
+    int addStaticBox(double x, double y, double hx, double hy) override {
+        return add(physics2d::dynamics::P2Body::p2_staticBody, x, y, box(hx, hy), 0);
+    }
+    int addBox(double x, double y, double hx, double hy) override {
+        return add(physics2d::dynamics::P2Body::p2_dynamicBody, x, y, box(hx, hy), 1);
+    }
+    int addCircle(double x, double y, double r) override {
+        physics2d::collision::shapes::P2CircleShape c(r);
+        return add(physics2d::dynamics::P2Body::p2_dynamicBody, x, y, c, 1);
+    }
+    void addHinge(int a, int b, double x, double y) override {
+        physics2d::dynamics::joints::P2RevoluteJointDef def;
+        def.initialize(a < 0 ? world_.getGroundBody() : bodies_[a], bodies_[b], physics2d::common::math::P2Vec2(x, y));
+        world_.createJoint(def);
+    }
+    void step() override {
+        world_.step(kDt, 3, 3);
+        world_.clearForces();
+    }
+    Pos position(int i) const override {
+        return {bodies_[i]->getPosition().x, bodies_[i]->getPosition().y, bodies_[i]->getAngle()};
+    }
+
+private:
+    static physics2d::collision::shapes::P2PolygonShape box(double hx, double hy) {
+        return physics2d::collision::shapes::P2PolygonShape::asBox(hx, hy);
+    }
+    int add(int type, double x, double y, const physics2d::collision::shapes::P2Shape& shape, double density) {
+        physics2d::dynamics::P2BodyDef bd;
+        bd.type = type;
+        bd.position.set(x, y);
+        bd.allowSleep = false;
+        physics2d::dynamics::P2Body* b = world_.createBody(bd);
+        physics2d::dynamics::P2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = density;
+        fd.friction = kFriction;
+        b->createFixture(fd);
+        bodies_.push_back(b);
+        return static_cast<int>(bodies_.size()) - 1;
+    }
+    physics2d::dynamics::P2World world_;
+    std::vector<physics2d::dynamics::P2Body*> bodies_;
+};
+
+class PeerAdapter : public Adapter {
+public:
+    PeerAdapter() : space_(cpSpaceNew()) {
+        cpSpaceSetGravity(space_, cpv(0, kGravity));
+        cpSpaceSetIterations(space_, 3);
+        cpSpaceSetCollisionSlop(space_, 0.005);
+    }
+    ~PeerAdapter() override {
+        for (cpConstraint* c : constraints_) {
+            cpSpaceRemoveConstraint(space_, c);
+            cpConstraintFree(c);
+        }
+        for (cpShape* s : shapes_) {
+            cpSpaceRemoveShape(space_, s);
+            cpShapeFree(s);
+        }
+        for (cpBody* b : bodies_) {
+            if (cpBodyGetType(b) != CP_BODY_TYPE_STATIC) cpSpaceRemoveBody(space_, b);
+            if (b != cpSpaceGetStaticBody(space_)) cpBodyFree(b);
+        }
+        cpSpaceFree(space_);
+    }
+    const char* name() const override { return "peer"; }
+    int addStaticBox(double x, double y, double hx, double hy) override {
+        cpBody* body = cpBodyNewStatic();
+        cpBodySetPosition(body, cpv(x, y));
+        return add(body, cpBoxShapeNew(body, 2 * hx, 2 * hy, 0), false);
+    }
+    int addBox(double x, double y, double hx, double hy) override {
+        double m = 4 * hx * hy;
+        cpBody* body = cpBodyNew(m, cpMomentForBox(m, 2 * hx, 2 * hy));
+        cpBodySetPosition(body, cpv(x, y));
+        return add(body, cpBoxShapeNew(body, 2 * hx, 2 * hy, 0), true);
+    }
+    int addCircle(double x, double y, double r) override {
+        double m = M_PI * r * r;
+        cpBody* body = cpBodyNew(m, cpMomentForCircle(m, 0, r, cpvzero));
+        cpBodySetPosition(body, cpv(x, y));
+        return add(body, cpCircleShapeNew(body, r, cpvzero), true);
+    }
+    void addHinge(int a, int b, double x, double y) override {
+        cpBody* ba = a < 0 ? cpSpaceGetStaticBody(space_) : bodies_[a];
+        cpConstraint* c = cpPivotJointNew(ba, bodies_[b], cpv(x, y));
+        cpSpaceAddConstraint(space_, c);
+        constraints_.push_back(c);
+    }
+    void step() override { cpSpaceStep(space_, kDt); }
+    Pos position(int i) const override {
+        cpVect p = cpBodyGetPosition(bodies_[i]);
+        return {p.x, p.y, cpBodyGetAngle(bodies_[i])};
+    }
+
+private:
+    int add(cpBody* body, cpShape* shape, bool dynamic) {
+        if (dynamic) cpSpaceAddBody(space_, body);
+        else cpSpaceAddBody(space_, body);
+        cpShapeSetFriction(shape, kFriction);
+        cpSpaceAddShape(space_, shape);
+        bodies_.push_back(body);
+        shapes_.push_back(shape);
+        return static_cast<int>(bodies_.size()) - 1;
+    }
+    cpSpace* space_;
+    std::vector<cpBody*> bodies_;
+    std::vector<cpShape*> shapes_;
+    std::vector<cpConstraint*> constraints_;
+};
+
+// A scene: builds itself through an adapter and judges the result.
+struct Scene {
+    std::string name;
+    std::vector<int> watched;  // bodies the quality figure looks at
+    std::vector<Pos> start;
+    virtual ~Scene() = default;
+    virtual void build(Adapter& a) = 0;
+    virtual std::string quality(const Adapter& a) const = 0;
+};
+
+struct Pyramid : Scene {
+    int rows;
+    explicit Pyramid(int n) : rows(n) { name = "pyramid " + std::to_string(n) + " rows"; }
+    void build(Adapter& a) override {
+        a.addStaticBox(0, 0.5, rows, 0.5);
+        watched.clear();
+        start.clear();
+        for (int r = 0; r < rows; ++r) {
+            for (int i = 0; i < rows - r; ++i) {
+                double x = (i - (rows - r - 1) / 2.0) * 1.1;
+                double y = -(0.505 + 1.005 * r);
+                watched.push_back(a.addBox(x, y, 0.5, 0.5));
+                start.push_back({x, y, 0});
+            }
+        }
+    }
+    std::string quality(const Adapter& a) const override {
+        double worst = 0;
+        for (size_t i = 0; i < watched.size(); ++i) {
+            Pos p = a.position(watched[i]);
+            worst = std::max(worst, std::hypot(p.x - start[i].x, p.y - start[i].y));
+        }
+        Pos top = a.position(watched.back());
+        double topDrift = std::hypot(top.x - start.back().x, top.y - start.back().y);
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%s, top drift %.4f, largest drift %.4f",
+                      worst < 0.5 ? "standing" : "collapsed", topDrift, worst);
+        return buf;
+    }
+};
+
+struct CircleBin : Scene {
+    int count;
+    explicit CircleBin(int n) : count(n) { name = std::to_string(n) + " circles into a bin"; }
+    void build(Adapter& a) override {
+        // A 40 x 40 container: floor at y = 0, walls at x = -20 and 20, open at the top (y = -40).
+        a.addStaticBox(0, 0.5, 21, 0.5);
+        a.addStaticBox(-20.5, -20, 0.5, 20);
+        a.addStaticBox(20.5, -20, 0.5, 20);
+        std::mt19937 rng(1234);
+        std::uniform_real_distribution<double> jitter(-0.05, 0.05);
+        watched.clear();
+        const int cols = 50;
+        for (int i = 0; i < count; ++i) {
+            int c = i % cols, r = i / cols;
+            double x = -19.5 + c * 0.78 + jitter(rng);
+            double y = -1.0 - r * 0.6 + jitter(rng);
+            watched.push_back(a.addCircle(x, y, 0.25));
+        }
+    }
+    std::string quality(const Adapter& a) const override {
+        int escaped = 0;
+        for (int b : watched) {
+            Pos p = a.position(b);
+            if (p.x < -20 || p.x > 20 || p.y > 0 || !std::isfinite(p.x)) ++escaped;
+        }
+        return std::to_string(escaped) + " escaped";
+    }
+};
+
+struct Chains : Scene {
+    int chains, links;
+    Chains(int c, int l) : chains(c), links(l) {
+        name = std::to_string(c) + " chains of " + std::to_string(l) + " hinged links";
+    }
+    void build(Adapter& a) override {
+        watched.clear();
+        start.clear();
+        for (int c = 0; c < chains; ++c) {
+            double x0 = c * 3.0;
+            int prev = -1;
+            for (int l = 0; l < links; ++l) {
+                double x = x0 + 0.5 + l * 1.0;
+                int b = a.addBox(x, -30, 0.5, 0.125);
+                a.addHinge(prev, b, x - 0.5, -30);
+                prev = b;
+                watched.push_back(b);
+            }
+        }
+    }
+    std::string quality(const Adapter& a) const override {
+        // Largest gap between the ends of neighbouring links.
+        double worst = 0;
+        for (int c = 0; c < chains; ++c) {
+            for (int l = 1; l < links; ++l) {
+                Pos p = a.position(watched[c * links + l - 1]);
+                Pos q = a.position(watched[c * links + l]);
+                double ex = p.x + 0.5 * std::cos(p.a), ey = p.y + 0.5 * std::sin(p.a);
+                double sx = q.x - 0.5 * std::cos(q.a), sy = q.y - 0.5 * std::sin(q.a);
+                worst = std::max(worst, std::hypot(ex - sx, ey - sy));
+            }
+        }
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "largest joint gap %.4f", worst);
+        return buf;
+    }
+};
+
+std::unique_ptr<Scene> makeScene(int id) {
+    switch (id) {
+        case 0: return std::make_unique<Pyramid>(20);
+        case 1: return std::make_unique<Pyramid>(40);
+        case 2: return std::make_unique<CircleBin>(1000);
+        default: return std::make_unique<Chains>(5, 20);
+    }
+}
+constexpr int kSceneCount = 4;
+
+struct Timing { double mean, worst; std::string quality; };
+
+Timing measure(Adapter& a, Scene& s, int steps) {
+    s.build(a);
+    double total = 0, worst = 0;
+    for (int i = 0; i < steps; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        a.step();
+        double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        total += us;
+        worst = std::max(worst, us);
+    }
+    return {total / steps, worst, s.quality(a)};
+}
+
+void printReport() {
+    const int steps = 1000;  // 10 simulated seconds
+    std::printf("Side by side, %d steps of %.2f s each (times per step in microseconds)\n", steps, kDt);
+    std::printf("%-30s %10s %10s %10s %10s %8s\n", "scene", "mean", "worst", "peer mean", "peer worst", "ratio");
+    for (int id = 0; id < kSceneCount; ++id) {
+        Timing mine, peer;
+        {
+            EngineAdapter a;
+            auto s = makeScene(id);
+            mine = measure(a, *s, steps);
+        }
+        {
+            PeerAdapter a;
+            auto s = makeScene(id);
+            peer = measure(a, *s, steps);
+        }
+        std::printf("%-30s %10.1f %10.1f %10.1f %10.1f %8.2f\n", makeScene(id)->name.c_str(), mine.mean, mine.worst,
+                    peer.mean, peer.worst, mine.mean / peer.mean);
+        std::printf("    quality: this engine %s; peer %s\n", mine.quality.c_str(), peer.quality.c_str());
+    }
+    std::fflush(stdout);
+}
+
+template <class A>
+void BM_Step(benchmark::State& state) {
+    A a;
+    auto scene = makeScene(static_cast<int>(state.range(0)));
+    scene->build(a);
+    for (int i = 0; i < 300; ++i) a.step();  // settle, let every buffer reach its size
+    AllocCounter allocs;
+    for (auto _ : state) a.step();
+    state.counters["allocs/step"] = allocs.perIteration(state);
+    state.SetLabel(scene->name);
+}
+BENCHMARK_TEMPLATE(BM_Step, EngineAdapter)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Step, PeerAdapter)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    printReport();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
