@@ -3,7 +3,12 @@
 #include "physics2d/collision/P2TreeCallbacks.h"
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/common/math/P2Math.h"
+#include "physics2d/collision/shapes/P2CircleShape.h"
+#include "physics2d/collision/shapes/P2EdgeShape.h"
+#include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2DebugDraw.h"
+#include "physics2d/dynamics/joints/P2PulleyJoint.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/contacts/P2Contact.h"
 #include "physics2d/dynamics/controllers/P2Controller.h"
@@ -566,6 +571,102 @@ std::vector<P2Fixture*> P2World::rayCastAll(const P2Vec2& point1, const P2Vec2& 
         },
         point1, point2);
     return result;
+}
+
+void P2World::drawShape(const collision::shapes::P2Shape& shape, const P2Transform& xf, const common::P2Color& color) {
+    switch (shape.getType()) {
+        case collision::shapes::P2Shape::e_circleShape: {
+            const auto& circle = static_cast<const collision::shapes::P2CircleShape&>(shape);
+            m_debugDraw->drawSolidCircle(xf.multiply(circle.m_p), circle.m_radius, xf.R.col1, color);
+            break;
+        }
+        case collision::shapes::P2Shape::e_polygonShape: {
+            const auto& poly = static_cast<const collision::shapes::P2PolygonShape&>(shape);
+            std::vector<P2Vec2> vertices(poly.m_vertexCount);
+            for (int i = 0; i < poly.m_vertexCount; ++i) vertices[i] = xf.multiply(poly.m_vertices[i]);
+            m_debugDraw->drawSolidPolygon(vertices.data(), poly.m_vertexCount, color);
+            break;
+        }
+        case collision::shapes::P2Shape::e_edgeShape: {
+            const auto& edge = static_cast<const collision::shapes::P2EdgeShape&>(shape);
+            m_debugDraw->drawSegment(xf.multiply(edge.m_v1), xf.multiply(edge.m_v2), color);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void P2World::drawJoint(joints::P2Joint* joint) {
+    static const common::P2Color jointColor(0.5, 0.8, 0.8);
+    P2Body* bA = joint->getBodyA();
+    P2Body* bB = joint->getBodyB();
+    P2Vec2 x1 = bA->getPosition(), x2 = bB->getPosition();
+    P2Vec2 p1 = joint->getAnchorA(), p2 = joint->getAnchorB();
+    switch (joint->getType()) {
+        case joints::P2Joint::e_distanceJoint:
+        case joints::P2Joint::e_mouseJoint:
+            m_debugDraw->drawSegment(p1, p2, jointColor);
+            break;
+        case joints::P2Joint::e_pulleyJoint: {
+            auto* pulley = static_cast<joints::P2PulleyJoint*>(joint);
+            P2Vec2 s1 = pulley->getGroundAnchorA(), s2 = pulley->getGroundAnchorB();
+            m_debugDraw->drawSegment(s1, p1, jointColor);
+            m_debugDraw->drawSegment(s2, p2, jointColor);
+            m_debugDraw->drawSegment(s1, s2, jointColor);
+            break;
+        }
+        default:
+            if (bA != m_groundBody) m_debugDraw->drawSegment(x1, p1, jointColor);
+            m_debugDraw->drawSegment(p1, p2, jointColor);
+            if (bB != m_groundBody) m_debugDraw->drawSegment(x2, p2, jointColor);
+    }
+}
+
+void P2World::drawDebugData() {
+    if (!m_debugDraw || !m_debugDraw->m_sprite) return;
+    m_debugDraw->m_sprite->clear();
+    int flags = m_debugDraw->getFlags();
+    common::P2Color color(0, 0, 0);
+    if (flags & P2DebugDraw::e_shapeBit) {
+        for (P2Body* b = m_bodyList; b; b = b->m_next) {
+            for (P2Fixture* f = b->getFixtureList(); f; f = f->getNext()) {
+                if (!b->isActive()) color.set(0.5, 0.5, 0.3);
+                else if (b->getType() == P2Body::p2_staticBody) color.set(0.5, 0.9, 0.5);
+                else if (b->getType() == P2Body::p2_kinematicBody) color.set(0.5, 0.5, 0.9);
+                else if (!b->isAwake()) color.set(0.6, 0.6, 0.6);
+                else color.set(0.9, 0.7, 0.7);
+                drawShape(*f->getShape(), b->getTransform(), color);
+            }
+        }
+    }
+    if (flags & P2DebugDraw::e_jointBit) {
+        for (joints::P2Joint* j = m_jointList; j; j = j->m_next) drawJoint(j);
+    }
+    if (flags & P2DebugDraw::e_controllerBit) {
+        for (controllers::P2Controller* c = m_controllerList; c; c = c->m_next) c->draw(m_debugDraw);
+    }
+    if (flags & P2DebugDraw::e_pairBit) color.set(0.3, 0.9, 0.9);
+    if (flags & P2DebugDraw::e_aabbBit) {
+        for (P2Body* b = m_bodyList; b; b = b->m_next) {
+            if (!b->isActive()) continue;
+            for (P2Fixture* f = b->getFixtureList(); f; f = f->getNext()) {
+                if (!f->m_proxy) continue;
+                const P2AABB& box = m_contactManager.m_broadPhase->getFatAABB(f->m_proxy);
+                P2Vec2 vs[4] = {box.lowerBound, P2Vec2(box.upperBound.x, box.lowerBound.y), box.upperBound,
+                                P2Vec2(box.lowerBound.x, box.upperBound.y)};
+                m_debugDraw->drawPolygon(vs, 4, color);
+            }
+        }
+    }
+    if (flags & P2DebugDraw::e_centerOfMassBit) {
+        for (P2Body* b = m_bodyList; b; b = b->m_next) {
+            P2Transform xf;
+            xf.R = b->getTransform().R;
+            xf.position = b->getWorldCenter();
+            m_debugDraw->drawTransform(xf);
+        }
+    }
 }
 
 }  // namespace physics2d::dynamics

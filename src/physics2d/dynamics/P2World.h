@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "physics2d/collision/P2AABB.h"
+#include "physics2d/common/P2Color.h"
 #include "physics2d/common/math/P2Vec2.h"
 #include "physics2d/dynamics/P2BodyDef.h"
 #include "physics2d/dynamics/P2ContactManager.h"
@@ -87,6 +88,11 @@ public:
     P2Body* getGroundBody() const { return m_groundBody; }
     void step(double dt, int velocityIterations, int positionIterations);
     void clearForces();
+    // Draws the world through the debug drawer (nothing without one).
+    void drawDebugData();
+    void drawJoint(joints::P2Joint* joint);
+    void drawShape(const collision::shapes::P2Shape& shape, const common::math::P2Transform& xf,
+                   const common::P2Color& color);
     void queryAABB(const std::function<bool(P2Fixture*)>& callback, const collision::P2AABB& aabb) const;
     // A null transform is the identity.
     void queryShape(const std::function<bool(P2Fixture*)>& callback, const collision::shapes::P2Shape& shape,

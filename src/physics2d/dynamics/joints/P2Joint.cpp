@@ -3,6 +3,12 @@
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/joints/P2DistanceJoint.h"
+#include "physics2d/dynamics/joints/P2FrictionJoint.h"
+#include "physics2d/dynamics/joints/P2GearJoint.h"
+#include "physics2d/dynamics/joints/P2MouseJoint.h"
+#include "physics2d/dynamics/joints/P2PrismaticJoint.h"
+#include "physics2d/dynamics/joints/P2PulleyJoint.h"
+#include "physics2d/dynamics/joints/P2WeldJoint.h"
 #include "physics2d/dynamics/joints/P2LineJoint.h"
 #include "physics2d/dynamics/joints/P2RevoluteJoint.h"
 
@@ -29,6 +35,24 @@ P2Joint* P2Joint::create(const P2JointDef& def) {
             return nullptr;
         case e_lineJoint:
             if (auto* d = dynamic_cast<const P2LineJointDef*>(&def)) return new P2LineJoint(*d);
+            return nullptr;
+        case e_prismaticJoint:
+            if (auto* d = dynamic_cast<const P2PrismaticJointDef*>(&def)) return new P2PrismaticJoint(*d);
+            return nullptr;
+        case e_pulleyJoint:
+            if (auto* d = dynamic_cast<const P2PulleyJointDef*>(&def)) return new P2PulleyJoint(*d);
+            return nullptr;
+        case e_mouseJoint:
+            if (auto* d = dynamic_cast<const P2MouseJointDef*>(&def)) return new P2MouseJoint(*d);
+            return nullptr;
+        case e_gearJoint:
+            if (auto* d = dynamic_cast<const P2GearJointDef*>(&def)) return new P2GearJoint(*d);
+            return nullptr;
+        case e_weldJoint:
+            if (auto* d = dynamic_cast<const P2WeldJointDef*>(&def)) return new P2WeldJoint(*d);
+            return nullptr;
+        case e_frictionJoint:
+            if (auto* d = dynamic_cast<const P2FrictionJointDef*>(&def)) return new P2FrictionJoint(*d);
             return nullptr;
         default:
             return nullptr;
