@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "kit/app/Lib.h"
+#include "kit/backend/GL.h"
 #include "kit/backend/GlDevice.h"
 #include "kit/events/Keyboard.h"
 
@@ -146,10 +147,12 @@ public:
             close();
             return false;
         }
+        GL::setAvailable(true);
         return true;
     }
 
     void close() override {
+        GL::setAvailable(false);
         device_.reset();
         for (auto& [id, j] : joysticks_) SDL_JoystickClose(j);
         joysticks_.clear();

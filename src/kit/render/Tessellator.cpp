@@ -161,8 +161,7 @@ void roundRectPoints(double x, double y, double w, double h, double ew, double e
                      std::vector<float>& xy) {
     double rx = std::min(std::abs(ew) / 2, std::abs(w) / 2), ry = std::min(std::abs(eh) / 2, std::abs(h) / 2);
     if (rx <= 0 || ry <= 0) {
-        xy.insert(xy.end(), {float(x), float(y), float(x + w), float(y), float(x + w), float(y + h),
-                             float(x), float(y + h)});
+        for (double v : {x, y, x + w, y, x + w, y + h, x, y + h}) xy.push_back(float(v));
         return;
     }
     int n = std::max(3, segmentsFor(rx, ry) / 4);

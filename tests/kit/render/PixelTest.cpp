@@ -7,10 +7,12 @@
 #include <numbers>
 
 #include "kit/app/Lib.h"
+#include "kit/backend/GL.h"
 #include "kit/backend/GlDevice.h"
 #include "kit/backend/HeadlessBackend.h"
 #include "kit/backend/SdlBackend.h"
 #include "kit/display/Bitmap.h"
+#include "kit/display/OpenGLView.h"
 #include "kit/display/Shape.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Tilesheet.h"
@@ -220,6 +222,37 @@ TEST_P(PixelTest, BitmapWithColourTransformAndColourMatrixFilter) {
     auto f = frame();
     expectRgb(*f, 1, 1, 0x304040);
     expectRgb(*f, 9, 1, 0xFFFFFF);
+}
+
+TEST_P(PixelTest, GlViewDrawsInTreeOrderWithTheViewport) {
+    auto below = std::make_shared<Shape>();
+    below->graphics->beginFill(0xFF0000);
+    below->graphics->drawRect(0, 0, 8, 8);
+    root->addChild(below);
+    auto view = std::make_shared<OpenGLView>();
+    std::shared_ptr<Rectangle> viewport;
+    view->render = rt::fn([&](std::shared_ptr<Rectangle> r) {
+        viewport = r;
+        GL::clearColor(0, 0, 1, 1);
+        GL::clear(GL::COLOR_BUFFER_BIT);
+    });
+    root->addChild(view);
+    auto above = std::make_shared<Shape>();
+    above->graphics->beginFill(0x00FF00);
+    above->graphics->drawRect(16, 0, 8, 8);
+    root->addChild(above);
+    auto f = frame();
+    expectRgb(*f, 18, 2, 0x00FF00);
+    if (GetParam() == Device::Software) {
+        EXPECT_FALSE(viewport);  // no GL: the view is left out
+        expectRgb(*f, 2, 2, 0xFF0000);
+        return;
+    }
+    ASSERT_TRUE(viewport);
+    EXPECT_EQ(viewport->width, W);
+    EXPECT_EQ(viewport->height, H);
+    expectRgb(*f, 2, 2, 0x0000FF);  // the view cleared what was below it
+    expectRgb(*f, 40, 40, 0x0000FF);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PixelTest, ::testing::Values(Device::Software, Device::GL),
