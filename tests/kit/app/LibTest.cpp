@@ -2,11 +2,13 @@
 
 #include "kit/app/Capabilities.h"
 #include "kit/app/Lib.h"
+#include "kit/display/Shape.h"
 #include "kit/backend/HeadlessBackend.h"
 #include "kit/events/JoystickEvent.h"
 #include "kit/events/KeyboardEvent.h"
 #include "kit/events/MouseEvent.h"
 #include "kit/events/TouchEvent.h"
+#include "kit/render/SoftwareDevice.h"
 
 using namespace kit;
 
@@ -273,6 +275,32 @@ TEST_F(LibTest, RemovingTheFrameListenerStopsIt) {
     }
     EXPECT_EQ(calls, 2);
     onFrame.reset();
+}
+
+TEST_F(LibTest, EachFrameIsDrawnAfterItsEnterFrameListeners) {
+    SoftwareDevice device;
+    backend->setDevice(&device);
+    Lib::open(4, 4, 100, 0x102030, 0, "");
+    auto shape = std::make_shared<Shape>();
+    Lib::current()->addChild(shape);
+    int frame = 0;
+    Lib::stage()->addEventListener(Event::ENTER_FRAME, rt::fn([&](EventRef) {
+        // The first frame draws a white square, later ones nothing.
+        shape->graphics->clear();
+        if (++frame == 1) {
+            shape->graphics->beginFill(0xFFFFFF);
+            shape->graphics->drawRect(0, 0, 2, 2);
+        }
+    }));
+    backend->setTime(10);
+    Lib::runOnce();
+    ASSERT_TRUE(device.screen());
+    EXPECT_EQ(static_cast<uint32_t>(device.screen()->getPixel32(1, 1)), 0xFFFFFFFFu);
+    EXPECT_EQ(static_cast<uint32_t>(device.screen()->getPixel32(3, 3)), 0xFF102030u);
+    backend->setTime(20);
+    Lib::runOnce();
+    EXPECT_EQ(static_cast<uint32_t>(device.screen()->getPixel32(1, 1)), 0xFF102030u);
+    EXPECT_EQ(backend->presentedFrames(), 2);
 }
 
 TEST_F(LibTest, AFailingWindowGivesAClearError) {
