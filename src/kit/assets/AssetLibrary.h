@@ -11,11 +11,10 @@
 
 #include "kit/assets/ByteArray.h"
 #include "kit/assets/Font.h"
+#include "kit/display/BitmapData.h"
 #include "kit/sound/Sound.h"
 
 namespace kit {
-
-class BitmapData;
 
 class AssetLibrary : public rt::Object {
     RT_CLASS(AssetLibrary)
@@ -26,7 +25,7 @@ public:
 
     // `type` is an AssetType name, or empty for any kind.
     virtual bool exists(const std::string& id, const std::string& type) { return false; }
-    virtual rt::Ref getBitmapData(const std::string& id) { return nullptr; }
+    virtual BitmapDataRef getBitmapData(const std::string& id) { return nullptr; }
     virtual ByteArrayRef getBytes(const std::string& id) { return nullptr; }
     virtual FontRef getFont(const std::string& id) { return nullptr; }
     virtual SoundRef getMusic(const std::string& id) { return nullptr; }

@@ -10,7 +10,7 @@ namespace kit {
 namespace {
 struct Registry {
     std::map<std::string, AssetLibraryRef> libraries;
-    std::unordered_map<std::string, rt::Ref> images;
+    std::unordered_map<std::string, BitmapDataRef> images;
     std::unordered_map<std::string, SoundRef> sounds;
     std::unordered_map<std::string, SoundRef> music;  // streamed: kept apart from effects
     std::unordered_map<std::string, FontRef> fonts;
@@ -99,8 +99,8 @@ ByteArrayRef Assets::getBytes(const std::string& id) {
     return lib ? lib->getBytes(inner) : nullptr;
 }
 
-rt::Ref Assets::getBitmapData(const std::string& id, bool useCache) {
-    return cached(reg().images, id, useCache, [&]() -> rt::Ref {
+BitmapDataRef Assets::getBitmapData(const std::string& id, bool useCache) {
+    return cached(reg().images, id, useCache, [&]() -> BitmapDataRef {
         auto [lib, inner] = holder(id, AssetType::IMAGE);
         return lib ? lib->getBitmapData(inner) : nullptr;
     });

@@ -27,8 +27,7 @@ public:
 
     static rt::Value getText(const std::string& id);
     static ByteArrayRef getBytes(const std::string& id);
-    // The image as the library gives it (a BitmapData).
-    static rt::Ref getBitmapData(const std::string& id, bool useCache = true);
+    static BitmapDataRef getBitmapData(const std::string& id, bool useCache = true);
     static SoundRef getSound(const std::string& id, bool useCache = true);
     static SoundRef getMusic(const std::string& id, bool useCache = true);
     static FontRef getFont(const std::string& id, bool useCache = true);

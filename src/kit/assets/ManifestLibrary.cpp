@@ -43,8 +43,15 @@ bool ManifestLibrary::exists(const std::string& id, const std::string& kind) {
            kind.empty() || (s == AssetType::BINARY && kind == AssetType::TEXT);
 }
 
-rt::Ref ManifestLibrary::getBitmapData(const std::string& id) {
-    return nullptr;  // images come with the display kit's image loader
+BitmapDataRef ManifestLibrary::getBitmapData(const std::string& id) {
+    std::string p = pathOf(id);
+    if (p.empty()) return nullptr;
+    try {
+        return BitmapData::load(p);
+    } catch (const rt::TextError& e) {
+        rt::trace("Assets", 0, e.text());  // a missing or damaged image answers null
+        return nullptr;
+    }
 }
 
 ByteArrayRef ManifestLibrary::getBytes(const std::string& id) {

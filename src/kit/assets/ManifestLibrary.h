@@ -29,7 +29,7 @@ public:
     void loadManifest(const std::string& file = "manifest");
 
     bool exists(const std::string& id, const std::string& kind) override;
-    rt::Ref getBitmapData(const std::string& id) override;
+    BitmapDataRef getBitmapData(const std::string& id) override;
     ByteArrayRef getBytes(const std::string& id) override;
     FontRef getFont(const std::string& id) override;
     SoundRef getMusic(const std::string& id) override;

@@ -63,9 +63,13 @@ bool Sound::loadBytes(std::vector<uint8_t> bytes, bool music) {
                 traceFailure(url, error);
                 return false;
             }
-            encoded_ = block;
-            musicFrames_ = probe->lengthFrames();
-            return true;
+            if (probe->lengthFrames() > 0) {
+                encoded_ = block;
+                musicFrames_ = probe->lengthFrames();
+                return true;
+            }
+            // A file whose end cannot be found (cut short) cannot be streamed with seeking:
+            // decode what it holds instead.
         }
         pcm_ = VorbisStream::decodeAll(block, MAX_EFFECT_FRAMES, error);
     } else if (isWav(bytes)) {

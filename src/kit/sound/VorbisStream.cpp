@@ -57,14 +57,16 @@ VorbisStream::~VorbisStream() {
     if (impl_ && impl_->open) ov_clear(&impl_->vf);
 }
 
-std::unique_ptr<VorbisStream> VorbisStream::open(ByteBlock bytes, std::string& error) {
+std::unique_ptr<VorbisStream> VorbisStream::open(ByteBlock bytes, std::string& error,
+                                                 bool seekable) {
     if (!bytes || bytes->empty()) {
         error = "no data";
         return nullptr;
     }
     std::unique_ptr<VorbisStream> s(new VorbisStream());
     s->impl_->bytes = std::move(bytes);
-    ov_callbacks cb{&Impl::readCb, &Impl::seekCb, nullptr, &Impl::tellCb};
+    ov_callbacks cb{&Impl::readCb, seekable ? &Impl::seekCb : nullptr, nullptr,
+                    seekable ? &Impl::tellCb : nullptr};
     int rc = ov_open_callbacks(s->impl_.get(), &s->impl_->vf, nullptr, 0, cb);
     if (rc != 0) {
         error = vorbisError(rc);
@@ -79,7 +81,7 @@ std::unique_ptr<VorbisStream> VorbisStream::open(ByteBlock bytes, std::string& e
     s->rate_ = static_cast<int>(info->rate);
     s->channels_ = info->channels;
     s->resampler_ = Resampler(s->rate_, s->channels_);
-    ogg_int64_t total = ov_pcm_total(&s->impl_->vf, -1);
+    ogg_int64_t total = seekable ? ov_pcm_total(&s->impl_->vf, -1) : -1;
     if (total >= 0) s->length_ = static_cast<int64_t>(total) * AudioFormat::RATE / s->rate_;
     // Room for one decoded chunk at the highest conversion ratio we accept, so that refills on the
     // audio thread do not allocate.
@@ -131,7 +133,7 @@ int VorbisStream::read(float* out, int frames) {
 }
 
 bool VorbisStream::seek(int64_t frame) {
-    if (frame < 0) return false;
+    if (frame < 0 || !ov_seekable(&impl_->vf)) return false;
     ogg_int64_t src = static_cast<ogg_int64_t>(frame * rate_ / AudioFormat::RATE);
     if (ov_pcm_seek(&impl_->vf, src) != 0) return false;
     pending_.clear();
@@ -142,11 +144,9 @@ bool VorbisStream::seek(int64_t frame) {
 }
 
 PcmDataRef VorbisStream::decodeAll(ByteBlock bytes, int64_t maxFrames, std::string& error) {
-    auto s = open(std::move(bytes), error);
+    auto s = open(std::move(bytes), error, false);
     if (!s) return nullptr;
     auto data = std::make_shared<PcmData>();
-    if (s->length_ > 0)
-        data->samples.reserve(static_cast<size_t>(std::min(s->length_, maxFrames)) * 2);
     float buf[kChunk * 2];
     while (data->frames() < maxFrames) {
         int want = static_cast<int>(std::min<int64_t>(kChunk, maxFrames - data->frames()));

@@ -21,9 +21,13 @@ public:
     ~VorbisStream() override;
 
     // Opens the stream; nullptr with `error` set when the bytes are not an Ogg Vorbis stream.
-    static std::unique_ptr<VorbisStream> open(ByteBlock bytes, std::string& error);
-    // Decodes the whole stream, up to `maxFrames` frames; nullptr with `error` set when it cannot
-    // be opened. A stream that breaks off part-way keeps what was decoded and sets `error`.
+    // A stream opened without `seekable` is read once from the start: no length, no seeking, but
+    // it plays what a file cut short still holds (which the seekable reading may not find).
+    static std::unique_ptr<VorbisStream> open(ByteBlock bytes, std::string& error,
+                                              bool seekable = true);
+    // Decodes the whole stream from the start, up to `maxFrames` frames; nullptr with `error` set
+    // when it cannot be opened. A stream that breaks off part-way keeps what was decoded and sets
+    // `error`.
     static PcmDataRef decodeAll(ByteBlock bytes, int64_t maxFrames, std::string& error);
 
     int read(float* out, int frames) override;

@@ -1,8 +1,9 @@
 #include "kit/tween/Tweener.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+
+#include "kit/app/Lib.h"
 
 namespace kit {
 
@@ -15,11 +16,6 @@ struct State {
 State& state() {
     static State s;
     return s;
-}
-
-double steadySeconds() {
-    static const auto origin = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
 }
 
 void forget(Tween& t) {
@@ -52,7 +48,7 @@ void apply(Tween& t, const std::vector<Tween::Property>& props, double eased) {
 
 void Tweener::setClock(std::function<double()> seconds) { state().clock = std::move(seconds); }
 
-double Tweener::now() { return state().clock ? state().clock() : steadySeconds(); }
+double Tweener::now() { return state().clock ? state().clock() : Lib::getTimer() / 1000.0; }
 
 TweenRef Tweener::tween(const rt::Ref& target, double duration, const rt::StrMapRef& properties,
                         bool overwrite) {

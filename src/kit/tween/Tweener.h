@@ -52,8 +52,8 @@ public:
     // True while the target has running (or paused) tweens.
     static bool isTweening(const rt::Ref& target);
 
-    // The clock in seconds; by default a steady clock from the first use. The stage sets it to its
-    // own timer so that headless runs with a manual clock drive tweens too.
+    // The clock in seconds; by default the application's timer (Lib::getTimer), so that headless
+    // runs with a manual timer drive tweens too. An empty function restores the default.
     static void setClock(std::function<double()> seconds);
     static double now();
 };

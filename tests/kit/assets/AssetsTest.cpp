@@ -30,6 +30,9 @@ protected:
         old = fs::current_path();
         fs::current_path(dir);
         write("assets/data/game.xml", "<game name=\"é\"/>");
+        fs::create_directories(dir / "assets" / "graphics");
+        auto img = std::make_shared<kit::BitmapData>(3, 2, true, static_cast<int32_t>(0xFF112233u));
+        write("assets/graphics/a.png", pngOf(*img));
         write("assets/data/scene-0.scn", std::string("\x00\x01\xff\xfe", 4));
         fs::copy_file(std::string(CLATTER_SOURCE_DIR) + "/tests/fixtures/sound/tone-8000-mono.wav",
                       "assets/sfx/sound-1.wav");
@@ -46,6 +49,10 @@ protected:
         Assets::unloadLibrary("default");
         fs::current_path(old);
         fs::remove_all(dir);
+    }
+    static std::string pngOf(const kit::BitmapData& b) {
+        auto bytes = b.encodePng();
+        return std::string(bytes.begin(), bytes.end());
     }
     static void write(const std::string& p, const std::string& content) {
         std::ofstream(p, std::ios::binary) << content;
@@ -101,6 +108,12 @@ TEST_F(GameFolder, TheRegistryLoadsTextBytesSoundsAndFontsByIdAndCachesThem) {
     EXPECT_NEAR(s1->length(), 250, 1);
     EXPECT_EQ(Assets::getSound("assets/sfx/sound-1.wav"), s1) << "cached";
     EXPECT_NE(Assets::getSound("assets/sfx/sound-1.wav", false), s1) << "cache off: loaded afresh";
+    auto img = Assets::getBitmapData("assets/graphics/a.png");
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width(), 3);
+    EXPECT_EQ(static_cast<uint32_t>(img->getPixel32(1, 1)), 0xFF112233u);
+    EXPECT_EQ(Assets::getBitmapData("assets/graphics/a.png"), img) << "cached";
+    EXPECT_NE(Assets::getBitmapData("assets/graphics/a.png", false), img) << "cache off";
     auto font = Assets::getFont("assets/fonts/f.fnt");
     ASSERT_TRUE(font);
     EXPECT_EQ(font->fontName, "f");
@@ -121,6 +134,10 @@ TEST_F(GameFolder, UnknownIdsAndMissingFilesAnswerNullWithATrace) {
     EXPECT_TRUE(Assets::getText("assets/data/game.xml").isNull()) << "listed but gone";
     fs::remove("assets/sfx/sound-1.wav");
     EXPECT_FALSE(Assets::getSound("assets/sfx/sound-1.wav"));
+    write("assets/graphics/a.png", "not a png");
+    trace.clear();
+    EXPECT_FALSE(Assets::getBitmapData("assets/graphics/a.png", false));
+    EXPECT_TRUE(trace.contains("assets/graphics/a.png"));
     int answered = 0;
     Assets::loadText("assets/data/missing.xml", rt::fn([&](Value v) {
         ++answered;

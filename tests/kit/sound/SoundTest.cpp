@@ -104,6 +104,18 @@ TEST_F(SoundTest, MissingAndDamagedFilesGiveATraceAndSilenceNotACrash) {
     kit::Sound empty;
     EXPECT_FALSE(empty.playOn(mixer)) << "an empty sound plays nothing";
 
+    // A file cut short in transfer still plays what it has, as an effect and as music.
+    for (bool music : {false, true}) {
+        auto cut = Sound::fromFile(fixture("truncated.ogg"), music);
+        ASSERT_TRUE(cut);
+        auto ch = cut->playOn(mixer);
+        ASSERT_TRUE(ch);
+        auto left = drain(mixer, ch);
+        EXPECT_TRUE(ch->finished());
+        EXPECT_GT(left.size(), 22050u) << "the half second and more that arrived is kept";
+        mixer.poll();
+    }
+
     // Every prefix of a good file, and the file with a run of bytes overwritten: no crash, no
     // endless sound, nothing but finite samples within range.
     std::vector<uint8_t> good;

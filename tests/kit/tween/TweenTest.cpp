@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kit/app/Lib.h"
 #include "kit/tween/Tweener.h"
 
 using kit::Tweener;
@@ -178,4 +179,17 @@ TEST_F(Tweens, ACompletionMayStartTheNextTweenOfTheSameTarget) {
     at(103);
     EXPECT_EQ(legs, 3);
     EXPECT_DOUBLE_EQ(box->x, 30);
+}
+
+TEST(TweenClock, FollowsTheApplicationTimerByDefault) {
+    Tweener::setClock(nullptr);
+    int32_t ms = 5000;
+    kit::Lib::setTimer([&ms] { return ms; });
+    auto box = std::make_shared<Box>();
+    Tweener::tween(box, 2.0, {{"x", 10.0}});
+    ms = 6000;
+    Tweener::update();
+    EXPECT_DOUBLE_EQ(box->x, 5);
+    Tweener::stopAll();
+    kit::Lib::setTimer(nullptr);
 }
