@@ -1,6 +1,6 @@
 // The same scenes in this engine and in the peer library, side by side: same time step (0.01 s),
 // same gravity, shapes, densities and friction, sleeping off, comparable iteration counts (this
-// engine 3 velocity + 3 position passes, the peer 3 solver iterations). The report printed
+// engine 3 velocity + 3 position passes, the peer 3 and 6 solver iterations). The report printed
 // before the Google Benchmark runs gives the mean and worst time per step for each engine, their
 // ratio and a quality figure per scene; the benchmarks then measure steady-state steps, with
 // heap allocations per step for this engine.
@@ -97,11 +97,14 @@ private:
     std::vector<physics2d::dynamics::P2Body*> bodies_;
 };
 
+// The peer with its solver iteration count: 3 (as many velocity passes as this engine makes) or
+// 6 (as many passes in all, velocity and position together).
+template <int Iterations>
 class PeerAdapter : public Adapter {
 public:
     PeerAdapter() : space_(cpSpaceNew()) {
         cpSpaceSetGravity(space_, cpv(0, kGravity));
-        cpSpaceSetIterations(space_, 3);
+        cpSpaceSetIterations(space_, Iterations);
         cpSpaceSetCollisionSlop(space_, 0.005);
     }
     ~PeerAdapter() override {
@@ -119,7 +122,7 @@ public:
         }
         cpSpaceFree(space_);
     }
-    const char* name() const override { return "peer"; }
+    const char* name() const override { return Iterations == 3 ? "peer (3 iterations)" : "peer (6 iterations)"; }
     int addStaticBox(double x, double y, double hx, double hy) override {
         cpBody* body = cpBodyNewStatic();
         cpBodySetPosition(body, cpv(x, y));
@@ -301,23 +304,32 @@ Timing measure(Adapter& a, Scene& s, int steps) {
 void printReport() {
     const int steps = 1000;  // 10 simulated seconds
     std::printf("Side by side, %d steps of %.2f s each (times per step in microseconds)\n", steps, kDt);
-    std::printf("%-30s %10s %10s %10s %10s %8s\n", "scene", "mean", "worst", "peer mean", "peer worst", "ratio");
+    std::printf("%-32s %9s %9s | %9s %9s %6s | %9s %9s %6s\n", "scene", "mean", "worst", "peer3", "worst",
+                "ratio", "peer6", "worst", "ratio");
     for (int id = 0; id < kSceneCount; ++id) {
-        Timing mine, peer;
+        Timing mine, peer3, peer6;
         {
             EngineAdapter a;
             auto s = makeScene(id);
             mine = measure(a, *s, steps);
         }
         {
-            PeerAdapter a;
+            PeerAdapter<3> a;
             auto s = makeScene(id);
-            peer = measure(a, *s, steps);
+            peer3 = measure(a, *s, steps);
         }
-        std::printf("%-30s %10.1f %10.1f %10.1f %10.1f %8.2f\n", makeScene(id)->name.c_str(), mine.mean, mine.worst,
-                    peer.mean, peer.worst, mine.mean / peer.mean);
-        std::printf("    quality: this engine %s; peer %s\n", mine.quality.c_str(), peer.quality.c_str());
+        {
+            PeerAdapter<6> a;
+            auto s = makeScene(id);
+            peer6 = measure(a, *s, steps);
+        }
+        std::printf("%-32s %9.1f %9.1f | %9.1f %9.1f %6.2f | %9.1f %9.1f %6.2f\n", makeScene(id)->name.c_str(),
+                    mine.mean, mine.worst, peer3.mean, peer3.worst, mine.mean / peer3.mean, peer6.mean, peer6.worst,
+                    mine.mean / peer6.mean);
+        std::printf("    quality: this engine %s; peer(3) %s; peer(6) %s\n", mine.quality.c_str(),
+                    peer3.quality.c_str(), peer6.quality.c_str());
     }
+    std::printf("ratio = this engine's mean time per step / the peer's (below 1: this engine is faster)\n");
     std::fflush(stdout);
 }
 
@@ -333,7 +345,8 @@ void BM_Step(benchmark::State& state) {
     state.SetLabel(scene->name);
 }
 BENCHMARK_TEMPLATE(BM_Step, EngineAdapter)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Step, PeerAdapter)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Step, PeerAdapter<3>)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Step, PeerAdapter<6>)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -31,6 +31,7 @@ P2Body::P2Body(const P2BodyDef& bd, P2World* world) {
     m_world = world;
     m_xf.position = bd.position;
     m_xf.R.set(bd.angle);
+    m_xfAngle = bd.angle;
     m_sweep.localCenter.setZero();
     m_sweep.t0 = 1.0;
     m_sweep.a0 = m_sweep.a = bd.angle;
@@ -128,6 +129,7 @@ void P2Body::DestroyFixture(P2Fixture* fixture) {
 void P2Body::setPositionAndAngle(const P2Vec2& position, double angle) {
     if (worldLocked()) return;
     m_xf.R.set(angle);
+    m_xfAngle = angle;
     m_xf.position = position;
     m_sweep.c = m_xf.multiply(m_sweep.localCenter);
     m_sweep.c0 = m_sweep.c;
@@ -392,7 +394,8 @@ void P2Body::setBounciness(double b) {
 
 void P2Body::synchronizeFixtures() {
     P2Transform xf1;
-    xf1.R.set(m_sweep.a0);
+    if (m_sweep.a0 == m_xfAngle) xf1.R = m_xf.R;
+    else xf1.R.set(m_sweep.a0);
     xf1.position.set(m_sweep.c0.x - (xf1.R.col1.x * m_sweep.localCenter.x + xf1.R.col2.x * m_sweep.localCenter.y),
                      m_sweep.c0.y - (xf1.R.col1.y * m_sweep.localCenter.x + xf1.R.col2.y * m_sweep.localCenter.y));
     collision::IBroadPhase& broadPhase = *m_world->m_contactManager.m_broadPhase;
@@ -400,7 +403,10 @@ void P2Body::synchronizeFixtures() {
 }
 
 void P2Body::synchronizeTransform() {
-    m_xf.R.set(m_sweep.a);
+    if (m_sweep.a != m_xfAngle) {
+        m_xf.R.set(m_sweep.a);
+        m_xfAngle = m_sweep.a;
+    }
     m_xf.position.set(m_sweep.c.x - (m_xf.R.col1.x * m_sweep.localCenter.x + m_xf.R.col2.x * m_sweep.localCenter.y),
                       m_sweep.c.y - (m_xf.R.col1.y * m_sweep.localCenter.x + m_xf.R.col2.y * m_sweep.localCenter.y));
 }

@@ -158,6 +158,9 @@ public:
     }
 
 private:
+    // The angle m_xf.R was last computed for: synchronizeTransform skips the sine and cosine when
+    // the angle has not changed (the result is the same matrix).
+    double m_xfAngle = 0;
     bool worldLocked() const;
     void moveCentre(const common::math::P2Vec2& localCenter);
 };

@@ -53,17 +53,6 @@ P2Vec2& P2Vec2::mulTM(const P2Mat22& a) {
     return *this;
 }
 
-double P2Vec2::length() const { return std::sqrt(x * x + y * y); }
-
-double P2Vec2::normalize() {
-    double len = std::sqrt(x * x + y * y);
-    if (len < P2Math::MIN_VALUE) return 0;
-    double inv = 1.0 / len;
-    x *= inv;
-    y *= inv;
-    return len;
-}
-
 double P2Vec2::winding(const P2Vec2& a, const P2Vec2& b) const {
     P2Vec2 e1(a.x - x, a.y - y);
     P2Vec2 e2(b.x - a.x, b.y - a.y);

@@ -3,6 +3,7 @@
 // reusable slots for callers that want the pooled behaviour (a pooled vector stays valid until
 // the next world step or 501 further pool requests).
 
+#include <cmath>
 #include <cstddef>
 
 namespace physics2d::common::math {
@@ -38,11 +39,18 @@ public:
     P2Vec2& minV(const P2Vec2& v) { x = x < v.x ? x : v.x; y = y < v.y ? y : v.y; return *this; }
     P2Vec2& maxV(const P2Vec2& v) { x = x > v.x ? x : v.x; y = y > v.y ? y : v.y; return *this; }
     P2Vec2& abs() { x = x < 0 ? -x : x; y = y < 0 ? -y : y; return *this; }
-    double length() const;
+    double length() const { return std::sqrt(x * x + y * y); }
     double lengthSquared() const { return x * x + y * y; }
     // Scales to unit length and returns the old length; a vector shorter than the smallest
     // normal double is left as it is and 0 is returned.
-    double normalize();
+    double normalize() {
+        double len = std::sqrt(x * x + y * y);
+        if (len < 2.2250738585072014e-308) return 0;  // below the smallest normal double
+        double inv = 1.0 / len;
+        x *= inv;
+        y *= inv;
+        return len;
+    }
     double perpDot(const P2Vec2& v) const { return x * v.y - y * v.x; }
     // (a - this) perpDot (b - a): positive when this, a, b turn counter-clockwise (y up).
     double winding(const P2Vec2& a, const P2Vec2& b) const;
