@@ -36,22 +36,11 @@ P2Vec2 P2PrismaticJoint::getReactionForce(double inv_dt) const {
 }
 
 double P2PrismaticJoint::getJointTranslation() const {
-    P2Vec2 p1 = m_bodyA->getWorldPoint(m_localAnchor1);
-    P2Vec2 p2 = m_bodyB->getWorldPoint(m_localAnchor2);
-    P2Vec2 axis = m_bodyA->getWorldVector(m_localXAxis1);
-    return (p2.x - p1.x) * axis.x + (p2.y - p1.y) * axis.y;
+    return sliderTranslation(*m_bodyA, *m_bodyB, m_localAnchor1, m_localAnchor2, m_localXAxis1);
 }
 
 double P2PrismaticJoint::getJointSpeed() const {
-    const P2Body* bA = m_bodyA;
-    const P2Body* bB = m_bodyB;
-    P2Vec2 r1 = anchorOffset(*bA, m_localAnchor1);
-    P2Vec2 r2 = anchorOffset(*bB, m_localAnchor2);
-    P2Vec2 d(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x, bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
-    P2Vec2 axis = bA->getWorldVector(m_localXAxis1);
-    double w1 = bA->m_angularVelocity;
-    P2Vec2 v1 = pointVelocity(*bA, r1), v2 = pointVelocity(*bB, r2);
-    return d.x * (-w1 * axis.y) + d.y * (w1 * axis.x) + axis.x * (v2.x - v1.x) + axis.y * (v2.y - v1.y);
+    return sliderSpeed(*m_bodyA, *m_bodyB, m_localAnchor1, m_localAnchor2, m_localXAxis1);
 }
 
 void P2PrismaticJoint::wake() {
@@ -116,23 +105,8 @@ void P2PrismaticJoint::initVelocityConstraints(const P2TimeStep& step) {
     m_K.col1.set(m1 + m2 + i1 * m_s1 * m_s1 + i2 * m_s2 * m_s2, i1 * m_s1 + i2 * m_s2, i1 * m_s1 * m_a1 + i2 * m_s2 * m_a2);
     m_K.col2.set(m_K.col1.y, i1 + i2, i1 * m_a1 + i2 * m_a2);
     m_K.col3.set(m_K.col1.z, m_K.col2.z, m1 + m2 + i1 * m_a1 * m_a1 + i2 * m_a2 * m_a2);
-    if (m_enableLimit) {
-        double jointTranslation = m_axis.x * d.x + m_axis.y * d.y;
-        if (P2Math::abs(m_upperTranslation - m_lowerTranslation) < 2.0 * P2Settings::p2_linearSlop) {
-            m_limitState = e_equalLimits;
-        } else if (jointTranslation <= m_lowerTranslation) {
-            if (m_limitState != e_atLowerLimit) m_impulse.z = 0;
-            m_limitState = e_atLowerLimit;
-        } else if (jointTranslation >= m_upperTranslation) {
-            if (m_limitState != e_atUpperLimit) m_impulse.z = 0;
-            m_limitState = e_atUpperLimit;
-        } else {
-            m_limitState = e_inactiveLimit;
-            m_impulse.z = 0;
-        }
-    } else {
-        m_limitState = e_inactiveLimit;
-    }
+    m_limitState = updateLimitState(m_enableLimit, m_axis.x * d.x + m_axis.y * d.y, m_lowerTranslation,
+                                    m_upperTranslation, 2.0 * P2Settings::p2_linearSlop, m_limitState, m_impulse.z);
     if (!m_enableMotor) m_motorImpulse = 0;
     if (step.warmStarting) {
         m_impulse.x *= step.dtRatio;

@@ -49,35 +49,12 @@ void P2RevoluteJoint::initVelocityConstraints(const P2TimeStep& step) {
     P2Vec2 r1 = anchorOffset(*bA, m_localAnchor1);
     P2Vec2 r2 = anchorOffset(*bB, m_localAnchor2);
     double m1 = bA->m_invMass, m2 = bB->m_invMass, i1 = bA->m_invI, i2 = bB->m_invI;
-    m_mass.col1.x = m1 + m2 + r1.y * r1.y * i1 + r2.y * r2.y * i2;
-    m_mass.col2.x = -r1.y * r1.x * i1 - r2.y * r2.x * i2;
-    m_mass.col3.x = -r1.y * i1 - r2.y * i2;
-    m_mass.col1.y = m_mass.col2.x;
-    m_mass.col2.y = m1 + m2 + r1.x * r1.x * i1 + r2.x * r2.x * i2;
-    m_mass.col3.y = r1.x * i1 + r2.x * i2;
-    m_mass.col1.z = m_mass.col3.x;
-    m_mass.col2.z = m_mass.col3.y;
-    m_mass.col3.z = i1 + i2;
+    pointAngleMass(m_mass, *bA, *bB, r1, r2);
     m_motorMass = i1 + i2;
     if (m_motorMass > 0) m_motorMass = 1.0 / m_motorMass;
     if (!m_enableMotor) m_motorImpulse = 0;
-    if (m_enableLimit) {
-        double jointAngle = bB->m_sweep.a - bA->m_sweep.a - m_referenceAngle;
-        if (P2Math::abs(m_upperAngle - m_lowerAngle) < 2.0 * P2Settings::p2_angularSlop) {
-            m_limitState = e_equalLimits;
-        } else if (jointAngle <= m_lowerAngle) {
-            if (m_limitState != e_atLowerLimit) m_impulse.z = 0;
-            m_limitState = e_atLowerLimit;
-        } else if (jointAngle >= m_upperAngle) {
-            if (m_limitState != e_atUpperLimit) m_impulse.z = 0;
-            m_limitState = e_atUpperLimit;
-        } else {
-            m_limitState = e_inactiveLimit;
-            m_impulse.z = 0;
-        }
-    } else {
-        m_limitState = e_inactiveLimit;
-    }
+    m_limitState = updateLimitState(m_enableLimit, bB->m_sweep.a - bA->m_sweep.a - m_referenceAngle, m_lowerAngle,
+                                    m_upperAngle, 2.0 * P2Settings::p2_angularSlop, m_limitState, m_impulse.z);
     if (step.warmStarting) {
         m_impulse.x *= step.dtRatio;
         m_impulse.y *= step.dtRatio;

@@ -19,18 +19,7 @@ P2WeldJoint::P2WeldJoint(const P2WeldJointDef& def)
 P2Vec2 P2WeldJoint::getAnchorA() const { return m_bodyA->getWorldPoint(m_localAnchorA); }
 P2Vec2 P2WeldJoint::getAnchorB() const { return m_bodyB->getWorldPoint(m_localAnchorB); }
 
-void P2WeldJoint::buildMass(const P2Vec2& r1, const P2Vec2& r2) {
-    double m1 = m_bodyA->m_invMass, m2 = m_bodyB->m_invMass, i1 = m_bodyA->m_invI, i2 = m_bodyB->m_invI;
-    m_mass.col1.x = m1 + m2 + r1.y * r1.y * i1 + r2.y * r2.y * i2;
-    m_mass.col2.x = -r1.y * r1.x * i1 - r2.y * r2.x * i2;
-    m_mass.col3.x = -r1.y * i1 - r2.y * i2;
-    m_mass.col1.y = m_mass.col2.x;
-    m_mass.col2.y = m1 + m2 + r1.x * r1.x * i1 + r2.x * r2.x * i2;
-    m_mass.col3.y = r1.x * i1 + r2.x * i2;
-    m_mass.col1.z = m_mass.col3.x;
-    m_mass.col2.z = m_mass.col3.y;
-    m_mass.col3.z = i1 + i2;
-}
+void P2WeldJoint::buildMass(const P2Vec2& r1, const P2Vec2& r2) { pointAngleMass(m_mass, *m_bodyA, *m_bodyB, r1, r2); }
 
 void P2WeldJoint::apply(const P2Vec2& r1, const P2Vec2& r2, const P2Vec3& impulse) {
     P2Body* bA = m_bodyA;
