@@ -8,7 +8,17 @@ namespace kit {
 
 namespace {
 bool glReady = false;
+
+// The info log of a shader or program, read through the matching pair of GL functions.
+template <class GetIv, class GetLog>
+std::string infoLog(GLuint id, GetIv getIv, GetLog getLog) {
+    GLint len = 0;
+    getIv(id, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(size_t(std::max(len, 1)), '\0');
+    getLog(id, GLsizei(log.size()), nullptr, log.data());
+    return log.data();
 }
+}  // namespace
 
 bool GL::available() { return glReady; }
 void GL::setAvailable(bool on) { glReady = on; }
@@ -45,11 +55,7 @@ int32_t GL::getShaderParameter(int32_t s, int32_t pname) {
 }
 std::string GL::getShaderInfoLog(int32_t s) {
     KIT_GL_GUARD("");
-    GLint len = 0;
-    glGetShaderiv(GLuint(s), GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(size_t(std::max(len, 1)), '\0');
-    glGetShaderInfoLog(GLuint(s), GLsizei(log.size()), nullptr, log.data());
-    return log.data();
+    return infoLog(GLuint(s), glGetShaderiv, glGetShaderInfoLog);
 }
 void GL::attachShader(int32_t p, int32_t s) {
     KIT_GL_GUARD();
@@ -75,11 +81,7 @@ int32_t GL::getProgramParameter(int32_t p, int32_t pname) {
 }
 std::string GL::getProgramInfoLog(int32_t p) {
     KIT_GL_GUARD("");
-    GLint len = 0;
-    glGetProgramiv(GLuint(p), GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(size_t(std::max(len, 1)), '\0');
-    glGetProgramInfoLog(GLuint(p), GLsizei(log.size()), nullptr, log.data());
-    return log.data();
+    return infoLog(GLuint(p), glGetProgramiv, glGetProgramInfoLog);
 }
 int32_t GL::getError() {
     KIT_GL_GUARD(0);

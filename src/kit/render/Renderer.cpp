@@ -40,6 +40,19 @@ uint8_t toByte(float v) {
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
+// Colour of a vertex: the straight colour (r, g, b, a) through the inherited tint, premultiplied.
+void setColour(Vertex& v, const Tint& t, float r, float g, float b, float a) {
+    float al = a * t.ma;
+    v.r = toByte(r * t.mr * al);
+    v.g = toByte(g * t.mg * al);
+    v.b = toByte(b * t.mb * al);
+    v.a = toByte(al);
+    v.or_ = offsetUnit(t.orr / 255.0f * al);
+    v.og = offsetUnit(t.og / 255.0f * al);
+    v.ob = offsetUnit(t.ob / 255.0f * al);
+    v.oa = offsetUnit(t.oa / 255.0f);
+}
+
 struct ShapeCache {
     uint64_t version = 0;
     std::vector<ShapePiece> pieces;
@@ -217,15 +230,7 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
                 v.y = static_cast<float>(ctx.m.mapY(lv.x, lv.y));
                 v.u = lv.u;
                 v.v = lv.v;
-                float a = lv.a * t.ma;
-                v.r = toByte(lv.r * t.mr * a);
-                v.g = toByte(lv.g * t.mg * a);
-                v.b = toByte(lv.b * t.mb * a);
-                v.a = toByte(a);
-                v.or_ = offsetUnit(t.orr / 255.0f * a);
-                v.og = offsetUnit(t.og / 255.0f * a);
-                v.ob = offsetUnit(t.ob / 255.0f * a);
-                v.oa = offsetUnit(t.oa / 255.0f);
+                setColour(v, t, lv.r, lv.g, lv.b, lv.a);
                 vertices.push_back(v);
             }
             for (uint32_t i : p.indices) indices.push_back(static_cast<uint16_t>(base + i));
@@ -289,16 +294,8 @@ void Renderer::Impl::drawTiles(const GraphicsCommand& c, const Ctx& ctx) {
         const double x0 = -tile->cx, y0 = -tile->cy, x1 = tile->w - tile->cx, y1 = tile->h - tile->cy;
         const float u0 = float(tile->x) * iw, v0 = float(tile->y) * ih;
         const float u1 = float(tile->x + tile->w) * iw, v1 = float(tile->y + tile->h) * ih;
-        const float al = ta * t.ma;
         Vertex v;
-        v.r = toByte(tr * t.mr * al);
-        v.g = toByte(tg * t.mg * al);
-        v.b = toByte(tb * t.mb * al);
-        v.a = toByte(al);
-        v.or_ = offsetUnit(t.orr / 255.0f * al);
-        v.og = offsetUnit(t.og / 255.0f * al);
-        v.ob = offsetUnit(t.ob / 255.0f * al);
-        v.oa = offsetUnit(t.oa / 255.0f);
+        setColour(v, t, tr, tg, tb, ta);
         const uint16_t base = static_cast<uint16_t>(vertices.size());
         auto put = [&](double lx, double ly, float u, float vv) {
             v.x = float(a * lx + cc * ly + tx);
@@ -325,14 +322,7 @@ void Renderer::Impl::drawBitmap(Bitmap& bm, const Ctx& ctx) {
     DrawBatch& b = batchFor(tex, bm.smoothing || ctx.forceSmooth, false, ctx.blend, ctx);
     const Tint& t = ctx.tint;
     Vertex v;
-    v.r = toByte(t.mr * t.ma);
-    v.g = toByte(t.mg * t.ma);
-    v.b = toByte(t.mb * t.ma);
-    v.a = toByte(t.ma);
-    v.or_ = offsetUnit(t.orr / 255.0f * t.ma);
-    v.og = offsetUnit(t.og / 255.0f * t.ma);
-    v.ob = offsetUnit(t.ob / 255.0f * t.ma);
-    v.oa = offsetUnit(t.oa / 255.0f);
+    setColour(v, t, 1, 1, 1, 1);
     const uint16_t base = static_cast<uint16_t>(vertices.size());
     const double w = tex->width(), h = tex->height();
     auto put = [&](double lx, double ly, float u, float vv) {
