@@ -40,15 +40,18 @@ std::pair<AssetLibraryRef, std::string> holder(const std::string& id, const std:
     return {nullptr, {}};
 }
 
-template <class T, class Get>
-std::shared_ptr<T> cached(std::unordered_map<std::string, std::shared_ptr<T>>& cache,
-                          const std::string& key, bool useCache, Get get) {
+// A cached asset, or the library's answer (cached when `useCache`).
+template <class T>
+std::shared_ptr<T> fetch(std::unordered_map<std::string, std::shared_ptr<T>>& cache,
+                         const std::string& id, const std::string& type, bool useCache,
+                         std::shared_ptr<T> (AssetLibrary::*get)(const std::string&)) {
     if (useCache) {
-        auto it = cache.find(key);
+        auto it = cache.find(id);
         if (it != cache.end()) return it->second;
     }
-    std::shared_ptr<T> v = get();
-    if (useCache && v) cache[key] = v;
+    auto [lib, inner] = holder(id, type);
+    std::shared_ptr<T> v = lib ? ((*lib).*get)(inner) : nullptr;
+    if (useCache && v) cache[id] = v;
     return v;
 }
 }  // namespace
@@ -100,31 +103,19 @@ ByteArrayRef Assets::getBytes(const std::string& id) {
 }
 
 BitmapDataRef Assets::getBitmapData(const std::string& id, bool useCache) {
-    return cached(reg().images, id, useCache, [&]() -> BitmapDataRef {
-        auto [lib, inner] = holder(id, AssetType::IMAGE);
-        return lib ? lib->getBitmapData(inner) : nullptr;
-    });
+    return fetch(reg().images, id, AssetType::IMAGE, useCache, &AssetLibrary::getBitmapData);
 }
 
 SoundRef Assets::getSound(const std::string& id, bool useCache) {
-    return cached(reg().sounds, id, useCache, [&]() -> SoundRef {
-        auto [lib, inner] = holder(id, AssetType::SOUND);
-        return lib ? lib->getSound(inner) : nullptr;
-    });
+    return fetch(reg().sounds, id, AssetType::SOUND, useCache, &AssetLibrary::getSound);
 }
 
 SoundRef Assets::getMusic(const std::string& id, bool useCache) {
-    return cached(reg().music, id, useCache, [&]() -> SoundRef {
-        auto [lib, inner] = holder(id, AssetType::MUSIC);
-        return lib ? lib->getMusic(inner) : nullptr;
-    });
+    return fetch(reg().music, id, AssetType::MUSIC, useCache, &AssetLibrary::getMusic);
 }
 
 FontRef Assets::getFont(const std::string& id, bool useCache) {
-    return cached(reg().fonts, id, useCache, [&]() -> FontRef {
-        auto [lib, inner] = holder(id, AssetType::FONT);
-        return lib ? lib->getFont(inner) : nullptr;
-    });
+    return fetch(reg().fonts, id, AssetType::FONT, useCache, &AssetLibrary::getFont);
 }
 
 namespace {

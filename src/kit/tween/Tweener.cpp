@@ -18,6 +18,13 @@ State& state() {
     return s;
 }
 
+// The running tweens of a target, or nullptr.
+std::vector<TweenRef>* tweensOf(const rt::Ref& target) {
+    if (!target) return nullptr;
+    auto it = state().byTarget.find(target.get());
+    return it == state().byTarget.end() ? nullptr : &it->second;
+}
+
 void forget(Tween& t) {
     auto& lib = state().byTarget;
     auto it = lib.find(t.target().get());
@@ -81,10 +88,9 @@ TweenRef Tweener::tween(const rt::Ref& target, double duration,
 
 void Tweener::stop(const rt::Ref& target, const rt::ListRef& properties, bool complete,
                    bool sendEvent) {
-    if (!target) return;
-    auto it = state().byTarget.find(target.get());
-    if (it == state().byTarget.end()) return;
-    std::vector<TweenRef> tweens = it->second;  // callbacks below may start new ones
+    auto* running = tweensOf(target);
+    if (!running) return;
+    std::vector<TweenRef> tweens = *running;  // callbacks below may start new ones
     std::vector<TweenRef> ended;
     for (const auto& t : tweens) {
         std::vector<Tween::Property> taken;
@@ -110,27 +116,23 @@ void Tweener::stop(const rt::Ref& target, const rt::ListRef& properties, bool co
 }
 
 void Tweener::pause(const rt::Ref& target) {
-    if (!target) return;
-    auto it = state().byTarget.find(target.get());
-    if (it == state().byTarget.end()) return;
     double t0 = now();
-    for (const auto& t : it->second) {
-        if (t->paused_) continue;
-        t->paused_ = true;
-        t->pausedAt_ = t0;
-    }
+    if (auto* tweens = tweensOf(target))
+        for (const auto& t : *tweens)
+            if (!t->paused_) {
+                t->paused_ = true;
+                t->pausedAt_ = t0;
+            }
 }
 
 void Tweener::resume(const rt::Ref& target) {
-    if (!target) return;
-    auto it = state().byTarget.find(target.get());
-    if (it == state().byTarget.end()) return;
     double t0 = now();
-    for (const auto& t : it->second) {
-        if (!t->paused_) continue;
-        t->paused_ = false;
-        t->startTime_ += t0 - t->pausedAt_;
-    }
+    if (auto* tweens = tweensOf(target))
+        for (const auto& t : *tweens)
+            if (t->paused_) {
+                t->paused_ = false;
+                t->startTime_ += t0 - t->pausedAt_;
+            }
 }
 
 void Tweener::stopAll() {
