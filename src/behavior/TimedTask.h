@@ -1,0 +1,34 @@
+#pragma once
+// A delayed or periodic call. The engine advances every task of its list by one fixed step and
+// drops the task once it is done.
+
+#include <cstdint>
+
+#include "rt/Runtime.h"
+
+namespace com::vennic::behavior {
+
+class TimedTask : public rt::Object {
+    RT_CLASS(TimedTask)
+public:
+    // toExecute is called with the task itself each time the timer runs out. A task that belongs
+    // to an actor stops with it and waits while it is paused.
+    TimedTask(rt::FunctionRef toExecute, int32_t interval, bool repeats,
+              rt::Ref actor = nullptr);
+
+    rt::FunctionRef toExecute;
+    int32_t interval = 0;
+    bool repeats = false;
+    int32_t timer = 0;
+    bool done = false;
+    rt::Ref actor;
+
+    // Advances the task by elapsed milliseconds; calls it when the timer falls below 1.
+    void update(int32_t elapsed);
+
+private:
+    bool actorAlive() const;
+    bool actorPaused() const;
+};
+
+}  // namespace com::vennic::behavior

@@ -1,0 +1,245 @@
+#pragma once
+// The single engine object: it owns the current scene and everything that lives with it (physics
+// world, camera, layers, actor tables, groups, regions, joints), the timed tasks, the sound
+// channels, the game attributes and the scene-level listener tables, and it runs the frame loop:
+// every display frame measures the time since the last one, runs as many fixed steps of
+// STEP_SIZE milliseconds as that time allows and draws once.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "rt/Runtime.h"
+
+namespace kit {
+class DisplayObject;
+class Sprite;
+class Shape;
+class Stage;
+class Event;
+}  // namespace kit
+
+namespace com::vennic::graphics {
+class G;
+namespace transitions {
+class Transition;
+}
+}  // namespace com::vennic::graphics
+
+namespace com::vennic::event {
+class EventMaster;
+}
+
+namespace com::vennic::behavior {
+class BehaviorManager;
+class TimedTask;
+}  // namespace com::vennic::behavior
+
+namespace com::vennic {
+
+class Engine : public rt::Object {
+    RT_CLASS(Engine)
+public:
+    // ---- statics ----
+    static const std::string INTERNAL_SHIFT;  // "iSHIFT", bound to key code 16
+    static const std::string INTERNAL_CTRL;   // "iCTRL", bound to key code 17
+    static bool NO_PHYSICS;
+    static bool DEBUG_DRAW;
+    static std::string IMG_BASE;
+    static double SCALE;
+    static bool isStandardIOS, isExtendedIOS, isIPhone6, isIPhone6Plus, isTabletIOS;
+    static Engine* engine;
+    static bool landscape;
+    static double cameraX, cameraY;
+    static double screenScaleX, screenScaleY;
+    static double originalScaleX, originalScaleY;
+    static int32_t screenOffsetX, screenOffsetY;
+    static int32_t screenWidth, screenHeight;
+    static int32_t sceneWidth, sceneHeight;
+    static int32_t screenWidthHalf, screenHeightHalf;
+    static bool paused;
+    static bool started;
+    static std::shared_ptr<event::EventMaster> events;
+    static constexpr int32_t ITERATIONS = 3;
+    static double physicsScale;
+    static int32_t paddingLeft, paddingRight, paddingTop, paddingBottom;
+    static std::shared_ptr<kit::Stage> stage;
+    static constexpr int32_t STEP_SIZE = 10;
+    static constexpr int32_t MS_PER_SEC = 1000;
+    static double elapsedTime;
+    static double timeScale;
+    static rt::Value debugDrawer;
+
+    // ---- fields ----
+    double zoomMultiplier = 1.0;
+    bool isHUDZoomable = false;
+    rt::Value world;  // the physics world of the current scene, or null
+    double gravityX = 0, gravityY = 0;
+    double physicalWidth = 0, physicalHeight = 0;
+    std::shared_ptr<graphics::transitions::Transition> leave, enter;
+    int32_t sceneToEnter = 0;
+    int32_t shakeTimer = 0;
+    double shakeIntensity = 0;
+    bool isShaking = false;
+    rt::Value scene;   // the current scene's description, or null while none is loaded
+    rt::Value camera;  // the camera actor
+    rt::ListRef channels;
+    rt::ListRef tasks;
+    rt::IntMapRef regions;
+    rt::IntMapRef terrainRegions;
+    rt::IntMapRef joints;
+    std::shared_ptr<kit::Sprite> defaultGroup;
+    std::shared_ptr<kit::Sprite> root;
+    std::shared_ptr<kit::Shape> colorLayer;
+    std::shared_ptr<kit::Sprite> master;
+    std::shared_ptr<kit::Sprite> hudLayer;
+    std::shared_ptr<kit::Sprite> transitionBitmapLayer;
+    std::shared_ptr<kit::Sprite> transitionLayer;
+    std::shared_ptr<kit::Sprite> debugLayer;
+    std::shared_ptr<graphics::G> g;
+    rt::IntMapRef groups;
+    rt::StrMapRef reverseGroups;
+    rt::IntMapRef allActors;
+    int32_t nextID = 0;
+    rt::IntMapRef actorsPerLayer;
+    rt::IntMapRef hudActors;
+    rt::IntMapRef actorsOfType;
+    rt::IntMapRef recycledActorsOfType;
+    rt::ListRef actorsToCreateInNextScene;
+    rt::IntMapRef layers;
+    rt::StrMapRef layersByName;
+    rt::ListRef interactiveLayers;
+    rt::ListRef backgroundLayers;
+    rt::StrMapRef dynamicTiles;
+    rt::ListRef animatedTiles;
+    int32_t topLayer = 0, bottomLayer = 0, middleLayer = 0;
+    rt::IntMapRef layersToDraw;
+    bool tileUpdated = false;
+    rt::IntMapRef loadedAtlases, atlasesToLoad, atlasesToUnload;
+    rt::ListRef actorsToCreate;
+    rt::StrMapRef gameAttributes;
+    std::shared_ptr<behavior::BehaviorManager> behaviors;
+    double lastTime = 0;
+    double acc = 0;
+    double mx = 0, my = 0;
+    rt::IntMapRef collisionPairs;
+    rt::ListRef disableCollisionList;
+    bool keyPollOccurred = false;
+
+    // Scene-level listener tables. A list is called by the listener call rule; map-shaped tables
+    // are looked up by key first and a missing key means no call.
+    rt::StrMapRef whenKeyPressedListeners;          // control name -> list (pressed, released)
+    bool hasKeyPressedListeners = false;
+    rt::ListRef whenAnyKeyPressedListeners;         // (key event)
+    rt::ListRef whenAnyKeyReleasedListeners;        // (key event)
+    rt::ListRef whenAnyGamepadPressedListeners;     // (control id)
+    rt::ListRef whenAnyGamepadReleasedListeners;    // (control id)
+    rt::ValueMapRef whenTypeGroupCreatedListeners;  // type or group object -> list (actor)
+    rt::ValueMapRef whenTypeGroupDiesListeners;     // type or group object -> list (actor)
+    rt::IntMapRef typeGroupPositionListeners;       // type id or group id + offset -> list
+    rt::IntMapRef collisionListeners;               // key -> (key -> list (collision))
+    rt::ValueMapRef soundListeners;                 // channel number or sound -> list ()
+    rt::ListRef whenUpdatedListeners;               // (elapsed)
+    rt::ListRef whenDrawingListeners;               // (g, x, y)
+    rt::ListRef whenMousePressedListeners;
+    rt::ListRef whenMouseReleasedListeners;
+    rt::ListRef whenMouseMovedListeners;
+    rt::ListRef whenMouseDraggedListeners;
+    rt::ListRef whenPausedListeners;                // (paused)
+    rt::ListRef whenSwipedListeners;
+    rt::ListRef whenMTStartListeners;               // (touch event)
+    rt::ListRef whenMTDragListeners;
+    rt::ListRef whenMTEndListeners;
+    rt::ListRef whenFocusChangedListeners;          // (lost)
+    rt::ListRef nativeListeners;                    // records of the scripting API, never called
+
+    rt::Value shader;
+    std::shared_ptr<kit::Sprite> shaderLayer;
+    rt::ListRef shaders;
+    bool isFullScreen = false;
+    std::shared_ptr<kit::DisplayObject> stats;
+
+    // ---- construction ----
+    // Makes the engine on the root sprite and begins play with the configured first scene.
+    explicit Engine(const std::shared_ptr<kit::Sprite>& root);
+    ~Engine() override;
+    void begin(int32_t initSceneID);
+
+    // ---- frame loop ----
+    void onUpdate(const rt::Value& event);
+    void postUpdate(double now);
+    void update(double elapsed);
+    void draw();
+
+    // ---- services ----
+    void pause();
+    void unpause();
+    bool isPaused() const { return paused; }
+    void onFocus(const rt::Value& event) { focusChanged(false); }
+    void onFocusLost(const rt::Value& event) { focusChanged(true); }
+    void focusChanged(bool lost);
+    void onKeyDown(const rt::Value& event);
+    void toggleFullscreen(bool leave = false);
+    bool isInFullScreen() const;
+    void addTask(const std::shared_ptr<behavior::TimedTask>& task);
+    void removeTask(const std::shared_ptr<behavior::TimedTask>& task);
+    void shakeScreen(double intensity, double duration);
+    void stopShakingScreen();
+    rt::Value getGameAttribute(const std::string& name) const;
+    void setGameAttribute(const std::string& name, const rt::Value& value);
+    rt::Value getValue(const std::string& behaviorName, const std::string& attributeName);
+    void setValue(const std::string& behaviorName, const std::string& attributeName,
+                  const rt::Value& value);
+    rt::Value say(const std::string& behaviorName, const std::string& message,
+                  const rt::ListRef& args);
+    rt::Value shout(const std::string& message, const rt::ListRef& args);
+    void soundFinished(int32_t channelNum);
+    void setOffscreenTolerance(int32_t top, int32_t left, int32_t bottom, int32_t right);
+    static double toPhysicalUnits(double value) { return value / physicsScale; }
+    static double toPixelUnits(double value) { return value * physicsScale; }
+    // Scale a physics vector (any object with Float fields x and y) in place and return it.
+    static rt::Value vToPhysicalUnits(const rt::Value& v);
+    static rt::Value vToPixelUnits(const rt::Value& v);
+
+    // ---- scene switching ----
+    bool isTransitioning() const;
+    bool isTransitioningOut() const;
+    void enterScene();
+    void loadScene(int32_t sceneID);
+    void cleanup();
+
+    // The call rule over a listener list, one helper per number of values.
+    static void invokeListeners(const rt::ListRef& list) { rt::invokeListeners(list); }
+    static void invokeListeners2(const rt::ListRef& list, const rt::Value& a) {
+        rt::invokeListeners2(list, a);
+    }
+    static void invokeListeners3(const rt::ListRef& list, const rt::Value& a, const rt::Value& b) {
+        rt::invokeListeners3(list, a, b);
+    }
+    static void invokeListeners4(const rt::ListRef& list, const rt::Value& a, const rt::Value& b,
+                                 const rt::Value& c) {
+        rt::invokeListeners4(list, a, b, c);
+    }
+    static void invokeListeners5(const rt::ListRef& list, const rt::Value& a, const rt::Value& b,
+                                 const rt::Value& c, const rt::Value& d) {
+        rt::invokeListeners5(list, a, b, c, d);
+    }
+    static void invokeListeners6(const rt::ListRef& list, const rt::Value& a, const rt::Value& b,
+                                 const rt::Value& c, const rt::Value& d, const rt::Value& e) {
+        rt::invokeListeners6(list, a, b, c, d, e);
+    }
+
+    // Puts every engine static back to its value at process start (the engine object itself is
+    // not touched). Tests use it between cases; the process runs it once before start-up.
+    static void resetStatics();
+
+private:
+    // Fresh, empty scene-level tables (listener tables, actor tables, per-step lists).
+    void makeSceneTables();
+    void runTasks();
+    void pollKeys();
+    void pollMouse();
+    void shakeStep();
+};
+
+}  // namespace com::vennic

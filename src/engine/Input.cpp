@@ -1,0 +1,284 @@
+#include "engine/Input.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+
+namespace com::vennic {
+
+rt::StrMapRef Input::_control = rt::StrMap::make();
+std::vector<bool> Input::_key;
+int32_t Input::_keyNum = 0;
+std::vector<int32_t> Input::_press;
+int32_t Input::_pressNum = 0;
+std::vector<int32_t> Input::_release;
+int32_t Input::_releaseNum = 0;
+
+bool Input::_enabled = false;
+int32_t Input::lastKey = 0;
+std::string Input::keyString;
+int32_t Input::kKeyStringMax = 100;
+bool Input::mouseDown = false, Input::mouseUp = false, Input::mousePressed = false,
+     Input::mouseReleased = false;
+bool Input::rightMouseDown = false, Input::rightMouseUp = false, Input::rightMousePressed = false,
+     Input::rightMouseReleased = false;
+bool Input::middleMouseDown = false, Input::middleMouseUp = false,
+     Input::middleMousePressed = false, Input::middleMouseReleased = false;
+double Input::mouseX = 0, Input::mouseY = 0;
+bool Input::mouseWheel = false;
+int32_t Input::mouseWheelDelta = 0;
+bool Input::multiTouchEnabled = false;
+rt::StrMapRef Input::multiTouchPoints;
+int32_t Input::numTouches = 0;
+int32_t Input::swipeDirection = -1;
+bool Input::swipedLeft = false, Input::swipedRight = false, Input::swipedUp = false,
+     Input::swipedDown = false;
+double Input::accelX = 0, Input::accelY = 0, Input::accelZ = 0;
+
+// Key codes above this are dropped whole by the key handlers.
+static constexpr int32_t kMaxKeyCode = 7000;
+
+void Input::reset() {
+    _control = rt::StrMap::make();
+    _key.clear();
+    _keyNum = 0;
+    _press.clear();
+    _pressNum = 0;
+    _release.clear();
+    _releaseNum = 0;
+    _enabled = false;
+    lastKey = 0;
+    keyString.clear();
+    kKeyStringMax = 100;
+    mouseDown = mouseUp = mousePressed = mouseReleased = false;
+    rightMouseDown = rightMouseUp = rightMousePressed = rightMouseReleased = false;
+    middleMouseDown = middleMouseUp = middleMousePressed = middleMouseReleased = false;
+    mouseX = mouseY = 0;
+    mouseWheel = false;
+    mouseWheelDelta = 0;
+    multiTouchEnabled = false;
+    multiTouchPoints = nullptr;
+    numTouches = 0;
+    swipeDirection = -1;
+    swipedLeft = swipedRight = swipedUp = swipedDown = false;
+    accelX = accelY = accelZ = 0;
+}
+
+// ---- controls ------------------------------------------------------------------------------
+
+void Input::define(const std::string& name, const rt::ListRef& keys) {
+    _control->set(name, rt::Value(keys));
+}
+
+int32_t Input::indexOf(const std::vector<int32_t>& array, int32_t value) {
+    for (size_t i = 0; i < array.size(); ++i)
+        if (array[i] == value) return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool Input::codeHeld(int32_t code) {
+    return code >= 0 && static_cast<size_t>(code) < _key.size() && _key[code];
+}
+
+bool Input::queued(const std::vector<int32_t>& queue, int32_t num, int32_t code) {
+    if (code < 0) return num != 0;
+    return indexOf(queue, code) >= 0;
+}
+
+bool Input::checkList(const rt::List& keys) {
+    for (int i = keys.size() - 1; i >= 0; --i) {
+        int32_t code = rt::Conv<int32_t>::from(keys.at(i));
+        if (code < 0) {
+            if (_keyNum > 0) return true;
+        } else if (codeHeld(code)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Input::queueList(const rt::List& keys, const std::vector<int32_t>& queue, int32_t num) {
+    for (int i = keys.size() - 1; i >= 0; --i)
+        if (queued(queue, num, rt::Conv<int32_t>::from(keys.at(i)))) return true;
+    return false;
+}
+
+bool Input::checkControl(const std::string& name) {
+    const rt::Value* v = _control->find(name);
+    const rt::List* keys = v ? v->ptr<rt::List>() : nullptr;
+    return keys && checkList(*keys);
+}
+
+bool Input::pressedControl(const std::string& name) {
+    const rt::Value* v = _control->find(name);
+    const rt::List* keys = v ? v->ptr<rt::List>() : nullptr;
+    return keys && queueList(*keys, _press, _pressNum);
+}
+
+bool Input::releasedControl(const std::string& name) {
+    const rt::Value* v = _control->find(name);
+    const rt::List* keys = v ? v->ptr<rt::List>() : nullptr;
+    return keys && queueList(*keys, _release, _releaseNum);
+}
+
+bool Input::check(const rt::Value& input) {
+    if (input.isText()) return checkControl(input.asText());
+    int32_t code = rt::Conv<int32_t>::from(input);
+    if (code < 0) return _keyNum > 0;
+    return codeHeld(code);
+}
+
+bool Input::pressed(const rt::Value& input) {
+    if (input.isText()) return pressedControl(input.asText());
+    return queued(_press, _pressNum, rt::Conv<int32_t>::from(input));
+}
+
+bool Input::released(const rt::Value& input) {
+    if (input.isText()) return releasedControl(input.asText());
+    return queued(_release, _releaseNum, rt::Conv<int32_t>::from(input));
+}
+
+void Input::simulate(const std::string& name, bool down) {
+    const rt::Value* v = _control->find(name);
+    const rt::List* keys = v ? v->ptr<rt::List>() : nullptr;
+    if (!keys) return;  // an unbound control has no key to simulate
+    int32_t code = keys->empty() ? 0 : rt::Conv<int32_t>::from(keys->at(0));
+    rt::Value event = makeKeyEvent(down, code);
+    if (down)
+        keyDown(code, event);
+    else
+        keyUp(code, event);
+    Engine* e = Engine::engine;
+    if (!e || !e->keyPollOccurred || !e->whenKeyPressedListeners) return;
+    const rt::Value* list = e->whenKeyPressedListeners->find(name);
+    if (list) rt::callListeners(list->as<rt::List>(), down, !down);
+}
+
+void Input::simulateKeyPress(const std::string& name) { simulate(name, true); }
+void Input::simulateKeyRelease(const std::string& name) { simulate(name, false); }
+
+// ---- key events ----------------------------------------------------------------------------
+
+void Input::keyDown(int32_t code, const rt::Value& event) {
+    lastKey = code;
+    if (code > kMaxKeyCode) return;
+    // Typed text: backspace deletes, digits, upper-case letters and the blank are appended.
+    if (code == 8) {
+        if (!keyString.empty()) keyString.pop_back();
+    } else if ((code >= 48 && code <= 57) || (code >= 65 && code <= 90) || code == 32) {
+        if (static_cast<int32_t>(keyString.size()) > kKeyStringMax) keyString.erase(0, 1);
+        keyString += static_cast<char>(code);
+    }
+    if (code >= 0 && !codeHeld(code)) {
+        if (static_cast<size_t>(code) >= _key.size()) _key.resize(static_cast<size_t>(code) + 1);
+        _key[code] = true;
+        ++_keyNum;
+        if (static_cast<size_t>(_pressNum) >= _press.size()) _press.resize(_pressNum + 1, -1);
+        _press[_pressNum++] = code;
+    }
+    if (Engine::engine) rt::callListeners(Engine::engine->whenAnyKeyPressedListeners, event);
+}
+
+void Input::keyUp(int32_t code, const rt::Value& event) {
+    if (code > kMaxKeyCode) return;
+    if (codeHeld(code)) {
+        _key[code] = false;
+        --_keyNum;
+        if (static_cast<size_t>(_releaseNum) >= _release.size())
+            _release.resize(_releaseNum + 1, -1);
+        _release[_releaseNum++] = code;
+    }
+    if (Engine::engine) rt::callListeners(Engine::engine->whenAnyKeyReleasedListeners, event);
+}
+
+// ---- mouse, touch, swipe ---------------------------------------------------------------------
+
+namespace {
+struct Button {
+    bool *down, *up, *pressed, *released;
+};
+Button button(int which) {
+    switch (which) {
+        case 1:
+            return {&Input::rightMouseDown, &Input::rightMouseUp, &Input::rightMousePressed,
+                    &Input::rightMouseReleased};
+        case 2:
+            return {&Input::middleMouseDown, &Input::middleMouseUp, &Input::middleMousePressed,
+                    &Input::middleMouseReleased};
+        default:
+            return {&Input::mouseDown, &Input::mouseUp, &Input::mousePressed,
+                    &Input::mouseReleased};
+    }
+}
+}  // namespace
+
+void Input::buttonDown(int which) {
+    Button b = button(which);
+    if (*b.down) return;
+    *b.down = true;
+    *b.up = false;
+    *b.pressed = true;
+}
+
+void Input::buttonUp(int which) {
+    Button b = button(which);
+    *b.down = false;
+    *b.up = true;
+    *b.released = true;
+}
+
+void Input::wheel(int32_t delta) {
+    mouseWheel = true;
+    mouseWheelDelta = delta;
+}
+
+void Input::touchBegin(int32_t id, const rt::Value& event) {
+    if (Engine::engine) rt::callListeners(Engine::engine->whenMTStartListeners, event);
+    if (multiTouchPoints) multiTouchPoints->set(std::to_string(id), event);
+    ++numTouches;
+}
+
+void Input::touchMove(int32_t id, const rt::Value& event) {
+    if (Engine::engine) rt::callListeners(Engine::engine->whenMTDragListeners, event);
+    if (multiTouchPoints) multiTouchPoints->set(std::to_string(id), event);
+}
+
+void Input::touchEnd(int32_t id, const rt::Value& event) {
+    if (Engine::engine) rt::callListeners(Engine::engine->whenMTEndListeners, event);
+    if (multiTouchPoints) multiTouchPoints->remove(std::to_string(id));
+    --numTouches;
+}
+
+void Input::swipe(double x, double y) {
+    if (std::fabs(y) >= std::fabs(x))
+        swipeDirection = y <= 0 ? 2 : 3;
+    else
+        swipeDirection = x <= 0 ? 0 : 1;
+}
+
+// ---- end of a step ---------------------------------------------------------------------------
+
+void Input::update() {
+    swipedLeft = swipedRight = swipedUp = swipedDown = false;
+    if (swipeDirection >= 0) {
+        switch (swipeDirection) {
+            case 0: swipedLeft = true; break;
+            case 1: swipedRight = true; break;
+            case 2: swipedUp = true; break;
+            default: swipedDown = true; break;
+        }
+        if (Engine::engine) rt::callListeners(Engine::engine->whenSwipedListeners);
+        swipeDirection = -1;
+    }
+    sampleDevices();
+    for (int32_t i = _pressNum - 1; i >= 0; --i) _press[i] = -1;
+    _pressNum = 0;
+    for (int32_t i = _releaseNum - 1; i >= 0; --i) _release[i] = -1;
+    _releaseNum = 0;
+    mousePressed = mouseReleased = false;
+    rightMousePressed = rightMouseReleased = false;
+    middleMousePressed = middleMouseReleased = false;
+    mouseWheelDelta = 0;
+}
+
+}  // namespace com::vennic

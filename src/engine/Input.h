@@ -1,0 +1,113 @@
+#pragma once
+// The process's one input state: the control map (names bound to key codes), the held keys and
+// the keys pressed and released since the last fixed step, the typed text, the mouse buttons and
+// position, touches, swipes and the accelerometer. The display kit's event handlers write it
+// between frames; the frame loop reads it in its fixed steps and ends each step with update().
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rt/Runtime.h"
+
+namespace com::vennic {
+
+class Input : public rt::Object {
+    RT_CLASS(Input)
+public:
+    // ---- key state ----
+    // Control name -> the key-code list given to define (stored itself, not copied).
+    static rt::StrMapRef _control;
+    static std::vector<bool> _key;  // held keys by code
+    static int32_t _keyNum;         // number of keys held
+    static std::vector<int32_t> _press;
+    static int32_t _pressNum;
+    static std::vector<int32_t> _release;
+    static int32_t _releaseNum;
+
+    // ---- other state ----
+    static bool _enabled;
+    static int32_t lastKey;
+    static std::string keyString;
+    static int32_t kKeyStringMax;
+    static bool mouseDown, mouseUp, mousePressed, mouseReleased;
+    static bool rightMouseDown, rightMouseUp, rightMousePressed, rightMouseReleased;
+    static bool middleMouseDown, middleMouseUp, middleMousePressed, middleMouseReleased;
+    static double mouseX, mouseY;
+    static bool mouseWheel;
+    static int32_t mouseWheelDelta;
+    static bool multiTouchEnabled;
+    static rt::StrMapRef multiTouchPoints;  // touch id text -> latest touch event
+    static int32_t numTouches;
+    static int32_t swipeDirection;  // 0 left, 1 right, 2 up, 3 down, -1 none
+    static bool swipedLeft, swipedRight, swipedUp, swipedDown;
+    static double accelX, accelY, accelZ;
+
+    // ---- controls ----
+    static void define(const std::string& name, const rt::ListRef& keys);
+    static rt::StrMapRef getControlMap() { return _control; }
+    // A control name (text) or a key code (number); a negative code means any key.
+    static bool check(const rt::Value& input);
+    static bool pressed(const rt::Value& input);
+    static bool released(const rt::Value& input);
+    // The same queries by control name, without making a value.
+    static bool checkControl(const std::string& name);
+    static bool pressedControl(const std::string& name);
+    static bool releasedControl(const std::string& name);
+    static int32_t indexOf(const std::vector<int32_t>& array, int32_t value);
+    // Act as if the control's first key (0 for an empty list) went down or up. A name without a
+    // binding does nothing.
+    static void simulateKeyPress(const std::string& name);
+    static void simulateKeyRelease(const std::string& name);
+
+    // ---- events ----
+    // Installs the stage handlers once the engine's stage is known; later calls do nothing.
+    static void enable();
+    // The display kit's event handlers.
+    static void onKeyDown(const rt::Value& event);
+    static void onKeyUp(const rt::Value& event);
+    static void onMouseDown(const rt::Value& event) { buttonDown(0); }
+    static void onMouseUp(const rt::Value& event) { buttonUp(0); }
+    static void onRightMouseDown(const rt::Value& event) { buttonDown(1); }
+    static void onRightMouseUp(const rt::Value& event) { buttonUp(1); }
+    static void onMiddleMouseDown(const rt::Value& event) { buttonDown(2); }
+    static void onMiddleMouseUp(const rt::Value& event) { buttonUp(2); }
+    static void onMouseWheel(const rt::Value& event);
+    static void onTouchBegin(const rt::Value& event);
+    static void onTouchMove(const rt::Value& event);
+    static void onTouchEnd(const rt::Value& event);
+    // A swipe gesture event; its "extra" point decides the direction.
+    static void onSwipe(const rt::Value& event);
+
+    // The key handlers take the key code and the event value handed to the any-key listeners.
+    static void keyDown(int32_t code, const rt::Value& event);
+    static void keyUp(int32_t code, const rt::Value& event);
+    static void buttonDown(int button);  // 0 left, 1 right, 2 middle
+    static void buttonUp(int button);
+    static void wheel(int32_t delta);
+    static void touchBegin(int32_t id, const rt::Value& event);
+    static void touchMove(int32_t id, const rt::Value& event);
+    static void touchEnd(int32_t id, const rt::Value& event);
+    static void swipe(double x, double y);
+
+    // Ends a fixed step: swipe flags, accelerometer and mouse position sampled, the press and
+    // release queues and the one-step mouse flags cleared.
+    static void update();
+
+    // Back to the state at process start (handlers stay as they are). For tests and restarts.
+    static void reset();
+
+private:
+    static bool codeHeld(int32_t code);
+    static bool queued(const std::vector<int32_t>& queue, int32_t num, int32_t code);
+    static bool checkList(const rt::List& keys);
+    static bool queueList(const rt::List& keys, const std::vector<int32_t>& queue, int32_t num);
+    static void simulate(const std::string& name, bool down);
+    // A display-kit keyboard event of type "keyDown" or "keyUp" whose char and key codes are code.
+    static rt::Value makeKeyEvent(bool down, int32_t code);
+    // Reads the accelerometer and the stage's mouse position into the game-screen statics.
+    static void sampleDevices();
+};
+
+}  // namespace com::vennic

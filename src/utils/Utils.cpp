@@ -1,0 +1,234 @@
+#include "utils/Utils.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace com::vennic::utils {
+
+double Utils::_time = 0;
+
+namespace {
+double getX(rt::Object& o) { return rt::Conv<double>::from(rt::getField(o, "x")); }
+double getY(rt::Object& o) { return rt::Conv<double>::from(rt::getField(o, "y")); }
+void setXY(rt::Object& o, double x, double y) {
+    rt::setField(o, "x", rt::Value(x));
+    rt::setField(o, "y", rt::Value(y));
+}
+}  // namespace
+
+bool Utils::toBoolean(std::string_view text) { return text == "true"; }
+
+void Utils::clear(const rt::ListRef& array) {
+    if (array) array->clear();
+}
+
+void Utils::removeValueFromArray(const rt::ListRef& array, const rt::Value& value) {
+    if (!array) return;
+    for (int i = array->size() - 1; i >= 0; --i)
+        if (rt::dynEquals(array->at(i), value)) array->removeAt(i);
+}
+
+bool Utils::contains(const rt::ListRef& array, const rt::Value& value) {
+    if (!array) return false;
+    for (int i = array->size() - 1; i >= 0; --i)
+        if (rt::dynEquals(array->at(i), value)) return true;
+    return false;
+}
+
+int32_t Utils::indexOf(const rt::ListRef& array, const rt::Value& value) {
+    return array ? array->indexOf(value) : -1;
+}
+
+int32_t Utils::sign(double value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
+
+double Utils::approach(double value, double target, double amount) {
+    return value < target ? std::min(value + amount, target) : std::max(value - amount, target);
+}
+
+double Utils::lerp(double a, double b, double t) { return a + t * (b - a); }
+
+int32_t Utils::colorLerp(int32_t from, int32_t to, double t) {
+    if (t <= 0) return from;
+    if (t >= 1) return to;
+    auto f = static_cast<uint32_t>(from);
+    auto g = static_cast<uint32_t>(to);
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 24; shift += 8) {
+        int a = static_cast<int>((f >> shift) & 255);
+        int b = static_cast<int>((g >> shift) & 255);
+        int c = a + rt::truncToInt(t * (b - a));
+        out |= static_cast<uint32_t>(c & 255) << shift;
+    }
+    return static_cast<int32_t>(out);
+}
+
+double Utils::angle(double x1, double y1, double x2, double y2) {
+    double a = std::atan2(y2 - y1, x2 - x1) * DEG;
+    return a < 0 ? a + 360 : a;
+}
+
+double Utils::distance(double x1, double y1, double x2, double y2) {
+    return std::sqrt(distanceSquared(x1, y1, x2, y2));
+}
+
+double Utils::distanceSquared(double x1, double y1, double x2, double y2) {
+    return (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1);
+}
+
+double Utils::distanceRects(double x1, double y1, double w1, double h1, double x2, double y2,
+                            double w2, double h2) {
+    bool overlapX = x2 + w2 > x1 && x2 < x1 + w1;
+    bool overlapY = y2 + h2 > y1 && y2 < y1 + h1;
+    if (overlapX) {
+        if (overlapY) return 0;
+        return y1 > y2 ? y1 - (y2 + h2) : y2 - (y1 + h1);
+    }
+    if (overlapY) return x1 > x2 ? x1 - (x2 + w2) : x2 - (x1 + w1);
+    double dx = x2 < x1 ? (x2 + w2) - x1 : x2 - (x1 + w1);
+    double dy = y2 < y1 ? (y2 + h2) - y1 : y2 - (y1 + h1);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double Utils::distanceRectPoint(double px, double py, double rx, double ry, double rw, double rh) {
+    bool inX = px >= rx && px <= rx + rw;
+    bool inY = py >= ry && py <= ry + rh;
+    if (inX) {
+        if (inY) return 0;
+        return py > ry ? py - (ry + rh) : ry - py;
+    }
+    if (inY) return px > rx ? px - (rx + rw) : rx - px;
+    double cx = px > rx ? rx + rw : rx;
+    double cy = py > ry ? ry + rh : ry;
+    return distance(px, py, cx, cy);
+}
+
+double Utils::clamp(double value, double min, double max) {
+    if (max > min) return value < min ? min : value > max ? max : value;
+    return value < max ? max : value > min ? min : value;
+}
+
+double Utils::scale(double value, double min, double max, double min2, double max2) {
+    return min2 + (value - min) / (max - min) * (max2 - min2);
+}
+
+double Utils::scaleClamp(double value, double min, double max, double min2, double max2) {
+    return clamp(scale(value, min, max, min2, max2), min2, max2);
+}
+
+int32_t Utils::getColorRGB(int32_t r, int32_t g, int32_t b) {
+    auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
+    return static_cast<int32_t>((u(r) << 16) | (u(g) << 8) | u(b));
+}
+
+int32_t Utils::getRed(int32_t color) { return (color >> 16) & 255; }
+int32_t Utils::getGreen(int32_t color) { return (color >> 8) & 255; }
+int32_t Utils::getBlue(int32_t color) { return color & 255; }
+
+double Utils::timeFlag() {
+    using namespace std::chrono;
+    double now = duration<double>(steady_clock::now().time_since_epoch()).count();
+    double t = now - _time;
+    _time = now;
+    return t;
+}
+
+rt::ListRef Utils::frames(int32_t from, int32_t to, int32_t skip) {
+    auto list = rt::List::make();
+    int64_t step = static_cast<int64_t>(skip < 0 ? 0 : skip) + 1;
+    if (from <= to) {
+        for (int64_t v = from; v <= to; v += step) list->push(rt::Value(static_cast<int32_t>(v)));
+    } else {
+        for (int64_t v = from; v >= to; v -= step) list->push(rt::Value(static_cast<int32_t>(v)));
+    }
+    return list;
+}
+
+rt::Value Utils::next(const rt::Value& current, const rt::ListRef& options, bool loop) {
+    if (!options || options->empty()) return {};
+    int n = options->size();
+    int i = options->indexOf(current);
+    return loop ? options->at((i + 1) % n) : options->at(std::min(i + 1, n - 1));
+}
+
+rt::Value Utils::prev(const rt::Value& current, const rt::ListRef& options, bool loop) {
+    if (!options || options->empty()) return {};
+    int n = options->size();
+    int i = options->indexOf(current);
+    return loop ? options->at((i + n - 1) % n) : options->at(std::max(i - 1, 0));
+}
+
+rt::Value Utils::swap(const rt::Value& current, const rt::Value& a, const rt::Value& b) {
+    return rt::dynEquals(current, a) ? b : a;
+}
+
+void Utils::stepTowards(rt::Object& object, double x, double y, double distance) {
+    double ox = getX(object), oy = getY(object);
+    double dx = x - ox, dy = y - oy;
+    double len = std::sqrt(dx * dx + dy * dy);
+    if (len <= distance) {
+        setXY(object, x, y);
+        return;
+    }
+    setXY(object, ox + dx / len * distance, oy + dy / len * distance);
+}
+
+void Utils::anchorTo(rt::Object& object, rt::Object& anchor, double distance) {
+    double ax = getX(anchor), ay = getY(anchor);
+    double dx = getX(object) - ax, dy = getY(object) - ay;
+    double len = std::sqrt(dx * dx + dy * dy);
+    if (len > distance) {
+        dx = dx / len * distance;
+        dy = dy / len * distance;
+    }
+    setXY(object, ax + dx, ay + dy);
+}
+
+void Utils::angleXY(rt::Object& object, double angle, double length, double x, double y) {
+    double a = angle * RAD;
+    setXY(object, std::cos(a) * length + x, std::sin(a) * length + y);
+}
+
+void Utils::rotateAround(rt::Object& object, rt::Object& anchor, double angle, bool relative) {
+    double ax = getX(anchor), ay = getY(anchor);
+    double ox = getX(object), oy = getY(object);
+    double a = angle;
+    if (relative) a += Utils::angle(ax, ay, ox, oy);
+    double d = distance(ax, ay, ox, oy);
+    setXY(object, std::cos(a * RAD) * d + ax, std::sin(a * RAD) * d + ay);
+}
+
+void Utils::clampInRect(rt::Object& object, double x, double y, double width, double height,
+                        double margin) {
+    setXY(object, clamp(getX(object), x + margin, x + width - margin),
+          clamp(getY(object), y + margin, y + height - margin));
+}
+
+RT_DEFINE_CLASS(Utils, "com.vennic.utils.Utils", rt::Object) {
+    c.staticField("_time", &Utils::_time);
+    c.staticMethod("toBoolean", +[](std::string s) { return Utils::toBoolean(s); });
+    c.staticMethod("removeValueFromArray", &Utils::removeValueFromArray);
+    c.staticMethod("contains", &Utils::contains);
+    c.staticMethod("indexOf", &Utils::indexOf);
+    c.staticMethod("sign", &Utils::sign);
+    c.staticMethod("approach", &Utils::approach);
+    c.staticMethod("lerp", &Utils::lerp);
+    c.staticMethod("colorLerp", &Utils::colorLerp);
+    c.staticMethod("angle", &Utils::angle);
+    c.staticMethod("distance", &Utils::distance);
+    c.staticMethod("distanceSquared", &Utils::distanceSquared);
+    c.staticMethod("distanceRects", &Utils::distanceRects);
+    c.staticMethod("distanceRectPoint", &Utils::distanceRectPoint);
+    c.staticMethod("clamp", &Utils::clamp);
+    c.staticMethod("scale", &Utils::scale);
+    c.staticMethod("scaleClamp", &Utils::scaleClamp);
+    c.staticMethod("getColorRGB", &Utils::getColorRGB);
+    c.staticMethod("getRed", &Utils::getRed);
+    c.staticMethod("getGreen", &Utils::getGreen);
+    c.staticMethod("getBlue", &Utils::getBlue);
+    c.staticMethod("frames", &Utils::frames);
+    c.staticMethod("next", &Utils::next);
+    c.staticMethod("prev", &Utils::prev);
+    c.staticMethod("swap", &Utils::swap);
+}
+
+}  // namespace com::vennic::utils
