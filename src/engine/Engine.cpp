@@ -246,21 +246,17 @@ void Engine::setOffscreenTolerance(int32_t top, int32_t left, int32_t bottom, in
     paddingRight = right;
 }
 
-namespace {
-// Multiplies (or divides) the x and y of a vector, read and written by name.
-rt::Value scaleVector(const rt::Value& v, double factor, bool divide) {
-    if (rt::Object* o = v.ptr<rt::Object>()) {
-        for (const char* axis : {"x", "y"}) {
-            double value = rt::Conv<double>::from(rt::getField(*o, axis));
-            rt::setField(*o, axis, rt::Value(divide ? value / factor : value * factor));
-        }
-    }
+physics2d::common::math::P2Vec2& Engine::vToPhysicalUnits(physics2d::common::math::P2Vec2& v) {
+    v.x /= physicsScale;
+    v.y /= physicsScale;
     return v;
 }
-}  // namespace
 
-rt::Value Engine::vToPhysicalUnits(const rt::Value& v) { return scaleVector(v, physicsScale, true); }
-rt::Value Engine::vToPixelUnits(const rt::Value& v) { return scaleVector(v, physicsScale, false); }
+physics2d::common::math::P2Vec2& Engine::vToPixelUnits(physics2d::common::math::P2Vec2& v) {
+    v.x *= physicsScale;
+    v.y *= physicsScale;
+    return v;
+}
 
 bool Engine::isTransitioning() const {
     if (enter && enter->isActive()) return true;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "physics2d/common/math/P2Vec2.h"
 #include "rt/Runtime.h"
 
 namespace kit {
@@ -197,9 +198,9 @@ public:
     void setOffscreenTolerance(int32_t top, int32_t left, int32_t bottom, int32_t right);
     static double toPhysicalUnits(double value) { return value / physicsScale; }
     static double toPixelUnits(double value) { return value * physicsScale; }
-    // Scale a physics vector (any object with Float fields x and y) in place and return it.
-    static rt::Value vToPhysicalUnits(const rt::Value& v);
-    static rt::Value vToPixelUnits(const rt::Value& v);
+    // Scale a physics vector in place and return it.
+    static physics2d::common::math::P2Vec2& vToPhysicalUnits(physics2d::common::math::P2Vec2& v);
+    static physics2d::common::math::P2Vec2& vToPixelUnits(physics2d::common::math::P2Vec2& v);
 
     // ---- scene switching ----
     bool isTransitioning() const;
