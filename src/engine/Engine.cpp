@@ -7,9 +7,19 @@
 #include "behavior/Script.h"
 #include "behavior/TimedTask.h"
 #include "engine/Input.h"
+#include "engine/Universal.h"
 #include "event/EventMaster.h"
 #include "graphics/G.h"
 #include "graphics/transitions/Transition.h"
+#include "graphics/transitions/FadeInTransition.h"
+#include "kit/app/Lib.h"
+#include "kit/display/Shape.h"
+#include "kit/display/Sprite.h"
+#include "kit/display/Stage.h"
+#include "kit/events/Event.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/tween/Tweener.h"
+#include "scripts/MyAssets.h"
 
 namespace com::vennic {
 
@@ -125,7 +135,148 @@ void Engine::makeSceneTables() {
     shaders = rt::List::make();
 }
 
+// ---- construction --------------------------------------------------------------------------
+
+namespace {
+using Config = scripts::MyAssets;
+
+// A one-element list of a key code, for the engine's own controls.
+rt::ListRef keyList(int32_t code) { return rt::List::make({rt::Value(code)}); }
+}  // namespace
+
+Engine::Engine(const std::shared_ptr<kit::Sprite>& rootSprite) {
+    zoomMultiplier = 1.0;
+    isFullScreen = keyPollOccurred = isHUDZoomable = false;
+    shaderLayer = std::make_shared<kit::Sprite>();
+    rootSprite->mouseChildren = false;
+    rootSprite->mouseEnabled = false;
+    if (Config::debugDraw) DEBUG_DRAW = true;
+    engine = this;
+    behavior::Script::engine = this;
+    root = rootSprite;
+    isFullScreen = Config::startInFullScreen;
+    screenScaleX = originalScaleX = root->scaleX;
+    screenScaleY = originalScaleY = root->scaleY;
+    screenOffsetX = rt::truncToInt(root->x);
+    screenOffsetY = rt::truncToInt(root->y);
+    NO_PHYSICS = Config::physicsMode == 1;
+    makeSceneTables();
+    if (stage) {
+        // The stage keeps these functions; each holds the engine weakly through `engine`, and the
+        // destructor takes them off again.
+        enterFrameListener_ = rt::fn([this](rt::Value e) { onUpdate(e); });
+        deactivateListener_ = rt::fn([this](rt::Value e) { onFocusLost(e); });
+        activateListener_ = rt::fn([this](rt::Value e) { onFocus(e); });
+        stage->addEventListener(kit::Event::ENTER_FRAME, enterFrameListener_);
+        stage->addEventListener(kit::Event::DEACTIVATE, deactivateListener_);
+        stage->addEventListener(kit::Event::ACTIVATE, activateListener_);
+    }
+    begin(Config::initSceneID);
+    root->addChild(shaderLayer);
+}
+
+Engine::~Engine() {
+    if (stage) {
+        if (enterFrameListener_)
+            stage->removeEventListener(kit::Event::ENTER_FRAME, enterFrameListener_);
+        if (deactivateListener_)
+            stage->removeEventListener(kit::Event::DEACTIVATE, deactivateListener_);
+        if (activateListener_) stage->removeEventListener(kit::Event::ACTIVATE, activateListener_);
+    }
+    if (engine == this) engine = nullptr;
+    if (behavior::Script::engine == this) behavior::Script::engine = nullptr;
+}
+
+void Engine::begin(int32_t initSceneID) {
+    loadedAtlases = rt::IntMap::make();
+    atlasesToLoad = rt::IntMap::make();
+    atlasesToUnload = rt::IntMap::make();
+    Input::enable();
+    Input::define(INTERNAL_SHIFT, keyList(16));
+    Input::define(INTERNAL_CTRL, keyList(17));
+    landscape = Config::landscape;
+    int32_t w = Config::stageWidth, h = Config::stageHeight;
+    screenWidth = w;
+    screenHeight = h;
+    screenWidthHalf = rt::truncToInt(w * 0.5);
+    screenHeightHalf = rt::truncToInt(h * 0.5);
+    loadGameData();
+    g = std::make_shared<graphics::G>();
+    started = true;
+    shakeIntensity = 0.01;
+    tileUpdated = false;
+    shakeTimer = 0;
+    isShaking = false;
+    leave = nullptr;
+    enter = nullptr;
+    cameraX = cameraY = 0;
+    acc = 0;
+    lastTime = kit::Lib::getTimer();
+    sceneWidth = w;
+    sceneHeight = h;
+    colorLayer = std::make_shared<kit::Shape>();
+    master = std::make_shared<kit::Sprite>();
+    hudLayer = std::make_shared<kit::Sprite>();
+    transitionLayer = std::make_shared<kit::Sprite>();
+    transitionBitmapLayer = std::make_shared<kit::Sprite>();
+    debugLayer = std::make_shared<kit::Sprite>();
+    root->addChild(colorLayer);
+    root->addChild(master);
+    root->addChild(hudLayer);
+    root->addChild(transitionLayer);
+    root->addChild(debugLayer);
+    actorsToCreateInNextScene = rt::List::make();
+    gameAttributes = rt::StrMap::make();
+    copyGameAttributes();
+    makeChannels();
+    enter = std::make_shared<graphics::transitions::FadeInTransition>(0.5);
+    enter->start();
+    sceneToEnter = initSceneID;
+    loadScene(initSceneID);
+}
+
+void Engine::loadGameData() {
+    // The game's data files arrive with the data loader; until then the engine begins without a
+    // game description.
+}
+
+void Engine::copyGameAttributes() {}
+
+// Scene building and teardown arrive with the scene loader; until then no scene is loaded, so
+// the fixed steps do nothing while frames are still timed and drawn.
+void Engine::loadScene(int32_t sceneID) {}
+void Engine::cleanup() {}
+
+void Engine::makeChannels() {
+    // Sound channels are made by their class name, each with this engine and its number.
+    channels = rt::List::make();
+    const rt::ClassInfo* cls = rt::resolveClass("com.vennic.models.SoundChannel");
+    if (!cls) return;
+    for (int32_t i = 0; i < behavior::Script::CHANNELS; ++i)
+        channels->push(rt::Value(rt::createInstance(*cls, {rt::Value(selfRef()), rt::Value(i)})));
+}
+
 // ---- frame loop ----------------------------------------------------------------------------
+
+void Engine::onUpdate(const rt::Value& event) {
+    double now = kit::Lib::getTimer();
+    double elapsed = now - lastTime;
+    if (elapsed >= 200) elapsed = 200;
+    acc += elapsed;
+    elapsedTime = elapsed;
+    if (leave) {
+        kit::Tweener::update();
+        if (leave->isComplete()) {
+            leave->deactivate();
+            enterScene();
+        }
+    } else if (enter && enter->isComplete()) {
+        enter->deactivate();
+        enter->cleanup();
+        enter = nullptr;
+    }
+    postUpdate(now);
+}
 
 void Engine::postUpdate(double now) {
     while (acc > STEP_SIZE) {
@@ -135,6 +286,45 @@ void Engine::postUpdate(double now) {
     }
     lastTime = now;
     draw();
+}
+
+void Engine::update(double elapsed) {
+    if (scene.isNull()) return;
+    kit::Tweener::update();
+    pollMouse();
+    runTasks();
+    pollKeys();
+    rt::callListeners(whenUpdatedListeners, elapsed);
+    // Regions, animated tiles and layers are reached through their members by name.
+    for (const auto& [id, region] : regions->entries()) {
+        if (rt::Object* r = region.ptr<rt::Object>()) {
+            rt::Value args[] = {rt::Value(elapsed), rt::Value(true)};
+            rt::callMethod(*r, "innerUpdate", args);
+        }
+    }
+    disableCollisionList->clear();
+    collisionPairs->clear();
+    keyPollOccurred = false;
+    for (const auto& actor : disableCollisionList->items())
+        if (rt::Object* a = actor.ptr<rt::Object>()) rt::setField(*a, "handlesCollisions", false);
+    for (const auto& tile : animatedTiles->items()) {
+        if (rt::Object* t = tile.ptr<rt::Object>()) {
+            rt::Value arg(elapsed);
+            rt::callMethod(*t, "update", std::span<const rt::Value>(&arg, 1));
+            tileUpdated = tileUpdated || rt::Conv<bool>::from(rt::getField(*t, "updateSource"));
+        }
+    }
+    if (leave && leave->isActive())
+        leave->update(elapsed);
+    else if (enter && enter->isActive())
+        enter->update(elapsed);
+    for (const auto& [id, layer] : layers->entries()) {
+        if (rt::Object* l = layer.ptr<rt::Object>()) {
+            rt::Value args[] = {rt::Value(cameraX), rt::Value(cameraY), rt::Value(elapsed)};
+            rt::callMethod(*l, "updatePosition", args);
+        }
+    }
+    shakeStep();
 }
 
 void Engine::runTasks() {
@@ -194,7 +384,141 @@ void Engine::pollMouse() {
     }
 }
 
+// ---- drawing pass --------------------------------------------------------------------------
+
+namespace {
+
+// Scene layers, actors and shader passes are reached through their members by name.
+double num(rt::Object& o, std::string_view field) {
+    return rt::Conv<double>::from(rt::getField(o, field));
+}
+bool flag(rt::Object& o, std::string_view field) {
+    return rt::Conv<bool>::from(rt::getField(o, field));
+}
+std::shared_ptr<kit::Sprite> sprite(rt::Object& o, std::string_view field) {
+    return rt::getField(o, field).as<kit::Sprite>();
+}
+
+void resetDrawing(graphics::G& g) {
+    g.alpha = 1.0;
+    g.strokeSize = 0;
+    g.fillColor = 0;
+    g.strokeColor = 0;
+    g.font = g.defaultFont;
+}
+
+}  // namespace
+
+void Engine::drawActorOrigin(rt::Object& actor, graphics::G& g) {
+    if (flag(actor, "smoothMove")) {
+        rt::Ref offset = rt::getField(actor, "currOffset").as<rt::Object>();
+        double ox = offset ? num(*offset, "x") : 0, oy = offset ? num(*offset, "y") : 0;
+        g.x = g.scaleX * (num(actor, "drawX") - std::floor(num(actor, "cacheWidth") * 0.5) - ox);
+        g.y = g.scaleY * (num(actor, "drawY") - std::floor(num(actor, "cacheHeight") * 0.5) - oy);
+    } else {
+        g.x = g.scaleX * num(actor, "colX");
+        g.y = g.scaleY * num(actor, "colY");
+    }
+}
+
+void Engine::draw() {
+    for (const auto& layer : interactiveLayers->items()) {
+        rt::Object* l = layer.ptr<rt::Object>();
+        if (!l) continue;
+        if (auto s = sprite(*l, "overlay")) s->graphics->clear();
+        if (auto s = sprite(*l, "bitmapOverlay")) s->graphics->clear();
+    }
+    for (int i = hudActors->size() - 1; i >= 0; --i) {
+        const auto& [id, actor] = hudActors->entries()[i];
+        rt::Object* a = actor.ptr<rt::Object>();
+        if (a && (flag(*a, "dead") || flag(*a, "recycled"))) hudActors->remove(id);
+    }
+    // Actors' own drawings go onto their layer's overlay. An actor on a layer that has no overlay
+    // (a background layer) has nowhere to draw and is passed over.
+    if (allActors->size() > 0) {
+        for (const auto& id : allActors->keys()) {
+            rt::Ref actor = allActors->get(id).as<rt::Object>();
+            if (!actor) continue;
+            rt::ListRef listeners = rt::getField(*actor, "whenDrawingListeners").as<rt::List>();
+            if (!listeners || listeners->empty()) continue;
+            rt::Ref layer = layers->get(rt::Conv<int32_t>::from(rt::getField(*actor, "layerID")))
+                                .as<rt::Object>();
+            if (!layer) continue;
+            auto overlay = sprite(*layer, "overlay");
+            if (!overlay) continue;
+            rt::setField(*layer, "drawnOn", rt::Value(true));
+            g->graphics = overlay->graphics;
+            g->canvas = sprite(*layer, "bitmapOverlay");
+            g->drawActor = true;
+            g->actor = rt::Value(actor);
+            drawActorOrigin(*actor, *g);
+            resetDrawing(*g);
+            rt::callListeners(listeners, g, 0, 0);
+        }
+    }
+    for (const auto& layer : interactiveLayers->items()) {
+        rt::Object* l = layer.ptr<rt::Object>();
+        if (!l || !(tileUpdated || flag(*l, "cameraMoved"))) continue;
+        if (rt::Ref tiles = rt::getField(*l, "tiles").as<rt::Object>()) {
+            rt::Value args[] = {rt::Value(rt::truncToInt(num(*l, "scrollFactorX") * cameraX)),
+                                rt::Value(rt::truncToInt(num(*l, "scrollFactorY") * cameraY))};
+            rt::callMethod(*tiles, "draw", args);
+        }
+        rt::setField(*l, "cameraMoved", rt::Value(false));
+    }
+    tileUpdated = false;
+
+    g->graphics = transitionLayer->graphics;
+    g->canvas = transitionBitmapLayer;
+    g->drawActor = false;
+    g->actor = {};
+    g->x = g->y = 0;
+    g->graphics->clear();
+    g->canvas->graphics->clear();
+    resetDrawing(*g);
+    rt::callListeners(whenDrawingListeners, g, 0, 0);
+
+    if (leave && leave->isActive())
+        leave->draw({});
+    else if (enter && enter->isActive())
+        enter->draw({});
+
+    if (shaders && !shaders->empty())
+        if (rt::Object* first = shaders->at(0).ptr<rt::Object>()) rt::callMethod(*first, "capture", {});
+}
+
 // ---- services ------------------------------------------------------------------------------
+
+void Engine::pause() {
+    if (isTransitioning()) return;
+    paused = true;
+    for (const auto& [id, actor] : allActors->entries())
+        if (rt::Object* a = actor.ptr<rt::Object>()) rt::callMethod(*a, "pause", {});
+    rt::callListeners(whenPausedListeners, true);
+}
+
+void Engine::unpause() {
+    paused = false;
+    for (const auto& [id, actor] : allActors->entries())
+        if (rt::Object* a = actor.ptr<rt::Object>()) rt::callMethod(*a, "unpause", {});
+    rt::callListeners(whenPausedListeners, false);
+}
+
+void Engine::soundFinished(int32_t channelNum) {
+    rt::Object* channel = channels ? channels->get(channelNum).ptr<rt::Object>() : nullptr;
+    if (!channel) {
+        rt::trace("Engine", 0, "No sound channel " + std::to_string(channelNum));
+        return;
+    }
+    if (soundListeners) {
+        // Look both lists up before calling either, as the channel's clip is what was playing.
+        rt::ListRef byChannel = soundListeners->get(rt::Value(channelNum)).as<rt::List>();
+        rt::ListRef bySound = soundListeners->get(rt::getField(*channel, "currentClip")).as<rt::List>();
+        rt::callListeners(byChannel);
+        rt::callListeners(bySound);
+    }
+    rt::setField(*channel, "currentSound", rt::Value());
+}
 
 void Engine::focusChanged(bool lost) { rt::callListeners(whenFocusChangedListeners, lost); }
 
@@ -239,6 +563,65 @@ rt::Value Engine::shout(const std::string& message, const rt::ListRef& args) {
     return behaviors ? behaviors->call(message, args) : rt::Value();
 }
 
+void Engine::shakeStep() {
+    if (!isShaking) return;
+    shakeTimer -= STEP_SIZE;
+    if (shakeTimer > 0) {
+        static std::mt19937 random{std::random_device{}()};
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        double r = unit(random), r2 = unit(random);
+        master->x = (r * 2 * shakeIntensity * screenWidth - shakeIntensity * screenWidth) * SCALE;
+        master->y =
+            (r2 * 2 * shakeIntensity * screenHeight - shakeIntensity * screenHeight) * SCALE;
+    } else {
+        stopShakingScreen();
+    }
+}
+
+void Engine::stopShakingScreen() {
+    shakeTimer = 0;
+    isShaking = false;
+    if (master) {
+        master->x = 0;
+        master->y = 0;
+    }
+}
+
+void Engine::onKeyDown(const rt::Value& event) {
+    auto key = event.as<kit::KeyboardEvent>();
+    if (key && key->keyCode == 27) toggleFullscreen(true);
+}
+
+void Engine::toggleFullscreen(bool leaveFullScreen) {
+    if (leaveFullScreen) isFullScreen = true;
+    if (isFullScreen) {
+        isFullScreen = false;
+        if (stage) stage->setDisplayState(kit::StageDisplayState::NORMAL);
+        root->scaleX = root->scaleY = Config::gameScale;
+        root->x = root->y = 0;
+    } else {
+        isFullScreen = true;
+        if (stage) stage->setDisplayState(kit::StageDisplayState::FULL_SCREEN_INTERACTIVE);
+        root->scaleX = root->scaleY = 1;
+        if (auto universal = std::dynamic_pointer_cast<Universal>(root)) universal->initScreen(true);
+    }
+    screenScaleX = originalScaleX = root->scaleX;
+    screenScaleY = originalScaleY = root->scaleY;
+    screenOffsetX = rt::truncToInt(root->x);
+    screenOffsetY = rt::truncToInt(root->y);
+    resetShaders();
+}
+
+void Engine::resetShaders() {
+    if (!shaders) return;
+    for (const auto& pass : shaders->items())
+        if (rt::Object* p = pass.ptr<rt::Object>()) rt::callMethod(*p, "rebuild", {});
+}
+
+bool Engine::isInFullScreen() const {
+    return stage && stage->displayState() == kit::StageDisplayState::FULL_SCREEN_INTERACTIVE;
+}
+
 void Engine::setOffscreenTolerance(int32_t top, int32_t left, int32_t bottom, int32_t right) {
     paddingTop = top;
     paddingLeft = left;
@@ -258,11 +641,93 @@ physics2d::common::math::P2Vec2& Engine::vToPixelUnits(physics2d::common::math::
     return v;
 }
 
+void Engine::enterScene() {
+    if (enter && !enter->isComplete()) {
+        enter->start();
+        if (leave) leave->cleanup();
+    }
+    leave = nullptr;
+    cleanup();
+    loadScene(sceneToEnter);
+}
+
 bool Engine::isTransitioning() const {
     if (enter && enter->isActive()) return true;
     return leave && leave->isActive();
 }
 
 bool Engine::isTransitioningOut() const { return leave && leave->isActive(); }
+
+}  // namespace com::vennic
+
+namespace com::vennic {
+
+RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
+    c.field("zoomMultiplier", &Engine::zoomMultiplier);
+    c.field("isHUDZoomable", &Engine::isHUDZoomable);
+    c.field("world", &Engine::world);
+    c.field("gravityX", &Engine::gravityX);
+    c.field("gravityY", &Engine::gravityY);
+    c.field("physicalWidth", &Engine::physicalWidth);
+    c.field("physicalHeight", &Engine::physicalHeight);
+    c.field("sceneToEnter", &Engine::sceneToEnter);
+    c.field("shakeTimer", &Engine::shakeTimer);
+    c.field("shakeIntensity", &Engine::shakeIntensity);
+    c.field("isShaking", &Engine::isShaking);
+    c.field("scene", &Engine::scene);
+    c.field("camera", &Engine::camera);
+    c.field("channels", &Engine::channels);
+    c.field("tasks", &Engine::tasks);
+    c.field("gameAttributes", &Engine::gameAttributes);
+    c.field("isFullScreen", &Engine::isFullScreen);
+    c.field("hasKeyPressedListeners", &Engine::hasKeyPressedListeners);
+    c.field("whenKeyPressedListeners", &Engine::whenKeyPressedListeners);
+    c.field("whenUpdatedListeners", &Engine::whenUpdatedListeners);
+    c.field("whenDrawingListeners", &Engine::whenDrawingListeners);
+    c.field("whenPausedListeners", &Engine::whenPausedListeners);
+    c.field("whenFocusChangedListeners", &Engine::whenFocusChangedListeners);
+    c.field("soundListeners", &Engine::soundListeners);
+    c.method("onKeyDown", &Engine::onKeyDown);
+    c.method("isInFullScreen", &Engine::isInFullScreen);
+    c.method("toggleFullscreen", &Engine::toggleFullscreen);
+    c.method("update", &Engine::update);
+    c.method("onFocus", &Engine::onFocus);
+    c.method("onFocusLost", &Engine::onFocusLost);
+    c.method("focusChanged", &Engine::focusChanged);
+    c.method("soundFinished", &Engine::soundFinished);
+    c.method("addTask", &Engine::addTask);
+    c.method("removeTask", &Engine::removeTask);
+    c.method("shakeScreen", &Engine::shakeScreen);
+    c.method("stopShakingScreen", &Engine::stopShakingScreen);
+    c.method("pause", &Engine::pause);
+    c.method("unpause", &Engine::unpause);
+    c.method("isPaused", &Engine::isPaused);
+    c.method("draw", &Engine::draw);
+    c.method("getValue", &Engine::getValue);
+    c.method("setValue", &Engine::setValue);
+    c.method("say", &Engine::say);
+    c.method("shout", &Engine::shout);
+    c.method("isTransitioning", &Engine::isTransitioning);
+    c.method("isTransitioningOut", &Engine::isTransitioningOut);
+    c.method("setGameAttribute", &Engine::setGameAttribute);
+    c.method("getGameAttribute", &Engine::getGameAttribute);
+    c.method("setOffscreenTolerance", &Engine::setOffscreenTolerance);
+    c.staticMethod("toPhysicalUnits", &Engine::toPhysicalUnits);
+    c.staticMethod("toPixelUnits", &Engine::toPixelUnits);
+    c.staticField("NO_PHYSICS", &Engine::NO_PHYSICS);
+    c.staticField("DEBUG_DRAW", &Engine::DEBUG_DRAW);
+    c.staticField("IMG_BASE", &Engine::IMG_BASE);
+    c.staticField("SCALE", &Engine::SCALE);
+    c.staticField("cameraX", &Engine::cameraX);
+    c.staticField("cameraY", &Engine::cameraY);
+    c.staticField("screenWidth", &Engine::screenWidth);
+    c.staticField("screenHeight", &Engine::screenHeight);
+    c.staticField("sceneWidth", &Engine::sceneWidth);
+    c.staticField("sceneHeight", &Engine::sceneHeight);
+    c.staticField("paused", &Engine::paused);
+    c.staticField("physicsScale", &Engine::physicsScale);
+    c.staticField("elapsedTime", &Engine::elapsedTime);
+    c.staticField("timeScale", &Engine::timeScale);
+}
 
 }  // namespace com::vennic

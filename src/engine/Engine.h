@@ -234,13 +234,26 @@ public:
     // not touched). Tests use it between cases; the process runs it once before start-up.
     static void resetStatics();
 
+    void resetShaders();
+
 private:
     // Fresh, empty scene-level tables (listener tables, actor tables, per-step lists).
     void makeSceneTables();
+    // Loads the game's data files and notes the atlases the first scene needs.
+    void loadGameData();
+    void copyGameAttributes();
+    void makeChannels();
+    // This engine as a reference that does not own it (the engine owns what it hands it to).
+    rt::Ref selfRef() { return rt::Ref(rt::Ref(), this); }
     void runTasks();
     void pollKeys();
     void pollMouse();
     void shakeStep();
+    // Where an actor's drawing listeners draw from: its drawn position (smooth movement) or its
+    // collision box, in screen pixels.
+    static void drawActorOrigin(rt::Object& actor, graphics::G& g);
+
+    rt::FunctionRef enterFrameListener_, deactivateListener_, activateListener_;
 };
 
 }  // namespace com::vennic

@@ -3,6 +3,13 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "kit/app/Capabilities.h"
+#include "kit/display/Sprite.h"
+#include "kit/display/Stage.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/events/TouchEvent.h"
+#include "kit/geom/Point.h"
 
 namespace com::vennic {
 
@@ -256,6 +263,98 @@ void Input::swipe(double x, double y) {
         swipeDirection = x <= 0 ? 0 : 1;
 }
 
+// ---- the display kit's events ------------------------------------------------------------
+
+void Input::enable() {
+    if (_enabled || !Engine::stage) return;
+    struct Handler {
+        const std::string& type;
+        void (*fn)(const rt::Value&);
+    };
+    const Handler handlers[] = {
+        {kit::KeyboardEvent::KEY_DOWN, &Input::onKeyDown},
+        {kit::KeyboardEvent::KEY_UP, &Input::onKeyUp},
+        {kit::MouseEvent::MOUSE_DOWN, &Input::onMouseDown},
+        {kit::MouseEvent::MOUSE_UP, &Input::onMouseUp},
+        {kit::MouseEvent::MOUSE_WHEEL, &Input::onMouseWheel},
+        {kit::MouseEvent::RIGHT_MOUSE_DOWN, &Input::onRightMouseDown},
+        {kit::MouseEvent::RIGHT_MOUSE_UP, &Input::onRightMouseUp},
+        {kit::MouseEvent::MIDDLE_MOUSE_DOWN, &Input::onMiddleMouseDown},
+        {kit::MouseEvent::MIDDLE_MOUSE_UP, &Input::onMiddleMouseUp},
+    };
+    for (const auto& h : handlers)
+        Engine::stage->addEventListener(h.type, rt::fn([f = h.fn](rt::Value e) { f(e); }), false, 2);
+    multiTouchEnabled = kit::Multitouch::supportsTouchEvents();
+    if (multiTouchEnabled) {
+        multiTouchPoints = rt::StrMap::make();
+        kit::Multitouch::inputMode = kit::Multitouch::TOUCH_POINT;
+        Engine::stage->addEventListener(kit::TouchEvent::TOUCH_BEGIN,
+                                        rt::fn([](rt::Value e) { onTouchBegin(e); }));
+        Engine::stage->addEventListener(kit::TouchEvent::TOUCH_MOVE,
+                                        rt::fn([](rt::Value e) { onTouchMove(e); }));
+        Engine::stage->addEventListener(kit::TouchEvent::TOUCH_END,
+                                        rt::fn([](rt::Value e) { onTouchEnd(e); }));
+    }
+    // Swipes arrive on the root sprite as gesture events whose "extra" point gives the motion.
+    if (Engine::engine && Engine::engine->root)
+        Engine::engine->root->addEventListener(SWIPE_EVENT,
+                                               rt::fn([](rt::Value e) { onSwipe(e); }));
+    mouseX = mouseY = 0;
+    accelX = accelY = accelZ = 0;
+    swipeDirection = -1;
+    swipedLeft = swipedRight = swipedUp = swipedDown = false;
+    numTouches = 0;
+    _enabled = true;
+}
+
+void Input::onKeyDown(const rt::Value& event) {
+    if (auto e = event.as<kit::KeyboardEvent>()) keyDown(e->keyCode, event);
+}
+
+void Input::onKeyUp(const rt::Value& event) {
+    if (auto e = event.as<kit::KeyboardEvent>()) keyUp(e->keyCode, event);
+}
+
+void Input::onMouseWheel(const rt::Value& event) {
+    if (auto e = event.as<kit::MouseEvent>()) wheel(e->delta);
+}
+
+void Input::onTouchBegin(const rt::Value& event) {
+    if (auto e = event.as<kit::TouchEvent>()) touchBegin(e->touchPointID, event);
+}
+
+void Input::onTouchMove(const rt::Value& event) {
+    if (auto e = event.as<kit::TouchEvent>()) touchMove(e->touchPointID, event);
+}
+
+void Input::onTouchEnd(const rt::Value& event) {
+    if (auto e = event.as<kit::TouchEvent>()) touchEnd(e->touchPointID, event);
+}
+
+void Input::onSwipe(const rt::Value& event) {
+    rt::Object* e = event.ptr<rt::Object>();
+    if (!e) return;
+    auto extra = rt::getField(*e, "extra").as<kit::Point>();
+    if (extra) swipe(extra->x, extra->y);
+}
+
+rt::Value Input::makeKeyEvent(bool down, int32_t code) {
+    return rt::Value(std::make_shared<kit::KeyboardEvent>(
+        down ? kit::KeyboardEvent::KEY_DOWN : kit::KeyboardEvent::KEY_UP, true, false, code, code));
+}
+
+void Input::sampleDevices() {
+    if (kit::Accelerometer::isSupported()) {
+        accelX = kit::Accelerometer::x;
+        accelY = kit::Accelerometer::y;
+        accelZ = kit::Accelerometer::z;
+    }
+    if (Engine::stage) {
+        mouseX = (Engine::stage->mouseX - Engine::screenOffsetX) / Engine::screenScaleX;
+        mouseY = (Engine::stage->mouseY - Engine::screenOffsetY) / Engine::screenScaleY;
+    }
+}
+
 // ---- end of a step ---------------------------------------------------------------------------
 
 void Input::update() {
@@ -279,6 +378,41 @@ void Input::update() {
     rightMousePressed = rightMouseReleased = false;
     middleMousePressed = middleMouseReleased = false;
     mouseWheelDelta = 0;
+}
+
+}  // namespace com::vennic
+
+namespace com::vennic {
+
+RT_DEFINE_CLASS(Input, "com.vennic.Input", rt::Object) {
+    c.staticMethod("enable", &Input::enable);
+    c.staticMethod("update", &Input::update);
+    c.staticMethod("define", &Input::define);
+    c.staticMethod("getControlMap", &Input::getControlMap);
+    c.staticMethod("check", &Input::check);
+    c.staticMethod("pressed", &Input::pressed);
+    c.staticMethod("released", &Input::released);
+    c.staticMethod("simulateKeyPress", &Input::simulateKeyPress);
+    c.staticMethod("simulateKeyRelease", &Input::simulateKeyRelease);
+    c.staticMethod("onKeyDown", &Input::onKeyDown);
+    c.staticMethod("onKeyUp", &Input::onKeyUp);
+    c.staticField("lastKey", &Input::lastKey);
+    c.staticField("keyString", &Input::keyString);
+    c.staticField("mouseDown", &Input::mouseDown);
+    c.staticField("mousePressed", &Input::mousePressed);
+    c.staticField("mouseReleased", &Input::mouseReleased);
+    c.staticField("mouseX", &Input::mouseX);
+    c.staticField("mouseY", &Input::mouseY);
+    c.staticField("mouseWheel", &Input::mouseWheel);
+    c.staticField("mouseWheelDelta", &Input::mouseWheelDelta);
+    c.staticField("numTouches", &Input::numTouches);
+    c.staticField("swipedLeft", &Input::swipedLeft);
+    c.staticField("swipedRight", &Input::swipedRight);
+    c.staticField("swipedUp", &Input::swipedUp);
+    c.staticField("swipedDown", &Input::swipedDown);
+    c.staticField("accelX", &Input::accelX);
+    c.staticField("accelY", &Input::accelY);
+    c.staticField("accelZ", &Input::accelZ);
 }
 
 }  // namespace com::vennic

@@ -16,6 +16,9 @@ namespace com::vennic {
 class Input : public rt::Object {
     RT_CLASS(Input)
 public:
+    // The gesture event that reports a swipe on the root sprite.
+    static inline const std::string SWIPE_EVENT = "rox_gesture_swipe";
+
     // ---- key state ----
     // Control name -> the key-code list given to define (stored itself, not copied).
     static rt::StrMapRef _control;

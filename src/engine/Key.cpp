@@ -25,6 +25,10 @@ std::string Key::nameOfKey(int32_t code) {
         case 40: return "DOWN";
         case 45: return "INSERT";
         case 46: return "DELETE";
+        // The bracket keys' codes are not their characters' codes; they are named by the
+        // characters they type.
+        case 219: return "[";
+        case 221: return "]";
         default: break;
     }
     // The character of the code; codes outside one byte become the UTF-8 text of that code point.

@@ -1,11 +1,19 @@
 #include "utils/Utils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+
+#include "kit/sound/SoundTransform.h"
+#include "kit/store/SharedObject.h"
 
 namespace com::vennic::utils {
 
 double Utils::_time = 0;
+double Utils::_volume = 1;
+double Utils::_pan = 0;
+std::shared_ptr<kit::SoundTransform> Utils::_soundTransform =
+    std::make_shared<kit::SoundTransform>(1.0, 0.0);
 
 namespace {
 double getX(rt::Object& o) { return rt::Conv<double>::from(rt::getField(o, "x")); }
@@ -161,6 +169,61 @@ rt::Value Utils::swap(const rt::Value& current, const rt::Value& a, const rt::Va
     return rt::dynEquals(current, a) ? b : a;
 }
 
+void Utils::setVolume(double value) {
+    if (value < 0) value = 0;
+    if (value != _volume) {
+        _volume = value;
+        _soundTransform->volume = value;
+    }
+}
+
+void Utils::setPan(double value) {
+    value = std::clamp(value, -1.0, 1.0);
+    if (value != _pan) {
+        _pan = value;
+        _soundTransform->pan = value;
+    }
+}
+
+void Utils::saveToSharedObject(const std::shared_ptr<kit::SharedObject>& so,
+                               const std::string& name, const rt::Value& value) {
+    if (so) so->data->set(name, value);
+}
+
+rt::Value Utils::loadFromSharedObject(const std::shared_ptr<kit::SharedObject>& so,
+                                      const std::string& name) {
+    return so ? so->data->get(name) : rt::Value();
+}
+
+void Utils::flushSharedObject(const std::shared_ptr<kit::SharedObject>& so,
+                              const rt::FunctionRef& callback) {
+    bool written = false;
+    try {
+        written = so && so->flush() == kit::SharedObjectFlushStatus::FLUSHED;
+    } catch (const std::exception& e) {
+        rt::trace("Utils", 826, std::string("Error: Failed to flush save file: ") + e.what());
+    }
+    // A write that did not report the flushed status has not been written either; the caller
+    // hears false rather than nothing.
+    if (callback) callback->call({rt::Value(written)});
+}
+
+void Utils::saveMap(const rt::StrMapRef& map, const std::string& fileName,
+                    const rt::FunctionRef& callback) {
+    auto so = kit::SharedObject::getLocal(fileName);
+    if (map)
+        for (const auto& [key, value] : map->entries()) so->data->set(key, value);
+    flushSharedObject(so, callback);
+}
+
+void Utils::loadMap(const rt::StrMapRef& map, const std::string& fileName,
+                    const rt::FunctionRef& callback) {
+    auto so = kit::SharedObject::getLocal(fileName);
+    if (map)
+        for (const auto& [key, value] : so->data->entries()) map->set(key, value);
+    if (callback) callback->call({rt::Value(true)});
+}
+
 void Utils::stepTowards(rt::Object& object, double x, double y, double distance) {
     double ox = getX(object), oy = getY(object);
     double dx = x - ox, dy = y - oy;
@@ -205,6 +268,11 @@ void Utils::clampInRect(rt::Object& object, double x, double y, double width, do
 
 RT_DEFINE_CLASS(Utils, "com.vennic.utils.Utils", rt::Object) {
     c.staticField("_time", &Utils::_time);
+    c.staticMethod("saveToSharedObject", &Utils::saveToSharedObject);
+    c.staticMethod("loadFromSharedObject", &Utils::loadFromSharedObject);
+    c.staticMethod("flushSharedObject", &Utils::flushSharedObject);
+    c.staticMethod("saveMap", &Utils::saveMap);
+    c.staticMethod("loadMap", &Utils::loadMap);
     c.staticMethod("toBoolean", +[](std::string s) { return Utils::toBoolean(s); });
     c.staticMethod("removeValueFromArray", &Utils::removeValueFromArray);
     c.staticMethod("contains", &Utils::contains);

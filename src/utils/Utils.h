@@ -10,6 +10,11 @@
 
 #include "rt/Runtime.h"
 
+namespace kit {
+class SharedObject;
+class SoundTransform;
+}  // namespace kit
+
 namespace com::vennic::utils {
 
 class Utils : public rt::Object {
@@ -23,6 +28,10 @@ public:
 
     // Reference time of timeFlag, in seconds.
     static double _time;
+    static double _volume;
+    static double _pan;
+    // Receives the volume and pan properties.
+    static std::shared_ptr<kit::SoundTransform> _soundTransform;
 
     // ---- text and searches ----
     // True only for exactly "true".
@@ -98,6 +107,33 @@ public:
     static rt::Value prev(const rt::Value& current, const rt::ListRef& options, bool loop = true);
     // b when current equals a, otherwise a.
     static rt::Value swap(const rt::Value& current, const rt::Value& a, const rt::Value& b);
+
+    // ---- sound properties ----
+    static double getVolume() { return _volume; }
+    // Values below 0 become 0.
+    static void setVolume(double value);
+    static double getPan() { return _pan; }
+    // Clamped to -1 .. 1.
+    static void setPan(double value);
+
+    // ---- local store ----
+    static void saveToSharedObject(const std::shared_ptr<kit::SharedObject>& so,
+                                   const std::string& name, const rt::Value& value);
+    // The stored value, or null when the store has no such name.
+    static rt::Value loadFromSharedObject(const std::shared_ptr<kit::SharedObject>& so,
+                                          const std::string& name);
+    // Writes the store. The callback (if any) learns the outcome: true once written, false when
+    // the write failed, which is also traced.
+    static void flushSharedObject(const std::shared_ptr<kit::SharedObject>& so,
+                                  const rt::FunctionRef& callback);
+    // Every entry of the map becomes a stored value of the store named fileName, then the store
+    // is written.
+    static void saveMap(const rt::StrMapRef& map, const std::string& fileName,
+                        const rt::FunctionRef& callback);
+    // Every stored value of the store named fileName is copied into the map; the callback (if
+    // any) is called with true before this returns.
+    static void loadMap(const rt::StrMapRef& map, const std::string& fileName,
+                        const rt::FunctionRef& callback);
 
     // ---- geometry on objects with x and y ----
     static void stepTowards(rt::Object& object, double x, double y, double distance = 1);

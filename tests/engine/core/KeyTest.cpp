@@ -15,7 +15,8 @@ TEST(Key, NameOfKeyFollowsItsRulesInOrder) {
         {Key::NUMPAD_1, "a"},                  {20, "CAPS LOCK"},
         {8, "BACKSPACE"},  {33, "PAGE UP"},    {34, "PAGE DOWN"},
         {32, "SPACE"},     {46, "DELETE"},     {48, "0"},
-        {219, "["},        {Key::NUMPAD_ADD, "k"},
+        {219, "["},        {221, "]"},        {Key::NUMPAD_ADD, "k"},
+        {200, "\xC3\x88"},  // any other code: its character
     };
     for (const auto& c : cases) EXPECT_EQ(Key::nameOfKey(c.code), c.name) << c.code;
 }

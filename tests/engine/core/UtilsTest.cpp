@@ -69,10 +69,11 @@ TEST(Utils, MathematicsRoundsHalvesAwayFromZero) {
 }
 
 TEST(Utils, AngleRunsFromZeroToUnder360) {
-    EXPECT_DOUBLE_EQ(Utils::angle(0, 0, 0, 10), 90);
-    EXPECT_DOUBLE_EQ(Utils::angle(0, 0, -1, -1), 225);
-    EXPECT_DOUBLE_EQ(Utils::angle(0, 0, 1, 0), 0);
-    EXPECT_DOUBLE_EQ(Utils::angle(0, 0, 1, -1), 315);
+    // Degrees per radian is the rounded constant DEG, so whole angles come out within 1e-11.
+    EXPECT_NEAR(Utils::angle(0, 0, 0, 10), 90, 1e-11);
+    EXPECT_NEAR(Utils::angle(0, 0, -1, -1), 225, 1e-11);
+    EXPECT_EQ(Utils::angle(0, 0, 1, 0), 0);
+    EXPECT_NEAR(Utils::angle(0, 0, 1, -1), 315, 1e-11);
 }
 
 TEST(Utils, FramesStepsBothWaysAndIncludesTheEnd) {

@@ -1,0 +1,72 @@
+// The cost of the engine's frame loop with nothing in it: one fixed step, and one whole frame
+// (time measurement, one step, the end of the step's input, the drawing pass). Both should take
+// a few microseconds and allocate nothing once running.
+#include <benchmark/benchmark.h>
+
+#include "AllocCounter.h"
+#include "behavior/Script.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "kit/app/Lib.h"
+#include "kit/backend/HeadlessBackend.h"
+#include "kit/display/Sprite.h"
+#include "kit/display/Stage.h"
+
+using com::vennic::Engine;
+
+namespace {
+
+struct World {
+    std::shared_ptr<kit::HeadlessBackend> backend = std::make_shared<kit::HeadlessBackend>();
+    std::shared_ptr<kit::Sprite> root = std::make_shared<kit::Sprite>();
+    std::shared_ptr<Engine> engine;
+    int32_t clock = 0;
+
+    World() {
+        kit::Lib::useBackend(backend);
+        kit::Lib::open(1280, 720, 65, 0, 152, "bench");
+        kit::Lib::setTimer([this] { return clock; });
+        kit::Lib::current()->addChild(root);
+        Engine::stage = kit::Lib::stage();
+        engine = std::make_shared<Engine>(root);
+        engine->scene = rt::Value(rt::List::make());  // a scene with nothing in it
+        engine->enter = nullptr;
+        engine->whenUpdatedListeners->push(rt::Value(rt::fn([](double) {})));
+        com::vennic::Input::define("space", rt::List::make({rt::Value(32)}));
+    }
+    ~World() {
+        engine.reset();
+        kit::Lib::shutdown();
+        kit::Lib::setTimer({});
+        kit::Lib::useBackend(nullptr);
+    }
+};
+
+void BM_EmptyFixedStep(benchmark::State& state) {
+    World w;
+    w.engine->update(Engine::STEP_SIZE);  // warm up
+    AllocCounter allocs;
+    for (auto _ : state) {
+        w.engine->update(Engine::STEP_SIZE);
+        com::vennic::Input::update();
+    }
+    state.counters["allocs/step"] = allocs.perIteration(state);
+}
+BENCHMARK(BM_EmptyFixedStep);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    World w;
+    w.clock += 15;
+    w.engine->onUpdate({});  // warm up
+    AllocCounter allocs;
+    for (auto _ : state) {
+        w.clock += 15;  // 65 frames a second: one step most frames
+        w.engine->onUpdate({});
+    }
+    state.counters["allocs/frame"] = allocs.perIteration(state);
+}
+BENCHMARK(BM_EmptyFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

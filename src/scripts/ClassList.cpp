@@ -1,0 +1,27 @@
+#include "scripts/ClassList.h"
+
+#include "behavior/BehaviorManager.h"
+#include "behavior/Script.h"
+#include "behavior/TimedTask.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Key.h"
+#include "event/EventMaster.h"
+#include "graphics/G.h"
+#include "graphics/transitions/Transition.h"
+#include "rt/Runtime.h"
+#include "scripts/MyAssets.h"
+#include "utils/Mathematics.h"
+#include "utils/Utils.h"
+
+namespace scripts {
+
+void registerAllClasses() {
+    using namespace com::vennic;
+    rt::registerClasses<Engine, Input, Key, utils::Utils, utils::Mathematics,
+                        behavior::BehaviorManager, behavior::Script, behavior::TimedTask,
+                        event::EventMaster, graphics::G, graphics::transitions::Transition,
+                        MyAssets>();
+}
+
+}  // namespace scripts

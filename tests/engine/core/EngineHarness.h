@@ -1,0 +1,98 @@
+#pragma once
+// An engine on the headless backend with a manual clock: each test case gets a fresh stage, root
+// sprite and engine, and the process-wide state (engine statics, input, scripting statics) is put
+// back to its start values around it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "behavior/Script.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "kit/app/Lib.h"
+#include "kit/backend/Backend.h"
+#include "kit/backend/HeadlessBackend.h"
+#include "kit/display/Sprite.h"
+#include "kit/display/Stage.h"
+#include "kit/tween/Tweener.h"
+#include "scripts/MyAssets.h"
+
+namespace enginetest {
+
+using com::vennic::Engine;
+using com::vennic::Input;
+using com::vennic::behavior::Script;
+
+class EngineHarness : public ::testing::Test {
+protected:
+    std::shared_ptr<kit::HeadlessBackend> backend;
+    std::shared_ptr<kit::Sprite> root;
+    std::shared_ptr<Engine> engine;
+    int32_t clock = 0;
+
+    void SetUp() override { open(); }
+    void TearDown() override { close(); }
+
+    void open() {
+        Engine::resetStatics();
+        Input::reset();
+        Script::resetStatics();
+        backend = std::make_shared<kit::HeadlessBackend>();
+        kit::Lib::useBackend(backend);
+        kit::Lib::open(1280, 720, 65, 0, 152, "Clattermoor");
+        kit::Lib::setTimer([this] { return clock; });
+        root = std::make_shared<kit::Sprite>();
+        kit::Lib::current()->addChild(root);
+        Engine::stage = kit::Lib::stage();
+        engine = std::make_shared<Engine>(root);
+    }
+
+    void close() {
+        kit::Tweener::stopAll();
+        engine.reset();
+        root.reset();
+        kit::Lib::shutdown();
+        kit::Lib::setTimer({});
+        kit::Lib::useBackend(nullptr);
+        Engine::resetStatics();
+        Input::reset();
+        Script::resetStatics();
+    }
+
+    // One display frame ms milliseconds after the previous one.
+    void frame(int32_t ms) {
+        clock += ms;
+        engine->onUpdate({});
+    }
+
+    // Marks a scene as loaded, so that the fixed steps run.
+    void withScene() { engine->scene = rt::Value(rt::List::make()); }
+
+    // Drops the start-of-play fade, so that nothing counts as transitioning.
+    void withoutTransitions() {
+        engine->enter = nullptr;
+        engine->leave = nullptr;
+    }
+
+    // A key event as the window would deliver it.
+    static void key(bool down, int32_t code) {
+        kit::InputRecord r;
+        r.kind = down ? kit::InputRecord::Kind::KeyDown : kit::InputRecord::Kind::KeyUp;
+        r.keyCode = code;
+        kit::Lib::dispatchInput(r);
+    }
+};
+
+// The current directory for the lifetime of the object.
+struct InFolder {
+    std::filesystem::path previous = std::filesystem::current_path();
+    explicit InFolder(const std::filesystem::path& p) { std::filesystem::current_path(p); }
+    ~InFolder() { std::filesystem::current_path(previous); }
+};
+
+inline std::filesystem::path fixture(const std::string& name) {
+    return std::filesystem::path(CLATTER_SOURCE_DIR) / "tests/fixtures/engine" / name;
+}
+
+}  // namespace enginetest

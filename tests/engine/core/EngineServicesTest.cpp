@@ -1,0 +1,352 @@
+#include "EngineHarness.h"
+
+#include "graphics/G.h"
+#include "graphics/transitions/FadeInTransition.h"
+#include "kit/events/Event.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/geom/Point.h"
+
+using namespace enginetest;
+using com::vennic::graphics::G;
+using com::vennic::graphics::transitions::FadeInTransition;
+using com::vennic::graphics::transitions::Transition;
+using rt::Value;
+
+using EngineObject = EngineHarness;
+
+TEST_F(EngineObject, ConstructionWiresTheEngineIn) {
+    EXPECT_EQ(Engine::engine, engine.get());
+    EXPECT_EQ(Script::engine, engine.get());
+    EXPECT_FALSE(root->mouseChildren);
+    EXPECT_FALSE(root->mouseEnabled);
+    EXPECT_FALSE(Engine::NO_PHYSICS) << "the game's physics mode is 0";
+    EXPECT_TRUE(Engine::started);
+    EXPECT_EQ(Engine::screenWidth, 1280);
+    EXPECT_EQ(Engine::screenWidthHalf, 640);
+    EXPECT_EQ(Engine::screenHeightHalf, 360);
+    EXPECT_EQ(engine->shakeIntensity, 0.01);
+    EXPECT_EQ(engine->leave, nullptr);
+    ASSERT_NE(engine->enter, nullptr);
+    EXPECT_TRUE(engine->enter->isActive()) << "play starts with a fade-in";
+    EXPECT_EQ(engine->enter->getDuration(), 0.5);
+    EXPECT_TRUE(engine->isTransitioning());
+
+    // Bottom to top: colour layer, master, HUD, transition layer, debug layer, shader layer.
+    std::vector<kit::DisplayObjectRef> want = {engine->colorLayer,      engine->master,
+                                               engine->hudLayer,        engine->transitionLayer,
+                                               engine->debugLayer,      engine->shaderLayer};
+    EXPECT_EQ(root->children(), want);
+    EXPECT_EQ(engine->transitionBitmapLayer->parent(), nullptr);
+}
+
+TEST_F(EngineObject, TheEngineControlsFollowShiftAndCtrl) {
+    key(true, 16);
+    EXPECT_TRUE(Input::check(Value(Engine::INTERNAL_SHIFT)));
+    EXPECT_EQ(Input::check(Value(16)), Input::check(Value("iSHIFT")));
+    EXPECT_FALSE(Input::check(Value("iCTRL")));
+    key(true, 17);
+    EXPECT_TRUE(Input::check(Value("iCTRL")));
+}
+
+TEST_F(EngineObject, NoPhysicsFollowsTheConfiguredMode) {
+    int32_t saved = scripts::MyAssets::physicsMode;
+    scripts::MyAssets::physicsMode = 1;
+    close();
+    open();
+    EXPECT_TRUE(Engine::NO_PHYSICS);
+    scripts::MyAssets::physicsMode = saved;
+}
+
+TEST_F(EngineObject, TheFadeInEndsAndIsDropped) {
+    // The fade runs on the tween kit's clock; one frame past its end the loop lets it go.
+    auto fade = engine->enter;
+    for (int i = 0; i < 40 && engine->enter; ++i) {
+        frame(16);
+        kit::Tweener::update();
+    }
+    EXPECT_EQ(engine->enter, nullptr);
+    EXPECT_TRUE(fade->isComplete());
+    EXPECT_FALSE(fade->isActive());
+    EXPECT_EQ(engine->transitionLayer->numChildren(), 0) << "the fade cleaned up after itself";
+}
+
+TEST_F(EngineObject, PauseIsRefusedDuringATransition) {
+    std::vector<bool> calls;
+    engine->whenPausedListeners->push(Value(rt::fn([&](bool p) { calls.push_back(p); })));
+    engine->pause();  // the start-of-play fade is running
+    EXPECT_FALSE(Engine::paused);
+    EXPECT_TRUE(calls.empty());
+    withoutTransitions();
+    engine->pause();
+    EXPECT_TRUE(engine->isPaused());
+    engine->enter = std::make_shared<FadeInTransition>(1);
+    engine->enter->start();
+    engine->unpause();  // no transition test on the way back
+    EXPECT_FALSE(Engine::paused);
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(EngineObject, FocusEventsReachTheFocusListeners) {
+    std::vector<bool> lost;
+    engine->whenFocusChangedListeners->push(Value(rt::fn([&](bool l) { lost.push_back(l); })));
+    Engine::stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::DEACTIVATE));
+    Engine::stage->dispatchEvent(std::make_shared<kit::Event>(kit::Event::ACTIVATE));
+    EXPECT_EQ(lost, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(Engine::paused) << "focus changes neither pause nor mute";
+}
+
+TEST_F(EngineObject, ScreenShakeRunsForItsDurationAndSettles) {
+    withScene();
+    withoutTransitions();
+    engine->shakeScreen(0.05, 0.5);
+    EXPECT_EQ(engine->shakeTimer, 500);
+    int moved = 0;
+    for (int step = 1; step <= 49; ++step) {
+        frame(10 + (step == 1 ? 1 : 0));
+        double mx = engine->master->x, my = engine->master->y;
+        EXPECT_LE(std::abs(mx), 0.05 * 1280);
+        EXPECT_LE(std::abs(my), 0.05 * 720);
+        moved += (mx != 0 || my != 0);
+        EXPECT_TRUE(engine->isShaking) << step;
+    }
+    EXPECT_GT(moved, 40);
+    frame(10);  // the 50th step ends it
+    EXPECT_FALSE(engine->isShaking);
+    EXPECT_EQ(engine->master->x, 0);
+    EXPECT_EQ(engine->master->y, 0);
+
+    engine->shakeScreen(0.05, 0.004);
+    EXPECT_EQ(engine->shakeTimer, 4);
+    frame(10);
+    EXPECT_FALSE(engine->isShaking) << "4 - 10 stops at once";
+    EXPECT_EQ(engine->shakeTimer, 0);
+}
+
+TEST_F(EngineObject, FullScreenTogglesBetweenWindowAndScreen) {
+    Engine::stage->setDisplayState(kit::StageDisplayState::NORMAL);
+    engine->isFullScreen = false;
+    InFolder here(fixture("start"));
+    engine->toggleFullscreen();
+    EXPECT_TRUE(engine->isFullScreen);
+    EXPECT_TRUE(engine->isInFullScreen());
+    engine->toggleFullscreen();
+    EXPECT_FALSE(engine->isInFullScreen());
+    EXPECT_EQ(root->scaleX, scripts::MyAssets::gameScale);
+    EXPECT_EQ(root->x, 0);
+    engine->toggleFullscreen(true);
+    EXPECT_FALSE(engine->isInFullScreen()) << "with true it always ends in the window";
+
+    auto escape = [](int32_t code) {
+        return Value(std::make_shared<kit::KeyboardEvent>(kit::KeyboardEvent::KEY_DOWN, true,
+                                                          false, code, code));
+    };
+    engine->toggleFullscreen();
+    engine->onKeyDown(escape(13));
+    EXPECT_TRUE(engine->isInFullScreen()) << "only Escape leaves full screen";
+    engine->onKeyDown(escape(27));
+    EXPECT_FALSE(engine->isInFullScreen());
+}
+
+TEST_F(EngineObject, SmallServices) {
+    engine->setOffscreenTolerance(10, 20, 30, 40);
+    EXPECT_EQ(Engine::paddingTop, 10);
+    EXPECT_EQ(Engine::paddingLeft, 20);
+    EXPECT_EQ(Engine::paddingBottom, 30);
+    EXPECT_EQ(Engine::paddingRight, 40);
+
+    physics2d::common::math::P2Vec2 v(1.5, -2);
+    auto& same = Engine::vToPixelUnits(v);
+    EXPECT_EQ(&same, &v);
+    EXPECT_EQ(v.x, 15);
+    EXPECT_EQ(v.y, -20);
+    Engine::vToPhysicalUnits(v);
+    EXPECT_EQ(v.x, 1.5);
+    EXPECT_EQ(Engine::toPhysicalUnits(25), 2.5);
+    EXPECT_EQ(Engine::toPixelUnits(2.5), 25);
+
+    engine->setGameAttribute("Level1", Value(5));
+    EXPECT_EQ(engine->getGameAttribute("Level1").asInt(), 5);
+    EXPECT_TRUE(engine->getGameAttribute("nope").isNull());
+}
+
+namespace {
+// A sound channel as the engine sees it.
+class FakeChannel : public rt::Object {
+    RT_CLASS(FakeChannel)
+public:
+    rt::Value currentSound, currentClip;
+};
+RT_DEFINE_CLASS(FakeChannel, "test.FakeChannel", rt::Object) {
+    c.field("currentSound", &FakeChannel::currentSound);
+    c.field("currentClip", &FakeChannel::currentClip);
+}
+}  // namespace
+
+TEST_F(EngineObject, AFinishedSoundCallsItsChannelsListenersThenItsSounds) {
+    engine->channels = rt::List::make();
+    for (int i = 0; i < 32; ++i) engine->channels->push(Value(std::make_shared<FakeChannel>()));
+    auto clip = std::make_shared<FakeChannel>();  // any object serves as the sound resource
+    auto ch3 = engine->channels->at(3).as<FakeChannel>();
+    ch3->currentClip = Value(clip);
+    ch3->currentSound = Value("playing");
+    std::vector<std::string> log;
+    auto listOf = [&](const std::string& name) {
+        return Value(rt::List::make({Value(rt::fn([&log, name] { log.push_back(name); }))}));
+    };
+    engine->soundListeners->set(Value(3), listOf("channel"));
+    engine->soundListeners->set(Value(clip), listOf("sound"));
+    engine->soundListeners->set(Value(4), listOf("other channel"));
+    engine->soundFinished(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"channel", "sound"}));
+    EXPECT_TRUE(ch3->currentSound.isNull());
+
+    rt::TraceCapture trace;
+    engine->soundFinished(99);  // not a channel: traced, nothing else
+    EXPECT_EQ(trace.lines().size(), 1u);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+// ---- drawing pass --------------------------------------------------------------------------
+
+namespace {
+
+// A scene layer and an actor with the members the drawing pass reads by name.
+class FakeLayer : public rt::Object {
+    RT_CLASS(FakeLayer)
+public:
+    std::shared_ptr<kit::Sprite> overlay = std::make_shared<kit::Sprite>();
+    std::shared_ptr<kit::Sprite> bitmapOverlay = std::make_shared<kit::Sprite>();
+    bool drawnOn = false, cameraMoved = false;
+};
+RT_DEFINE_CLASS(FakeLayer, "test.FakeLayer", rt::Object) {
+    c.field("overlay", &FakeLayer::overlay);
+    c.field("bitmapOverlay", &FakeLayer::bitmapOverlay);
+    c.field("drawnOn", &FakeLayer::drawnOn);
+    c.field("cameraMoved", &FakeLayer::cameraMoved);
+}
+
+// A background layer: no overlay to draw on.
+class FakeBackground : public rt::Object {
+    RT_CLASS(FakeBackground)
+};
+RT_DEFINE_CLASS(FakeBackground, "test.FakeBackground", rt::Object) {}
+
+class FakeActor : public rt::Object {
+    RT_CLASS(FakeActor)
+public:
+    rt::ListRef whenDrawingListeners = rt::List::make();
+    int32_t layerID = 0;
+    bool smoothMove = false, dead = false, recycled = false;
+    double drawX = 0, drawY = 0, colX = 0, colY = 0, cacheWidth = 0, cacheHeight = 0;
+    std::shared_ptr<kit::Point> currOffset = std::make_shared<kit::Point>();
+};
+RT_DEFINE_CLASS(FakeActor, "test.FakeActor", rt::Object) {
+    c.field("whenDrawingListeners", &FakeActor::whenDrawingListeners);
+    c.field("layerID", &FakeActor::layerID);
+    c.field("smoothMove", &FakeActor::smoothMove);
+    c.field("dead", &FakeActor::dead);
+    c.field("recycled", &FakeActor::recycled);
+    c.field("drawX", &FakeActor::drawX);
+    c.field("drawY", &FakeActor::drawY);
+    c.field("colX", &FakeActor::colX);
+    c.field("colY", &FakeActor::colY);
+    c.field("cacheWidth", &FakeActor::cacheWidth);
+    c.field("cacheHeight", &FakeActor::cacheHeight);
+    c.field("currOffset", &FakeActor::currOffset);
+}
+
+struct Seen {
+    double x, y, alpha;
+    bool drawActor;
+};
+
+}  // namespace
+
+using DrawingPass = EngineHarness;
+
+TEST_F(DrawingPass, ActorsDrawFromTheirPositionAndTheSceneFromTheOrigin) {
+    withoutTransitions();
+    auto layer = std::make_shared<FakeLayer>();
+    engine->layers->set(7, Value(layer));
+    engine->interactiveLayers->push(Value(layer));
+    struct Case {
+        bool smooth;
+        double drawX, cacheWidth, offsetX, colX, want;
+    } cases[] = {
+        {true, 100.0, 31, 0, 0, 85},   // floor(15.5) = 15
+        {true, 100.0, 31, 4, 0, 81},   // the offset comes off too
+        {false, 100.0, 31, 4, 12, 12}, // without smooth movement: the collision box
+    };
+    for (const auto& c : cases) {
+        auto actor = std::make_shared<FakeActor>();
+        actor->layerID = 7;
+        actor->smoothMove = c.smooth;
+        actor->drawX = c.drawX;
+        actor->cacheWidth = c.cacheWidth;
+        actor->currOffset->x = c.offsetX;
+        actor->colX = c.colX;
+        std::vector<Seen> seen;
+        actor->whenDrawingListeners->push(Value(rt::fn([&](std::shared_ptr<G> g, double x, double y) {
+            seen.push_back({g->x, g->y, g->alpha, g->drawActor});
+            EXPECT_EQ(x, 0);
+            EXPECT_EQ(g->graphics, layer->overlay->graphics);
+            g->alpha = 0.3;  // left for the next listener to find reset
+            g->x = 999;
+        })));
+        engine->allActors->set(1, Value(actor));
+        std::vector<Seen> scene;
+        engine->whenDrawingListeners->clear();
+        engine->whenDrawingListeners->push(Value(rt::fn([&](std::shared_ptr<G> g) {
+            scene.push_back({g->x, g->y, g->alpha, g->drawActor});
+            EXPECT_EQ(g->graphics, engine->transitionLayer->graphics);
+        })));
+        engine->draw();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].x, c.want);
+        EXPECT_EQ(seen[0].alpha, 1);
+        EXPECT_TRUE(seen[0].drawActor);
+        ASSERT_EQ(scene.size(), 1u);
+        EXPECT_EQ(scene[0].x, 0);
+        EXPECT_EQ(scene[0].y, 0);
+        EXPECT_EQ(scene[0].alpha, 1);
+        EXPECT_FALSE(scene[0].drawActor);
+        EXPECT_TRUE(layer->drawnOn);
+    }
+}
+
+TEST_F(DrawingPass, AnActorOnALayerWithoutOverlayIsPassedOver) {
+    withoutTransitions();
+    engine->layers->set(2, Value(std::make_shared<FakeBackground>()));
+    auto onBackground = std::make_shared<FakeActor>();
+    onBackground->layerID = 2;
+    auto nowhere = std::make_shared<FakeActor>();
+    nowhere->layerID = 5;
+    int calls = 0;
+    for (auto& a : {onBackground, nowhere}) {
+        a->whenDrawingListeners->push(Value(rt::fn([&] { ++calls; })));
+    }
+    engine->allActors->set(1, Value(onBackground));
+    engine->allActors->set(2, Value(nowhere));
+    engine->draw();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(DrawingPass, DeadHudActorsAreDroppedAndOnlyTheLeaveTransitionDraws) {
+    auto alive = std::make_shared<FakeActor>(), dead = std::make_shared<FakeActor>();
+    dead->dead = true;
+    engine->hudActors->set(1, Value(alive));
+    engine->hudActors->set(2, Value(dead));
+
+    struct Drawn : Transition {
+        int* count;
+        Drawn(int* c) : Transition(1), count(c) { active = true; }
+        void draw(const rt::Value&) override { ++*count; }
+    };
+    int leaveDraws = 0, enterDraws = 0;
+    engine->leave = std::make_shared<Drawn>(&leaveDraws);
+    engine->enter = std::make_shared<Drawn>(&enterDraws);
+    engine->draw();
+    EXPECT_EQ(engine->hudActors->keys(), std::vector<int32_t>{1});
+    EXPECT_EQ(leaveDraws, 1);
+    EXPECT_EQ(enterDraws, 0);
+}

@@ -1,0 +1,234 @@
+#include "EngineHarness.h"
+
+#include "behavior/TimedTask.h"
+#include "graphics/transitions/Transition.h"
+
+using namespace enginetest;
+using com::vennic::behavior::TimedTask;
+using com::vennic::graphics::transitions::Transition;
+using rt::Value;
+
+namespace {
+
+// Counts the fixed steps through an update listener.
+struct StepCounter {
+    int steps = 0;
+    rt::FunctionRef fn = rt::fn([this](double elapsed) {
+        EXPECT_EQ(elapsed, 10);
+        ++steps;
+    });
+};
+
+// Objects of other parts of the engine that a step reaches by name, logging each call.
+class StepLog : public rt::Object {
+    RT_CLASS(StepLog)
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    bool updateSource = false;
+    void innerUpdate(double elapsed, bool) { log->push_back(name + " innerUpdate"); }
+    void update(double elapsed) { log->push_back(name + " update"); }
+    void updatePosition(double, double, double) { log->push_back(name + " updatePosition"); }
+};
+RT_DEFINE_CLASS(StepLog, "test.StepLog", rt::Object) {
+    c.field("updateSource", &StepLog::updateSource);
+    c.method("innerUpdate", &StepLog::innerUpdate);
+    c.method("update", &StepLog::update);
+    c.method("updatePosition", &StepLog::updatePosition);
+}
+
+// A transition that reports its updates and stays active.
+class LoggedTransition : public Transition {
+public:
+    explicit LoggedTransition(std::vector<std::string>* log) : Transition(1), log(log) {
+        active = true;
+    }
+    std::vector<std::string>* log;
+    void update(double) override { log->push_back("transition update"); }
+};
+
+}  // namespace
+
+using FrameLoop = EngineHarness;
+
+TEST_F(FrameLoop, ElapsedTimeIsCutIntoStepsOf10Ms) {
+    struct Case {
+        int32_t elapsed;
+        int steps;
+        double left;
+    } cases[] = {
+        {35, 3, 5},    // 35 -> 25 -> 15 -> 5
+        {10, 0, 10},   // exactly one step's worth is not enough: strictly greater than 10
+        {11, 1, 1},
+        {5000, 19, 10},  // a stall counts as 200 ms: 200 -> 10 after 19 steps
+        {200, 19, 10},
+        {199, 18, 19},
+        {0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        close();
+        open();
+        withScene();
+        StepCounter counter;
+        engine->whenUpdatedListeners->push(Value(counter.fn));
+        frame(c.elapsed);
+        EXPECT_EQ(counter.steps, c.steps) << c.elapsed << " ms";
+        EXPECT_EQ(engine->acc, c.left) << c.elapsed << " ms";
+        EXPECT_EQ(Engine::elapsedTime, std::min(c.elapsed, 200)) << c.elapsed << " ms";
+    }
+}
+
+TEST_F(FrameLoop, TheRemainderCarriesIntoTheNextFrame) {
+    withScene();
+    StepCounter counter;
+    engine->whenUpdatedListeners->push(Value(counter.fn));
+    frame(15);  // one step, 5 left
+    frame(6);   // 11: one more step, 1 left
+    frame(9);   // 10: no step
+    EXPECT_EQ(counter.steps, 2);
+    EXPECT_EQ(engine->acc, 10);
+    EXPECT_EQ(engine->lastTime, 30);
+}
+
+TEST_F(FrameLoop, OneStepRunsItsPartsInOrder) {
+    withScene();
+    withoutTransitions();
+    std::vector<std::string> log;
+    auto logger = [&](const std::string& what) {
+        return rt::fn([&log, what] { log.push_back(what); });
+    };
+    auto named = [&](const std::string& name) {
+        auto o = std::make_shared<StepLog>();
+        o->log = &log;
+        o->name = name;
+        return o;
+    };
+    Input::define("space", rt::List::make({Value(32)}));
+    key(true, 32);
+    Input::buttonDown(0);
+    engine->whenMousePressedListeners->push(Value(logger("mouse pressed")));
+    engine->addTask(std::make_shared<TimedTask>(logger("task"), 10, false));
+    Script script;
+    Script::engine = engine.get();
+    script.addKeyStateListener("space", logger("key"));
+    engine->whenUpdatedListeners->push(Value(logger("updated")));
+    engine->regions->set(0, Value(named("region")));
+    engine->animatedTiles->push(Value(named("tile")));
+    engine->layers->set(0, Value(named("layer")));
+    engine->enter = std::make_shared<LoggedTransition>(&log);
+
+    frame(11);
+    EXPECT_EQ(log, (std::vector<std::string>{"mouse pressed", "task", "key", "updated",
+                                             "region innerUpdate", "tile update",
+                                             "transition update", "layer updatePosition"}));
+    // The step's input ends after it: the press and the mouse press are gone.
+    EXPECT_FALSE(Input::pressed(Value("space")));
+    EXPECT_FALSE(Input::mousePressed);
+    EXPECT_TRUE(Input::check(Value("space"))) << "the key is still held";
+}
+
+TEST_F(FrameLoop, WithoutASceneStepsOnlyEndTheirInputAndTheFrameIsDrawn) {
+    StepCounter counter;
+    engine->whenUpdatedListeners->push(Value(counter.fn));
+    int drawn = 0;
+    engine->whenDrawingListeners->push(Value(rt::fn([&] { ++drawn; })));
+    key(true, 40);
+    EXPECT_TRUE(Input::pressed(Value(40)));
+    frame(5);
+    EXPECT_EQ(drawn, 1) << "a frame without a step is drawn too";
+    EXPECT_TRUE(Input::pressed(Value(40))) << "no step ran: the press waits";
+    frame(20);
+    EXPECT_EQ(counter.steps, 0);
+    EXPECT_FALSE(Input::pressed(Value(40)));
+    EXPECT_EQ(drawn, 2);
+}
+
+TEST_F(FrameLoop, AKeyPressedBetweenFramesReachesExactlyTheNextStep) {
+    withScene();
+    Input::define("space", rt::List::make({Value(32)}));
+    std::vector<std::string> calls;
+    Script script;
+    script.addKeyStateListener("space", rt::fn([&](bool pressed, bool released, rt::ListRef) {
+        calls.push_back(std::string(pressed ? "p" : "-") + (released ? "r" : "-"));
+    }));
+    std::vector<bool> seen;
+    engine->whenUpdatedListeners->push(
+        Value(rt::fn([&] { seen.push_back(Input::pressed(Value("space"))); })));
+    key(true, 32);
+    frame(31);  // three steps
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(calls, std::vector<std::string>{"p-"});
+    key(false, 32);
+    frame(10);  // 11 in hand: one step
+    EXPECT_EQ(calls, (std::vector<std::string>{"p-", "-r"}));
+}
+
+TEST_F(FrameLoop, ASimulatedPressAfterTheKeyPassCallsTheListenersAtOnce) {
+    withScene();
+    Input::define("space", rt::List::make({Value(32)}));
+    std::vector<std::string> calls;
+    Script script;
+    script.addKeyStateListener("space", rt::fn([&](bool pressed, bool released) {
+        calls.push_back(std::string(pressed ? "p" : "-") + (released ? "r" : "-"));
+    }));
+    bool once = false;
+    engine->whenUpdatedListeners->push(Value(rt::fn([&] {
+        if (once) return;
+        once = true;
+        Input::simulateKeyPress("space");
+        calls.push_back("after simulate");
+    })));
+    frame(11);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p-", "after simulate"}));
+
+    // Between frames the press waits for the next key pass.
+    calls.clear();
+    Input::simulateKeyRelease("space");
+    EXPECT_TRUE(calls.empty());
+    frame(10);
+    EXPECT_EQ(calls, std::vector<std::string>{"-r"});
+    Input::simulateKeyPress("nothing bound");  // an unbound control has no key: nothing happens
+    EXPECT_EQ(Input::_pressNum, 0);
+}
+
+TEST_F(FrameLoop, FinishedTasksLeaveInTheStepTheyFinish) {
+    withScene();
+    std::vector<std::string> log;
+    auto t1 = std::make_shared<TimedTask>(rt::fn([&] { log.push_back("t1"); }), 10, false);
+    auto t2 = std::make_shared<TimedTask>(rt::fn([&] { log.push_back("t2"); }), 20, true);
+    engine->addTask(t1);
+    engine->addTask(t2);
+    frame(11);
+    EXPECT_EQ(log, std::vector<std::string>{"t1"});
+    EXPECT_EQ(engine->tasks->size(), 1);
+    EXPECT_EQ(t2->timer, 10) << "the task after the finished one still ran in that step";
+    engine->removeTask(t2);
+    EXPECT_EQ(engine->tasks->size(), 0);
+}
+
+TEST_F(FrameLoop, MouseListenersFollowPressMotionAndDrag) {
+    withScene();
+    std::vector<std::string> log;
+    for (auto [list, name] : {std::pair{engine->whenMousePressedListeners, "pressed"},
+                              {engine->whenMouseReleasedListeners, "released"},
+                              {engine->whenMouseMovedListeners, "moved"},
+                              {engine->whenMouseDraggedListeners, "dragged"}}) {
+        std::string n = name;
+        list->push(Value(rt::fn([&log, n] { log.push_back(n); })));
+    }
+    Engine::screenScaleX = Engine::screenScaleY = 1;
+    Input::buttonDown(0);
+    frame(11);
+    EXPECT_EQ(log, std::vector<std::string>{"pressed"}) << "a press without motion";
+    log.clear();
+    Engine::stage->mouseX = 40;
+    frame(10);  // the step samples the position after it: nothing seen yet
+    frame(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"moved", "dragged"}));
+    EXPECT_EQ(Script::mpx, 0);
+    log.clear();
+    Input::buttonUp(0);
+    frame(10);
+    EXPECT_EQ(log, std::vector<std::string>{"released"});
+    EXPECT_EQ(Script::mrx, 40);
+}

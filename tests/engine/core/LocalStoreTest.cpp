@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kit/sound/SoundTransform.h"
+#include "kit/store/SharedObject.h"
+#include "utils/Utils.h"
+
+using com::vennic::utils::Utils;
+using rt::Value;
+
+namespace {
+
+class LocalStore : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("clatter-utils-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        kit::SharedObject::setStoreFolder(dir.string());
+    }
+    void TearDown() override {
+        kit::SharedObject::setStoreFolder((dir / "unused").string());
+        std::filesystem::remove_all(dir);
+    }
+    // A callback that records what it was told.
+    std::vector<bool> outcomes;
+    rt::FunctionRef recorder() {
+        return rt::fn([this](bool ok) { outcomes.push_back(ok); });
+    }
+};
+
+}  // namespace
+
+TEST_F(LocalStore, AMapSavedIsLoadedBackIntoAnotherMap) {
+    auto saved = rt::StrMap::make();
+    saved->set("Level1", Value(3));
+    saved->set("name", Value("moor"));
+    Utils::saveMap(saved, "progress", recorder());
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+
+    kit::SharedObject::setStoreFolder(dir.string());  // forget the open stores: read the file
+    auto loaded = rt::StrMap::make();
+    loaded->set("kept", Value(1));
+    loaded->set("Level1", Value(0));
+    Utils::loadMap(loaded, "progress", recorder());
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true}));
+    EXPECT_EQ(loaded->get("Level1").asInt(), 3);
+    EXPECT_EQ(loaded->get("name").asText(), "moor");
+    EXPECT_EQ(loaded->get("kept").asInt(), 1) << "entries not in the store stay";
+}
+
+TEST_F(LocalStore, ValuesAreSetAndReadByName) {
+    auto so = kit::SharedObject::getLocal("values");
+    Utils::saveToSharedObject(so, "score", Value(12));
+    EXPECT_EQ(Utils::loadFromSharedObject(so, "score").asInt(), 12);
+    EXPECT_TRUE(Utils::loadFromSharedObject(so, "missing").isNull());
+    Utils::flushSharedObject(so, nullptr);  // no callback: nothing to tell
+}
+
+TEST_F(LocalStore, AFailedWriteIsTracedAndReportedFalse) {
+    // The store folder is a file, so the store cannot be written.
+    auto blocker = dir / "blocker";
+    std::ofstream(blocker) << "x";
+    kit::SharedObject::setStoreFolder(blocker.string());
+    auto so = kit::SharedObject::getLocal("save");
+    Utils::saveToSharedObject(so, "a", Value(1));
+    rt::TraceCapture trace;
+    Utils::flushSharedObject(so, recorder());
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    ASSERT_EQ(trace.lines().size(), 1u);
+    EXPECT_EQ(trace.lines()[0].unit, "Utils");
+    EXPECT_EQ(trace.lines()[0].message.rfind("Error: Failed to flush save file: ", 0), 0u);
+    EXPECT_EQ(Utils::loadFromSharedObject(so, "a").asInt(), 1) << "the values stay in memory";
+}
+
+TEST(UtilsSound, VolumeAndPanAreBoundedAndPassedOn) {
+    Utils::setVolume(-2);
+    EXPECT_EQ(Utils::getVolume(), 0);
+    EXPECT_EQ(Utils::_soundTransform->volume, 0);
+    Utils::setVolume(0.5);
+    EXPECT_EQ(Utils::_soundTransform->volume, 0.5);
+    Utils::setPan(3);
+    EXPECT_EQ(Utils::getPan(), 1);
+    Utils::setPan(-3);
+    EXPECT_EQ(Utils::_soundTransform->pan, -1);
+    Utils::setVolume(1);
+    Utils::setPan(0);
+}
