@@ -42,6 +42,7 @@ protected:
         kit::Lib::useBackend(backend);
         kit::Lib::open(1280, 720, 65, 0, 152, "Clattermoor");
         kit::Lib::setTimer([this] { return clock; });
+        kit::Tweener::setClock([this] { return clock / 1000.0; });
         root = std::make_shared<kit::Sprite>();
         kit::Lib::current()->addChild(root);
         Engine::stage = kit::Lib::stage();
@@ -54,6 +55,7 @@ protected:
         root.reset();
         kit::Lib::shutdown();
         kit::Lib::setTimer({});
+        kit::Tweener::setClock({});
         kit::Lib::useBackend(nullptr);
         Engine::resetStatics();
         Input::reset();

@@ -2,6 +2,7 @@
 
 #include "graphics/G.h"
 #include "graphics/transitions/FadeInTransition.h"
+#include "kit/display/Shape.h"
 #include "kit/events/Event.h"
 #include "kit/events/KeyboardEvent.h"
 #include "kit/geom/Point.h"
@@ -62,7 +63,7 @@ TEST_F(EngineObject, TheFadeInEndsAndIsDropped) {
     auto fade = engine->enter;
     for (int i = 0; i < 40 && engine->enter; ++i) {
         frame(16);
-        kit::Tweener::update();
+        kit::Tweener::update();  // the scene's steps advance the tweens; no scene here
     }
     EXPECT_EQ(engine->enter, nullptr);
     EXPECT_TRUE(fade->isComplete());

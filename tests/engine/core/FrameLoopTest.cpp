@@ -62,7 +62,7 @@ TEST_F(FrameLoop, ElapsedTimeIsCutIntoStepsOf10Ms) {
         {11, 1, 1},
         {5000, 19, 10},  // a stall counts as 200 ms: 200 -> 10 after 19 steps
         {200, 19, 10},
-        {199, 18, 19},
+        {199, 19, 9},
         {0, 0, 0},
     };
     for (const auto& c : cases) {
