@@ -1,6 +1,10 @@
 #include "scripts/MyAssets.h"
 
+#include <vector>
+
+#include "engine/Engine.h"
 #include "engine/Input.h"
+#include "kit/assets/Assets.h"
 
 namespace scripts {
 
@@ -23,6 +27,34 @@ constexpr SceneName kScenes[] = {
     {5, "piano Scene 4"}, {6, "Lips Scene 6"},  {7, "Banana Scene 5"},  {8, "FINAL"},
     {9, "Final 2"},      {10, "Credits"},
 };
+// The preloaded resources, in order: each is a sprite with the animations listed, or a font.
+struct Resource {
+    bool font;
+    int32_t id;
+    std::vector<int32_t> animations;
+};
+const std::vector<Resource>& resources() {
+    static const std::vector<Resource> list = {
+        {false, 9, {0}},     {false, 12, {0, 1}},    {false, 14, {0, 1}}, {false, 16, {1}},
+        {true, 17, {}},      {false, 19, {0}},       {false, 21, {0}},    {false, 23, {0}},
+        {false, 25, {0, 1, 2}}, {false, 27, {0}},    {false, 29, {0, 1, 2}},
+        {false, 31, {0, 1, 2}}, {false, 33, {0}},    {false, 35, {0, 1, 2}},
+        {false, 37, {0, 1}}, {false, 39, {0}},       {false, 44, {0}},    {false, 46, {0}},
+        {false, 48, {0}},    {false, 53, {0}},       {false, 58, {0}},    {false, 63, {0, 1}},
+        {false, 65, {0, 1}}, {false, 73, {0, 1}},    {false, 78, {0}},
+    };
+    return list;
+}
+
+// Progress goes to the data loader, reached by its class name.
+void reportProgress(int32_t percent) {
+    const rt::ClassInfo* data = rt::resolveClass("com.vennic.Data");
+    if (!data || !rt::hasStaticMethod(*data, "get")) return;
+    rt::Ref loader = rt::callStatic(*data, "get", {}).as<rt::Object>();
+    if (!loader) return;
+    rt::Value arg(percent);
+    rt::callMethod(*loader, "updatePreloader", std::span<const rt::Value>(&arg, 1));
+}
 }  // namespace
 
 MyAssets::MyAssets() {
@@ -31,8 +63,31 @@ MyAssets::MyAssets() {
         com::vennic::Input::define(c.name, rt::List::make({rt::Value(c.code)}));
 }
 
+void MyAssets::loadResources(const rt::StrMapRef& map) {
+    const std::string folder = "assets/graphics/" + com::vennic::Engine::IMG_BASE + "/";
+    const auto& list = resources();
+    for (size_t k = 0; k < list.size(); ++k) {
+        const Resource& r = list[k];
+        std::string id = std::to_string(r.id);
+        if (r.font) {
+            map->set(id + ".fnt", kit::Assets::getText(folder + "font-" + id + ".fnt"));
+            map->set(id + ".png", rt::Value(kit::Assets::getBitmapData(folder + "font-" + id + ".png", false)));
+        } else {
+            for (int32_t a : r.animations) {
+                std::string key = id + "-" + std::to_string(a) + ".png";
+                map->set(key, rt::Value(kit::Assets::getBitmapData(folder + "sprite-" + key, false)));
+            }
+        }
+        reportProgress(15 + static_cast<int32_t>(k) * 2 / 3);
+    }
+}
+
 void MyAssets::loadScenes(const rt::IntMapRef& map) {
-    for (const auto& s : kScenes) map->set(s.id, rt::Value(s.name));
+    int32_t k = 0;
+    for (const auto& s : kScenes) {
+        map->set(s.id, rt::Value(s.name));
+        reportProgress(90 + k++);
+    }
 }
 
 const rt::ClassInfo& MyAssets::staticClass() {
