@@ -19,6 +19,7 @@
 #include "kit/events/Event.h"
 #include "kit/events/KeyboardEvent.h"
 #include "kit/tween/Tweener.h"
+#include "physics2d/dynamics/P2World.h"
 #include "scripts/MyAssets.h"
 
 namespace com::vennic {
@@ -291,10 +292,17 @@ void Engine::postUpdate(double now) {
 void Engine::update(double elapsed) {
     if (scene.isNull()) return;
     kit::Tweener::update();
+    bool physics = !NO_PHYSICS && world;
+    if (physics) setScreenBounds();
     pollMouse();
     runTasks();
     pollKeys();
     rt::callListeners(whenUpdatedListeners, elapsed);
+    if (physics) {
+        world->step(0.01, ITERATIONS, ITERATIONS);
+        world->clearForces();
+        if (DEBUG_DRAW) world->drawDebugData();
+    }
     // Regions, animated tiles and layers are reached through their members by name.
     for (const auto& [id, region] : regions->entries()) {
         if (rt::Object* r = region.ptr<rt::Object>()) {
@@ -324,7 +332,27 @@ void Engine::update(double elapsed) {
             rt::callMethod(*l, "updatePosition", args);
         }
     }
+    if (!NO_PHYSICS && DEBUG_DRAW) {
+        debugLayer->x = cameraX;
+        debugLayer->y = cameraY;
+    }
     shakeStep();
+}
+
+void Engine::setScreenBounds() {
+    // The world's own box is rewritten in place: the view widened by the paddings, in physics
+    // units.
+    physics2d::collision::P2AABB* box = world->getScreenBounds();
+    if (!box) {
+        world->setScreenBounds(physics2d::collision::P2AABB());
+        box = world->getScreenBounds();
+    }
+    box->lowerBound.x = (std::fabs(cameraX / SCALE) - paddingLeft) / physicsScale;
+    box->lowerBound.y = (std::fabs(cameraY / SCALE) - paddingTop) / physicsScale;
+    box->upperBound.x =
+        box->lowerBound.x + (screenWidth + paddingRight + paddingLeft) / physicsScale;
+    box->upperBound.y =
+        box->lowerBound.y + (screenHeight + paddingBottom + paddingTop) / physicsScale;
 }
 
 void Engine::runTasks() {
@@ -665,7 +693,6 @@ namespace com::vennic {
 RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.field("zoomMultiplier", &Engine::zoomMultiplier);
     c.field("isHUDZoomable", &Engine::isHUDZoomable);
-    c.field("world", &Engine::world);
     c.field("gravityX", &Engine::gravityX);
     c.field("gravityY", &Engine::gravityY);
     c.field("physicalWidth", &Engine::physicalWidth);

@@ -20,6 +20,10 @@ class Stage;
 class Event;
 }  // namespace kit
 
+namespace physics2d::dynamics {
+class P2World;
+}
+
 namespace com::vennic::graphics {
 class G;
 namespace transitions {
@@ -74,7 +78,7 @@ public:
     // ---- fields ----
     double zoomMultiplier = 1.0;
     bool isHUDZoomable = false;
-    rt::Value world;  // the physics world of the current scene, or null
+    std::shared_ptr<physics2d::dynamics::P2World> world;  // of the current scene, or null
     double gravityX = 0, gravityY = 0;
     double physicalWidth = 0, physicalHeight = 0;
     std::shared_ptr<graphics::transitions::Transition> leave, enter;
@@ -249,6 +253,7 @@ private:
     void pollKeys();
     void pollMouse();
     void shakeStep();
+    void setScreenBounds();
     // Where an actor's drawing listeners draw from: its drawn position (smooth movement) or its
     // collision box, in screen pixels.
     static void drawActorOrigin(rt::Object& actor, graphics::G& g);

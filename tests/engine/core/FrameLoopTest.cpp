@@ -2,6 +2,8 @@
 
 #include "behavior/TimedTask.h"
 #include "graphics/transitions/Transition.h"
+#include "physics2d/collision/P2AABB.h"
+#include "physics2d/dynamics/P2World.h"
 
 using namespace enginetest;
 using com::vennic::behavior::TimedTask;
@@ -231,4 +233,24 @@ TEST_F(FrameLoop, MouseListenersFollowPressMotionAndDrag) {
     frame(10);
     EXPECT_EQ(log, std::vector<std::string>{"released"});
     EXPECT_EQ(Script::mrx, 40);
+}
+
+TEST_F(FrameLoop, ThePhysicsWorldStepsWithTheViewAsItsScreenBox) {
+    withScene();
+    engine->world = std::make_shared<physics2d::dynamics::P2World>(
+        physics2d::common::math::P2Vec2(0, 10), true);
+    Engine::cameraX = -200;
+    frame(11);
+    auto* box = engine->world->getScreenBounds();
+    ASSERT_NE(box, nullptr);
+    EXPECT_DOUBLE_EQ(box->lowerBound.x, 20);
+    EXPECT_DOUBLE_EQ(box->lowerBound.y, 0);
+    EXPECT_DOUBLE_EQ(box->upperBound.x, 148);
+    EXPECT_DOUBLE_EQ(box->upperBound.y, 72);
+    engine->setOffscreenTolerance(10, 20, 30, 40);
+    frame(10);
+    EXPECT_DOUBLE_EQ(box->lowerBound.x, 18);   // (200 - 20) / 10
+    EXPECT_DOUBLE_EQ(box->lowerBound.y, -1);   // (0 - 10) / 10
+    EXPECT_DOUBLE_EQ(box->upperBound.x, 18 + (1280 + 40 + 20) / 10.0);
+    EXPECT_DOUBLE_EQ(box->upperBound.y, -1 + (720 + 30 + 10) / 10.0);
 }

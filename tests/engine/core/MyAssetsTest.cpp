@@ -18,7 +18,7 @@ class RecordingLibrary : public kit::AssetLibrary {
 public:
     std::vector<std::string> asked;
     bool exists(const std::string& id, const std::string&) override { return true; }
-    rt::Ref getBitmapData(const std::string& id) override {
+    kit::BitmapDataRef getBitmapData(const std::string& id) override {
         asked.push_back(id);
         return std::make_shared<kit::BitmapData>(1, 1);
     }
