@@ -55,10 +55,7 @@ TEST_F(GameFolder, EveryManifestEntryLoadsAsItsKindWithoutATraceLine)
             rt::Value text = kit::Assets::getText(id);
             EXPECT_TRUE(text.isText() && !text.asText().empty());
         } else if (type == kit::AssetType::IMAGE) {
-            // Images are decoded by the display kit's loader, from the path the catalogue gives.
-            rt::Value path = kit::Assets::getPath(id);
-            ASSERT_TRUE(path.isText());
-            auto image = kit::BitmapData::load(path.asText());
+            auto image = kit::Assets::getBitmapData(id, false);
             ASSERT_TRUE(image);
             auto size = pngSize(id);
             ASSERT_TRUE(size);
