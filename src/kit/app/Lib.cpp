@@ -32,6 +32,7 @@ struct App {
     EventRef enterFrame;
     std::vector<InputRecord> inputs;
     int32_t primaryTouch = -1;
+    Lib::Package package;
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };
 
@@ -64,6 +65,13 @@ void drawFrame(App& a) {
 }
 
 }  // namespace
+
+void Lib::setPackage(const std::string& company, const std::string& file,
+                     const std::string& packageId, const std::string& version) {
+    app().package = {company, file, packageId, version};
+}
+
+const Lib::Package& Lib::package() { return app().package; }
 
 void Lib::useBackend(std::shared_ptr<Backend> backend) { app().chosen = std::move(backend); }
 

@@ -42,6 +42,18 @@ public:
                        const std::string& title = "", const rt::Value& icon = {},
                        const rt::Value& stageClass = {});
 
+    // The application's identity, registered before the window is made (company, file name,
+    // reverse-domain package identifier, version).
+    struct Package {
+        std::string company;
+        std::string file;
+        std::string packageId;
+        std::string version;
+    };
+    static void setPackage(const std::string& company, const std::string& file,
+                           const std::string& packageId, const std::string& version);
+    static const Package& package();
+
     // The backend the next open() uses (tests give a HeadlessBackend). By default the SDL one.
     static void useBackend(std::shared_ptr<Backend> backend);
     static Backend* backend();

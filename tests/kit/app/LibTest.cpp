@@ -68,6 +68,7 @@ TEST_F(LibTest, FramesFollowDeadlinesFromTheStartTime) {
 
 TEST_F(LibTest, CreateCallsReadyOnceThenRunsTheLoopAndTearsDown) {
     backend->quitAt(100);
+    Lib::setPackage("Co", "Game", "org.example.game", "1.0");
     int ready = 0;
     bool stageDuringReady = false;
     Lib::create(
@@ -80,6 +81,7 @@ TEST_F(LibTest, CreateCallsReadyOnceThenRunsTheLoopAndTearsDown) {
     EXPECT_EQ(ready, 1);
     EXPECT_TRUE(stageDuringReady);
     EXPECT_EQ(backend->config().title, "Title");
+    EXPECT_EQ(Lib::package().company, "Co");  // registered before create, kept after
     EXPECT_EQ(backend->config().color, 0x112233u);
     EXPECT_FALSE(backend->isOpen());
     EXPECT_EQ(backend->presentedFrames(), 6);  // 100 ms at 60 fps
