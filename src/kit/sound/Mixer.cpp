@@ -1,6 +1,7 @@
 #include "kit/sound/Mixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -32,6 +33,11 @@ struct Mixer::Command {
 namespace {
 // The limiter's release: how fast the gain recovers after a loud passage (about 100 ms).
 const float kRelease = 1.0f - std::exp(-1.0f / (0.1f * AudioFormat::RATE));
+int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 }  // namespace
 
 Mixer::Mixer() {
@@ -72,8 +78,10 @@ bool Mixer::ensureDevice() {
         [](void* self, float* out, int frames) { static_cast<Mixer*>(self)->mix(out, frames); },
         this, error);
     if (!deviceOpen_) {
-        rt::trace("Mixer", 0, "Could not open the audio device: " + error);
+        rt::trace("Mixer", 0, "Could not open the audio device: " + error + "; playing silently");
         deviceEnabled_ = false;  // do not retry on every play
+        virtualOutput_ = true;
+        virtualSinceNs_ = steadyNs();
     }
     return deviceOpen_;
 }
@@ -244,6 +252,17 @@ void Mixer::mix(float* out, int frames) {
 }
 
 void Mixer::poll() {
+    if (virtualOutput_) {
+        // At most one second at a time, so a long stall does not turn into a long mix.
+        int64_t now = steadyNs();
+        int64_t frames = std::min<int64_t>((now - virtualSinceNs_) * AudioFormat::RATE / 1000000000,
+                                           AudioFormat::RATE);
+        virtualSinceNs_ += frames * 1000000000 / AudioFormat::RATE;
+        if (now - virtualSinceNs_ > 1000000000) virtualSinceNs_ = now;
+        std::vector<float> dropped(static_cast<size_t>(AudioFormat::BUFFER_FRAMES) * 2);
+        for (int64_t done = 0; done < frames; done += AudioFormat::BUFFER_FRAMES)
+            mix(dropped.data(), static_cast<int>(std::min<int64_t>(AudioFormat::BUFFER_FRAMES, frames - done)));
+    }
     std::vector<std::unique_ptr<Voice>> done;
     {
         std::lock_guard<std::mutex> lock(commandMutex_);

@@ -40,7 +40,9 @@ public:
     static Mixer& shared();
     void setDeviceEnabled(bool enabled);
     bool deviceEnabled() const { return deviceEnabled_; }
-    // Opens the device when enabled and not yet open; false when there is no device.
+    // Opens the device when enabled and not yet open; false when there is no device. Without a
+    // device the mixer keeps time by itself: each `poll` mixes (and drops) the sound that would
+    // have played since the last one, so sounds still end and report their end.
     bool ensureDevice();
     void closeDevice();
 
@@ -85,6 +87,8 @@ private:
     std::atomic<int> activeCount_{0};
     bool deviceEnabled_ = true;
     bool deviceOpen_ = false;
+    bool virtualOutput_ = false;
+    int64_t virtualSinceNs_ = 0;
     bool pollerAdded_ = false;
 };
 

@@ -252,3 +252,24 @@ TEST(SoundDevice, TheDiskDriverCapturesWhatWasMixed) {
         if (captured[i] == 0.375f && captured[i + 1] == -0.125f) ++heard;
     EXPECT_EQ(heard, 8 * B) << "every frame of the sound reached the device, at its level";
 }
+
+TEST(SoundDevice, WithoutADeviceSoundsKeepTimeAndStillEnd) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    rt::TraceCapture trace;
+    Mixer mixer;
+    EXPECT_FALSE(mixer.ensureDevice());
+    EXPECT_TRUE(trace.contains("Could not open the audio device"));
+    auto d = std::make_shared<kit::PcmData>();
+    d->samples.assign(static_cast<size_t>(AudioFormat::RATE) * 2, 0.5f);  // 1 s
+    int complete = 0;
+    auto ch = Sound::fromPcm(d)->playOn(mixer);
+    ch->addEventListener(SoundChannel::SOUND_COMPLETE, counter(complete));
+    mixer.poll();
+    EXPECT_EQ(complete, 0) << "not before its time";
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (complete == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        mixer.poll();
+    }
+    EXPECT_EQ(complete, 1);
+}
