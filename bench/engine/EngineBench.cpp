@@ -11,6 +11,7 @@
 #include "kit/backend/HeadlessBackend.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
+#include "kit/tween/Tweener.h"
 
 using com::vennic::Engine;
 
@@ -30,7 +31,8 @@ struct World {
         Engine::stage = kit::Lib::stage();
         engine = std::make_shared<Engine>(root);
         engine->scene = rt::Value(rt::List::make());  // a scene with nothing in it
-        engine->enter = nullptr;
+        engine->enter = nullptr;   // no start-of-play fade: an empty scene at rest
+        kit::Tweener::stopAll();
         engine->whenUpdatedListeners->push(rt::Value(rt::fn([](double) {})));
         com::vennic::Input::define("space", rt::List::make({rt::Value(32)}));
     }
