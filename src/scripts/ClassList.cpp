@@ -3,11 +3,14 @@
 #include "behavior/BehaviorManager.h"
 #include "behavior/Script.h"
 #include "behavior/TimedTask.h"
+#include "engine/DocumentClass.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Key.h"
+#include "engine/Universal.h"
 #include "event/EventMaster.h"
 #include "graphics/G.h"
+#include "graphics/transitions/FadeInTransition.h"
 #include "graphics/transitions/Transition.h"
 #include "rt/Runtime.h"
 #include "scripts/MyAssets.h"
@@ -18,10 +21,11 @@ namespace scripts {
 
 void registerAllClasses() {
     using namespace com::vennic;
-    rt::registerClasses<Engine, Input, Key, utils::Utils, utils::Mathematics,
-                        behavior::BehaviorManager, behavior::Script, behavior::TimedTask,
-                        event::EventMaster, graphics::G, graphics::transitions::Transition,
-                        MyAssets>();
+    rt::registerClasses<Universal, DocumentClass, Engine, Input, Key, utils::Utils,
+                        utils::Mathematics, behavior::BehaviorManager, behavior::Script,
+                        behavior::TimedTask, event::EventMaster, graphics::G,
+                        graphics::transitions::Transition,
+                        graphics::transitions::FadeInTransition, MyAssets>();
 }
 
 }  // namespace scripts

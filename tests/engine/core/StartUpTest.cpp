@@ -1,6 +1,8 @@
 #include "EngineHarness.h"
 
+#include "engine/ApplicationMain.h"
 #include "engine/Universal.h"
+#include "scripts/ClassList.h"
 #include "kit/geom/Rectangle.h"
 
 using namespace enginetest;
@@ -107,4 +109,22 @@ TEST_F(StartUp, AGameDescriptionWithoutProjectScalesStopsStartUp) {
         EXPECT_NE(std::string(e.text()).find("projectScales"), std::string::npos) << e.text();
     }
     EXPECT_EQ(Universal::theEngine, nullptr);
+}
+
+TEST_F(StartUp, TheLoadedStepMovesToTheExecutablesFolderAndFindsTheRootByName) {
+    scripts::registerAllClasses();
+    InFolder here(fixture("start"));
+    kit::Lib::open(1280, 720, 65, 0, 152, "Clattermoor");
+    // The test program's folder has no game description: the root sprite, found by its class
+    // name, fails to read it there, which shows both the folder change and the lookup.
+    try {
+        ApplicationMain::onLoaded();
+        FAIL() << "the game description was found outside the executable's folder";
+    } catch (const rt::TextError& e) {
+        EXPECT_NE(e.text().find("assets/data/game.xml"), std::string::npos) << e.text();
+    }
+    EXPECT_EQ(std::filesystem::current_path(), ApplicationMain::executableFolder());
+    EXPECT_EQ(kit::Lib::stage()->align, kit::StageAlign::TOP_LEFT);
+    EXPECT_EQ(kit::Lib::stage()->scaleMode, kit::StageScaleMode::NO_SCALE);
+    EXPECT_NE(kit::Lib::current()->loaderInfo, nullptr);
 }
