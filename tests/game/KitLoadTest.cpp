@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFiles.h"
+#include "engine/Engine.h"
 #include "kit/assets/AssetType.h"
 #include "kit/assets/Assets.h"
 #include "kit/assets/ByteArray.h"
@@ -10,6 +11,7 @@
 #include "kit/display/BitmapData.h"
 #include "kit/sound/Sound.h"
 #include "rt/Runtime.h"
+#include "scripts/MyAssets.h"
 
 using namespace gamefiles;
 
@@ -81,6 +83,36 @@ TEST_F(GameFolder, EveryManifestEntryLoadsAsItsKindWithoutATraceLine)
             ADD_FAILURE() << "unexpected kind " << type;
         }
     }
+    for (const auto& line : traces.lines())
+        ADD_FAILURE() << "trace " << line.unit << ":" << line.line << ": " << line.message;
+}
+
+TEST_F(GameFolder, TheConfigurationPreloadsEveryFileAtEveryScaleAndNamesTheScenesOfTheData)
+{
+    rt::TraceCapture traces;
+    scripts::MyAssets config;
+    const std::string saved = com::vennic::Engine::IMG_BASE;
+    for (const auto& [folder, factor] : scales()) {
+        SCOPED_TRACE(folder);
+        com::vennic::Engine::IMG_BASE = folder;
+        auto map = rt::StrMap::make();
+        config.loadResources(map);
+        EXPECT_EQ(map->size(), 40);  // the configuration's 39 images and one font description
+        for (const auto& [key, value] : map->entries())
+            EXPECT_FALSE(value.isNull()) << "nothing loaded for " << key;
+        EXPECT_TRUE(map->get("17.fnt").isText());
+    }
+    com::vennic::Engine::IMG_BASE = saved;
+
+    auto scenes = rt::IntMap::make();
+    config.loadScenes(scenes);
+    auto doc = loadXml("assets/data/scenes.xml");
+    int listed = 0;
+    for (pugi::xml_node s : children(rootOf(*doc))) {
+        ++listed;
+        EXPECT_EQ(scenes->get(intAttr(s, "id")).asText(), text(s, "name"));
+    }
+    EXPECT_EQ(scenes->size(), listed);
     for (const auto& line : traces.lines())
         ADD_FAILURE() << "trace " << line.unit << ":" << line.line << ": " << line.message;
 }
