@@ -1,5 +1,7 @@
 #include "kit/app/Lib.h"
 
+#include "kit/thread/MainThread.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -152,6 +154,9 @@ bool Lib::runOnce() {
         a.nextIndex = static_cast<int64_t>(std::floor((now - a.start) * a.frameRate / 1000.0)) + 1;
         while (deadline(a, a.nextIndex) <= now) ++a.nextIndex;
     }
+    // Work handed to the main thread (finished sounds, web replies, due timers) is delivered
+    // once per frame, before the frame's own handlers run.
+    MainThread::pump(getTimer());
     a.enterFrame->target.reset();
     a.stage->dispatchEvent(a.enterFrame);
     a.enterFrame->target.reset();

@@ -9,6 +9,7 @@
 #include "kit/events/MouseEvent.h"
 #include "kit/events/TouchEvent.h"
 #include "kit/render/SoftwareDevice.h"
+#include "kit/thread/MainThread.h"
 
 using namespace kit;
 
@@ -320,3 +321,16 @@ TEST_F(LibTest, AFailingWindowGivesAClearError) {
 }
 
 }  // namespace
+
+TEST_F(LibTest, WorkPostedToTheMainThreadIsDeliveredBeforeTheNextFrame) {
+    Lib::open(100, 100, 100, 0, 0, "");
+    Lib::stage()->addEventListener(Event::ENTER_FRAME,
+                                   rt::fn([this](EventRef) { log.push_back("frame"); }));
+    MainThread::post([this] { log.push_back("posted"); });
+    EXPECT_TRUE(log.empty()) << "nothing runs before the loop pumps";
+    backend->setTime(10);
+    Lib::runOnce();
+    MainThread::post([this] { log.push_back("posted later"); });
+    while (log.size() < 4) ASSERT_TRUE(Lib::runOnce());
+    EXPECT_EQ(log, (std::vector<std::string>{"posted", "frame", "posted later", "frame"}));
+}
