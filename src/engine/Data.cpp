@@ -1,0 +1,174 @@
+#include "engine/Data.h"
+
+#include "engine/DefaultAssetLibrary.h"
+#include "io/ActorTypeReader.h"
+#include "io/BackgroundReader.h"
+#include "io/BehaviorReader.h"
+#include "io/FontReader.h"
+#include "io/SoundReader.h"
+#include "io/SpriteReader.h"
+#include "io/TilesetReader.h"
+#include "models/GameModel.h"
+#include "models/actor/Sprite.h"
+
+namespace com::vennic {
+
+std::shared_ptr<Data> Data::instance;
+std::shared_ptr<AssetLoader> Data::theLoader;
+
+namespace {
+const char* const GAME_XML = "assets/data/game.xml";
+const char* const RESOURCES_XML = "assets/data/resources.xml";
+const char* const SCENES_XML = "assets/data/scenes.xml";
+const char* const BEHAVIORS_XML = "assets/data/behaviors.xml";
+}  // namespace
+
+std::optional<std::string> Data::assetText(const std::string& id) { return DefaultAssetLibrary::get()->getText(id); }
+
+std::optional<std::vector<uint8_t>> Data::assetBytes(const std::string& id) {
+    return DefaultAssetLibrary::get()->getBytes(id);
+}
+
+std::shared_ptr<Data> Data::get() {
+    if (instance) return instance;
+    instance = std::make_shared<Data>();
+    const rt::ClassInfo* cls = rt::resolveClass("scripts.MyAssets");
+    rt::Ref made = cls ? rt::createInstance(*cls, {}) : nullptr;
+    auto loader = std::dynamic_pointer_cast<AssetLoader>(made);
+    if (!loader) throw rt::TextError("Data - the game configuration class scripts.MyAssets is not available");
+    theLoader = loader;
+    instance->loader = loader;
+    instance->loadAll();
+    return instance;
+}
+
+Data::Data() {
+    std::optional<std::string> text = assetText(GAME_XML);
+    if (!text || text->empty())
+        throw rt::TextError("Data - Could not load game. Check your logs for a possible cause (likely a bad MP3 file).");
+}
+
+io::XmlElement Data::readXML(const std::string& id) {
+    std::optional<std::string> text = assetText(id);
+    if (!text) throw rt::TextError("Data - Could not load " + id);
+    io::XmlElement root = io::XmlElement::parse(*text, id);
+    if (!root) throw rt::TextError("Data - " + id + " holds no element");
+    return root;
+}
+
+void Data::loadAll() {
+    gameXML = readXML(GAME_XML);
+    resourceListXML = readXML(RESOURCES_XML);
+    sceneListXML = readXML(SCENES_XML);
+    behaviorListXML = readXML(BEHAVIORS_XML);
+    updatePreloader(5);
+    loadReaders();
+    loadBehaviors();
+    updatePreloader(15);
+    loadResources();
+    updatePreloader(90);
+    scenesXML = std::make_shared<std::map<int32_t, std::string>>();
+    loader->loadScenes(*scenesXML);
+    updatePreloader(100);
+    resourceListXML = io::XmlElement();
+    behaviorListXML = io::XmlElement();
+}
+
+void Data::loadReaders() {
+    readers.clear();
+    readers.push_back(std::make_unique<io::BackgroundReader>());
+    readers.push_back(std::make_unique<io::SoundReader>());
+    readers.push_back(std::make_unique<io::TilesetReader>());
+    readers.push_back(std::make_unique<io::ActorTypeReader>());
+    readers.push_back(std::make_unique<io::SpriteReader>());
+    readers.push_back(std::make_unique<io::FontReader>());
+}
+
+void Data::loadBehaviors() {
+    behaviors.clear();
+    for (const io::XmlElement& e : behaviorListXML.children())
+        behaviors[e.intAtt("id")] = io::BehaviorReader::readBehavior(e);
+}
+
+void Data::loadResources() {
+    resourceAssets.clear();
+    loader->loadResources(resourceAssets);
+    updatePreloader(65);
+    readResourceXML(resourceListXML);
+    resourceMap.clear();
+    for (const auto& [id, r] : resources) {
+        if (!r) continue;
+        if (std::dynamic_pointer_cast<models::actor::Sprite>(r)) resourceMap["Sprite_" + r->name] = r;
+        else resourceMap[r->name] = r;
+    }
+}
+
+void Data::readResourceXML(const io::XmlElement& list) {
+    resources.clear();
+    for (const io::XmlElement& e : list.children()) {
+        int32_t atlasID = e.has("atlasID") ? e.intAtt("atlasID") : 0;
+        int32_t ID = e.intAtt("id");
+        resources[ID] = readResource(ID, atlasID, e.name(), e.att("name"), e);
+    }
+}
+
+models::ResourceRef Data::readResource(int32_t ID, int32_t atlasID, const std::string& type, const std::string& name,
+                                       const io::XmlElement& xml) {
+    for (auto& reader : readers)
+        if (reader->accepts(type)) return reader->read(ID, atlasID, type, name, xml);
+    return nullptr;
+}
+
+std::vector<models::ResourceRef> Data::getResourcesOfType(const rt::ClassInfo& cls) const {
+    std::vector<models::ResourceRef> out;
+    for (const auto& [id, r] : resources)
+        if (r && rt::isInstance(*r, cls)) out.push_back(r);
+    return out;
+}
+
+std::vector<models::actor::ActorTypeRef> Data::getAllActorTypes() const {
+    return getResourcesOfType<models::actor::ActorType>();
+}
+
+models::ResourceRef Data::resource(int32_t ID) const {
+    auto it = resources.find(ID);
+    return it == resources.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<kit::BitmapData> Data::getGraphicAsset(const std::string& key, const std::string& path) {
+    auto it = resourceAssets.find(key);
+    if (it == resourceAssets.end() || it->second.isNull()) {
+        rt::Value loaded(DefaultAssetLibrary::get()->getBitmapData(path));
+        if (it == resourceAssets.end()) it = resourceAssets.emplace(key, loaded).first;
+        else it->second = loaded;
+    }
+    return it->second.as<kit::BitmapData>();
+}
+
+void Data::loadAtlas(int32_t atlasID) {
+    rt::trace("Data", 324, "Load Atlas: " + std::to_string(atlasID));
+    auto& atlases = models::GameModel::get()->atlases;
+    auto it = atlases.find(atlasID);
+    if (it == atlases.end() || !it->second || it->second->active) return;
+    it->second->active = true;
+    for (int32_t id : it->second->members)
+        if (auto r = resource(id)) r->loadGraphics();
+}
+
+void Data::unloadAtlas(int32_t atlasID) {
+    rt::trace("Data", 347, "Unload Atlas: " + std::to_string(atlasID));
+    auto& atlases = models::GameModel::get()->atlases;
+    auto it = atlases.find(atlasID);
+    if (it == atlases.end() || !it->second || !it->second->active) return;
+    it->second->active = false;
+    for (int32_t id : it->second->members)
+        if (auto r = resource(id)) r->unloadGraphics();
+}
+
+RT_DEFINE_CLASS(Data, "com.vennic.Data", rt::Object) {
+    c.method("updatePreloader", &Data::updatePreloader);
+    c.method("loadAtlas", &Data::loadAtlas);
+    c.method("unloadAtlas", &Data::unloadAtlas);
+}
+
+}  // namespace com::vennic

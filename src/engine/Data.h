@@ -1,0 +1,86 @@
+#pragma once
+// The single object that loads the game's data files and keeps what they describe: the game
+// description, the resources made by the resource readers, the behaviour definitions, the scene
+// list and the cache of loaded images.
+
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "behavior/Behavior.h"
+#include "engine/AssetLoader.h"
+#include "io/AbstractReader.h"
+#include "io/XmlElement.h"
+#include "kit/display/BitmapData.h"
+#include "models/Resource.h"
+#include "models/actor/ActorType.h"
+
+namespace com::vennic {
+
+class Data : public rt::Object {
+    RT_CLASS(Data)
+public:
+    static std::shared_ptr<Data> instance;
+    static std::shared_ptr<AssetLoader> theLoader;
+
+    // The data object, created and loaded on the first call. Calls made while it loads receive the
+    // same, partly loaded object.
+    static std::shared_ptr<Data> get();
+
+    // Reads the text of "assets/data/game.xml"; raises when it is empty.
+    Data();
+
+    std::shared_ptr<AssetLoader> loader;
+    std::vector<std::unique_ptr<io::AbstractReader>> readers;
+    io::XmlElement gameXML;
+    io::XmlElement resourceListXML;
+    io::XmlElement sceneListXML;
+    io::XmlElement behaviorListXML;
+    std::shared_ptr<std::map<int32_t, std::string>> scenesXML;  // scene id -> name
+    std::map<int32_t, models::ResourceRef> resources;  // an id whose element no reader accepted holds null
+    std::unordered_map<std::string, models::ResourceRef> resourceMap;
+    std::unordered_map<std::string, rt::Value> resourceAssets;  // asset key -> image or text
+    std::map<int32_t, behavior::BehaviorRef> behaviors;
+
+    virtual void updatePreloader(int32_t progress) {}
+    virtual void loadAll();
+    virtual void loadReaders();
+    virtual void loadBehaviors();
+    virtual void loadResources();
+    virtual void readResourceXML(const io::XmlElement& list);
+    virtual models::ResourceRef readResource(int32_t ID, int32_t atlasID, const std::string& type,
+                                             const std::string& name, const io::XmlElement& xml);
+
+    // Every resource that is a T (subclasses included), in id order.
+    template <class T>
+    std::vector<std::shared_ptr<T>> getResourcesOfType() const {
+        std::vector<std::shared_ptr<T>> out;
+        for (const auto& [id, r] : resources)
+            if (auto t = std::dynamic_pointer_cast<T>(r)) out.push_back(t);
+        return out;
+    }
+    std::vector<models::ResourceRef> getResourcesOfType(const rt::ClassInfo& cls) const;
+    std::vector<models::actor::ActorTypeRef> getAllActorTypes() const;
+
+    // The image cached under key, loaded from path first when the key holds none.
+    virtual std::shared_ptr<kit::BitmapData> getGraphicAsset(const std::string& key, const std::string& path);
+    virtual void loadAtlas(int32_t atlasID);
+    virtual void unloadAtlas(int32_t atlasID);
+
+    // The resource under ID, or null.
+    models::ResourceRef resource(int32_t ID) const;
+
+    // Text of an asset through the asset registry; none when it cannot be read.
+    static std::optional<std::string> assetText(const std::string& id);
+    static std::optional<std::vector<uint8_t>> assetBytes(const std::string& id);
+
+private:
+    io::XmlElement readXML(const std::string& id);
+};
+
+using DataRef = std::shared_ptr<Data>;
+
+}  // namespace com::vennic

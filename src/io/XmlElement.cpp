@@ -1,0 +1,110 @@
+#include "io/XmlElement.h"
+
+#include <algorithm>
+#include <pugixml.hpp>
+
+#include "rt/Runtime.h"
+
+namespace com::vennic::io {
+
+struct XmlElement::Doc {
+    pugi::xml_document doc;
+    std::string source;
+    std::string text;  // kept for line numbers in messages
+};
+
+namespace {
+pugi::xml_node nodeOf(const void* p) {
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(const_cast<void*>(p)));
+}
+
+int lineAt(const std::string& text, ptrdiff_t offset) {
+    if (offset < 0) return 0;
+    auto end = text.begin() + std::min<ptrdiff_t>(offset, static_cast<ptrdiff_t>(text.size()));
+    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
+}  // namespace
+
+XmlElement XmlElement::parse(std::string_view text, std::string source) {
+    auto d = std::make_shared<Doc>();
+    d->source = std::move(source);
+    d->text.assign(text);
+    pugi::xml_parse_result r =
+        d->doc.load_buffer(d->text.data(), d->text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!r) {
+        throw rt::TextError(d->source + ": malformed XML: " + r.description() + " (line " +
+                            std::to_string(lineAt(d->text, r.offset)) + ")");
+    }
+    pugi::xml_node first = d->doc.first_child();
+    while (first && first.type() != pugi::node_element) first = first.next_sibling();
+    if (!first) return {};
+    return XmlElement(std::move(d), first.internal_object());
+}
+
+std::string XmlElement::name() const { return node_ ? nodeOf(node_).name() : ""; }
+
+bool XmlElement::has(std::string_view attribute) const {
+    if (!node_) return false;
+    for (pugi::xml_attribute a : nodeOf(node_).attributes())
+        if (attribute == a.name()) return true;
+    return false;
+}
+
+std::string XmlElement::att(std::string_view attribute) const {
+    if (node_) {
+        for (pugi::xml_attribute a : nodeOf(node_).attributes())
+            if (attribute == a.name()) return a.value();
+    }
+    throw rt::TextError(where() + " is missing attribute \"" + std::string(attribute) + "\"");
+}
+
+int32_t XmlElement::intAtt(std::string_view attribute) const { return rt::leadingInt(att(attribute)); }
+double XmlElement::floatAtt(std::string_view attribute) const { return rt::parseFloat(att(attribute)); }
+bool XmlElement::boolAtt(std::string_view attribute) const { return rt::parseBool(att(attribute)); }
+
+XmlElement XmlElement::findChild(std::string_view name) const {
+    if (!node_) return {};
+    for (pugi::xml_node c = nodeOf(node_).first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && name == c.name()) return XmlElement(doc_, c.internal_object());
+    return {};
+}
+
+XmlElement XmlElement::child(std::string_view name) const {
+    XmlElement c = findChild(name);
+    if (!c) throw rt::TextError(where() + " is missing child element <" + std::string(name) + ">");
+    return c;
+}
+
+std::vector<XmlElement> XmlElement::children() const {
+    std::vector<XmlElement> out;
+    if (!node_) return out;
+    for (pugi::xml_node c = nodeOf(node_).first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) out.push_back(XmlElement(doc_, c.internal_object()));
+    return out;
+}
+
+bool XmlElement::hasChildElements() const {
+    if (!node_) return false;
+    for (pugi::xml_node c = nodeOf(node_).first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) return true;
+    return false;
+}
+
+const std::string& XmlElement::source() const {
+    static const std::string none;
+    return doc_ ? doc_->source : none;
+}
+
+std::string XmlElement::where() const {
+    if (!node_) return "(no element)";
+    pugi::xml_node n = nodeOf(node_);
+    std::string s = source().empty() ? std::string() : source() + ": ";
+    s += "element <" + std::string(n.name()) + ">";
+    if (doc_) {
+        ptrdiff_t off = n.offset_debug();
+        if (off >= 0) s += " (line " + std::to_string(lineAt(doc_->text, off)) + ")";
+    }
+    return s;
+}
+
+}  // namespace com::vennic::io

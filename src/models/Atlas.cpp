@@ -1,0 +1,12 @@
+#include "models/Atlas.h"
+
+namespace com::vennic::models {
+
+RT_DEFINE_CLASS(Atlas, "com.vennic.models.Atlas", rt::Object) {
+    c.field("ID", &Atlas::ID);
+    c.field("name", &Atlas::name);
+    c.field("allScenes", &Atlas::allScenes);
+    c.field("active", &Atlas::active);
+}
+
+}  // namespace com::vennic::models

@@ -1,0 +1,19 @@
+#pragma once
+// The engine settings that the game model and the readers consult: whether the engine runs
+// without physics, the physics scale (pixels per physics unit), the asset scale and its folder,
+// and the pause flag.
+
+#include <string>
+
+namespace com::vennic::models::engine_link {
+
+bool noPhysics();
+double physicsScale();
+double scale();
+std::string imgBase();
+bool paused();
+
+inline double toPhysicalUnits(double pixels) { return pixels / physicsScale(); }
+inline double toPixelUnits(double units) { return units * physicsScale(); }
+
+}  // namespace com::vennic::models::engine_link

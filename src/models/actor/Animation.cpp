@@ -1,0 +1,85 @@
+#include "models/actor/Animation.h"
+
+#include "engine/Data.h"
+#include "models/EngineLink.h"
+#include "models/GameModel.h"
+
+namespace com::vennic::models::actor {
+
+std::vector<std::shared_ptr<Animation>> Animation::allAnimations;
+
+Animation::Animation(int32_t animID, std::string animName, int32_t parentID,
+                     std::map<int32_t, collision::HitboxRef> simpleShapes, std::map<int32_t, FixtureDefRef> physicsShapes,
+                     bool looping, bool sync, int32_t imgWidth, int32_t imgHeight, double originX, double originY,
+                     std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross, int32_t framesDown,
+                     int32_t atlasID)
+    : animID(animID),
+      animName(std::move(animName)),
+      parentID(parentID),
+      simpleShapes(std::move(simpleShapes)),
+      physicsShapes(std::move(physicsShapes)),
+      looping(looping),
+      sync(sync),
+      durations(std::move(durations)),
+      imgWidth(imgWidth),
+      imgHeight(imgHeight),
+      frameCount(frameCount),
+      framesAcross(framesAcross),
+      framesDown(framesDown),
+      originX(originX),
+      originY(originY) {
+    auto& atlases = GameModel::get()->atlases;
+    auto it = atlases.find(atlasID);
+    if (it != atlases.end() && it->second && it->second->active) loadGraphics();
+}
+
+std::shared_ptr<Animation> Animation::create(int32_t animID, std::string animName, int32_t parentID,
+                                             std::map<int32_t, collision::HitboxRef> simpleShapes,
+                                             std::map<int32_t, FixtureDefRef> physicsShapes, bool looping, bool sync,
+                                             int32_t imgWidth, int32_t imgHeight, double originX, double originY,
+                                             std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross,
+                                             int32_t framesDown, int32_t atlasID) {
+    auto a = std::make_shared<Animation>(animID, std::move(animName), parentID, std::move(simpleShapes),
+                                         std::move(physicsShapes), looping, sync, imgWidth, imgHeight, originX,
+                                         originY, std::move(durations), frameCount, framesAcross, framesDown, atlasID);
+    if (looping && frameCount > 1) allAnimations.push_back(a);
+    return a;
+}
+
+std::string Animation::assetKey() const { return std::to_string(parentID) + "-" + std::to_string(animID) + ".png"; }
+
+void Animation::loadGraphics() {
+    imgData = Data::get()->getGraphicAsset(assetKey(), "assets/graphics/" + engine_link::imgBase() + "/sprite-" +
+                                                           std::to_string(parentID) + "-" + std::to_string(animID) +
+                                                           ".png");
+}
+
+void Animation::unloadGraphics() {
+    // A blank surface with one pixel per frame; sizes the kit refuses leave no image.
+    try {
+        imgData = std::make_shared<kit::BitmapData>(std::max(1, framesAcross), std::max(1, framesDown));
+    } catch (const rt::TextError&) {
+        imgData = nullptr;
+    }
+    Data::get()->resourceAssets.erase(assetKey());
+}
+
+RT_DEFINE_CLASS(Animation, "com.vennic.models.actor.Animation", rt::Object) {
+    c.field("animID", &Animation::animID);
+    c.field("animName", &Animation::animName);
+    c.field("parentID", &Animation::parentID);
+    c.field("looping", &Animation::looping);
+    c.field("sync", &Animation::sync);
+    c.field("imgData", &Animation::imgData);
+    c.field("imgWidth", &Animation::imgWidth);
+    c.field("imgHeight", &Animation::imgHeight);
+    c.field("frameCount", &Animation::frameCount);
+    c.field("framesAcross", &Animation::framesAcross);
+    c.field("framesDown", &Animation::framesDown);
+    c.field("originX", &Animation::originX);
+    c.field("originY", &Animation::originY);
+    c.field("sharedTimer", &Animation::sharedTimer);
+    c.field("sharedFrameIndex", &Animation::sharedFrameIndex);
+}
+
+}  // namespace com::vennic::models::actor

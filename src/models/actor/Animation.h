@@ -1,0 +1,76 @@
+#pragma once
+// One animation strip of a sprite: frames, durations, origin, collision shapes and image, with a
+// timer shared by the actors that show it in sync.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/display/BitmapData.h"
+#include "models/collision/Hitbox.h"
+#include "physics2d/collision/shapes/P2Shape.h"
+#include "physics2d/dynamics/P2FixtureDef.h"
+
+namespace com::vennic::models::actor {
+
+// A fixture definition that owns its shape (the physics engine's definition only points at it).
+class ShapeFixtureDef : public physics2d::dynamics::P2FixtureDef {
+public:
+    void setShape(std::shared_ptr<const physics2d::collision::shapes::P2Shape> s) {
+        ownedShape = std::move(s);
+        shape = ownedShape.get();
+    }
+    std::shared_ptr<const physics2d::collision::shapes::P2Shape> ownedShape;
+};
+
+class Animation : public rt::Object {
+    RT_CLASS(Animation)
+public:
+    using FixtureDefRef = std::shared_ptr<ShapeFixtureDef>;
+
+    Animation(int32_t animID, std::string animName, int32_t parentID,
+              std::map<int32_t, collision::HitboxRef> simpleShapes, std::map<int32_t, FixtureDefRef> physicsShapes,
+              bool looping, bool sync, int32_t imgWidth, int32_t imgHeight, double originX, double originY,
+              std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross, int32_t framesDown,
+              int32_t atlasID);
+
+    int32_t animID;
+    std::string animName;
+    int32_t parentID;
+    std::map<int32_t, collision::HitboxRef> simpleShapes;
+    std::map<int32_t, FixtureDefRef> physicsShapes;
+    bool looping;
+    bool sync;
+    std::vector<int32_t> durations;
+    std::shared_ptr<kit::BitmapData> imgData;
+    int32_t imgWidth;
+    int32_t imgHeight;
+    int32_t frameCount;
+    int32_t framesAcross;
+    int32_t framesDown;
+    double originX;
+    double originY;
+    double sharedTimer = 0;
+    int32_t sharedFrameIndex = 0;
+
+    // Makes the record and, when it loops with more than one frame, enters it in allAnimations.
+    static std::shared_ptr<Animation> create(int32_t animID, std::string animName, int32_t parentID,
+                                             std::map<int32_t, collision::HitboxRef> simpleShapes,
+                                             std::map<int32_t, FixtureDefRef> physicsShapes, bool looping, bool sync,
+                                             int32_t imgWidth, int32_t imgHeight, double originX, double originY,
+                                             std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross,
+                                             int32_t framesDown, int32_t atlasID);
+
+    // Every looping record with more than one frame.
+    static std::vector<std::shared_ptr<Animation>> allAnimations;
+
+    virtual void loadGraphics();
+    virtual void unloadGraphics();
+
+private:
+    std::string assetKey() const;
+};
+
+using AnimationRef = std::shared_ptr<Animation>;
+
+}  // namespace com::vennic::models::actor

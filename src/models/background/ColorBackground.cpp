@@ -1,0 +1,21 @@
+#include "models/background/ColorBackground.h"
+
+namespace com::vennic::models::background {
+
+ColorBackground::ColorBackground(int32_t bgColor) : Resource(0, "Color Background", -1), bgColor(bgColor) {
+    if (bgColor == WHITE) this->bgColor = 0xFFFFFF;
+    transparent = bgColor == TRANSPARENT;
+}
+
+std::shared_ptr<ColorBackground> ColorBackground::ofColor(int32_t argb) {
+    auto c = std::make_shared<ColorBackground>(argb == TRANSPARENT ? 0 : argb);
+    c->bgColor = argb == WHITE ? 0xFFFFFF : argb;
+    c->transparent = false;
+    return c;
+}
+
+RT_DEFINE_CLASS(ColorBackground, "com.vennic.models.background.ColorBackground", Resource) {
+    c.field("bgColor", &ColorBackground::bgColor);
+}
+
+}  // namespace com::vennic::models::background

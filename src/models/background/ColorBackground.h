@@ -1,0 +1,24 @@
+#pragma once
+// A solid colour background (resource id 0, atlas -1).
+
+#include "models/Background.h"
+#include "models/Resource.h"
+
+namespace com::vennic::models::background {
+
+class ColorBackground : public Resource, public Background {
+    RT_CLASS(ColorBackground)
+public:
+    static constexpr int32_t WHITE = -1;
+    static constexpr int32_t TRANSPARENT = -2;
+
+    // WHITE becomes 0xFFFFFF; TRANSPARENT draws nothing.
+    explicit ColorBackground(int32_t bgColor = WHITE);
+    // A background of exactly this colour (never the transparent one, whatever its bits).
+    static std::shared_ptr<ColorBackground> ofColor(int32_t argb);
+
+    int32_t bgColor;
+    bool transparent = false;
+};
+
+}  // namespace com::vennic::models::background

@@ -1,0 +1,50 @@
+#pragma once
+// An image background with optional animation frames, parallax factors and repetition; shown by
+// background layers.
+
+#include <vector>
+
+#include "kit/display/BitmapData.h"
+#include "models/Background.h"
+#include "models/Resource.h"
+
+namespace com::vennic::models::background {
+
+class ImageBackground : public Resource, public Background {
+    RT_CLASS(ImageBackground)
+public:
+    // Loads the frames when the atlas is active.
+    ImageBackground(int32_t ID, int32_t atlasID, std::string name, std::vector<int32_t> durations, double parallaxX,
+                    double parallaxY, bool repeats);
+
+    int32_t currFrame = 0;
+    double currTime = 0;
+    std::shared_ptr<kit::BitmapData> img;
+    std::vector<std::shared_ptr<kit::BitmapData>> frames;
+    std::vector<int32_t> durations;
+    double parallaxX;
+    double parallaxY;
+    bool repeats;
+    bool repeated = false;
+
+    void loadGraphics() override;
+    void unloadGraphics() override;
+
+    // The asset keys of the frames: "<ID>-<i>.png", or "<ID>-0.png" without durations.
+    std::vector<std::string> frameKeys() const;
+};
+
+// An image background that also drifts at a constant velocity.
+class ScrollingBackground : public ImageBackground {
+    RT_CLASS(ScrollingBackground)
+public:
+    ScrollingBackground(int32_t ID, int32_t atlasID, std::string name, std::vector<int32_t> durations,
+                        double parallaxX, double parallaxY, bool repeats, double xVelocity, double yVelocity)
+        : ImageBackground(ID, atlasID, std::move(name), std::move(durations), parallaxX, parallaxY, repeats),
+          xVelocity(xVelocity),
+          yVelocity(yVelocity) {}
+    double xVelocity;
+    double yVelocity;
+};
+
+}  // namespace com::vennic::models::background

@@ -1,0 +1,42 @@
+#include "models/scene/Layer.h"
+
+namespace com::vennic::models::scene {
+
+Layer::Layer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX, double scrollFactorY,
+             double opacity, std::optional<std::string> blendMode, TileLayerRef tiles)
+    : RegularLayer(ID, std::move(layerName), order, scrollFactorX, scrollFactorY, opacity, blendMode),
+      tiles(std::move(tiles)),
+      underActors(std::make_shared<kit::Sprite>()),
+      overActors(std::make_shared<kit::Sprite>()),
+      actorContainer(std::make_shared<kit::Sprite>()),
+      overlay(std::make_shared<kit::Sprite>()),
+      bitmapOverlay(std::make_shared<kit::Sprite>()) {
+    if (this->tiles) {
+        this->tiles->alpha = 1;  // reset
+        this->tiles->blendName = blendMode ? *blendMode : "null";
+    }
+}
+
+std::shared_ptr<Layer> Layer::create(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
+                                     double scrollFactorY, double opacity, std::optional<std::string> blendMode,
+                                     std::shared_ptr<TileLayer> tiles) {
+    auto layer = std::make_shared<Layer>(ID, std::move(layerName), order, scrollFactorX, scrollFactorY, opacity,
+                                         std::move(blendMode), std::move(tiles));
+    if (layer->tiles) layer->addChild(layer->tiles);
+    layer->addChild(layer->underActors);
+    layer->addChild(layer->actorContainer);
+    layer->addChild(layer->overActors);
+    layer->addChild(layer->overlay);
+    layer->addChild(layer->bitmapOverlay);
+    return layer;
+}
+
+RT_DEFINE_CLASS(Layer, "com.vennic.models.scene.Layer", layers::RegularLayer) {
+    c.field("tiles", &Layer::tiles);
+    c.field("actorContainer", &Layer::actorContainer);
+    c.field("cameraMoved", &Layer::cameraMoved);
+    c.field("cameraOldX", &Layer::cameraOldX);
+    c.field("cameraOldY", &Layer::cameraOldY);
+}
+
+}  // namespace com::vennic::models::scene

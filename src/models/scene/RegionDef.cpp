@@ -1,0 +1,14 @@
+#include "models/scene/RegionDef.h"
+
+namespace com::vennic::models::scene {
+
+RT_DEFINE_CLASS(RegionDef, "com.vennic.models.scene.RegionDef", rt::Object) {
+    c.field("x", &RegionDef::x);
+    c.field("y", &RegionDef::y);
+    c.field("ID", &RegionDef::ID);
+    c.field("name", &RegionDef::name);
+    c.field("shapeID", &RegionDef::shapeID);
+    c.field("simpleBounds", &RegionDef::simpleBounds);
+}
+
+}  // namespace com::vennic::models::scene

@@ -1,0 +1,26 @@
+#include "models/scene/layers/RegularLayer.h"
+
+namespace com::vennic::models::scene::layers {
+
+RegularLayer::RegularLayer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
+                           double scrollFactorY, double opacity, std::optional<std::string> blendMode)
+    : ID(ID),
+      layerName(std::move(layerName)),
+      order(order),
+      scrollFactorX(scrollFactorX),
+      scrollFactorY(scrollFactorY),
+      blendModeName(std::move(blendMode)) {
+    alpha = opacity;
+    if (blendModeName) this->blendMode = *blendModeName;
+}
+
+RT_DEFINE_CLASS(RegularLayer, "com.vennic.models.scene.layers.RegularLayer", kit::Sprite) {
+    c.field("ID", &RegularLayer::ID);
+    c.field("layerName", &RegularLayer::layerName);
+    c.field("order", &RegularLayer::order);
+    c.field("scrollFactorX", &RegularLayer::scrollFactorX);
+    c.field("scrollFactorY", &RegularLayer::scrollFactorY);
+    c.field("opacity", &RegularLayer::opacity);
+}
+
+}  // namespace com::vennic::models::scene::layers
