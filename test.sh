@@ -19,3 +19,9 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$BUILD"
 ctest --output-on-failure -j "$JOBS" --timeout 600
+
+# A short run of every fuzz target of the data loaders (a separate clang build in build/fuzz).
+cd "$OLDPWD"
+if command -v clang++ >/dev/null; then
+  bash fuzz/run.sh "${CLATTER_FUZZ_SECONDS:-3}"
+fi

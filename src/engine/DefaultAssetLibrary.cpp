@@ -153,7 +153,10 @@ void DefaultAssetLibrary::loadManifest() {
         rt::trace("DefaultAssetLibrary", 872, "Warning: Could not load asset manifest (bytes was null)");
         return;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    readManifest(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+void DefaultAssetLibrary::readManifest(const std::string& text) {
     try {
         if (text.empty()) return;
         nlohmann::json list = nlohmann::json::parse(text);

@@ -59,6 +59,8 @@ public:
 
     // Re-reads the manifest; ids no longer in it keep their entries.
     virtual void loadManifest();
+    // Adds the records of a manifest text; a damaged text keeps the records read before the damage.
+    void readManifest(const std::string& text);
     // Queues one request: "WORK", the operation, the id and the handler.
     virtual void __load(rt::FunctionRef operation, const std::string& id, rt::FunctionRef handler);
 

@@ -1,0 +1,44 @@
+#pragma once
+// What the fuzz targets share: quiet traces, and the fixture data set loaded once so that readers
+// that look resources and atlases up find them.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/AssetLoader.h"
+#include "engine/Data.h"
+#include "engine/DefaultAssetLibrary.h"
+#include "models/GameModel.h"
+#include "models/actor/Animation.h"
+#include "rt/Runtime.h"
+
+namespace scripts {
+// The game configuration the data loader creates by name.
+class MyAssets : public rt::Object, public com::vennic::AssetLoader {
+    RT_CLASS(MyAssets)
+public:
+    MyAssets() = default;
+    void loadResources(std::unordered_map<std::string, rt::Value>&) override {}
+    void loadScenes(std::map<int32_t, std::string>&) override {}
+};
+RT_DEFINE_CLASS(MyAssets, "scripts.MyAssets", rt::Object) { c.ctor<>(); }
+}  // namespace scripts
+
+namespace fuzzdata {
+
+inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+
+// Loads the fixture data set (working directory: its folder).
+inline void loadFixture() {
+    rt::registerClasses<scripts::MyAssets>();
+    std::filesystem::current_path(std::string(CLATTER_SOURCE_DIR) + "/tests/fixtures/data");
+    rt::TraceCapture quiet;
+    com::vennic::Data::get();
+    com::vennic::models::GameModel::get();
+}
+
+// Drops what a run left in process-wide lists.
+inline void forgetRun() { com::vennic::models::actor::Animation::allAnimations.clear(); }
+
+}  // namespace fuzzdata

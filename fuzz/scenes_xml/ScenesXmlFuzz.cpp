@@ -1,0 +1,18 @@
+// The scene list reader.
+#include "FuzzData.h"
+#include "models/Scene.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzdata::loadFixture();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    rt::TraceCapture quiet;
+    try {
+        auto root = com::vennic::io::XmlElement::parse(fuzzdata::text(data, size), "scenes.xml");
+        com::vennic::models::GameModel::get()->readScenes(root);
+    } catch (const rt::TextError&) {
+    }
+    return 0;
+}
