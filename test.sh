@@ -17,11 +17,10 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd "$BUILD"
-ctest --output-on-failure -j "$JOBS" --timeout 600
-
 # A short run of every fuzz target of the data loaders (a separate clang build in build/fuzz).
-cd "$OLDPWD"
 if command -v clang++ >/dev/null; then
   bash fuzz/run.sh "${CLATTER_FUZZ_SECONDS:-3}"
 fi
+
+cd "$BUILD"
+ctest --output-on-failure -j "$JOBS" --timeout 600
