@@ -6,24 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/AssetLoader.h"
+#include "engine/data/FixtureAssets.h"
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "models/GameModel.h"
 #include "models/actor/Animation.h"
 #include "rt/Runtime.h"
-
-namespace scripts {
-// The game configuration the data loader creates by name.
-class MyAssets : public rt::Object, public com::vennic::AssetLoader {
-    RT_CLASS(MyAssets)
-public:
-    MyAssets() = default;
-    void loadResources(std::unordered_map<std::string, rt::Value>&) override {}
-    void loadScenes(std::map<int32_t, std::string>&) override {}
-};
-RT_DEFINE_CLASS(MyAssets, "scripts.MyAssets", rt::Object) { c.ctor<>(); }
-}  // namespace scripts
 
 namespace fuzzdata {
 

@@ -4,23 +4,13 @@
 
 #include <filesystem>
 
-#include "engine/AssetLoader.h"
+#include "engine/data/FixtureAssets.h"
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "models/GameModel.h"
 #include "models/Scene.h"
 #include "models/actor/Animation.h"
 
-namespace scripts {
-class MyAssets : public rt::Object, public com::vennic::AssetLoader {
-    RT_CLASS(MyAssets)
-public:
-    MyAssets() = default;
-    void loadResources(std::unordered_map<std::string, rt::Value>&) override {}
-    void loadScenes(std::map<int32_t, std::string>&) override {}
-};
-RT_DEFINE_CLASS(MyAssets, "scripts.MyAssets", rt::Object) { c.ctor<>(); }
-}  // namespace scripts
 
 namespace {
 using namespace com::vennic;

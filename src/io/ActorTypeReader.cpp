@@ -20,10 +20,8 @@ rt::ListRef placedList(const XmlElement& element) {
     auto l = rt::List::make();
     for (const XmlElement& item : element.children()) {
         int32_t order = item.intAtt("order");
-        if (order < 0 || order > MAX_LIST_INDEX) {
-            throw rt::TextError(item.where() + ": list index " + std::to_string(order) + " is out of range 0 to " +
-                                std::to_string(MAX_LIST_INDEX));
-        }
+        if (order < 0 || order > MAX_LIST_INDEX)
+            item.fail("list index " + std::to_string(order) + " is out of range 0 to " + std::to_string(MAX_LIST_INDEX));
         l->set(order, item.att("value"));
     }
     return l;

@@ -4,6 +4,7 @@
 #include "models/background/ColorBackground.h"
 #include "models/background/GradientBackground.h"
 #include "models/background/ImageBackground.h"
+#include "models/background/ScrollingBackground.h"
 
 namespace com::vennic::io {
 

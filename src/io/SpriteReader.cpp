@@ -65,8 +65,7 @@ models::actor::AnimationRef SpriteReader::readAnimation(const XmlElement& elemen
     bool loop = element.boolAtt("loop");
     bool sync = element.boolAtt("sync");
     std::vector<int32_t> durations = readDurations(element.att("durations"));
-    if (across < 1 || down < 1)
-        throw rt::TextError(element.where() + ": \"across\" and \"down\" must be at least 1");
+    if (across < 1 || down < 1) element.fail("\"across\" and \"down\" must be at least 1");
     double frameWidth = static_cast<double>(width) / across;
     double frameHeight = static_cast<double>(height) / down;
     auto simple = readSimpleShapes(element, frameWidth, frameHeight);
@@ -109,7 +108,7 @@ std::map<int32_t, Animation::FixtureDefRef> SpriteReader::readShapes(const XmlEl
         try {
             shape = createShape(child.name(), split(child.att("data"), ','), 0, 0, frameWidth, frameHeight);
         } catch (const rt::TextError& e) {
-            throw rt::TextError(child.where() + ": " + e.text());
+            child.rethrowWithin(e);
         }
         auto def = std::make_shared<models::actor::ShapeFixtureDef>();
         def->setShape(shape);
@@ -206,23 +205,20 @@ bool SpriteReader::EnsureCorrectVertexDirection(Vertices& v) {
 
 void SpriteReader::ReverseVertices(Vertices& v) { std::reverse(v.begin(), v.end()); }
 
-double SpriteReader::getWidth(const Vertices& v) {
+namespace {
+// (largest coordinate, at least 0) - (smallest coordinate, at most 10000000).
+double extent(const SpriteReader::Vertices& v, double P2Vec2::*axis) {
     double lo = 10000000, hi = 0;
     for (const P2Vec2& p : v) {
-        lo = std::min(lo, p.x);
-        hi = std::max(hi, p.x);
+        lo = std::min(lo, p.*axis);
+        hi = std::max(hi, p.*axis);
     }
     return hi - lo;
 }
+}  // namespace
 
-double SpriteReader::getHeight(const Vertices& v) {
-    double lo = 10000000, hi = 0;
-    for (const P2Vec2& p : v) {
-        lo = std::min(lo, p.y);
-        hi = std::max(hi, p.y);
-    }
-    return hi - lo;
-}
+double SpriteReader::getWidth(const Vertices& v) { return extent(v, &P2Vec2::x); }
+double SpriteReader::getHeight(const Vertices& v) { return extent(v, &P2Vec2::y); }
 
 std::shared_ptr<P2PolygonShape> SpriteReader::polygonOf(const Vertices& v, const std::string& where) {
     for (const P2Vec2& p : v) {

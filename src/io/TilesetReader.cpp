@@ -17,10 +17,8 @@ models::ResourceRef TilesetReader::read(int32_t ID, int32_t atlasID, const std::
                                                             std::vector<models::scene::TileRef>());
     for (const XmlElement& child : xml.children()) {
         int32_t id = child.intAtt("id");
-        if (id < 0 || id > MAX_LIST_INDEX) {
-            throw rt::TextError(child.where() + ": tile id " + std::to_string(id) + " is out of range 0 to " +
-                                std::to_string(MAX_LIST_INDEX));
-        }
+        if (id < 0 || id > MAX_LIST_INDEX)
+            child.fail("tile id " + std::to_string(id) + " is out of range 0 to " + std::to_string(MAX_LIST_INDEX));
         auto tile = readTile(child, *tileset);
         if (id >= static_cast<int32_t>(tileset->tiles.size())) tileset->tiles.resize(id + 1);
         tileset->tiles[id] = tile;

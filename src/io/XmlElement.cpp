@@ -107,4 +107,12 @@ std::string XmlElement::where() const {
     return s;
 }
 
+void XmlElement::fail(const std::string& message) const { throw rt::TextError(where() + ": " + message); }
+
+void XmlElement::rethrowWithin(const std::exception& error) const {
+    std::string text = error.what();
+    if (!source().empty() && text.rfind(source(), 0) == 0) throw rt::TextError(text);
+    fail(text);
+}
+
 }  // namespace com::vennic::io

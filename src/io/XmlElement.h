@@ -47,6 +47,10 @@ public:
     const std::string& source() const;
     // "file: element <name> (line n)" for messages.
     std::string where() const;
+    // Raises an rt::TextError of where() followed by the message.
+    [[noreturn]] void fail(const std::string& message) const;
+    // Raises `error` again, prefixed with where() unless it already names this file.
+    [[noreturn]] void rethrowWithin(const std::exception& error) const;
 
 private:
     struct Doc;

@@ -212,10 +212,9 @@ rt::StrMapRef GameModel::readGameAttributes(const std::vector<XmlElement>& list)
             auto l = rt::List::make();
             for (const XmlElement& item : e.children()) {
                 int32_t order = item.intAtt("order");
-                if (order < 0 || order > io::MAX_LIST_INDEX) {
-                    throw rt::TextError(item.where() + ": list index " + std::to_string(order) +
-                                        " is out of range 0 to " + std::to_string(io::MAX_LIST_INDEX));
-                }
+                if (order < 0 || order > io::MAX_LIST_INDEX)
+                    item.fail("list index " + std::to_string(order) + " is out of range 0 to " +
+                              std::to_string(io::MAX_LIST_INDEX));
                 l->set(order, item.att("value"));
             }
             out->set(e.att("name"), l);

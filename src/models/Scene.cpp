@@ -184,7 +184,7 @@ scene::ActorInstanceRef Scene::readActorInstance(const XmlElement& e) {
         a = std::make_shared<scene::ActorInstance>(aid, x, y, scaleX, scaleY, z, angle, group, typeID, values,
                                                    customized);
     } catch (const rt::TextError& err) {
-        throw rt::TextError(e.where() + ": " + err.text());
+        e.rethrowWithin(err);
     }
     if (a->actorType) a->groupID = a->actorType->groupID;
     return a;
@@ -334,8 +334,7 @@ std::shared_ptr<scene::RegionDef> Scene::readRegion(const XmlElement& e) {
             }
         }
     } catch (const rt::TextError& err) {
-        if (err.text().rfind(e.source(), 0) == 0) throw;
-        throw rt::TextError(e.where() + ": " + err.text());
+        e.rethrowWithin(err);
     }
     auto region = std::make_shared<scene::RegionDef>(std::move(shapeList), id, regionName, x, y, 0, bounds);
     shapeList = scene::ShapeList();
@@ -379,8 +378,7 @@ std::shared_ptr<scene::TerrainDef> Scene::readTerrainRegion(const XmlElement& e)
             shapeList.push_back(circle);
         }
     } catch (const rt::TextError& err) {
-        if (err.text().rfind(e.source(), 0) == 0) throw;
-        throw rt::TextError(e.where() + ": " + err.text());
+        e.rethrowWithin(err);
     }
     auto terrain = std::make_shared<scene::TerrainDef>(std::move(shapeList), id, regionName, x, y, group, fill);
     shapeList = scene::ShapeList();
@@ -397,7 +395,7 @@ std::vector<std::shared_ptr<scene::Wireframe>> Scene::readWireframes(const std::
         try {
             w = io::SpriteReader::createWireframe(pts);
         } catch (const rt::TextError& err) {
-            throw rt::TextError(e.where() + ": " + err.text());
+            e.rethrowWithin(err);
         }
         out.push_back(std::make_shared<scene::Wireframe>(link::toPhysicalUnits(x), link::toPhysicalUnits(y), w.width,
                                                          w.height, std::move(w.edges), nullptr));
@@ -435,7 +433,7 @@ std::map<int32_t, scene::layers::RegularLayerRef> Scene::readAllLayers(
                 try {
                     tiles = std::make_shared<scene::TileLayer>(id, order, this, cols, rows);
                 } catch (const rt::TextError& err) {
-                    throw rt::TextError(e.where() + ": " + err.text());
+                    e.rethrowWithin(err);
                 }
             }
             tiles->name = layerName;

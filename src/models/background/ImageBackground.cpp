@@ -50,9 +50,4 @@ RT_DEFINE_CLASS(ImageBackground, "com.vennic.models.background.ImageBackground",
     c.field("repeated", &ImageBackground::repeated);
 }
 
-RT_DEFINE_CLASS(ScrollingBackground, "com.vennic.models.background.ScrollingBackground", ImageBackground) {
-    c.field("xVelocity", &ScrollingBackground::xVelocity);
-    c.field("yVelocity", &ScrollingBackground::yVelocity);
-}
-
 }  // namespace com::vennic::models::background

@@ -10,6 +10,7 @@
 #include "models/actor/ActorType.h"
 #include "models/actor/Sprite.h"
 #include "models/background/ImageBackground.h"
+#include "models/background/ScrollingBackground.h"
 #include "models/scene/Tileset.h"
 
 using namespace com::vennic;
