@@ -108,7 +108,14 @@ void Data::readResourceXML(const io::XmlElement& list) {
     for (const io::XmlElement& e : list.children()) {
         int32_t atlasID = e.has("atlasID") ? e.intAtt("atlasID") : 0;
         int32_t ID = e.intAtt("id");
-        resources[ID] = readResource(ID, atlasID, e.name(), e.att("name"), e);
+        // Reused ids and unknown kinds would silently lose a resource; they are reported.
+        if (resources.count(ID))
+            rt::trace("Data", 0, "Warning: " + e.where() + ": resource id " + std::to_string(ID) +
+                                     " is used twice; this element replaces the earlier one");
+        models::ResourceRef r = readResource(ID, atlasID, e.name(), e.att("name"), e);
+        if (!r) rt::trace("Data", 0, "Warning: " + e.where() + ": no reader reads <" + e.name() + ">; id " +
+                                         std::to_string(ID) + " holds no resource");
+        resources[ID] = r;
     }
 }
 

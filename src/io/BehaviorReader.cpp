@@ -5,16 +5,9 @@ namespace com::vennic::io {
 behavior::BehaviorRef BehaviorReader::readBehavior(const XmlElement& element) {
     int32_t id = element.intAtt("id");
     std::string name = element.att("name");
-    std::string classname;
-    bool isEvent = false;
-    try {
-        classname = element.att("class");
-    } catch (const rt::TextError&) {
-    }
-    try {
-        isEvent = element.att("attachedevent") == "true";
-    } catch (const rt::TextError&) {
-    }
+    // Optional parts: no class gives the empty name, no "attachedevent" no event.
+    std::string classname = element.has("class") ? element.att("class") : std::string();
+    bool isEvent = element.has("attachedevent") && element.att("attachedevent") == "true";
     auto attributes = rt::StrMap::make();
     std::string type = element.att("type");
     for (const XmlElement& child : element.children()) {
@@ -31,11 +24,7 @@ behavior::AttributeRef BehaviorReader::readAttribute(const XmlElement& element, 
     std::string fieldName = element.att("name");
     std::string fullName = element.att("fullname");
     bool hidden = forceHidden ? true : element.att("hidden") == "true";
-    std::string value;
-    try {
-        value = element.att("defaultValue");
-    } catch (const rt::TextError&) {
-    }
+    std::string value = element.has("defaultValue") ? element.att("defaultValue") : std::string();
     return std::make_shared<behavior::Attribute>(id, fieldName, fullName, value, element.name(), rt::Value(), hidden);
 }
 

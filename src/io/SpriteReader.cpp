@@ -41,11 +41,7 @@ models::ResourceRef SpriteReader::read(int32_t ID, int32_t atlasID, const std::s
                                        const XmlElement& xml) {
     int32_t width = xml.intAtt("width");
     int32_t height = xml.intAtt("height");
-    int32_t defaultAnimation = 0;
-    try {
-        defaultAnimation = xml.intAtt("defaultAnimation");
-    } catch (const rt::TextError&) {
-    }
+    int32_t defaultAnimation = xml.has("defaultAnimation") ? xml.intAtt("defaultAnimation") : 0;
     auto sprite = std::make_shared<models::actor::Sprite>(ID, atlasID, name, width, height, defaultAnimation);
     for (const XmlElement& child : xml.children()) sprite->animations[child.intAtt("id")] = readAnimation(child, *sprite);
     return sprite;

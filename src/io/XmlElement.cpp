@@ -11,6 +11,18 @@ struct XmlElement::Doc {
     pugi::xml_document doc;
     std::string source;
     std::string text;  // kept for line numbers in messages
+    mutable std::vector<size_t> lineStarts;  // made on the first message
+
+    int lineOf(ptrdiff_t offset) const {
+        if (lineStarts.empty()) {
+            lineStarts.push_back(0);
+            for (size_t i = 0; i < text.size(); ++i)
+                if (text[i] == '\n') lineStarts.push_back(i + 1);
+        }
+        if (offset < 0) return 0;
+        return static_cast<int>(std::upper_bound(lineStarts.begin(), lineStarts.end(), static_cast<size_t>(offset)) -
+                                lineStarts.begin());
+    }
 };
 
 namespace {
@@ -18,11 +30,6 @@ pugi::xml_node nodeOf(const void* p) {
     return pugi::xml_node(static_cast<pugi::xml_node_struct*>(const_cast<void*>(p)));
 }
 
-int lineAt(const std::string& text, ptrdiff_t offset) {
-    if (offset < 0) return 0;
-    auto end = text.begin() + std::min<ptrdiff_t>(offset, static_cast<ptrdiff_t>(text.size()));
-    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
-}
 }  // namespace
 
 XmlElement XmlElement::parse(std::string_view text, std::string source) {
@@ -33,7 +40,7 @@ XmlElement XmlElement::parse(std::string_view text, std::string source) {
         d->doc.load_buffer(d->text.data(), d->text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!r) {
         throw rt::TextError(d->source + ": malformed XML: " + r.description() + " (line " +
-                            std::to_string(lineAt(d->text, r.offset)) + ")");
+                            std::to_string(d->lineOf(r.offset)) + ")");
     }
     pugi::xml_node first = d->doc.first_child();
     while (first && first.type() != pugi::node_element) first = first.next_sibling();
@@ -102,7 +109,7 @@ std::string XmlElement::where() const {
     s += "element <" + std::string(n.name()) + ">";
     if (doc_) {
         ptrdiff_t off = n.offset_debug();
-        if (off >= 0) s += " (line " + std::to_string(lineAt(doc_->text, off)) + ")";
+        if (off >= 0) s += " (line " + std::to_string(doc_->lineOf(off)) + ")";
     }
     return s;
 }

@@ -36,11 +36,7 @@ GameModel::GameModel(const XmlElement& xml) {
     actualWidth = xml.intAtt("awidth");
     actualHeight = xml.intAtt("aheight");
     scale = xml.intAtt("scale");
-    defaultSceneID = 0;
-    try {
-        defaultSceneID = xml.intAtt("defaultSceneID");
-    } catch (const rt::TextError&) {
-    }
+    defaultSceneID = xml.has("defaultSceneID") ? xml.intAtt("defaultSceneID") : 0;
     shapes = readShapes(xml.child("collisions").children());
     atlases = readAtlases(xml.child("atlases").children());
     autotileFormats = readAutotileFormats(xml.child("autotileFormats").children());

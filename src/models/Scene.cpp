@@ -113,11 +113,8 @@ void Scene::loadFrom(const std::string& xmlText, const std::vector<uint8_t>* til
     animatedTiles.clear();
     actors = readActors(root.child("actors").children());
     behaviorValues = io::ActorTypeReader::readBehaviors(root.child("snippets"));
-    std::string eventText;
-    try {
-        eventText = root.att("eventsnippetid");
-    } catch (const rt::TextError&) {
-    }
+    // Optional: a missing attribute counts as the empty text.
+    std::string eventText = root.has("eventsnippetid") ? root.att("eventsnippetid") : std::string();
     if (!eventText.empty()) {
         eventID = rt::leadingInt(eventText);
         if (eventID >= 0)
@@ -165,11 +162,11 @@ scene::ActorInstanceRef Scene::readActorInstance(const XmlElement& e) {
     int32_t aid = e.intAtt("aid");
     int32_t x = e.intAtt("x");
     int32_t y = e.intAtt("y");
+    // "sx" then "sy": a missing "sx" leaves both at 1, a missing "sy" leaves only scaleY at 1.
     double scaleX = 1, scaleY = 1;
-    try {
+    if (e.has("sx")) {
         scaleX = e.floatAtt("sx");
-        scaleY = e.floatAtt("sy");
-    } catch (const rt::TextError&) {
+        if (e.has("sy")) scaleY = e.floatAtt("sy");
     }
     int32_t z = e.intAtt("z");
     int32_t angle = e.intAtt("a");

@@ -42,7 +42,9 @@ TEST(Data, LoadsEveryResourceKindThroughItsReader) {
 }
 
 TEST(Data, UnknownElementNameLeavesAnEmptyEntryAndNoName) {
+    rt::TraceCapture trace;
     auto data = fixture::loadFixture();
+    EXPECT_TRUE(trace.contains("resources.xml: element <Actor> (line 37): no reader reads <Actor>; id 11 holds no resource"));
     ASSERT_EQ(data->resources.count(11), 1u);
     EXPECT_EQ(data->resources.at(11), nullptr);
     EXPECT_EQ(data->resourceMap.count("Misspelt"), 0u);
@@ -173,4 +175,15 @@ TEST(Data, MalformedFileNamesTheFile) {
         EXPECT_NE(e.text().find("assets/data/resources.xml"), std::string::npos) << e.text();
         EXPECT_NE(e.text().find("line 1"), std::string::npos) << e.text();
     }
+}
+
+TEST(Data, ReusedResourceIDIsReported) {
+    auto data = fixture::loadFixture();
+    rt::TraceCapture trace;
+    data->readResourceXML(io::XmlElement::parse(
+        "<resources><sound id='5' name='A' stream='true' loop='false' pan='0' volume='1' type='ogg'/>"
+        "<Sound id='5' name='B'/></resources>",
+        "resources.xml"));
+    EXPECT_EQ(data->resources.at(5), nullptr);  // the later element replaces the sound
+    EXPECT_TRUE(trace.contains("resource id 5 is used twice"));
 }

@@ -121,10 +121,11 @@ TEST(Scene, FixtureSceneLoads) {
     auto front = std::dynamic_pointer_cast<scene::Layer>(scene->layers.at(2));
     ASSERT_TRUE(front);
     EXPECT_DOUBLE_EQ(front->alpha, 0.5);
-    EXPECT_EQ(front->blendMode, "ADD");
+    EXPECT_EQ(front->tiles->blendName, "ADD");
     auto sky = std::dynamic_pointer_cast<scene::layers::BackgroundLayer>(scene->layers.at(1));
     ASSERT_TRUE(sky);
     EXPECT_EQ(sky->resourceID, 4);
+    EXPECT_EQ(sky->model, Data::get()->resource(4));
     EXPECT_FALSE(scene->retainsAtlases);
     EXPECT_EQ(scene->atlases, (std::vector<int32_t>{1}));
 }

@@ -1,5 +1,7 @@
 #include "models/scene/layers/BackgroundLayer.h"
 
+#include "engine/Data.h"
+
 namespace com::vennic::models::scene::layers {
 
 BackgroundLayer::BackgroundLayer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
@@ -7,7 +9,9 @@ BackgroundLayer::BackgroundLayer(int32_t ID, std::string layerName, int32_t orde
                                  int32_t resourceID, bool customScroll)
     : RegularLayer(ID, std::move(layerName), order, scrollFactorX, scrollFactorY, opacity, std::move(blendMode)),
       resourceID(resourceID),
-      customScroll(customScroll) {}
+      customScroll(customScroll) {
+    model = std::dynamic_pointer_cast<background::ImageBackground>(Data::get()->resource(resourceID));
+}
 
 RT_DEFINE_CLASS(BackgroundLayer, "com.vennic.models.scene.layers.BackgroundLayer", RegularLayer) {
     c.field("resourceID", &BackgroundLayer::resourceID);

@@ -3,15 +3,13 @@
 namespace com::vennic::models::scene::layers {
 
 RegularLayer::RegularLayer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
-                           double scrollFactorY, double opacity, std::optional<std::string> blendMode)
+                           double scrollFactorY, double opacity, std::optional<std::string> /*blendMode*/)
     : ID(ID),
       layerName(std::move(layerName)),
       order(order),
       scrollFactorX(scrollFactorX),
-      scrollFactorY(scrollFactorY),
-      blendModeName(std::move(blendMode)) {
+      scrollFactorY(scrollFactorY) {
     alpha = opacity;
-    if (blendModeName) this->blendMode = *blendModeName;
 }
 
 RT_DEFINE_CLASS(RegularLayer, "com.vennic.models.scene.layers.RegularLayer", kit::Sprite) {

@@ -10,7 +10,7 @@ namespace com::vennic::models::scene::layers {
 class RegularLayer : public kit::Sprite {
     RT_CLASS(RegularLayer)
 public:
-    // `blendMode`: a kit blend-mode name, or none for the kit's default.
+    // `blendMode` (a kit blend-mode name, or none) is accepted and not used here.
     RegularLayer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX, double scrollFactorY,
                  double opacity, std::optional<std::string> blendMode);
 
@@ -20,7 +20,6 @@ public:
     double scrollFactorX;
     double scrollFactorY;
     double opacity = 0;  // declared; the opacity goes to alpha
-    std::optional<std::string> blendModeName;
 
     virtual void updatePosition(double x, double y, double elapsed) {}
 };
