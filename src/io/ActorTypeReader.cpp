@@ -5,11 +5,15 @@
 
 #include "io/TextParts.h"
 #include "models/actor/ActorType.h"
-#include "physics2d/dynamics/P2Body.h"
 
 namespace com::vennic::io {
 
 namespace {
+// Body types of the physics engine's bodies (static, kinematic, dynamic).
+constexpr int STATIC_BODY = 0;
+constexpr int KINEMATIC_BODY = 1;
+constexpr int DYNAMIC_BODY = 2;
+
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -62,12 +66,11 @@ void addEventBehavior(const rt::StrMapRef& values, const std::string& text) {
 
 models::ResourceRef ActorTypeReader::read(int32_t ID, int32_t atlasID, const std::string& type,
                                           const std::string& name, const XmlElement& xml) {
-    using physics2d::dynamics::P2Body;
     auto def = std::make_shared<physics2d::dynamics::P2BodyDef>();
     def->fixedRotation = xml.boolAtt("fixedrot");
     std::string bodyType = xml.att("bodytype");
-    def->type = bodyType == "0" ? P2Body::p2_staticBody
-                                : bodyType == "1" ? P2Body::p2_kinematicBody : P2Body::p2_dynamicBody;
+    def->type = bodyType == "0" ? STATIC_BODY
+                                : bodyType == "1" ? KINEMATIC_BODY : DYNAMIC_BODY;
     def->linearDamping = xml.floatAtt("ldamp");
     def->angularDamping = xml.floatAtt("adamp");
     def->friction = xml.floatAtt("fric");
@@ -85,8 +88,8 @@ models::ResourceRef ActorTypeReader::read(int32_t ID, int32_t atlasID, const std
     int32_t physicsMode = xml.intAtt("physicsMode");
     bool autoScale = xml.boolAtt("ascale");
     bool pausable = xml.boolAtt("pausable");
-    bool ignoreGravity = def->ignoreGravity || def->type == P2Body::p2_staticBody ||
-                         def->type == P2Body::p2_kinematicBody;
+    bool ignoreGravity = def->ignoreGravity || def->type == STATIC_BODY ||
+                         def->type == KINEMATIC_BODY;
     rt::StrMapRef values = readBehaviors(xml.child("snippets"));
     addEventBehavior(values, xml.att("eventsnippetid"));
     return std::make_shared<models::actor::ActorType>(ID, atlasID, name, gid, sprite, values, def, physicsMode,

@@ -8,7 +8,6 @@
 #include "io/SpriteReader.h"
 #include "io/TextParts.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
-#include "physics2d/dynamics/P2Body.h"
 
 using namespace com::vennic;
 using namespace com::vennic::models;
@@ -92,7 +91,7 @@ TEST(ActorTypeReader, ActorTypes) {
     EXPECT_EQ(drummer->physicsMode, 0);
     EXPECT_TRUE(drummer->autoScale);
     EXPECT_FALSE(drummer->ignoreGravity);
-    EXPECT_EQ(drummer->bodyDef->type, physics2d::dynamics::P2Body::p2_dynamicBody);
+    EXPECT_EQ(drummer->bodyDef->type, 2);
     EXPECT_TRUE(drummer->bodyDef->fixedRotation);
     EXPECT_FALSE(drummer->bodyDef->allowSleep);
     EXPECT_EQ(drummer->bodyDef->friction, 0.5);
@@ -101,7 +100,7 @@ TEST(ActorTypeReader, ActorTypes) {
     EXPECT_EQ(rt::toText(values->get("3")), "[first,1.5]");
 
     auto wall = std::static_pointer_cast<actor::ActorType>(data->resource(10));
-    EXPECT_EQ(wall->bodyDef->type, physics2d::dynamics::P2Body::p2_staticBody);
+    EXPECT_EQ(wall->bodyDef->type, 0);
     EXPECT_TRUE(wall->ignoreGravity);  // static bodies ignore gravity
     auto event = wall->behaviorValues->get("2").as<behavior::BehaviorInstance>();
     ASSERT_TRUE(event);
@@ -118,15 +117,14 @@ TEST(ActorTypeReader, BodyTypeIsComparedAsText) {
                      "eventsnippetid='" + event + "'><snippets><s enabled='true' id='12'><v id='0' val='1'/></s></snippets></actor>");
         return std::static_pointer_cast<actor::ActorType>(reader.read(5, 0, "actor", "T", e));
     };
-    using physics2d::dynamics::P2Body;
     struct Case {
         std::string bodytype, ignoreg;
         int type;
         bool ignoresGravity;
     };
-    for (const Case& c : {Case{"0", "false", P2Body::p2_staticBody, true}, Case{"1", "false", P2Body::p2_kinematicBody, true},
-                          Case{"2", "false", P2Body::p2_dynamicBody, false}, Case{"00", "false", P2Body::p2_dynamicBody, false},
-                          Case{"2", "true", P2Body::p2_dynamicBody, true}}) {
+    for (const Case& c : {Case{"0", "false", 0, true}, Case{"1", "false", 1, true},
+                          Case{"2", "false", 2, false}, Case{"00", "false", 2, false},
+                          Case{"2", "true", 2, true}}) {
         auto t = read(c.bodytype, c.ignoreg, "");
         EXPECT_EQ(t->bodyDef->type, c.type) << c.bodytype;
         EXPECT_EQ(t->ignoreGravity, c.ignoresGravity) << c.bodytype << c.ignoreg;
