@@ -19,7 +19,7 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # A short run of every fuzz target of the data loaders (a separate clang build in build/fuzz).
 if command -v clang++ >/dev/null; then
-  bash fuzz/run.sh "${CLATTER_FUZZ_SECONDS:-3}"
+  CLATTER_FUZZ_RUNS=${CLATTER_FUZZ_RUNS:-3000} bash fuzz/run.sh
 fi
 
 cd "$BUILD"

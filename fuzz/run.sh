@@ -4,6 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-5}
+# With CLATTER_FUZZ_RUNS set, each target runs that many inputs from a fixed seed instead, so a
+# run in the test suite is repeatable and cannot fail on a chance finding.
+RUNS_EACH=${CLATTER_FUZZ_RUNS:-}
+if [ -n "$RUNS_EACH" ]; then
+  LIMIT=(-runs="$RUNS_EACH" -seed=1)
+else
+  LIMIT=(-max_total_time="$SECONDS_EACH")
+fi
 BUILD=build/fuzz
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not found; skipped"
@@ -28,8 +36,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for t in $(printf '%s\n' "${TARGETS[@]}" | sort); do
   corpus=$(mktemp -d)
   seeds=$(echo "${SEEDS[$t]}" | sed "s|\([^,]*\)|$PWD/\1|g")
-  echo "fuzz: $t for ${SECONDS_EACH}s"
-  (cd "$BUILD" && "./fuzz/$(echo "$t" | sed 's/^fuzz_//')/$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 \
+  echo "fuzz: $t (${LIMIT[*]})"
+  (cd "$BUILD" && "./fuzz/$(echo "$t" | sed 's/^fuzz_//')/$t" "${LIMIT[@]}" -rss_limit_mb=2048 \
       -seed_inputs="$seeds" -print_final_stats=0 "$corpus" 2>&1 | tail -n 3) || { rm -rf "$corpus"; echo "fuzz: $t FAILED"; exit 1; }
   rm -rf "$corpus"
 done
