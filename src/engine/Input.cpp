@@ -10,6 +10,7 @@
 #include "kit/events/MouseEvent.h"
 #include "kit/events/TouchEvent.h"
 #include "kit/geom/Point.h"
+#include "kit/gesture/RoxGestureAgent.h"
 
 namespace com::vennic {
 
@@ -295,10 +296,13 @@ void Input::enable() {
         Engine::stage->addEventListener(kit::TouchEvent::TOUCH_END,
                                         rt::fn([](rt::Value e) { onTouchEnd(e); }));
     }
-    // Swipes arrive on the root sprite as gesture events whose "extra" point gives the motion.
-    if (Engine::engine && Engine::engine->root)
+    // A gesture agent on the root sprite turns touches into swipe events, whose "extra" point
+    // gives the motion; this runs whether or not the device reports touch support.
+    if (Engine::engine && Engine::engine->root) {
+        kit::RoxGestureAgent agent(Engine::engine->root, kit::RoxGestureAgent::GESTURE);
         Engine::engine->root->addEventListener(SWIPE_EVENT,
                                                rt::fn([](rt::Value e) { onSwipe(e); }));
+    }
     mouseX = mouseY = 0;
     accelX = accelY = accelZ = 0;
     swipeDirection = -1;

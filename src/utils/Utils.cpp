@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 
+#include "kit/display/DisplayObjectContainer.h"
+#include "kit/geom/Point.h"
+#include "kit/geom/Rectangle.h"
 #include "kit/sound/SoundTransform.h"
 #include "kit/store/SharedObject.h"
 
@@ -14,6 +17,11 @@ double Utils::_volume = 1;
 double Utils::_pan = 0;
 std::shared_ptr<kit::SoundTransform> Utils::_soundTransform =
     std::make_shared<kit::SoundTransform>(1.0, 0.0);
+std::shared_ptr<kit::Point> Utils::point = std::make_shared<kit::Point>();
+std::shared_ptr<kit::Point> Utils::point2 = std::make_shared<kit::Point>();
+std::shared_ptr<kit::Rectangle> Utils::rect = std::make_shared<kit::Rectangle>();
+std::shared_ptr<kit::Point> Utils::zero = std::make_shared<kit::Point>();
+std::shared_ptr<kit::Point> Utils::camera = std::make_shared<kit::Point>();
 
 namespace {
 double getX(rt::Object& o) { return rt::Conv<double>::from(rt::getField(o, "x")); }
@@ -226,24 +234,48 @@ void Utils::loadMap(const rt::StrMapRef& map, const std::string& fileName,
 
 void Utils::stepTowards(rt::Object& object, double x, double y, double distance) {
     double ox = getX(object), oy = getY(object);
-    double dx = x - ox, dy = y - oy;
-    double len = std::sqrt(dx * dx + dy * dy);
+    point->x = x - ox;
+    point->y = y - oy;
+    double len = point->length();
     if (len <= distance) {
         setXY(object, x, y);
         return;
     }
-    setXY(object, ox + dx / len * distance, oy + dy / len * distance);
+    point->normalize(distance);
+    setXY(object, ox + point->x, oy + point->y);
 }
 
 void Utils::anchorTo(rt::Object& object, rt::Object& anchor, double distance) {
     double ax = getX(anchor), ay = getY(anchor);
-    double dx = getX(object) - ax, dy = getY(object) - ay;
-    double len = std::sqrt(dx * dx + dy * dy);
-    if (len > distance) {
-        dx = dx / len * distance;
-        dy = dy / len * distance;
+    point->x = getX(object) - ax;
+    point->y = getY(object) - ay;
+    if (point->length() > distance) point->normalize(distance);
+    setXY(object, ax + point->x, ay + point->y);
+}
+
+void Utils::setCamera(double x, double y) {
+    camera->x = x;
+    camera->y = y;
+}
+
+void Utils::removeAllChildren(const std::shared_ptr<kit::DisplayObjectContainer>& container) {
+    if (!container) return;
+    while (container->numChildren() > 0) {
+        auto child = container->getChildAt(0);
+        if (auto inner = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(child))
+            removeAllChildren(inner);
+        container->removeChild(child);
     }
-    setXY(object, ax + dx, ay + dy);
+}
+
+void Utils::demouse(const std::shared_ptr<kit::DisplayObjectContainer>& container) {
+    if (!container) return;
+    for (int i = 0; i < container->numChildren(); ++i) {
+        if (auto inner = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(container->getChildAt(i)))
+            demouse(inner);
+        container->mouseChildren = false;
+        container->mouseEnabled = false;
+    }
 }
 
 void Utils::angleXY(rt::Object& object, double angle, double length, double x, double y) {
@@ -268,6 +300,15 @@ void Utils::clampInRect(rt::Object& object, double x, double y, double width, do
 
 RT_DEFINE_CLASS(Utils, "com.vennic.utils.Utils", rt::Object) {
     c.staticField("_time", &Utils::_time);
+    c.staticField("point", &Utils::point);
+    c.staticField("point2", &Utils::point2);
+    c.staticField("rect", &Utils::rect);
+    c.staticField("zero", &Utils::zero);
+    c.staticField("camera", &Utils::camera);
+    c.staticMethod("setCamera", &Utils::setCamera);
+    c.staticMethod("resetCamera", &Utils::resetCamera);
+    c.staticMethod("removeAllChildren", &Utils::removeAllChildren);
+    c.staticMethod("demouse", &Utils::demouse);
     c.staticMethod("saveToSharedObject", &Utils::saveToSharedObject);
     c.staticMethod("loadFromSharedObject", &Utils::loadFromSharedObject);
     c.staticMethod("flushSharedObject", &Utils::flushSharedObject);

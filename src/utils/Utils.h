@@ -11,6 +11,9 @@
 #include "rt/Runtime.h"
 
 namespace kit {
+class DisplayObjectContainer;
+class Point;
+class Rectangle;
 class SharedObject;
 class SoundTransform;
 }  // namespace kit
@@ -25,6 +28,19 @@ public:
     static constexpr double DEG = 57.29577951308402;
     static constexpr double RAD = 0.01745329251994278;
     static constexpr int32_t blackColor = static_cast<int32_t>(0xFF000000u);
+
+    static constexpr int32_t rate = 1;
+    static constexpr int32_t _seed = 0;
+
+    // Scratch objects shared by the actor, the collision masks, anchorTo and stepTowards: whoever
+    // writes them owns them only until the next call that uses them.
+    static std::shared_ptr<kit::Point> point;
+    static std::shared_ptr<kit::Point> point2;
+    static std::shared_ptr<kit::Rectangle> rect;
+    // A point at (0, 0) for game code.
+    static std::shared_ptr<kit::Point> zero;
+    // Set by setCamera, reset by resetCamera.
+    static std::shared_ptr<kit::Point> camera;
 
     // Reference time of timeFlag, in seconds.
     static double _time;
@@ -134,6 +150,17 @@ public:
     // any) is called with true before this returns.
     static void loadMap(const rt::StrMapRef& map, const std::string& fileName,
                         const rt::FunctionRef& callback);
+
+    // ---- camera ----
+    static void setCamera(double x, double y);
+    static void resetCamera() { setCamera(0, 0); }
+
+    // ---- display list ----
+    // Detaches every descendant: each child is emptied the same way before it is removed.
+    static void removeAllChildren(const std::shared_ptr<kit::DisplayObjectContainer>& container);
+    // Turns the mouse off on every container below this one and on the container itself; a
+    // container without children is left as it is.
+    static void demouse(const std::shared_ptr<kit::DisplayObjectContainer>& container);
 
     // ---- geometry on objects with x and y ----
     static void stepTowards(rt::Object& object, double x, double y, double distance = 1);

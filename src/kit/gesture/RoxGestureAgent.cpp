@@ -53,15 +53,22 @@ RoxGestureAgent::RoxGestureAgent(const DisplayObjectRef& target, int32_t)
     listener_ = rt::fn([tracker = tracker_](rt::Value v) {
         if (auto e = v.as<TouchEvent>()) tracker->onTouch(*e);
     });
-    target->addEventListener(TouchEvent::TOUCH_BEGIN, listener_);
-    target->addEventListener(TouchEvent::TOUCH_END, listener_);
+    // The application sends touches to the stage, so an object already on a stage is watched
+    // through its stage (its own mouse flags do not hide touches from the agent); an object off
+    // the stage is watched through the touches that bubble up to it.
+    source_ = target->stageRef();
+    if (!source_.lock()) source_ = target;
+    if (auto source = source_.lock()) {
+        source->addEventListener(TouchEvent::TOUCH_BEGIN, listener_);
+        source->addEventListener(TouchEvent::TOUCH_END, listener_);
+    }
 }
 
 void RoxGestureAgent::dispose() {
-    auto t = target_.lock();
-    if (t && listener_) {
-        t->removeEventListener(TouchEvent::TOUCH_BEGIN, listener_);
-        t->removeEventListener(TouchEvent::TOUCH_END, listener_);
+    auto source = source_.lock();
+    if (source && listener_) {
+        source->removeEventListener(TouchEvent::TOUCH_BEGIN, listener_);
+        source->removeEventListener(TouchEvent::TOUCH_END, listener_);
     }
     listener_.reset();
 }

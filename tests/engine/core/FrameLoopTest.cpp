@@ -1,5 +1,7 @@
 #include "EngineHarness.h"
 
+#include <algorithm>
+
 #include "behavior/TimedTask.h"
 #include "graphics/transitions/Transition.h"
 #include "physics2d/collision/P2AABB.h"
@@ -163,6 +165,32 @@ TEST_F(FrameLoop, AKeyPressedBetweenFramesReachesExactlyTheNextStep) {
     key(false, 32);
     frame(10);  // 11 in hand: one step
     EXPECT_EQ(calls, (std::vector<std::string>{"p-", "-r"}));
+}
+
+TEST_F(FrameLoop, AFingerStrokeFromTheWindowIsASwipeForOneStep) {
+    withScene();
+    int swipeCalls = 0;
+    engine->whenSwipedListeners->push(Value(rt::fn([&] { ++swipeCalls; })));
+    std::vector<bool> right;
+    engine->whenUpdatedListeners->push(Value(rt::fn([&] { right.push_back(Input::swipedRight); })));
+    auto touch = [](kit::InputRecord::Kind kind, double x) {
+        kit::InputRecord r;
+        r.kind = kind;
+        r.touchId = 4;
+        r.x = x;
+        r.y = 300;
+        kit::Lib::dispatchInput(r);
+    };
+    touch(kit::InputRecord::Kind::TouchBegin, 100);
+    clock += 120;
+    touch(kit::InputRecord::Kind::TouchEnd, 500);
+    frame(20);  // the stroke's 120 ms and these 20: several steps
+    ASSERT_GE(right.size(), 2u);
+    // The end of the first step turns the swipe into the flag, which the second step sees.
+    EXPECT_FALSE(right[0]);
+    EXPECT_TRUE(right[1]);
+    EXPECT_EQ(std::count(right.begin(), right.end(), true), 1) << "the flag lasts one step";
+    EXPECT_EQ(swipeCalls, 1);
 }
 
 TEST_F(FrameLoop, ASimulatedPressAfterTheKeyPassCallsTheListenersAtOnce) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "kit/display/Sprite.h"
+#include "kit/geom/Point.h"
 #include "utils/Mathematics.h"
 #include "utils/Utils.h"
 
@@ -184,6 +186,55 @@ TEST(Utils, GeometryMovesObjectsByName) {
     Utils::angleXY(c, 180, 2, 1, 1);
     EXPECT_NEAR(c.x, -1, 1e-9);
     EXPECT_NEAR(c.y, 1, 1e-9);
+}
+
+TEST(Utils, StepsUseTheSharedScratchPoint) {
+    Spot s(0, 0);
+    Utils::stepTowards(s, 0, 10, 4);
+    EXPECT_DOUBLE_EQ(Utils::point->y, 4) << "the scratch point holds the step taken";
+    Spot anchor(0, 0), far(-8, 6);
+    Utils::anchorTo(far, anchor, 5);
+    EXPECT_DOUBLE_EQ(Utils::point->x, -4);
+    EXPECT_DOUBLE_EQ(Utils::point->y, 3);
+    EXPECT_DOUBLE_EQ(far.x, -4);
+    EXPECT_DOUBLE_EQ(far.y, 3);
+
+    Utils::setCamera(12.5, -3);
+    EXPECT_DOUBLE_EQ(Utils::camera->x, 12.5);
+    EXPECT_DOUBLE_EQ(Utils::camera->y, -3);
+    Utils::resetCamera();
+    EXPECT_DOUBLE_EQ(Utils::camera->x, 0);
+    EXPECT_DOUBLE_EQ(Utils::camera->y, 0);
+}
+
+TEST(Utils, DisplayListCleanUpReachesEveryDescendant) {
+    // root -> a (-> a1 -> a11, a2), b (empty container)
+    auto root = std::make_shared<kit::Sprite>();
+    auto a = std::make_shared<kit::Sprite>(), a1 = std::make_shared<kit::Sprite>(),
+         a11 = std::make_shared<kit::Sprite>(), a2 = std::make_shared<kit::Sprite>(),
+         b = std::make_shared<kit::Sprite>();
+    root->addChild(a);
+    root->addChild(b);
+    a->addChild(a1);
+    a->addChild(a2);
+    a1->addChild(a11);
+
+    Utils::demouse(root);
+    for (auto* c : {root.get(), a.get(), a1.get()}) {
+        EXPECT_FALSE(c->mouseChildren);
+        EXPECT_FALSE(c->mouseEnabled);
+    }
+    for (auto* leaf : {a11.get(), a2.get(), b.get()}) {
+        EXPECT_TRUE(leaf->mouseChildren) << "a container without children is left unchanged";
+        EXPECT_TRUE(leaf->mouseEnabled);
+    }
+
+    Utils::removeAllChildren(root);
+    EXPECT_EQ(root->numChildren(), 0);
+    EXPECT_EQ(a->numChildren(), 0);
+    EXPECT_EQ(a1->numChildren(), 0);
+    for (auto* d : {a.get(), a1.get(), a11.get(), a2.get(), b.get()})
+        EXPECT_EQ(d->parent(), nullptr) << "every descendant is detached";
 }
 
 TEST(Utils, SmallNumberHelpers) {

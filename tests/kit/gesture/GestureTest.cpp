@@ -2,6 +2,7 @@
 
 #include "kit/app/Lib.h"
 #include "kit/display/Sprite.h"
+#include "kit/display/Stage.h"
 #include "kit/events/TouchEvent.h"
 #include "kit/geom/Point.h"
 #include "kit/gesture/RoxGestureAgent.h"
@@ -72,4 +73,33 @@ TEST_F(Swipes, TwoFingersMakeNoSwipeUntilBothAreUp) {
     touch(TouchEvent::TOUCH_END, 3, 0, 300);
     ASSERT_EQ(swipes.size(), 1u);
     EXPECT_DOUBLE_EQ(swipes[0].second, 300);
+}
+
+// The application sends touches to the stage only; an agent on a sprite that is on the stage
+// (as the engine's root sprite is, with its mouse flags off) still sees them and swipes the sprite.
+TEST(SwipesOnStage, TouchesSentToTheStageSwipeTheWatchedSprite) {
+    int32_t now = 0;
+    kit::Lib::setTimer([&] { return now; });
+    auto stage = std::make_shared<kit::Stage>(640, 480);
+    auto root = std::make_shared<kit::Sprite>();
+    root->mouseEnabled = root->mouseChildren = false;
+    stage->addChild(root);
+    std::make_shared<kit::RoxGestureAgent>(root);
+    int rootSwipes = 0, stageSwipes = 0;
+    root->addEventListener(kit::RoxGestureEvent::GESTURE_SWIPE,
+                           rt::fn([&](rt::Value) { ++rootSwipes; }));
+    stage->addEventListener(kit::RoxGestureEvent::GESTURE_SWIPE,
+                            rt::fn([&](rt::Value) { ++stageSwipes; }));
+    auto touch = [&](const std::string& type, double x) {
+        auto e = std::make_shared<TouchEvent>(type, true, false, 1);
+        e->stageX = x;
+        e->stageY = 10;
+        stage->dispatchEvent(e);
+    };
+    touch(TouchEvent::TOUCH_BEGIN, 10);
+    now += 100;
+    touch(TouchEvent::TOUCH_END, 400);
+    EXPECT_EQ(rootSwipes, 1);
+    EXPECT_EQ(stageSwipes, 0);  // the swipe goes to the sprite, not to where the touches arrived
+    kit::Lib::setTimer(nullptr);
 }
