@@ -8,7 +8,7 @@
 
 #include "engine/data/FixtureAssets.h"
 #include "engine/Data.h"
-#include "engine/DefaultAssetLibrary.h"
+#include "engine/data/DataFixture.h"
 #include "models/GameModel.h"
 #include "models/actor/Animation.h"
 #include "rt/Runtime.h"
@@ -20,7 +20,7 @@ inline std::string text(const uint8_t* data, size_t size) { return std::string(r
 // Loads the fixture data set (working directory: its folder).
 inline void loadFixture() {
     rt::registerClasses<scripts::MyAssets>();
-    std::filesystem::current_path(std::string(CLATTER_SOURCE_DIR) + "/tests/fixtures/data");
+    fixture::useDataSet(fixture::dataDir());
     rt::TraceCapture quiet;
     com::vennic::Data::get();
     com::vennic::models::GameModel::get();

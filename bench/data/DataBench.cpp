@@ -6,7 +6,7 @@
 
 #include "engine/data/FixtureAssets.h"
 #include "engine/Data.h"
-#include "engine/DefaultAssetLibrary.h"
+#include "engine/data/DataFixture.h"
 #include "models/GameModel.h"
 #include "models/Scene.h"
 #include "models/actor/Animation.h"
@@ -15,10 +15,9 @@
 namespace {
 using namespace com::vennic;
 
+// A fresh catalogue, data loader and game model in the fixture's folder.
 void freshData() {
-    Data::instance = nullptr;
-    Data::theLoader = nullptr;
-    models::GameModel::instance = nullptr;
+    fixture::useDataSet(fixture::dataDir());
     models::actor::Animation::allAnimations.clear();
 }
 
@@ -27,7 +26,6 @@ void setUp() {
     if (done) return;
     done = true;
     rt::registerClasses<scripts::MyAssets>();
-    std::filesystem::current_path(std::string(CLATTER_SOURCE_DIR) + "/tests/fixtures/data");
 }
 
 // A scene of 1000 placed actors on a 100 x 60 tile layer filled by its tile file.
@@ -72,7 +70,6 @@ static void BM_LoadDataSet(benchmark::State& state) {
     setUp();
     for (auto _ : state) {
         freshData();
-        DefaultAssetLibrary::set(nullptr);
         rt::TraceCapture quiet;
         auto data = Data::get();
         benchmark::DoNotOptimize(data->resources.size());

@@ -1,16 +1,18 @@
-// The asset catalogue's manifest reader: any text adds records or traces a warning.
-#include "FuzzData.h"
+// The asset manifest reader: any text yields records (each with a known kind and a path inside the
+// game folder) or a text exception, never a crash.
+#include <cstdint>
+#include <string_view>
+
+#include "kit/assets/AssetManifest.h"
+#include "kit/assets/AssetType.h"
+#include "rt/Runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static auto lib = [] {
-        std::filesystem::current_path(std::filesystem::temp_directory_path());
-        rt::TraceCapture quiet;
-        return std::make_shared<DefaultAssetLibrary>();
-    }();
     rt::TraceCapture quiet;
-    lib->path.clear();
-    lib->type.clear();
-    lib->readManifest(fuzzdata::text(data, size));
-    for (const auto& id : lib->list()) lib->exists(id, "TEXT");
+    try {
+        for (const auto& e : kit::AssetManifest::parse(std::string_view(reinterpret_cast<const char*>(data), size)))
+            if (!kit::AssetType::known(e.type) || !kit::AssetManifest::pathStaysInside(e.path)) __builtin_trap();
+    } catch (const rt::TextError&) {
+    }
     return 0;
 }

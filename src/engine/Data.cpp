@@ -1,6 +1,5 @@
 #include "engine/Data.h"
 
-#include "engine/DefaultAssetLibrary.h"
 #include "io/ActorTypeReader.h"
 #include "io/BackgroundReader.h"
 #include "io/BehaviorReader.h"
@@ -8,6 +7,7 @@
 #include "io/SoundReader.h"
 #include "io/SpriteReader.h"
 #include "io/TilesetReader.h"
+#include "kit/assets/Assets.h"
 #include "models/GameModel.h"
 #include "models/actor/Sprite.h"
 
@@ -23,10 +23,16 @@ const char* const SCENES_XML = "assets/data/scenes.xml";
 const char* const BEHAVIORS_XML = "assets/data/behaviors.xml";
 }  // namespace
 
-std::optional<std::string> Data::assetText(const std::string& id) { return DefaultAssetLibrary::get()->getText(id); }
+std::optional<std::string> Data::assetText(const std::string& id) {
+    rt::Value text = kit::Assets::getText(id);
+    if (!text.isText()) return std::nullopt;
+    return text.asText();
+}
 
 std::optional<std::vector<uint8_t>> Data::assetBytes(const std::string& id) {
-    return DefaultAssetLibrary::get()->getBytes(id);
+    kit::ByteArrayRef bytes = kit::Assets::getBytes(id);
+    if (!bytes) return std::nullopt;
+    return bytes->bytes();
 }
 
 std::shared_ptr<Data> Data::get() {
@@ -34,8 +40,8 @@ std::shared_ptr<Data> Data::get() {
     instance = std::make_shared<Data>();
     const rt::ClassInfo* cls = rt::resolveClass("scripts.MyAssets");
     rt::Ref made = cls ? rt::createInstance(*cls, {}) : nullptr;
-    auto loader = std::dynamic_pointer_cast<AssetLoader>(made);
-    if (!loader) throw rt::TextError("Data - the game configuration class scripts.MyAssets is not available");
+    if (!made) throw rt::TextError("Data - the game configuration class scripts.MyAssets is not available");
+    auto loader = std::make_shared<AssetLoader>(made);
     theLoader = loader;
     instance->loader = loader;
     instance->loadAll();
@@ -145,7 +151,7 @@ models::ResourceRef Data::resource(int32_t ID) const {
 std::shared_ptr<kit::BitmapData> Data::getGraphicAsset(const std::string& key, const std::string& path) {
     auto it = resourceAssets.find(key);
     if (it == resourceAssets.end() || it->second.isNull()) {
-        rt::Value loaded(DefaultAssetLibrary::get()->getBitmapData(path));
+        rt::Value loaded(kit::Assets::getBitmapData(path, false));
         if (it == resourceAssets.end()) it = resourceAssets.emplace(key, loaded).first;
         else it->second = loaded;
     }

@@ -1,82 +1,76 @@
 #pragma once
-// The asset catalogue: maps asset ids to file paths and kinds, read from the "manifest" file in
-// the working directory (a JSON list of {"id", "path", "type"} records). It answers synchronous
-// requests by loading the file at once, serves asynchronous requests through one worker thread
-// whose results are delivered on the main thread by __poll, and, with "-livereload" among the
-// process arguments, re-reads the manifest when its modification time changes (checked every
-// 2000 ms from __poll).
+// The asset catalogue: the asset registry's "default" library. It is the kit's manifest library
+// (ids mapped to paths and kinds, read from the "manifest" file in the working directory, and
+// synchronous getters that load the file at once) with what the game adds to it:
+// - asynchronous requests served by one worker thread. A request queues "WORK", the getter, the
+//   id and the handler; the main thread's once-per-frame `__poll` starts the worker while
+//   requests are outstanding, hands every finished "RESULT" to its handler on the main thread and
+//   sends "EXIT" to the worker once every result has been delivered;
+// - with "-livereload" among the process arguments, a repeating 2000 ms timer that re-reads the
+//   manifest when its modification time has moved on and reports the "change" to the registry.
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "kit/display/BitmapData.h"
+#include "kit/assets/ManifestLibrary.h"
+#include "kit/thread/SyncQueue.h"
+#include "kit/thread/Thread.h"
+#include "kit/thread/Timer.h"
 #include "rt/Runtime.h"
 
-class DefaultAssetLibrary : public rt::Object {
+class DefaultAssetLibrary : public kit::ManifestLibrary {
     RT_CLASS(DefaultAssetLibrary)
 public:
-    // The asset kinds by name: "BINARY", "FONT", "IMAGE", "MOVIE_CLIP", "MUSIC", "SOUND",
-    // "TEMPLATE", "TEXT".
-    static bool isKind(const std::string& name);
-
-    // Reads the manifest; `liveReload` starts the modification-time watch.
-    explicit DefaultAssetLibrary(bool liveReload = false);
+    // Reads the manifest, watching it when the process was started with "-livereload".
+    DefaultAssetLibrary();
+    // Reads the manifest, watching it when `liveReload`.
+    explicit DefaultAssetLibrary(bool liveReload);
     ~DefaultAssetLibrary() override;
 
-    // The process's catalogue, made on first use (live reload when the process arguments hold
-    // "-livereload").
-    static std::shared_ptr<DefaultAssetLibrary> get();
-    // Replaces the process's catalogue (for a new working directory); null drops it.
-    static void set(std::shared_ptr<DefaultAssetLibrary> library);
+    // Modification time of "manifest" in ms when it was last read (live reload only).
+    double lastModified = 0;
+    // The live-reload timer, or none.
+    kit::TimerRef timer;
 
-    std::map<std::string, std::string> path;  // id -> file path
-    std::map<std::string, std::string> type;  // id -> kind name
-    double lastModified = 0;                   // ms, live reload only
-    bool liveReload = false;
-    // Called with (this catalogue, "change") after a live reload.
-    std::function<void(DefaultAssetLibrary&, const std::string&)> onChange;
+    // Queue a request for the matching getter; the handler gets the result on the main thread.
+    void loadBitmapData(const std::string& id, const rt::FunctionRef& handler) override;
+    void loadBytes(const std::string& id, const rt::FunctionRef& handler) override;
+    void loadFont(const std::string& id, const rt::FunctionRef& handler) override;
+    void loadMusic(const std::string& id, const rt::FunctionRef& handler) override;
+    void loadSound(const std::string& id, const rt::FunctionRef& handler) override;
+    // `loadBytes`, the handler receiving the bytes as text (none when there are none).
+    void loadText(const std::string& id, const rt::FunctionRef& handler) override;
 
-    // Whether the id is known and its kind serves the requested kind (empty: any kind).
-    virtual bool exists(const std::string& id, const std::string& kind = "") const;
-    virtual std::optional<std::string> getPath(const std::string& id) const;
-    virtual std::shared_ptr<kit::BitmapData> getBitmapData(const std::string& id) const;
-    virtual std::optional<std::vector<uint8_t>> getBytes(const std::string& id) const;
-    virtual std::optional<std::string> getText(const std::string& id) const;
-    virtual bool isLocal(const std::string& id, const std::string& kind = "") const { return true; }
-    virtual std::vector<std::string> list(const std::string& kind = "") const;
+    // Queues one request: "WORK", the operation (a callable taking the id), the id, the handler.
+    void __load(const rt::FunctionRef& operation, const std::string& id, const rt::FunctionRef& handler);
 
-    // Queue a request for the matching getter; the handler receives the result on the main thread.
-    using Handler = std::function<void(const rt::Value&)>;
-    virtual void loadBitmapData(const std::string& id, Handler handler);
-    virtual void loadBytes(const std::string& id, Handler handler);
-    virtual void loadText(const std::string& id, Handler handler);
-
-    // Re-reads the manifest; ids no longer in it keep their entries.
-    virtual void loadManifest();
-    // Adds the records of a manifest text; a damaged text keeps the records read before the damage.
-    void readManifest(const std::string& text);
-    // Queues one request: "WORK", the operation, the id and the handler.
-    virtual void __load(rt::FunctionRef operation, const std::string& id, rt::FunctionRef handler);
-
-    // Main thread, once per frame: starts the worker when requests are outstanding, delivers
-    // finished results, tells an idle worker to end, and runs the live-reload check.
-    static void __poll();
-    // The worker thread's body.
-    static void __doWork();
-
-    // Asynchronous requests ever queued / results ever delivered.
-    static int32_t loading;
-    static int32_t loaded;
-
-    // Live-reload check (the repeating 2000 ms timer): re-reads a manifest that changed.
+    // The live-reload check the timer runs: re-reads a manifest whose modification time moved on
+    // and calls the registry's change callback with (this catalogue, "change"). While requests
+    // are outstanding the check waits for a later tick, as the worker reads the maps then.
     void checkManifest();
 
+    // Asynchronous requests ever queued / results ever delivered (main thread only).
+    static int32_t loading;
+    static int32_t loaded;
+    static kit::SyncQueueRef workerIncomingQueue;  // main thread -> worker
+    static kit::SyncQueueRef workerResult;         // worker -> main thread
+    static kit::ThreadRef workerThread;            // the worker while it exists
+
+    // Main thread, once per frame: starts the worker when requests are outstanding and delivers
+    // the finished results; otherwise tells an existing worker to end.
+    static void __poll();
+    // The worker thread's body: serves "WORK" until "EXIT".
+    static void __doWork();
+
+    // Start-up: the registry makes this catalogue as its "default" library on first use, and the
+    // kit's frame calls `__poll`. Calling it again changes nothing.
+    static void install();
+
 private:
-    double lastCheck_ = 0;
+    void watch();
+    // Whether the process arguments hold "-livereload".
+    static bool liveReloadAsked();
 };
+
+using DefaultAssetLibraryRef = std::shared_ptr<DefaultAssetLibrary>;

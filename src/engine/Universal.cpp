@@ -1,13 +1,13 @@
 #include "engine/Universal.h"
 
-#include <fstream>
 #include <pugixml.hpp>
-#include <sstream>
 
+#include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
 #include "engine/ScreenScale.h"
 #include "kit/app/Capabilities.h"
 #include "kit/app/Lib.h"
+#include "kit/assets/Assets.h"
 #include "kit/display/Stage.h"
 #include "kit/events/Event.h"
 #include "kit/events/KeyboardEvent.h"
@@ -20,6 +20,9 @@ using Config = scripts::MyAssets;
 std::shared_ptr<Engine> Universal::theEngine;
 
 void Universal::main() {
+    // The registry's "default" library is the asset catalogue, made from the working folder's
+    // manifest when the first asset is asked for.
+    DefaultAssetLibrary::install();
     auto current = kit::Lib::current();
     if (auto st = current->stageRef()) {
         st->align = kit::StageAlign::TOP_LEFT;
@@ -58,12 +61,10 @@ void Universal::init() {
 
 std::vector<bool> Universal::readScales() {
     const char* path = "assets/data/game.xml";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw rt::TextError(std::string("Could not read ") + path);
-    std::stringstream text;
-    text << in.rdbuf();
+    rt::Value text = kit::Assets::getText(path);
+    if (!text.isText()) throw rt::TextError(std::string("Could not read ") + path);
     pugi::xml_document doc;
-    std::string body = text.str();
+    const std::string& body = text.asText();
     if (!doc.load_buffer(body.data(), body.size()))
         throw rt::TextError(std::string(path) + " is not well-formed XML");
     pugi::xml_node root = doc.document_element();

@@ -5,15 +5,13 @@
 
 #include "io/TextParts.h"
 #include "models/actor/ActorType.h"
+#include "physics2d/dynamics/P2Body.h"
 
 namespace com::vennic::io {
 
-namespace {
-// Body types of the physics engine's bodies (static, kinematic, dynamic).
-constexpr int STATIC_BODY = 0;
-constexpr int KINEMATIC_BODY = 1;
-constexpr int DYNAMIC_BODY = 2;
+using physics2d::dynamics::P2Body;
 
+namespace {
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -69,8 +67,9 @@ models::ResourceRef ActorTypeReader::read(int32_t ID, int32_t atlasID, const std
     auto def = std::make_shared<physics2d::dynamics::P2BodyDef>();
     def->fixedRotation = xml.boolAtt("fixedrot");
     std::string bodyType = xml.att("bodytype");
-    def->type = bodyType == "0" ? STATIC_BODY
-                                : bodyType == "1" ? KINEMATIC_BODY : DYNAMIC_BODY;
+    def->type = bodyType == "0"   ? P2Body::p2_staticBody
+                : bodyType == "1" ? P2Body::p2_kinematicBody
+                                  : P2Body::p2_dynamicBody;
     def->linearDamping = xml.floatAtt("ldamp");
     def->angularDamping = xml.floatAtt("adamp");
     def->friction = xml.floatAtt("fric");
@@ -88,8 +87,8 @@ models::ResourceRef ActorTypeReader::read(int32_t ID, int32_t atlasID, const std
     int32_t physicsMode = xml.intAtt("physicsMode");
     bool autoScale = xml.boolAtt("ascale");
     bool pausable = xml.boolAtt("pausable");
-    bool ignoreGravity = def->ignoreGravity || def->type == STATIC_BODY ||
-                         def->type == KINEMATIC_BODY;
+    bool ignoreGravity = def->ignoreGravity || def->type == P2Body::p2_staticBody ||
+                         def->type == P2Body::p2_kinematicBody;
     rt::StrMapRef values = readBehaviors(xml.child("snippets"));
     addEventBehavior(values, xml.att("eventsnippetid"));
     return std::make_shared<models::actor::ActorType>(ID, atlasID, name, gid, sprite, values, def, physicsMode,

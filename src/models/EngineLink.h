@@ -1,7 +1,8 @@
 #pragma once
 // The engine settings that the game model and the readers consult: whether the engine runs
 // without physics, the physics scale (pixels per physics unit), the asset scale and its folder,
-// and the pause flag.
+// and the pause flag. Each reads the engine's static of the moment (`Engine::NO_PHYSICS`,
+// `Engine::physicsScale`, `Engine::SCALE`, `Engine::IMG_BASE`, `Engine::paused`).
 
 #include <string>
 

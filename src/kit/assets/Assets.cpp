@@ -14,10 +14,31 @@ struct Registry {
     std::unordered_map<std::string, SoundRef> sounds;
     std::unordered_map<std::string, SoundRef> music;  // streamed: kept apart from effects
     std::unordered_map<std::string, FontRef> fonts;
+    std::function<AssetLibraryRef()> makeDefault;
+    bool makingDefault = false;  // the factory is running: no second library meanwhile
 };
 Registry& reg() {
     static Registry r;
     return r;
+}
+
+// The registered library of that name; the "default" one is made by the factory when missing.
+AssetLibraryRef library(const std::string& name) {
+    Registry& r = reg();
+    auto it = r.libraries.find(name);
+    if (it != r.libraries.end()) return it->second;
+    if (name != "default" || !r.makeDefault || r.makingDefault) return nullptr;
+    r.makingDefault = true;
+    AssetLibraryRef made;
+    try {
+        made = r.makeDefault();
+    } catch (...) {
+        r.makingDefault = false;
+        throw;
+    }
+    r.makingDefault = false;
+    if (made) Assets::registerLibrary(name, made);
+    return made;
 }
 
 // The library an id belongs to and the id within it.
@@ -27,8 +48,7 @@ std::pair<AssetLibraryRef, std::string> resolve(const std::string& id) {
         auto it = reg().libraries.find(id.substr(0, colon));
         if (it != reg().libraries.end()) return {it->second, id.substr(colon + 1)};
     }
-    auto it = reg().libraries.find("default");
-    return {it == reg().libraries.end() ? nullptr : it->second, id};
+    return {library("default"), id};
 }
 
 // The library and inner id when it holds `id` as `type` locally; traces and answers no library
@@ -72,9 +92,10 @@ void Assets::unloadLibrary(const std::string& name) {
     clearCache();
 }
 
-AssetLibraryRef Assets::getLibrary(const std::string& name) {
-    auto it = reg().libraries.find(name);
-    return it == reg().libraries.end() ? nullptr : it->second;
+AssetLibraryRef Assets::getLibrary(const std::string& name) { return library(name); }
+
+void Assets::setDefaultLibraryFactory(std::function<AssetLibraryRef()> factory) {
+    reg().makeDefault = std::move(factory);
 }
 
 bool Assets::exists(const std::string& id, const std::string& type) {

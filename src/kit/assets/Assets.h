@@ -7,7 +7,11 @@
 // kind (`exists`) and whether it is local (`isLocal`); when not, the request answers null and a
 // trace line names the kind and id. Images, sounds and fonts are cached by id unless the caller
 // turns the cache off; a library's "change" empties the caches.
+//
+// The application may give a factory for the "default" library: the registry then makes that
+// library the first time any asset is asked for while no "default" library is registered.
 
+#include <functional>
 #include <string>
 
 #include "kit/assets/AssetLibrary.h"
@@ -19,6 +23,8 @@ public:
     static void registerLibrary(const std::string& name, const AssetLibraryRef& library);
     static void unloadLibrary(const std::string& name);
     static AssetLibraryRef getLibrary(const std::string& name);
+    // Makes the "default" library on first use (an empty function: no longer).
+    static void setDefaultLibraryFactory(std::function<AssetLibraryRef()> factory);
 
     static bool exists(const std::string& id, const std::string& type = {});
     // The ids of the default library holding assets of that kind (all when empty).

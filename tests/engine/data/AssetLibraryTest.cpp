@@ -1,6 +1,8 @@
-// The asset catalogue: manifest reading, kinds, synchronous getters, the worker thread and live
-// reload.
+// The asset catalogue as the registry's "default" library: made on first use, synchronous requests,
+// asynchronous requests answered through the worker by the kit's per-frame poll, and live reload.
+// (How manifests are read and which kinds serve which requests is the kit's, tested there.)
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -8,145 +10,192 @@
 #include <thread>
 
 #include "engine/DefaultAssetLibrary.h"
+#include "kit/app/Lib.h"
+#include "kit/assets/Assets.h"
+#include "kit/thread/MainThread.h"
+#include "kit/thread/Timer.h"
 
 namespace fs = std::filesystem;
+using kit::Assets;
+using rt::Value;
 
 namespace {
-// A fresh working directory holding the given manifest text and files.
-fs::path folder(const std::string& name, const std::string& manifest,
-                std::initializer_list<std::pair<std::string, std::string>> files = {}) {
-    fs::path dir = fs::temp_directory_path() / ("clatter-assets-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    if (!manifest.empty() || name == "empty") std::ofstream(dir / "manifest") << manifest;
-    for (auto& [file, content] : files) {
-        fs::create_directories((dir / file).parent_path());
-        std::ofstream(dir / file, std::ios::binary) << content;
-    }
-    fs::current_path(dir);
-    return dir;
-}
 
 const char* const MANIFEST = R"([
   {"id": "a.txt", "path": "files/a.txt", "type": "TEXT"},
   {"id": "b.bin", "path": "files/b.bin", "type": "BINARY"},
-  {"id": "s", "path": "files/s.ogg", "type": "SOUND"},
-  {"id": "m", "path": "files/m.ogg", "type": "MUSIC"},
-  {"id": "i", "path": "files/i.png", "type": "IMAGE"}
+  {"id": "c.txt", "path": "files/c.txt", "type": "TEXT"},
+  {"id": "gone.txt", "path": "files/gone.txt", "type": "TEXT"},
+  {"id": "bad.png", "path": "files/a.txt", "type": "IMAGE"}
 ])";
+
+// A game folder in a temporary directory, made the working directory, with the catalogue installed
+// and no "default" library made yet. The stage clock stands still at `now` unless a test moves it.
+class Catalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("clatter-catalogue-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "files");
+        old = fs::current_path();
+        fs::current_path(dir);
+        write("manifest", MANIFEST);
+        write("files/a.txt", "one");
+        write("files/b.bin", std::string("t\0o", 3));
+        write("files/c.txt", "three");
+        kit::Lib::setTimer([this] { return now; });
+        DefaultAssetLibrary::install();
+        Assets::unloadLibrary("default");
+    }
+    void TearDown() override {
+        drain();
+        Assets::unloadLibrary("default");
+        kit::Lib::setTimer({});
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+    static void write(const std::string& p, const std::string& content) {
+        std::ofstream(p, std::ios::binary) << content;
+    }
+    // One frame of the kit: the per-frame pump at the stage clock.
+    void frame() { kit::MainThread::pump(now); }
+    // Frames until `done` holds (the worker runs on its own), at most about two seconds.
+    template <class Done>
+    void framesUntil(Done done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Delivers what is outstanding and ends the worker.
+    void drain() {
+        framesUntil([] { return DefaultAssetLibrary::loaded == DefaultAssetLibrary::loading; });
+        frame();
+    }
+    // A handler recording what it receives, as text ("none" for no value), and on which thread.
+    rt::FunctionRef recorder() {
+        return rt::fn([this](Value v) {
+            onMain = onMain && std::this_thread::get_id() == mainThread;
+            if (auto bytes = v.as<kit::ByteArray>()) got.push_back("bytes:" + bytes->toString());
+            else got.push_back(v.isNull() ? "none" : v.isText() ? v.asText() : "object");
+        });
+    }
+
+    fs::path dir, old;
+    int32_t now = 100000;
+    std::vector<std::string> got;
+    std::thread::id mainThread = std::this_thread::get_id();
+    bool onMain = true;
+};
+
 }  // namespace
 
-TEST(DefaultAssetLibrary, KindsServeRequests) {
-    folder("kinds", MANIFEST);
-    DefaultAssetLibrary lib;
-    struct Case {
-        std::string id, kind;
-        bool exists;
-    };
-    const Case cases[] = {
-        {"s", "MUSIC", true},  {"m", "SOUND", true},    {"b.bin", "TEXT", true}, {"i", "TEXT", false},
-        {"i", "BINARY", true}, {"a.txt", "", true},     {"a.txt", "IMAGE", false}, {"nope", "", false},
-        {"i", "IMAGE", true},  {"a.txt", "BINARY", true},
-    };
-    for (const Case& c : cases) EXPECT_EQ(lib.exists(c.id, c.kind), c.exists) << c.id << " as " << c.kind;
-    EXPECT_EQ(lib.list().size(), 5u);
-    EXPECT_EQ(lib.list("SOUND"), (std::vector<std::string>{"m", "s"}));
-    EXPECT_EQ(*lib.getPath("i"), "files/i.png");
+TEST_F(Catalogue, TheRegistryMakesItOnTheFirstRequestAndKeepsIt) {
+    rt::TraceCapture trace;
+    EXPECT_EQ(Assets::getText("a.txt").asText(), "one");
+    auto lib = std::dynamic_pointer_cast<DefaultAssetLibrary>(Assets::getLibrary("default"));
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->getPath("c.txt").asText(), "files/c.txt");
+    // A later manifest is not read again: the same catalogue answers.
+    write("manifest", "[]");
+    EXPECT_EQ(Assets::getBytes("b.bin")->length(), 3u);
+    EXPECT_EQ(Assets::getLibrary("default"), lib);
+    EXPECT_TRUE(Assets::exists("c.txt", "TEXT"));
+    EXPECT_TRUE(trace.lines().empty());
 }
 
-TEST(DefaultAssetLibrary, SynchronousGetters) {
-    folder("getters", MANIFEST, {{"files/a.txt", "hello"}, {"files/b.bin", std::string("\x01\x00\x02", 3)}});
-    DefaultAssetLibrary lib;
-    EXPECT_EQ(*lib.getText("a.txt"), "hello");
-    EXPECT_EQ(lib.getBytes("b.bin")->size(), 3u);
-    EXPECT_FALSE(lib.getText("nope"));
-    EXPECT_FALSE(lib.getBytes("s"));  // listed but missing on disk
-    EXPECT_EQ(lib.getBitmapData("i"), nullptr);
+TEST_F(Catalogue, WithoutAManifestItIsMadeEmptyWithTheWarning) {
+    fs::remove("manifest");
+    rt::TraceCapture trace;
+    EXPECT_TRUE(Assets::getText("a.txt").isNull());
+    ASSERT_GE(trace.lines().size(), 1u);
+    EXPECT_EQ(trace.lines()[0].unit, "DefaultAssetLibrary");
+    EXPECT_EQ(trace.lines()[0].line, 872);
+    EXPECT_EQ(trace.lines()[0].message, "Warning: Could not load asset manifest (bytes was null)");
+    EXPECT_EQ(Assets::list()->size(), 0);
 }
 
-TEST(DefaultAssetLibrary, BadManifests) {
-    struct Case {
-        std::string name, manifest, trace;
-        size_t kept;
-    };
-    const Case cases[] = {
-        {"missing", "", "Warning: Could not load asset manifest (bytes was null)", 0},
-        {"damaged", "[{\"id\": \"a\", \"path\": \"a\", \"type\": \"TEXT\"}, {\"id\": ", "Warning: Could not load asset manifest (", 0},
-        {"partial", R"([{"id": "a", "path": "a", "type": "TEXT"}, {"id": "b", "type": "TEXT"}])",
-         "Warning: Could not load asset manifest (", 1},
-        {"kind", R"([{"id": "a", "path": "a", "type": "TEXT"}, {"id": "b", "path": "b", "type": "WAV"}])",
-         "unknown asset type \"WAV\"", 1},
-        {"escape", R"([{"id": "a", "path": "../../etc/passwd", "type": "TEXT"}])", "leaves the game folder", 0},
-        {"absolute", R"([{"id": "a", "path": "/etc/passwd", "type": "TEXT"}])", "leaves the game folder", 0},
-    };
-    for (const Case& c : cases) {
-        folder(c.name, c.manifest);
-        rt::TraceCapture trace;
-        DefaultAssetLibrary lib;
-        EXPECT_EQ(lib.list().size(), c.kept) << c.name;
-        EXPECT_TRUE(trace.contains(c.trace)) << c.name;
-        ASSERT_EQ(trace.lines().size(), 1u) << c.name;
-        EXPECT_EQ(trace.lines()[0].unit, "DefaultAssetLibrary");
-        EXPECT_EQ(trace.lines()[0].line, c.name == "missing" ? 872 : 878) << c.name;
-    }
-}
-
-TEST(DefaultAssetLibrary, WorkerAnswersInOrderOnTheMainThread) {
-    folder("worker", MANIFEST, {{"files/a.txt", "one"}, {"files/b.bin", "two"}});
-    auto lib = std::make_shared<DefaultAssetLibrary>();
-    std::vector<std::string> got;
-    auto mainThread = std::this_thread::get_id();
-    bool onMain = true;
-    auto handler = [&](const rt::Value& v) {
-        onMain = onMain && std::this_thread::get_id() == mainThread;
-        got.push_back(v.isNull() ? "none" : v.asText());
-    };
+TEST_F(Catalogue, RequestsAreAnsweredInOrderOnLaterFramesOnTheMainThread) {
     int32_t before = DefaultAssetLibrary::loading;
-    lib->loadText("a.txt", handler);
-    lib->loadBytes("b.bin", handler);
-    lib->loadText("missing", handler);
-    EXPECT_EQ(DefaultAssetLibrary::loading, before + 3);
-    EXPECT_TRUE(got.empty());  // nothing happens before the next poll
-    for (int i = 0; i < 2000 && got.size() < 3; ++i) {
-        DefaultAssetLibrary::__poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "none"}));
+    Assets::loadText("a.txt", recorder());
+    Assets::loadBytes("b.bin", recorder());
+    Assets::loadText("gone.txt", recorder());      // listed, but no file
+    Assets::loadBitmapData("bad.png", recorder());  // not an image
+    EXPECT_EQ(DefaultAssetLibrary::loading, before + 4);
+    EXPECT_TRUE(got.empty()) << "nothing happens before the next frame";
+    EXPECT_EQ(DefaultAssetLibrary::workerThread, nullptr) << "the worker starts in the frame";
+    rt::TraceCapture quiet;
+    framesUntil([&] { return got.size() == 4; });
+    EXPECT_EQ(got, (std::vector<std::string>{"one", std::string("bytes:t\0o", 9), "none", "none"}));
     EXPECT_TRUE(onMain);
     EXPECT_EQ(DefaultAssetLibrary::loaded, DefaultAssetLibrary::loading);
-    DefaultAssetLibrary::__poll();  // tells the idle worker to end
+    ASSERT_NE(DefaultAssetLibrary::workerThread, nullptr);
+
+    // The frame after the last result sends "EXIT": the worker is forgotten (and has ended, as
+    // forgetting it joins it).
+    frame();
+    EXPECT_EQ(DefaultAssetLibrary::workerThread, nullptr);
+    EXPECT_EQ(DefaultAssetLibrary::workerIncomingQueue->size(), 0) << "the worker took the EXIT";
+
     // A later request starts a new worker.
-    lib->loadText("a.txt", handler);
-    for (int i = 0; i < 2000 && got.size() < 4; ++i) {
-        DefaultAssetLibrary::__poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(got.back(), "one");
-    DefaultAssetLibrary::__poll();
+    Assets::loadText("c.txt", recorder());
+    framesUntil([&] { return got.size() == 5; });
+    EXPECT_EQ(got.back(), "three");
 }
 
-TEST(DefaultAssetLibrary, LiveReloadFollowsTheModificationTime) {
-    auto dir = folder("reload", R"([{"id": "a", "path": "a", "type": "TEXT"}])");
-    DefaultAssetLibrary watching(true);
-    DefaultAssetLibrary still(false);
+TEST_F(Catalogue, AValueThatIsNoResultEndsTheFramesPassAndIsDropped) {
+    // Only the main thread reads the results, so a stray value there can be placed by hand.
+    Assets::loadText("a.txt", recorder());
+    DefaultAssetLibrary::workerResult->add("stray");
+    frame();  // starts the worker; the stray value ends this pass
+    framesUntil([&] { return got.size() == 1; });
+    EXPECT_EQ(got, std::vector<std::string>{"one"});
+    EXPECT_EQ(DefaultAssetLibrary::workerResult->size(), 0);
+}
+
+TEST_F(Catalogue, LiveReloadFollowsTheManifestsModificationTime) {
+    auto watching = std::make_shared<DefaultAssetLibrary>(true);
+    auto still = std::make_shared<DefaultAssetLibrary>(false);
+    EXPECT_EQ(still->timer, nullptr);
+    Assets::registerLibrary("default", watching);
     int changes = 0;
-    watching.onChange = [&](DefaultAssetLibrary& lib, const std::string& what) {
-        EXPECT_EQ(&lib, &watching);
+    auto registryCallback = watching->eventCallback;
+    watching->eventCallback = rt::fn([&](Value lib, std::string what) {
+        EXPECT_EQ(lib.as<DefaultAssetLibrary>(), watching);
         EXPECT_EQ(what, "change");
         ++changes;
+        registryCallback->call({lib, Value(what)});
+    });
+    auto moveOn = [&](int seconds) {
+        fs::last_write_time("manifest", fs::last_write_time("manifest") + std::chrono::seconds(seconds));
     };
-    watching.checkManifest();
-    EXPECT_EQ(changes, 0);  // unchanged file
-    std::ofstream(dir / "manifest") << R"([{"id": "b", "path": "b", "type": "TEXT"}])";
-    fs::last_write_time(dir / "manifest", fs::last_write_time(dir / "manifest") + std::chrono::seconds(5));
-    watching.checkManifest();
+
+    now += 2000;
+    frame();
+    EXPECT_EQ(changes, 0) << "an unchanged manifest is not read again";
+
+    write("manifest", R"([{"id": "new.txt", "path": "files/c.txt", "type": "TEXT"}])");
+    moveOn(5);
+    now += 1999;
+    frame();
+    EXPECT_EQ(changes, 0) << "checked every 2000 ms only";
+    now += 1;
+    frame();
     EXPECT_EQ(changes, 1);
-    EXPECT_TRUE(watching.exists("a"));  // ids no longer listed keep their entries
-    EXPECT_TRUE(watching.exists("b"));
-    still.checkManifest();
-    EXPECT_FALSE(still.exists("b"));
-    // Touching without changing the content reloads too.
-    fs::last_write_time(dir / "manifest", fs::last_write_time(dir / "manifest") + std::chrono::seconds(5));
-    watching.checkManifest();
+    EXPECT_EQ(Assets::getText("new.txt").asText(), "three");
+    EXPECT_EQ(Assets::getText("a.txt").asText(), "one") << "ids no longer listed keep their entries";
+    EXPECT_FALSE(still->exists("new.txt", "")) << "without live reload a change is never noticed";
+
+    // Touching the file without changing it reads it again; while a request is outstanding the
+    // worker reads the maps, so the reload waits for a check after the delivery.
+    Assets::loadText("a.txt", recorder());
+    moveOn(5);
+    now += 2000;
+    kit::Timer::pollAll(now);  // the timers of a frame, the request not yet served
+    EXPECT_EQ(changes, 1);
+    framesUntil([&] { return got.size() == 1; });
+    now += 2000;
+    frame();
     EXPECT_EQ(changes, 2);
 }

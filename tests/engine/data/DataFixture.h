@@ -7,16 +7,23 @@
 
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
+#include "engine/Engine.h"
+#include "kit/assets/Assets.h"
 #include "models/GameModel.h"
 
 namespace fixture {
 
 inline std::string dataDir() { return std::string(CLATTER_SOURCE_DIR) + "/tests/fixtures/data"; }
 
-// Makes `dir` the working directory with a fresh catalogue, data loader and game model.
+// Makes `dir` the working directory with a fresh catalogue (made from its manifest on first use),
+// data loader and game model, and the engine's statics at their values for the fixture: physics
+// on, scale 1 in the "1x" folder, not paused.
 inline void useDataSet(const std::string& dir) {
     std::filesystem::current_path(dir);
-    DefaultAssetLibrary::set(nullptr);
+    com::vennic::Engine::resetStatics();
+    com::vennic::Engine::IMG_BASE = "1x";
+    DefaultAssetLibrary::install();
+    kit::Assets::unloadLibrary("default");
     com::vennic::Data::instance = nullptr;
     com::vennic::Data::theLoader = nullptr;
     com::vennic::models::GameModel::instance = nullptr;

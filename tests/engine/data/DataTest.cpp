@@ -123,13 +123,16 @@ TEST(Data, LoadAtlasLoadsOnceAndUnloadOnlyWhenActive) {
     EXPECT_FALSE(atlas->active);
     data->unloadAtlas(1);
     data->loadAtlas(42);
-    ASSERT_EQ(trace.lines().size(), 5u);
-    EXPECT_EQ(trace.lines()[0].unit, "Data");
-    EXPECT_EQ(trace.lines()[0].line, 324);
-    EXPECT_EQ(trace.lines()[0].message, "Load Atlas: 1");
-    EXPECT_EQ(trace.lines()[2].line, 347);
-    EXPECT_EQ(trace.lines()[2].message, "Unload Atlas: 1");
-    EXPECT_EQ(trace.lines()[4].message, "Load Atlas: 42");
+    // The fixture has no image files: the registry's lines about them are left aside.
+    std::vector<rt::TraceCapture::Line> lines;
+    for (const auto& l : trace.lines())
+        if (l.unit == "Data") lines.push_back(l);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].line, 324);
+    EXPECT_EQ(lines[0].message, "Load Atlas: 1");
+    EXPECT_EQ(lines[2].line, 347);
+    EXPECT_EQ(lines[2].message, "Unload Atlas: 1");
+    EXPECT_EQ(lines[4].message, "Load Atlas: 42");
 }
 
 TEST(Data, GraphicAssetCacheKeepsTheFirstEntry) {

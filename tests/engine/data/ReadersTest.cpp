@@ -8,11 +8,13 @@
 #include "io/SpriteReader.h"
 #include "io/TextParts.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
+#include "physics2d/dynamics/P2Body.h"
 
 using namespace com::vennic;
 using namespace com::vennic::models;
 using com::vennic::io::XmlElement;
 using physics2d::common::math::P2Vec2;
+using physics2d::dynamics::P2Body;
 
 namespace {
 XmlElement xml(const std::string& text) { return XmlElement::parse(text, "test.xml"); }
@@ -91,7 +93,7 @@ TEST(ActorTypeReader, ActorTypes) {
     EXPECT_EQ(drummer->physicsMode, 0);
     EXPECT_TRUE(drummer->autoScale);
     EXPECT_FALSE(drummer->ignoreGravity);
-    EXPECT_EQ(drummer->bodyDef->type, 2);
+    EXPECT_EQ(drummer->bodyDef->type, P2Body::p2_dynamicBody);
     EXPECT_TRUE(drummer->bodyDef->fixedRotation);
     EXPECT_FALSE(drummer->bodyDef->allowSleep);
     EXPECT_EQ(drummer->bodyDef->friction, 0.5);
@@ -100,7 +102,7 @@ TEST(ActorTypeReader, ActorTypes) {
     EXPECT_EQ(rt::toText(values->get("3")), "[first,1.5]");
 
     auto wall = std::static_pointer_cast<actor::ActorType>(data->resource(10));
-    EXPECT_EQ(wall->bodyDef->type, 0);
+    EXPECT_EQ(wall->bodyDef->type, P2Body::p2_staticBody);
     EXPECT_TRUE(wall->ignoreGravity);  // static bodies ignore gravity
     auto event = wall->behaviorValues->get("2").as<behavior::BehaviorInstance>();
     ASSERT_TRUE(event);
@@ -122,9 +124,12 @@ TEST(ActorTypeReader, BodyTypeIsComparedAsText) {
         int type;
         bool ignoresGravity;
     };
-    for (const Case& c : {Case{"0", "false", 0, true}, Case{"1", "false", 1, true},
-                          Case{"2", "false", 2, false}, Case{"00", "false", 2, false},
-                          Case{"2", "true", 2, true}}) {
+    for (const Case& c : {Case{"0", "false", P2Body::p2_staticBody, true},
+                          Case{"1", "false", P2Body::p2_kinematicBody, true},
+                          Case{"2", "false", P2Body::p2_dynamicBody, false},
+                          Case{"00", "false", P2Body::p2_dynamicBody, false},
+                          Case{"kinematic", "false", P2Body::p2_dynamicBody, false},
+                          Case{"2", "true", P2Body::p2_dynamicBody, true}}) {
         auto t = read(c.bodytype, c.ignoreg, "");
         EXPECT_EQ(t->bodyDef->type, c.type) << c.bodytype;
         EXPECT_EQ(t->ignoreGravity, c.ignoresGravity) << c.bodytype << c.ignoreg;

@@ -193,6 +193,43 @@ TEST_F(GameFolder, AReloadReplacesEntriesAndKeepsIdsNoLongerListed) {
     EXPECT_EQ(lib->getPath("assets/fonts/f.fnt").asText(), "assets/fonts/f.fnt");
 }
 
+TEST_F(GameFolder, TheDefaultLibraryIsMadeByTheFactoryOnTheFirstRequestOnly) {
+    int made = 0;
+    Assets::setDefaultLibraryFactory([&] {
+        ++made;
+        auto lib = std::make_shared<ManifestLibrary>();
+        lib->loadManifest();
+        return lib;
+    });
+    struct Reset {
+        ~Reset() { Assets::setDefaultLibraryFactory({}); }
+    } reset;
+    EXPECT_EQ(made, 0) << "nothing is made before an asset is asked for";
+    EXPECT_TRUE(Assets::exists("assets/data/game.xml", kit::AssetType::TEXT));
+    EXPECT_EQ(Assets::getText("assets/data/game.xml").asText(), "<game name=\"é\"/>");
+    auto lib = Assets::getLibrary("default");
+    EXPECT_EQ(Assets::list()->size(), 6);
+    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(lib);
+    EXPECT_TRUE(lib->eventCallback) << "registered like any library";
+
+    // A registered "default" library is used as it is; the factory serves again once it is gone.
+    auto other = std::make_shared<ManifestLibrary>();
+    Assets::registerLibrary("default", other);
+    EXPECT_TRUE(Assets::getText("assets/data/game.xml").isNull());
+    Assets::unloadLibrary("default");
+    EXPECT_FALSE(Assets::getText("assets/data/game.xml").isNull());
+    EXPECT_EQ(made, 2);
+
+    // Without a factory there is no library, and requests answer null with a trace.
+    Assets::unloadLibrary("default");
+    Assets::setDefaultLibraryFactory({});
+    rt::TraceCapture trace;
+    EXPECT_TRUE(Assets::getText("assets/data/game.xml").isNull());
+    EXPECT_EQ(Assets::getLibrary("default"), nullptr);
+    EXPECT_TRUE(trace.contains("There is no TEXT asset"));
+}
+
 TEST(ByteArray, BigEndianReadsOfSignedNumbersAndTheEndOfFile) {
     kit::ByteArray b({0xFF, 0xFE, 0x00, 0x01, 0x80, 0x00, 0x00, 0x00, 'h', 'i'});
     EXPECT_EQ(b.readShort(), -2);
