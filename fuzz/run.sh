@@ -28,6 +28,7 @@ declare -A SEEDS=(
   [fuzz_scene_xml]="$F/assets/data/scene-0.xml,$F/assets/data/scene-1.xml"
   [fuzz_scene_tiles]="fuzz/scene_tiles/seeds/fixture-scene-0"
   [fuzz_manifest]="$F/manifest"
+  [fuzz_bmfont_xml]="game/assets/graphics/default-font.fnt,game/assets/graphics/1x/font-17.fnt,tests/fixtures/fonts/small.fnt"
 )
 TARGETS=(${!SEEDS[@]})
 cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target "${TARGETS[@]}"

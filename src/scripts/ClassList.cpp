@@ -10,6 +10,8 @@
 #include "engine/Universal.h"
 #include "event/EventMaster.h"
 #include "graphics/G.h"
+#include "graphics/fonts/BitmapFont.h"
+#include "graphics/fonts/FontSymbol.h"
 #include "graphics/transitions/FadeInTransition.h"
 #include "graphics/transitions/Transition.h"
 #include "rt/Runtime.h"
@@ -26,6 +28,7 @@ void registerAllClasses() {
                         behavior::TimedTask, event::EventMaster, graphics::G,
                         graphics::transitions::Transition,
                         graphics::transitions::FadeInTransition, MyAssets>();
+    rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol>();
 }
 
 }  // namespace scripts
