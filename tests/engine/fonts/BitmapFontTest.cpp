@@ -360,3 +360,20 @@ TEST(BitmapFont, DescriptionsWithoutAGlyphListLeaveAnEmptyFont) {
         EXPECT_TRUE(trace.contains("no <chars> list inside a <font> element")) << text;
     }
 }
+
+// The fonts the game ships load without a complaint and hold every character its texts use.
+TEST(BitmapFont, TheGameFontsLoadWholeAtEveryScale) {
+    const std::string dir = std::string(CLATTER_SOURCE_DIR) + "/game/assets/graphics/";
+    const char* files[] = {"default-font", "1x/font-17", "1.5x/font-17", "2x/font-17", "3x/font-17", "4x/font-17"};
+    for (const char* f : files) {
+        rt::TraceCapture trace;
+        BitmapFont font;
+        font.loadAngelCode(kit::BitmapData::load(dir + f + ".png"),
+                           io::XmlElement::parse(readFile(dir + f + ".fnt"), std::string(f) + ".fnt"));
+        EXPECT_TRUE(trace.lines().empty()) << f << ": " << (trace.lines().empty() ? "" : trace.lines()[0].message);
+        ASSERT_NE(font.glyph(' '), nullptr) << f;
+        EXPECT_GT(font.glyph(' ')->xadvance, 0) << f;
+        for (char c : std::string("-/:=ACDEFHLMNOPSTUWabcdeghiklnoprstuw"))
+            EXPECT_NE(font.glyph(c), nullptr) << f << " lacks " << c;
+    }
+}
