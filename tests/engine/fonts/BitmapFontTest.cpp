@@ -2,9 +2,7 @@
 // batched drawing, the named-font registry, and descriptions that must not be trusted.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "FontFixture.h"
 #include "graphics/fonts/BitmapFont.h"
 
 using namespace com::vennic;
@@ -13,16 +11,8 @@ using graphics::fonts::BitmapFontRef;
 
 namespace {
 
-std::string fixturePath(const std::string& name) {
-    return std::string(CLATTER_SOURCE_DIR) + "/tests/fixtures/fonts/" + name;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using fontfixture::readFile;
+std::string fixturePath(const std::string& name) { return fontfixture::path(name); }
 
 kit::BitmapDataRef smallImage() { return kit::BitmapData::load(fixturePath("small.png")); }
 

@@ -2,9 +2,7 @@
 // loader's preloaded descriptions and images, scale, letter spacing, unloading and bad input.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "FontFixture.h"
 #include "engine/Engine.h"
 #include "engine/data/DataFixture.h"
 #include "engine/data/FixtureAssets.h"
@@ -20,16 +18,8 @@ namespace {
 
 const bool registered = (rt::registerClasses<scripts::MyAssets>(), true);
 
-std::string fixturePath(const std::string& name) {
-    return std::string(CLATTER_SOURCE_DIR) + "/tests/fixtures/fonts/" + name;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using fontfixture::readFile;
+std::string fixturePath(const std::string& name) { return fontfixture::path(name); }
 
 // Serves the default font's two files from the font fixture.
 class DefaultFontLibrary : public kit::AssetLibrary {
