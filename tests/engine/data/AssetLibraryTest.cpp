@@ -12,6 +12,7 @@
 #include "engine/DefaultAssetLibrary.h"
 #include "kit/app/Lib.h"
 #include "kit/assets/Assets.h"
+#include "kit/backend/HeadlessBackend.h"
 #include "kit/thread/MainThread.h"
 #include "kit/thread/Timer.h"
 
@@ -142,6 +143,24 @@ TEST_F(Catalogue, RequestsAreAnsweredInOrderOnLaterFramesOnTheMainThread) {
     Assets::loadText("c.txt", recorder());
     framesUntil([&] { return got.size() == 5; });
     EXPECT_EQ(got.back(), "three");
+}
+
+TEST_F(Catalogue, TheWindowsFramesDeliverTheResults) {
+    kit::Lib::setTimer({});
+    kit::Lib::useBackend(std::make_shared<kit::HeadlessBackend>());
+    kit::Lib::open(64, 64, 65, 0, 0, "catalogue");
+    Assets::loadText("a.txt", recorder());
+    Assets::loadText("c.txt", recorder());
+    for (int i = 0; i < 2000 && got.size() < 2; ++i) {
+        kit::Lib::runOnce();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    int64_t frames = kit::Lib::frameCount();
+    kit::Lib::runOnce();
+    while (kit::Lib::frameCount() == frames) kit::Lib::runOnce();  // the next frame sends "EXIT"
+    kit::Lib::shutdown();
+    EXPECT_EQ(got, (std::vector<std::string>{"one", "three"}));
+    EXPECT_EQ(DefaultAssetLibrary::workerThread, nullptr);
 }
 
 TEST_F(Catalogue, AValueThatIsNoResultEndsTheFramesPassAndIsDropped) {
