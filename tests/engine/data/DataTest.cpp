@@ -190,3 +190,16 @@ TEST(Data, ReusedResourceIDIsReported) {
     EXPECT_EQ(data->resources.at(5), nullptr);  // the later element replaces the sound
     EXPECT_TRUE(trace.contains("resource id 5 is used twice"));
 }
+
+TEST(Data, AConfigurationWithoutTheLoadersOperationsIsNamedInTheError) {
+    AssetLoader loader(std::make_shared<rt::Object>());
+    std::unordered_map<std::string, rt::Value> assets;
+    std::map<int32_t, std::string> scenes;
+    try {
+        loader.loadScenes(scenes);
+        FAIL() << "no exception";
+    } catch (const rt::TextError& e) {
+        EXPECT_EQ(e.text(), "Data - the game configuration has no operation loadScenes");
+    }
+    EXPECT_THROW(loader.loadResources(assets), rt::TextError);
+}
