@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "kit/app/Lib.h"
 #include "kit/assets/Assets.h"
