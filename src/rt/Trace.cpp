@@ -1,14 +1,19 @@
 #include "rt/Trace.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace rt {
 
 namespace {
+// Trace lines may come from worker threads (the asset catalogue's loader): one line is written or
+// captured at a time, and a capture is set up and taken down under the same lock.
+std::mutex g_lock;
 TraceCapture* g_capture = nullptr;
-}
+}  // namespace
 
 void trace(std::string_view unit, int line, std::string_view message) {
+    std::lock_guard<std::mutex> hold(g_lock);
     if (g_capture) {
         g_capture->add({std::string(unit), line, std::string(message)});
         return;
@@ -18,8 +23,16 @@ void trace(std::string_view unit, int line, std::string_view message) {
     std::fflush(stdout);
 }
 
-TraceCapture::TraceCapture() : previous_(g_capture) { g_capture = this; }
-TraceCapture::~TraceCapture() { g_capture = previous_; }
+TraceCapture::TraceCapture() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    previous_ = g_capture;
+    g_capture = this;
+}
+
+TraceCapture::~TraceCapture() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_capture = previous_;
+}
 
 bool TraceCapture::contains(std::string_view text) const {
     for (const auto& l : lines_)

@@ -10,7 +10,8 @@ namespace rt {
 
 void trace(std::string_view unit, int line, std::string_view message);
 
-// Routes trace lines to a sink instead of standard output while it lives (for tests).
+// Routes trace lines to a sink instead of standard output while it lives (for tests). Lines from
+// any thread are captured one at a time; read them once the threads that trace are done.
 class TraceCapture {
 public:
     struct Line {
