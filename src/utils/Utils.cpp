@@ -229,7 +229,9 @@ void Utils::loadMap(const rt::StrMapRef& map, const std::string& fileName,
     auto so = kit::SharedObject::getLocal(fileName);
     if (map)
         for (const auto& [key, value] : so->data->entries()) map->set(key, value);
-    if (callback) callback->call({rt::Value(true)});
+    // A store that was never written is simply empty; one whose file could not be read is a
+    // failure the caller must hear of, not a successful load of nothing.
+    if (callback) callback->call({rt::Value(!so->damaged())});
 }
 
 void Utils::stepTowards(rt::Object& object, double x, double y, double distance) {

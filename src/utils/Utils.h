@@ -147,7 +147,8 @@ public:
     static void saveMap(const rt::StrMapRef& map, const std::string& fileName,
                         const rt::FunctionRef& callback);
     // Every stored value of the store named fileName is copied into the map; the callback (if
-    // any) is called with true before this returns.
+    // any) is called before this returns: true, or false when the store's file is damaged (the
+    // map then keeps what it held).
     static void loadMap(const rt::StrMapRef& map, const std::string& fileName,
                         const rt::FunctionRef& callback);
 

@@ -94,6 +94,7 @@ void SharedObject::load() {
     std::string text;
     if (!AtomicFile::read(path_, text, MAX_FILE_BYTES)) {
         rt::trace("SharedObject", 0, "Could not read local store \"" + name_ + "\"; it is empty");
+        damaged_ = true;
         return;
     }
     try {
@@ -104,6 +105,7 @@ void SharedObject::load() {
     } catch (const rt::TextError& e) {
         rt::trace("SharedObject", 0,
                   "Local store \"" + name_ + "\" is damaged (" + e.text() + "); it is empty");
+        damaged_ = true;
     }
 }
 
@@ -111,6 +113,7 @@ int32_t SharedObject::flush(int32_t) {
     if (!data) data = rt::StrMap::make();
     std::string text = JsonValue::write(rt::Value(data), 1);
     AtomicFile::write(path_, text);
+    damaged_ = false;
     return SharedObjectFlushStatus::FLUSHED;
 }
 

@@ -42,6 +42,9 @@ public:
     void clear();
 
     const std::string& name() const { return name_; }
+    // The store's file was there but could not be read or parsed, so the store opened empty; a
+    // successful flush, which replaces the file, ends this.
+    bool damaged() const { return damaged_; }
     // The store's file.
     const std::string& path() const { return path_; }
 
@@ -62,6 +65,7 @@ private:
 
     std::string name_;
     std::string path_;
+    bool damaged_ = false;
 };
 
 using SharedObjectRef = std::shared_ptr<SharedObject>;

@@ -54,6 +54,31 @@ TEST_F(LocalStore, AMapSavedIsLoadedBackIntoAnotherMap) {
     EXPECT_EQ(loaded->get("kept").asInt(), 1) << "entries not in the store stay";
 }
 
+// Loading reports success for a store that was never written (first run) and failure for one
+// whose file is damaged; either way the map keeps its entries.
+TEST_F(LocalStore, LoadingADamagedStoreIsReportedAsAFailure) {
+    auto map = rt::StrMap::make();
+    map->set("Level1", Value(2));
+    Utils::loadMap(map, "never-written", recorder());
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+
+    {
+        std::ofstream out(dir / kit::SharedObject::fileNameFor("progress"));
+        out << "{\"Level1\": 5,";  // cut short mid-write by something else
+    }
+    rt::TraceCapture traces;
+    Utils::loadMap(map, "progress", recorder());
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(map->get("Level1").asInt(), 2);
+    EXPECT_TRUE(traces.contains("damaged"));
+
+    // Saving over it writes a whole store; loading it again succeeds.
+    Utils::saveMap(map, "progress", recorder());
+    kit::SharedObject::setStoreFolder(dir.string());
+    Utils::loadMap(map, "progress", recorder());
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, false, true, true}));
+}
+
 TEST_F(LocalStore, ValuesAreSetAndReadByName) {
     auto so = kit::SharedObject::getLocal("values");
     Utils::saveToSharedObject(so, "score", Value(12));
