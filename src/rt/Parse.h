@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -18,5 +19,11 @@ int32_t leadingInt(std::string_view text);
 double parseFloat(std::string_view text);
 // True only for exactly "true".
 inline bool parseBool(std::string_view text) { return text == "true"; }
+
+// The value of one hexadecimal digit (either case), or -1.
+int hexDigit(char c);
+// Every byte other than ASCII letters, digits and the bytes of `alsoPlain` as "%" and two
+// upper-case hexadecimal digits.
+std::string percentEncode(std::string_view text, std::string_view alsoPlain);
 
 }  // namespace rt

@@ -2,35 +2,11 @@
 
 namespace kit {
 
-namespace {
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
-
 URLVariables::URLVariables(const std::string& source) : vars(rt::StrMap::make()) {
     if (!source.empty()) decode(source);
 }
 
-std::string URLVariables::escape(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string URLVariables::escape(const std::string& s) { return rt::percentEncode(s, "-_.~"); }
 
 std::string URLVariables::unescape(const std::string& s) {
     std::string out;
@@ -39,8 +15,8 @@ std::string URLVariables::unescape(const std::string& s) {
         if (c == '+') {
             out += ' ';
         } else if (c == '%' && i + 2 < s.size() &&
-                   hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
-            out += static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2]));
+                   rt::hexDigit(s[i + 1]) >= 0 && rt::hexDigit(s[i + 2]) >= 0) {
+            out += static_cast<char>(rt::hexDigit(s[i + 1]) * 16 + rt::hexDigit(s[i + 2]));
             i += 2;
         } else {
             out += c;

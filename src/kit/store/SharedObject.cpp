@@ -53,19 +53,7 @@ void SharedObject::setStoreFolder(const std::string& folder) {
 }
 
 std::string SharedObject::fileNameFor(const std::string& key) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string enc;
-    for (unsigned char c : key) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '_' || c == '-';
-        if (plain) {
-            enc += static_cast<char>(c);
-        } else {
-            enc += '%';
-            enc += hex[c >> 4];
-            enc += hex[c & 15];
-        }
-    }
+    std::string enc = rt::percentEncode(key, "_-");
     // Keep within the file systems' name limit: long names keep a prefix and a hash of the rest.
     if (enc.size() > 180) {
         char tail[24];

@@ -49,6 +49,24 @@ TEST(Parse, IntegerPrefix) {
     EXPECT_EQ(rt::leadingInt("42abc"), 42);
 }
 
+TEST(Parse, PercentEncodingKeepsOnlyLettersDigitsAndTheGivenBytes) {
+    const struct {
+        const char* text;
+        const char* plain;
+        const char* encoded;
+    } cases[] = {
+        {"Level 1", "", "Level%201"},
+        {"../x.y~", "-_.~", "..%2Fx.y~"},
+        {"../x.y~", "_-", "%2E%2E%2Fx%2Ey%7E"},
+        {"\xC3\xA9\x01", "", "%C3%A9%01"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::percentEncode(c.text, c.plain), c.encoded) << c.text;
+    EXPECT_EQ(rt::hexDigit('f'), 15);
+    EXPECT_EQ(rt::hexDigit('A'), 10);
+    EXPECT_EQ(rt::hexDigit('g'), -1);
+}
+
 TEST(Parse, FloatPrefix) {
     const struct {
         const char* text;
