@@ -26,6 +26,17 @@ inline void loadFixture() {
     com::vennic::models::GameModel::get();
 }
 
+// Runs one input through `body` with trace lines silenced; the text error that bad input raises
+// is an expected outcome, anything else (a crash, a sanitizer report) is a finding.
+template <class Body>
+void quietly(Body&& body) {
+    rt::TraceCapture quiet;
+    try {
+        body();
+    } catch (const rt::TextError&) {
+    }
+}
+
 // Drops what a run left in process-wide lists.
 inline void forgetRun() { com::vennic::models::actor::Animation::allAnimations.clear(); }
 

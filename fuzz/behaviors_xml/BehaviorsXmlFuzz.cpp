@@ -8,14 +8,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::TraceCapture quiet;
-    try {
+    fuzzdata::quietly([&] {
         auto root = com::vennic::io::XmlElement::parse(fuzzdata::text(data, size), "behaviors.xml");
         for (const auto& e : root.children()) {
             auto b = com::vennic::io::BehaviorReader::readBehavior(e);
             for (const auto& [key, a] : b->attributes->entries()) a.as<com::vennic::behavior::Attribute>()->getRealValue();
         }
-    } catch (const rt::TextError&) {
-    }
+    });
     return 0;
 }

@@ -12,9 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::TraceCapture quiet;
     const std::string input = fuzzdata::text(data, size);
-    try {
+    fuzzdata::quietly([&] {
         auto root = com::vennic::io::XmlElement::parse(input, "font.fnt");
         com::vennic::graphics::fonts::BitmapFont font;
         font.loadAngelCode(page, root);
@@ -24,7 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         font.getTextWidth(input, 3, 2.0);
         kit::Graphics graphics;
         font.drawText(graphics, records);
-    } catch (const rt::TextError&) {
-    }
+    });
     return 0;
 }

@@ -2,11 +2,9 @@
 #include "FuzzData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::TraceCapture quiet;
-    try {
+    fuzzdata::quietly([&] {
         auto root = com::vennic::io::XmlElement::parse(fuzzdata::text(data, size), "game.xml");
         com::vennic::models::GameModel model(root);
-    } catch (const rt::TextError&) {
-    }
+    });
     return 0;
 }

@@ -7,12 +7,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::TraceCapture quiet;
-    try {
+    fuzzdata::quietly([&] {
         auto root = com::vennic::io::XmlElement::parse(fuzzdata::text(data, size), "resources.xml");
         com::vennic::Data::get()->readResourceXML(root);
-    } catch (const rt::TextError&) {
-    }
+    });
     fuzzdata::forgetRun();
     return 0;
 }

@@ -12,16 +12,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    rt::TraceCapture quiet;
     com::vennic::models::Scene scene(0, "Fuzz");
     scene.sceneWidth = 640;
     scene.sceneHeight = 480;
     scene.tileWidth = 32;
     scene.tileHeight = 32;
     std::vector<uint8_t> bytes(data + 1, data + size);
-    try {
+    fuzzdata::quietly([&] {
         scene.readTileFile(bytes, data[0] % 8, "scene-0.scn");
-    } catch (const rt::TextError&) {
-    }
+    });
     return 0;
 }

@@ -9,11 +9,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::TraceCapture quiet;
-    try {
+    fuzzdata::quietly([&] {
         com::vennic::models::Scene scene(0, "Fuzz");
         scene.loadFrom(fuzzdata::text(data, size), nullptr, "scene-0.xml");
-    } catch (const rt::TextError&) {
-    }
+    });
     return 0;
 }

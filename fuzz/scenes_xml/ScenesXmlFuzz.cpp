@@ -8,11 +8,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::TraceCapture quiet;
-    try {
+    fuzzdata::quietly([&] {
         auto root = com::vennic::io::XmlElement::parse(fuzzdata::text(data, size), "scenes.xml");
         com::vennic::models::GameModel::get()->readScenes(root);
-    } catch (const rt::TextError&) {
-    }
+    });
     return 0;
 }
