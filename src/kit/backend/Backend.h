@@ -38,7 +38,7 @@ struct InputRecord {
     int32_t touchId = 0;
     int32_t device = 0;
     int32_t id = 0;                // axis, ball, hat or button number
-    std::vector<double> axes;      // all axes of the device for JoyAxis
+    std::vector<double> axes{};    // all axes of the device for JoyAxis
     int32_t width = 0, height = 0; // Resize
 };
 
