@@ -14,6 +14,9 @@
 #include "graphics/fonts/FontSymbol.h"
 #include "graphics/transitions/FadeInTransition.h"
 #include "graphics/transitions/Transition.h"
+#include "models/Actor.h"
+#include "models/Region.h"
+#include "models/Terrain.h"
 #include "rt/Runtime.h"
 #include "scripts/MyAssets.h"
 #include "utils/Mathematics.h"
@@ -29,6 +32,7 @@ void registerAllClasses() {
                         graphics::transitions::Transition,
                         graphics::transitions::FadeInTransition, MyAssets>();
     rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol>();
+    rt::registerClasses<models::Actor, models::Region, models::Terrain>();
 }
 
 }  // namespace scripts
