@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "models/EngineLink.h"
+
 namespace com::vennic::graphics::fonts {
 
 std::unordered_map<std::string, BitmapFontRef> BitmapFont::_storedFonts;
@@ -109,13 +111,6 @@ std::string glyphProblem(const GlyphValues& v, const kit::BitmapData& image) {
     return {};
 }
 
-// The game's smoothing setting for all tile drawing (false when the configuration has none).
-bool antialias() {
-    static const rt::ClassInfo* config = nullptr;
-    if (!config) config = rt::resolveClass("scripts.MyAssets");
-    if (!config || !config->findStaticField("antialias")) return false;
-    return rt::Conv<bool>::from(rt::getStatic(*config, "antialias"));
-}
 }  // namespace
 
 BitmapFont& BitmapFont::loadPixelizer(const kit::BitmapDataRef& bitmapData, const std::string& letters) {
@@ -256,7 +251,7 @@ int32_t BitmapFont::toARGB(int32_t rgb, int32_t a) const {
 void BitmapFont::drawText(kit::Graphics& graphics, std::span<const double> drawData, bool useColor,
                           int32_t flags) {
     if (!_tileSheet) return;
-    _tileSheet->drawTiles(graphics, drawData, antialias(), useColor ? flags : _flags);
+    _tileSheet->drawTiles(graphics, drawData, models::engine_link::antialias(), useColor ? flags : _flags);
 }
 
 int32_t BitmapFont::getTextWidth(std::string_view text, int32_t letterSpacing, double fontScale) const {
