@@ -12,6 +12,7 @@
 #include "graphics/G.h"
 #include "graphics/fonts/BitmapFont.h"
 #include "graphics/fonts/FontSymbol.h"
+#include "graphics/shaders/PostProcess.h"
 #include "graphics/transitions/FadeInTransition.h"
 #include "graphics/transitions/Transition.h"
 #include "models/Actor.h"
@@ -31,8 +32,11 @@ void registerAllClasses() {
                         behavior::TimedTask, event::EventMaster, graphics::G,
                         graphics::transitions::Transition,
                         graphics::transitions::FadeInTransition, MyAssets>();
-    rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol>();
+    rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
+                        graphics::shaders::PostProcess>();
     rt::registerClasses<models::Actor, models::Region, models::Terrain>();
+    // The game's configuration reaches the engine before anything starts.
+    MyAssets::configure();
 }
 
 }  // namespace scripts

@@ -39,6 +39,9 @@ public:
     virtual void setTileAt(int32_t row, int32_t col, const TileRef& tile, bool updateAutotiles = true);
     virtual TileRef getTileAt(int32_t row, int32_t col) const;
     virtual void updateAutotile(int32_t row, int32_t col);
+    // Redraws the cells in view for the layer's scroll offset (x, y) in screen pixels; the engine
+    // calls it when the camera has moved or a tile has changed.
+    virtual void draw(int32_t x, int32_t y) {}
 };
 
 using TileLayerRef = std::shared_ptr<TileLayer>;
