@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "GlWindow.h"
 #include "kit/app/Lib.h"
 #include "kit/backend/GL.h"
 #include "kit/backend/GlDevice.h"
@@ -33,13 +34,10 @@ protected:
     void SetUp() override {
         if (GetParam() == Device::Software) {
             Lib::useBackend(std::make_shared<HeadlessBackend>(&soft));
+            Lib::open(W, H, 60, 0x000000, 0, "pixels");
         } else {
             Lib::useBackend(makeSdlBackend());
-        }
-        try {
-            Lib::open(W, H, 60, 0x000000, 0, "pixels");
-        } catch (const rt::TextError& e) {
-            GTEST_SKIP() << "no GL window here: " << e.text();
+            OPEN_GL_WINDOW_OR_SKIP(W, H, 60, 0x000000, 0, "pixels");
         }
         root = std::make_shared<Sprite>();
         Lib::current()->addChild(root);
