@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "models/EngineLink.h"
+#include "engine/GameConfig.h"
 
 namespace com::vennic::graphics::fonts {
 
@@ -111,6 +111,8 @@ std::string glyphProblem(const GlyphValues& v, const kit::BitmapData& image) {
     return {};
 }
 
+// The game's smoothing setting for all tile drawing.
+bool antialias() { return GameConfig::current().antialias; }
 }  // namespace
 
 BitmapFont& BitmapFont::loadPixelizer(const kit::BitmapDataRef& bitmapData, const std::string& letters) {
@@ -251,7 +253,7 @@ int32_t BitmapFont::toARGB(int32_t rgb, int32_t a) const {
 void BitmapFont::drawText(kit::Graphics& graphics, std::span<const double> drawData, bool useColor,
                           int32_t flags) {
     if (!_tileSheet) return;
-    _tileSheet->drawTiles(graphics, drawData, models::engine_link::antialias(), useColor ? flags : _flags);
+    _tileSheet->drawTiles(graphics, drawData, antialias(), useColor ? flags : _flags);
 }
 
 int32_t BitmapFont::getTextWidth(std::string_view text, int32_t letterSpacing, double fontScale) const {

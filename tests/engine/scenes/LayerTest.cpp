@@ -72,7 +72,7 @@ TEST_F(Layers, OverlaysStayOnScreenAndTheLayerFollowsItsScrollFactor) {
     };
     for (const Case& c : {Case{true, -10.5, 10, -5}, Case{false, -10.5, 10, -5}, Case{true, -10.6, 11, -5},
                           Case{false, -10.6, 10, -5}, Case{false, -100, 100, -50}}) {
-        scripts::MyAssets::pixelsnap = c.snap;
+        com::vennic::GameConfig::current().pixelsnap = c.snap;
         LayerRef l = layer(0.5, 1);
         l->updatePosition(c.cameraX, 0, 10);
         EXPECT_EQ(l->overlay->x, c.overlayX) << c.snap << " " << c.cameraX;

@@ -15,8 +15,8 @@
 #include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
 #include "models/GameModel.h"
+#include "engine/GameConfig.h"
 #include "scripts/ClassList.h"
-#include "scripts/MyAssets.h"
 
 namespace scenetest {
 
@@ -27,8 +27,7 @@ using com::vennic::models::GameModel;
 class GameData : public ::testing::Test {
 protected:
     std::filesystem::path previous = std::filesystem::current_path();
-    bool pixelsnap = scripts::MyAssets::pixelsnap;
-    bool antialias = scripts::MyAssets::antialias;
+    com::vennic::GameConfig config = com::vennic::GameConfig::current();
 
     void SetUp() override {
         scripts::registerAllClasses();  // as the process entry does
@@ -44,8 +43,7 @@ protected:
     }
 
     void TearDown() override {
-        scripts::MyAssets::pixelsnap = pixelsnap;
-        scripts::MyAssets::antialias = antialias;
+        com::vennic::GameConfig::current() = config;
         Data::instance = nullptr;
         Data::theLoader = nullptr;
         GameModel::instance = nullptr;
