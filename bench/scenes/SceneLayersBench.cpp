@@ -4,16 +4,24 @@
 // camera, the tile redraw and the renderer's build of the frame (handed to a device that does
 // nothing). Reports the draw calls (one per tileset and one per background are expected) and the
 // heap allocations per frame (none are expected once running).
+//
+// Scene switching: two scenes of three 100 x 100 tile layers and three backgrounds each, entered
+// in turn through the engine's switchScene and frame loop. Reports the resident memory it grew by
+// over the run, which should stay flat.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "AllocCounter.h"
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
 #include "kit/assets/Assets.h"
+#include "kit/app/Lib.h"
+#include "kit/backend/HeadlessBackend.h"
 #include "kit/display/Stage.h"
+#include "kit/tween/Tweener.h"
 #include "kit/render/RenderDevice.h"
 #include "kit/render/Renderer.h"
 #include "models/GameModel.h"
@@ -138,6 +146,117 @@ void BM_ScrollingSceneLayersFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = allocs.perIteration(state);
 }
 BENCHMARK(BM_ScrollingSceneLayersFrame)->Unit(benchmark::kMicrosecond);
+
+// A scene whose files are held in memory.
+class MemoryScene : public Scene {
+public:
+    MemoryScene(int32_t id, std::string xml, std::vector<uint8_t> tiles)
+        : Scene(id, "Bench " + std::to_string(id)), xml_(std::move(xml)), tiles_(std::move(tiles)) {}
+    void load() override { loadFrom(xml_, &tiles_, "scene-" + std::to_string(ID) + ".xml"); }
+
+private:
+    std::string xml_;
+    std::vector<uint8_t> tiles_;
+};
+
+void putInt(std::vector<uint8_t>& out, int32_t v, int bytes) {
+    for (int b = bytes - 1; b >= 0; --b) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
+}
+
+// Three tile layers of 100 x 100 cells, each row one run of a tile of one of the two tilesets,
+// and three scrolling background layers.
+std::shared_ptr<MemoryScene> benchScene(int32_t id) {
+    constexpr int kCells = 100;
+    std::string xml = "<scene depth='3' width='" + std::to_string(kCells * kTile) + "' height='" +
+                      std::to_string(kCells * kTile) +
+                      "' tilew='32' tileh='32' gravx='0' gravy='0'><actors/><snippets/><joints/><regions/>"
+                      "<terrainRegions/><terrain/><layers><color-bg red='10' green='20' blue='30'/>";
+    for (int i = 0; i < 3; ++i)
+        xml += "<background id='" + std::to_string(10 + i) + "' order='" + std::to_string(i) + "' name='B" +
+               std::to_string(i) + "' rid='" + std::to_string(9100 + i) +
+               "' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL' customScrollFactor='false'/>";
+    for (int i = 0; i < 3; ++i)
+        xml += "<layer id='" + std::to_string(i) + "' order='" + std::to_string(3 + i) + "' name='T" +
+               std::to_string(i) + "' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL'/>";
+    xml += "</layers></scene>";
+    std::vector<uint8_t> tiles;
+    const int32_t length = 8 + 8 * kCells;
+    for (int i = 0; i < 3; ++i) putInt(tiles, length, 4);
+    for (int i = 0; i < 3; ++i) {
+        putInt(tiles, i, 4);
+        putInt(tiles, 3 + i, 4);
+        for (int r = 0; r < kCells; ++r) {
+            putInt(tiles, 0, 2);
+            putInt(tiles, r % 2 ? 9001 : 9002, 2);
+            putInt(tiles, (r + i) % 4, 2);
+            putInt(tiles, kCells, 2);
+        }
+    }
+    return std::make_shared<MemoryScene>(id, xml, tiles);
+}
+
+long residentKB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4;
+}
+
+void BM_SceneSwitch(benchmark::State& state) {
+    std::filesystem::path previous = std::filesystem::current_path();
+    scripts::registerAllClasses();
+    std::filesystem::current_path(std::filesystem::path(CLATTER_SOURCE_DIR) / "game");
+    Engine::resetGameState();
+    DefaultAssetLibrary::install();
+    kit::Assets::unloadLibrary("default");
+    Data::instance = nullptr;
+    Data::theLoader = nullptr;
+    GameModel::instance = nullptr;
+    auto backend = std::make_shared<kit::HeadlessBackend>();
+    kit::Lib::useBackend(backend);
+    kit::Lib::open(kW, kH, 65, 0, 152, "bench");
+    int32_t clock = 0;
+    kit::Lib::setTimer([&clock] { return clock; });
+    auto root = std::make_shared<kit::Sprite>();
+    kit::Lib::current()->addChild(root);
+    Engine::stage = kit::Lib::stage();
+    {
+        auto engine = std::make_shared<Engine>(root);
+        auto& resources = Data::get()->resources;
+        resources[9001] = tileset(9001, 0xFF406080);
+        resources[9002] = tileset(9002, 0xFF2040C0);
+        for (int i = 0; i < 3; ++i) {
+            auto model = std::make_shared<background::ScrollingBackground>(9100 + i, 999, "", std::vector<int32_t>{},
+                                                                           0.5, 0, true, 10, 0);
+            model->img = std::make_shared<kit::BitmapData>(300, 200, true, static_cast<int32_t>(0x80FFFFFF));
+            model->frames = {model->img};
+            resources[9100 + i] = model;
+        }
+        GameModel::get()->scenes[60] = benchScene(60);
+        GameModel::get()->scenes[61] = benchScene(61);
+        engine->enter = nullptr;
+        int32_t next = 60;
+        auto step = [&] {
+            engine->switchScene(next);
+            next = next == 60 ? 61 : 60;
+            clock += 15;
+            engine->onUpdate({});
+        };
+        for (int warm = 0; warm < 4; ++warm) step();
+        const long before = residentKB();
+        for (auto _ : state) step();
+        state.counters["residentGrowthKB"] = residentKB() - before;
+    }
+    kit::Lib::shutdown();
+    kit::Lib::setTimer({});
+    kit::Lib::useBackend(nullptr);
+    Engine::resetGameState();
+    Data::instance = nullptr;
+    Data::theLoader = nullptr;
+    GameModel::instance = nullptr;
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_SceneSwitch)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 }  // namespace
 
