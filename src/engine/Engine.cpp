@@ -205,7 +205,19 @@ Engine::Engine(const std::shared_ptr<kit::Sprite>& rootSprite) {
         stage->addEventListener(kit::Event::DEACTIVATE, deactivateListener_);
         stage->addEventListener(kit::Event::ACTIVATE, activateListener_);
     }
-    begin(config().initSceneID);
+    try {
+        begin(config().initSceneID);
+    } catch (...) {
+        // An engine that failed to begin is never destroyed: nothing may still point at it.
+        if (stage) {
+            stage->removeEventListener(kit::Event::ENTER_FRAME, enterFrameListener_);
+            stage->removeEventListener(kit::Event::DEACTIVATE, deactivateListener_);
+            stage->removeEventListener(kit::Event::ACTIVATE, activateListener_);
+        }
+        if (engine == this) engine = nullptr;
+        if (behavior::Script::engine == this) behavior::Script::engine = nullptr;
+        throw;
+    }
     root->addChild(shaderLayer);
 }
 

@@ -22,6 +22,7 @@
 #include "kit/display/Stage.h"
 #include "kit/tween/Tweener.h"
 #include "models/Scene.h"
+#include "scripts/ClassList.h"
 #include "scripts/MyAssets.h"
 
 namespace enginetest {
@@ -49,6 +50,7 @@ protected:
     void TearDown() override { close(); }
 
     void open() {
+        scripts::registerAllClasses();  // the game's classes, as the process entry does
         scripts::MyAssets::configure();
         Engine::resetGameState();
         // The engine loads the game's data when it begins: the shipped game is the data set.

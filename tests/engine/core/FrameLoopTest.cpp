@@ -139,6 +139,7 @@ TEST_F(FrameLoop, OneStepRunsItsPartsInOrder) {
 }
 
 TEST_F(FrameLoop, WithoutASceneStepsOnlyEndTheirInputAndTheFrameIsDrawn) {
+    engine->cleanup();  // the first scene goes: none is loaded
     StepCounter counter;
     engine->whenUpdatedListeners->push(Value(counter.fn));
     int drawn = 0;

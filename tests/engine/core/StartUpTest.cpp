@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         scripts::MyAssets::configure();
         Engine::resetGameState();
+        freshData();
         kit::Lib::useBackend(backend);
     }
     void TearDown() override {
@@ -25,7 +26,15 @@ protected:
         kit::Lib::shutdown();
         kit::Lib::useBackend(nullptr);
         Engine::resetGameState();
+        freshData();
         scripts::MyAssets::configure();  // start-up rewrote the stage size
+    }
+
+    // The engine loads the game's data when it begins: each case reads its own folder's.
+    static void freshData() {
+        com::vennic::Data::instance = nullptr;
+        com::vennic::Data::theLoader = nullptr;
+        com::vennic::models::GameModel::instance = nullptr;
     }
 
     void start(int32_t screenW, int32_t screenH) {

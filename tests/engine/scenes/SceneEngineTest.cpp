@@ -13,6 +13,9 @@
 #include "kit/tween/Tweener.h"
 #include "models/Scene.h"
 #include "models/scene/Layer.h"
+#include "models/background/ScrollingBackground.h"
+#include "models/scene/ScrollingBitmap.h"
+#include "models/scene/Tileset.h"
 #include "models/scene/layers/BackgroundLayer.h"
 #include "rt/Trace.h"
 #include "scripts/MyAssets.h"
@@ -179,4 +182,109 @@ TEST_F(SceneEngine, SwitchingThroughTheGameScenesLeavesNothingBehind) {
     }
     EXPECT_EQ(engine->master->numChildren(), 1);  // the title's one layer
     EXPECT_EQ(engine->getPhysicalWidth(), 128);  // 1280 pixels in physics units
+}
+
+namespace {
+// A scene whose description and tile file are held in memory.
+class MemoryScene : public Scene {
+public:
+    MemoryScene(int32_t id, std::string xml, std::vector<uint8_t> tiles)
+        : Scene(id, "Fixture"), xml_(std::move(xml)), tiles_(std::move(tiles)) {}
+    void load() override { loadFrom(xml_, &tiles_, "scene-" + std::to_string(ID) + ".xml"); }
+
+private:
+    std::string xml_;
+    std::vector<uint8_t> tiles_;
+};
+
+void putInt(std::vector<uint8_t>& out, int32_t v, int bytes) {
+    for (int b = bytes - 1; b >= 0; --b) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
+}
+
+kit::BitmapDataRef solid(int w, int h, uint32_t argb) {
+    return std::make_shared<kit::BitmapData>(w, h, true, static_cast<int32_t>(argb));
+}
+uint32_t rgb(const kit::BitmapData& f, int x, int y) { return static_cast<uint32_t>(f.getPixel32(x, y)) & 0xFFFFFF; }
+}  // namespace
+
+TEST_F(SceneEngine, FixtureSceneDrawsTilesAndBackgroundsThatFollowTheirScrollFactors) {
+    using namespace com::vennic::models::scene;
+    for (int i = 0; i < 60 && engine->enter; ++i) frame(15);  // the start fade plays out
+    ASSERT_FALSE(engine->enter);
+    auto& resources = Data::get()->resources;
+    // A tileset whose one tile is animated: green, then blue.
+    auto set = std::make_shared<Tileset>(9001, 999, "Fixture", 1, 1, 32, 32, std::vector<TileRef>());
+    auto flame = std::make_shared<Tile>(0, -1, "", 0, std::vector<int32_t>{100, 100}, nullptr, nullptr, set.get());
+    auto strip = solid(64, 32, 0xFF00FF00);
+    strip->fillRect(kit::Rectangle(32, 0, 32, 32), static_cast<int32_t>(0xFF0000FF));
+    flame->loadAnimationPixels(strip);
+    set->tiles = {flame};
+    set->pixels = solid(32, 32, 0xFF000000);
+    set->setupTilesheet();
+    resources[9001] = set;
+    // A plain image that fits the view, a scrolling one and a repeating one with red and yellow
+    // stripes 32 pixels wide that follows half the camera movement.
+    auto plain = std::make_shared<com::vennic::models::background::ImageBackground>(9101, 999, "", std::vector<int32_t>{},
+                                                                                0, 0, false);
+    plain->img = solid(100, 100, 0xFFFF00FF);
+    plain->frames = {plain->img};
+    auto drifting = std::make_shared<com::vennic::models::background::ScrollingBackground>(
+        9102, 999, "", std::vector<int32_t>{}, 0, 0, false, 10, 0);
+    drifting->img = solid(64, 64, 0xFF00FFFF);
+    drifting->frames = {drifting->img};
+    auto striped = std::make_shared<com::vennic::models::background::ImageBackground>(9103, 999, "", std::vector<int32_t>{},
+                                                                                  0.5, 0, true);
+    striped->img = solid(64, 64, 0xFFFF0000);
+    striped->img->fillRect(kit::Rectangle(32, 0, 32, 64), static_cast<int32_t>(0xFFFFFF00));
+    striped->frames = {striped->img};
+    resources[9101] = plain;
+    resources[9102] = drifting;
+    resources[9103] = striped;
+
+    auto layer = [](const std::string& kind, int id, int order, const std::string& extra) {
+        return "<" + kind + " id='" + std::to_string(id) + "' order='" + std::to_string(order) + "' name='L" +
+               std::to_string(id) + "' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL' " + extra +
+               "/>";
+    };
+    std::string xml =
+        "<scene depth='1' width='2560' height='720' tilew='32' tileh='32' gravx='0' gravy='0'><actors/><snippets/>"
+        "<joints/><regions/><terrainRegions/><terrain/><layers><color-bg red='0' green='0' blue='0'/>" +
+        layer("layer", 0, 0, "") + layer("background", 1, 1, "rid='9101' customScrollFactor='false'") +
+        layer("background", 2, 2, "rid='9102' customScrollFactor='false'") +
+        layer("background", 3, 3, "rid='9103' customScrollFactor='false'") + "</layers></scene>";
+    // Row 0 of the tile layer holds the animated tile, the rest nothing.
+    std::vector<uint8_t> tiles;
+    putInt(tiles, 8 + 16, 4);
+    putInt(tiles, 0, 4);
+    putInt(tiles, 0, 4);
+    for (auto [tileset, count] : {std::pair{9001, 80}, std::pair{-1, 80 * 22}}) {
+        putInt(tiles, 0, 2);
+        putInt(tiles, tileset, 2);
+        putInt(tiles, 0, 2);
+        putInt(tiles, count, 2);
+    }
+    GameModel::get()->scenes[50] = std::make_shared<MemoryScene>(50, xml, tiles);
+
+    engine->switchScene(50);
+    frame(15);
+    ASSERT_EQ(engine->scene->ID, 50);
+    auto first = picture();
+    EXPECT_EQ(rgb(*first, 600, 10), 0x00FF00u);   // the tile's first frame
+    EXPECT_EQ(rgb(*first, 50, 50), 0xFF00FFu);    // the plain image, fixed
+    EXPECT_EQ(rgb(*first, 600, 400), 0xFF0000u);  // 600 is in a red stripe
+
+    engine->moveCamera(640 + 64, 360);  // the view moves 64 pixels right
+    for (int i = 0; i < 60; ++i) frame(10);
+    auto later = picture();
+    EXPECT_EQ(Engine::cameraX, -64);
+    EXPECT_EQ(rgb(*later, 600, 10), flame->currFrame == 0 ? 0x00FF00u : 0x0000FFu);  // the tile's frame now
+    EXPECT_EQ(rgb(*later, 50, 50), 0xFF00FFu);    // still fixed
+    EXPECT_EQ(rgb(*later, 600, 400), 0xFFFF00u);  // moved by half the camera: 632 is yellow
+    // The drifting image moved right by itself, out from behind the plain one.
+    auto drift = std::dynamic_pointer_cast<ScrollingBitmap>(
+        std::static_pointer_cast<layers::BackgroundLayer>(engine->layers.get(2))->getBitmap());
+    ASSERT_TRUE(drift);
+    const int x = static_cast<int>(drift->image1()->x);
+    ASSERT_GT(x, 40);
+    EXPECT_EQ(rgb(*later, x + 60, 40), 0x00FFFFu);
 }
