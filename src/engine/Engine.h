@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "physics2d/common/math/P2Vec2.h"
 #include "rt/Runtime.h"
@@ -33,6 +34,10 @@ class Transition;
 
 namespace com::vennic::event {
 class EventMaster;
+}
+
+namespace com::vennic::models {
+class SoundChannel;
 }
 
 namespace com::vennic::behavior {
@@ -88,7 +93,7 @@ public:
     bool isShaking = false;
     rt::Value scene;   // the current scene's description, or null while none is loaded
     rt::Value camera;  // the camera actor
-    rt::ListRef channels;
+    std::vector<std::shared_ptr<models::SoundChannel>> channels;  // Script::CHANNELS, by number
     rt::ListRef tasks;
     rt::IntMapRef regions;
     rt::IntMapRef terrainRegions;
@@ -198,6 +203,8 @@ public:
     rt::Value say(const std::string& behaviorName, const std::string& message,
                   const rt::ListRef& args);
     rt::Value shout(const std::string& message, const rt::ListRef& args);
+    // A sound of the channel played to its end: its listeners by channel number, then those by
+    // the channel's clip, run once; then the channel is free.
     void soundFinished(int32_t channelNum);
     void setOffscreenTolerance(int32_t top, int32_t left, int32_t bottom, int32_t right);
     static double toPhysicalUnits(double value) { return value / physicsScale; }

@@ -16,6 +16,7 @@
 #include "graphics/transitions/Transition.h"
 #include "models/Actor.h"
 #include "models/Region.h"
+#include "models/SoundChannel.h"
 #include "models/Terrain.h"
 #include "rt/Runtime.h"
 #include "scripts/MyAssets.h"
@@ -32,7 +33,7 @@ void registerAllClasses() {
                         graphics::transitions::Transition,
                         graphics::transitions::FadeInTransition, MyAssets>();
     rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol>();
-    rt::registerClasses<models::Actor, models::Region, models::Terrain>();
+    rt::registerClasses<models::Actor, models::Region, models::Terrain, models::SoundChannel>();
 }
 
 }  // namespace scripts
