@@ -55,6 +55,8 @@ struct World {
         scripts::registerAllClasses();
         std::filesystem::current_path(std::filesystem::path(CLATTER_SOURCE_DIR) / "game");
         DefaultAssetLibrary::install();
+        Engine::IMG_BASE = "1x";
+        Engine::SCALE = 1;
         com::vennic::Data::get();
         mixer.setDeviceEnabled(false);
         kit::Lib::useBackend(backend);

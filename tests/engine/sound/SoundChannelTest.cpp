@@ -3,8 +3,7 @@
 
 #include "SoundHarness.h"
 #include "behavior/Script.h"
-#include "io/SoundReader.h"
-#include "io/XmlElement.h"
+#include "scripts/ClassList.h"
 
 using namespace soundtest;
 
@@ -213,7 +212,7 @@ TEST_F(Channels, ResumedLoopPlaysTheRestOnceThenFullLoopsFromTheStart) {
     int64_t first = resumedAt;
     while (first < heardFrames() && left(first) == 0) ++first;
     ASSERT_LT(first, heardFrames());
-    EXPECT_NEAR(left(first) / kRampStep - 1, static_cast<double>(frames(saved)), 1);
+    EXPECT_NEAR(rampFrame(first), static_cast<double>(frames(saved)), 1);
 
     // The rest (500 ms) plays once; then the loop starts over from frame 0 and keeps looping.
     run(700);
@@ -225,7 +224,7 @@ TEST_F(Channels, ResumedLoopPlaysTheRestOnceThenFullLoopsFromTheStart) {
     int64_t restart = end;
     while (restart < heardFrames() && left(restart) == 0) ++restart;
     ASSERT_LT(restart, heardFrames());
-    EXPECT_NEAR(left(restart), kRampStep, 1e-9) << "the loop starts over at its first frame";
+    EXPECT_NEAR(rampFrame(restart), 0, 0.01) << "the loop starts over at its first frame";
     EXPECT_TRUE(channel(0).looping);
     EXPECT_TRUE(channel(0).currentSound);
     run(2100);
@@ -368,6 +367,7 @@ TEST_F(Channels, ScriptsReachTheFunctionsAndChannelsByName) {
     EXPECT_NEAR(rt::callStatic(script, "getSoundLengthForChannel", ch).number(), 1000, 0.1);
 
     // A channel made by its class name, as a script would.
+    scripts::registerAllClasses();
     const rt::ClassInfo* cls = rt::resolveClass("com.vennic.models.SoundChannel");
     ASSERT_TRUE(cls);
     auto made = rt::createInstance(*cls, {rt::Value(rt::Ref(rt::Ref(), engine.get())), rt::Value(7)});

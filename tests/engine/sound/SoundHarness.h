@@ -75,8 +75,10 @@ protected:
 
     void TearDown() override {
         for (const auto& c : engine->channels) c->stopSound();
+        // A second of silence lets the mixer's limiter recover from whatever this test played.
         std::vector<float> drop(AudioFormat::BUFFER_FRAMES * 2);
-        mixer.mix(drop.data(), AudioFormat::BUFFER_FRAMES);
+        for (int64_t done = 0; done < RATE; done += AudioFormat::BUFFER_FRAMES)
+            mixer.mix(drop.data(), AudioFormat::BUFFER_FRAMES);
         mixer.poll();
         kit::Assets::unloadLibrary("default");
         SoundChannel::masterVolume = 1.0;
@@ -132,6 +134,10 @@ protected:
         }
         return false;
     }
+
+    // The frame of a `ramp` sound that was heard at `frame`; the constant right side gives the
+    // gain it was heard at.
+    double rampFrame(int64_t frame) const { return left(frame) / (kRampStep * right(frame) / 0.25) - 1; }
 
     double left(int64_t frame) const { return heard[static_cast<size_t>(2 * frame)]; }
     double right(int64_t frame) const { return heard[static_cast<size_t>(2 * frame + 1)]; }

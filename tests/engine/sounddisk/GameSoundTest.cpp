@@ -76,6 +76,8 @@ protected:
         Data::instance = nullptr;
         Data::theLoader = nullptr;
         com::vennic::models::GameModel::instance = nullptr;
+        com::vennic::Engine::IMG_BASE = "1x";
+        com::vennic::Engine::SCALE = 1;
         data = Data::get();
     }
 
