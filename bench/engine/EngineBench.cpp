@@ -3,6 +3,8 @@
 // a few microseconds and allocate nothing once running.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "AllocCounter.h"
 #include "behavior/Script.h"
 #include "engine/Engine.h"
@@ -13,6 +15,7 @@
 #include "kit/display/Stage.h"
 #include "kit/tween/Tweener.h"
 #include "models/Scene.h"
+#include "engine/DefaultAssetLibrary.h"
 #include "scripts/MyAssets.h"
 
 using com::vennic::Engine;
@@ -27,12 +30,16 @@ struct World {
 
     World() {
         scripts::MyAssets::configure();
+        // The engine loads the game's data when it begins: the shipped game is the data set.
+        std::filesystem::current_path(std::filesystem::path(CLATTER_SOURCE_DIR) / "game");
+        DefaultAssetLibrary::install();
         kit::Lib::useBackend(backend);
         kit::Lib::open(1280, 720, 65, 0, 152, "bench");
         kit::Lib::setTimer([this] { return clock; });
         kit::Lib::current()->addChild(root);
         Engine::stage = kit::Lib::stage();
         engine = std::make_shared<Engine>(root);
+        engine->cleanup();  // the first scene goes: an empty scene instead
         engine->scene = std::make_shared<com::vennic::models::Scene>(0, "Empty");  // nothing in it
         engine->enter = nullptr;   // no start-of-play fade: an empty scene at rest
         kit::Tweener::stopAll();

@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
 
 #include "behavior/BehaviorManager.h"
+#include "behavior/BehaviorInstance.h"
+#include "behavior/Behavior.h"
+#include "behavior/Attribute.h"
 #include "behavior/Script.h"
 #include "behavior/TimedTask.h"
+#include "engine/Data.h"
+#include "models/GameModel.h"
+#include "models/Background.h"
+#include "utils/Utils.h"
+#include "kit/geom/Rectangle.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/GameConfig.h"
 #include "engine/Input.h"
@@ -261,18 +270,6 @@ void Engine::begin(int32_t initSceneID) {
     sceneToEnter = initSceneID;
     loadScene(initSceneID);
 }
-
-void Engine::loadGameData() {
-    // The game's data files arrive with the data loader; until then the engine begins without a
-    // game description.
-}
-
-void Engine::copyGameAttributes() {}
-
-// Scene building and teardown arrive with the scene loader; until then no scene is loaded, so
-// the fixed steps do nothing while frames are still timed and drawn.
-void Engine::loadScene(int32_t sceneID) {}
-void Engine::cleanup() {}
 
 void Engine::makeChannels() {
     channels.clear();
@@ -680,6 +677,398 @@ bool Engine::isTransitioning() const {
 }
 
 bool Engine::isTransitioningOut() const { return leave && leave->isActive(); }
+
+
+// ---- scene loading and teardown ------------------------------------------------------------
+
+void Engine::loadGameData() {
+    Data::get();
+    auto model = models::GameModel::get();
+    model->loadScenes();
+    for (const auto& [id, atlas] : model->atlases)
+        if (atlas && atlas->active) atlasesToLoad.set(id, id);
+}
+
+void Engine::copyGameAttributes() {
+    auto model = models::GameModel::get();
+    if (!model->gameAttributes) return;
+    for (const auto& [name, value] : model->gameAttributes->entries()) gameAttributes->set(name, value);
+}
+
+void Engine::switchScene(int32_t sceneID, std::shared_ptr<graphics::transitions::Transition> leaveWith,
+                         std::shared_ptr<graphics::transitions::Transition> enterWith) {
+    using graphics::transitions::Transition;
+    if (isTransitioning()) return;
+    rt::trace("Engine", 0, "Switching to scene " + std::to_string(sceneID));
+    if (leaveWith && leaveWith->isComplete()) leaveWith->reset();
+    if (!leaveWith || leaveWith->duration == 0) leaveWith = std::make_shared<Transition>(0);
+    if (!enterWith || enterWith->duration == 0) enterWith = std::make_shared<Transition>(1);
+    leave = std::move(leaveWith);
+    enter = std::move(enterWith);
+    if (!leave->isComplete()) leave->start();
+    sceneToEnter = sceneID;
+}
+
+void Engine::loadScene(int32_t sceneID) {
+    paddingTop = paddingLeft = paddingBottom = paddingRight = 0;
+    auto model = models::GameModel::get();
+    auto found = sceneID == -1 ? model->scenes.end() : model->scenes.find(sceneID);
+    if (found == model->scenes.end()) found = model->scenes.find(model->defaultSceneID);
+    if (found == model->scenes.end() || !found->second) {
+        rt::trace("Engine", 0, "Could not load scene: " + std::to_string(sceneID));
+        if (stage && enterFrameListener_) stage->removeEventListener(kit::Event::ENTER_FRAME, enterFrameListener_);
+        // A stopped loop would leave a frozen window: the player is told why.
+        kit::Lib::showFatalError("Could not load scene: " + std::to_string(sceneID));
+        return;
+    }
+    // Fresh per-scene tables: collision pairs, tasks, groups, actors, layers and listeners.
+    resetSceneState();
+    scene = found->second;
+    scene->load();
+
+    loadAtlases();
+    sceneWidth = scene->sceneWidth;
+    sceneHeight = scene->sceneHeight;
+    physicalWidth = toPhysicalUnits(sceneWidth);
+    physicalHeight = toPhysicalUnits(sceneHeight);
+    behaviors = std::make_shared<behavior::BehaviorManager>();
+
+    for (const auto& def : model->groups) {
+        if (!def) continue;
+        auto group = std::make_shared<models::actor::Group>(def->ID, def->name);
+        groups.set(def->ID, group);
+        reverseGroups.set(def->name, group);
+    }
+    auto regionsGroup = std::make_shared<models::actor::Group>(models::GameModel::REGION_ID, "Regions");
+    groups.set(models::GameModel::REGION_ID, regionsGroup);
+    reverseGroups.set("Regions", regionsGroup);
+
+    if (!NO_PHYSICS) initPhysics();
+    gravityX = scene->gravityX;
+    gravityY = scene->gravityY;
+    loadTerrain();
+    loadRegions();
+    loadTerrainRegions();
+    loadActors();
+    loadCamera();
+    loadJoints();
+    loadDeferredActors();
+    initBehaviors(*behaviors, scene->behaviorValues, rt::Value(selfRef()), selfRef(), true);
+    initActorScripts();
+}
+
+void Engine::loadAtlases() {
+    auto model = models::GameModel::get();
+    std::set<int32_t> needed;
+    for (const auto& [id, loaded] : loadedAtlases) {
+        if (scene->retainsAtlases) {
+            needed.insert(id);
+        } else {
+            auto atlas = model->atlases.find(id);
+            if (atlas != model->atlases.end() && atlas->second && atlas->second->allScenes) needed.insert(id);
+        }
+    }
+    if (!scene->retainsAtlases) needed.insert(scene->atlases.begin(), scene->atlases.end());
+    for (const auto& [id, v] : atlasesToLoad) needed.insert(id);
+    for (const auto& [id, v] : atlasesToUnload) needed.erase(id);
+    for (int32_t id : loadedAtlases.keys()) {
+        if (needed.count(id)) continue;
+        Data::get()->unloadAtlas(id);
+        loadedAtlases.remove(id);
+    }
+    for (int32_t id : needed) {
+        if (loadedAtlases.has(id)) continue;
+        Data::get()->loadAtlas(id);
+        loadedAtlases.set(id, id);
+    }
+    atlasesToLoad.clear();
+    atlasesToUnload.clear();
+}
+
+void Engine::initPhysics() {
+    // The physics world of the scene arrives with the collisions issue.
+}
+
+void Engine::loadTerrain() {
+    initLayers();
+    // Terrain outlines become actors with the actors issue.
+}
+
+void Engine::setColorBackground(const std::shared_ptr<models::Resource>& bg) {
+    auto background = std::dynamic_pointer_cast<models::Background>(bg);
+    if (!background || !colorLayer) return;
+    background->draw(*colorLayer->graphics, 0, 0, rt::truncToInt(screenWidth * SCALE),
+                     rt::truncToInt(screenHeight * SCALE));
+}
+
+void Engine::initLayers() {
+    using models::scene::Layer;
+    using models::scene::layers::BackgroundLayer;
+    using models::scene::layers::RegularLayer;
+    setColorBackground(scene->colorBackground);
+    animatedTiles = scene->animatedTiles;
+    for (const auto& tile : animatedTiles) {
+        tile->currFrame = 0;
+        tile->currTime = 0;
+        tile->updateSource = true;
+    }
+    layers.clear();
+    layersToDraw.clear();
+    layersByName.clear();
+    interactiveLayers.clear();
+    backgroundLayers.clear();
+    for (const auto& [id, layer] : scene->layers) layers.set(id, layer);
+
+    // Orders are reversed: the file's order 0 is drawn last, on top. A gap in the file's orders
+    // is closed up, so every order from 0 up names a layer.
+    std::map<int32_t, std::shared_ptr<RegularLayer>> byOrder;
+    for (const auto& [id, layer] : layers) {
+        if (!layer) continue;
+        byOrder[layer->order] = layer;
+        layersByName.set(layer->layerName, layer);
+        if (auto l = std::dynamic_pointer_cast<Layer>(layer)) interactiveLayers.push_back(l);
+        else if (auto b = std::dynamic_pointer_cast<BackgroundLayer>(layer)) backgroundLayers.push_back(b);
+    }
+    const int32_t count = static_cast<int32_t>(byOrder.size());
+    int32_t k = 0;
+    for (auto it = byOrder.begin(); it != byOrder.end(); ++it, ++k) {
+        it->second->order = count - 1 - k;
+        layersToDraw.set(it->second->order, it->second);
+    }
+    int32_t handled = 0;
+    const int32_t middle = static_cast<int32_t>(interactiveLayers.size() * 0.5);
+    defaultGroup = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        std::shared_ptr<RegularLayer> layer = layersToDraw.get(i);
+        if (auto b = std::dynamic_pointer_cast<BackgroundLayer>(layer)) {
+            b->load();
+            master->addChild(b);
+        } else if (auto l = std::dynamic_pointer_cast<Layer>(layer)) {
+            if (handled == 0) bottomLayer = i;
+            if (handled == middle) middleLayer = i;
+            master->addChild(l);
+            actorsPerLayer.set(l->ID, l->actorContainer);
+            topLayer = i;
+            defaultGroup = l->actorContainer;
+            // Simple-collision tile grids become terrain actors with the actors issue.
+            ++handled;
+        } else if (layer) {
+            master->addChild(layer);
+        }
+    }
+    if (!defaultGroup) {
+        auto fallback = std::make_shared<RegularLayer>(0, "", 0, 1, 1, 1, std::nullopt);
+        master->addChild(fallback);
+        defaultGroup = fallback;
+    }
+}
+
+void Engine::loadRegions() {}          // regions arrive with the collisions issue
+void Engine::loadTerrainRegions() {}   // terrain regions arrive with the collisions issue
+void Engine::loadJoints() {}           // joints arrive with the collisions issue
+void Engine::loadActors() {}           // placed actors arrive with the actors issue
+void Engine::loadDeferredActors() {}   // actors requested for the next scene arrive with the actors issue
+void Engine::initActorScripts() {}     // placed actors' behaviours arrive with the actors issue
+
+void Engine::loadCamera() {
+    // The camera actor arrives with the actors issue; until then the view starts at the origin.
+    cameraX = cameraY = 0;
+}
+
+void Engine::initBehaviors(behavior::BehaviorManager& manager, const rt::StrMapRef& behaviorValues,
+                           const rt::Value& parent, const rt::Ref& game, bool initialize) {
+    if (!behaviorValues) return;
+    auto data = Data::get();
+    for (const auto& [key, value] : behaviorValues->entries()) {
+        auto instance = value.as<behavior::BehaviorInstance>();
+        if (!instance || !instance->enabled) continue;
+        auto found = data->behaviors.find(instance->behaviorID);
+        if (found == data->behaviors.end() || !found->second) {
+            rt::trace("Engine", 0, "Non-Existent Behavior ID (Init): " + std::to_string(instance->behaviorID));
+            continue;
+        }
+        const behavior::Behavior& def = *found->second;
+        auto attributes = rt::StrMap::make();
+        auto copy = [&](const behavior::Attribute& a, rt::Value v) {
+            return std::make_shared<behavior::Attribute>(a.ID, a.fieldName, a.fullName, std::move(v), a.type, rt::Value(),
+                                                         a.hidden);
+        };
+        if (def.isEvent && def.attributes) {
+            for (const auto& [name, av] : def.attributes->entries()) {
+                auto a = av.as<behavior::Attribute>();
+                if (!a) continue;
+                if (a->type == "list") attributes->set(name, copy(*a, rt::List::make()));
+                else if (a->type == "map") attributes->set(name, copy(*a, rt::StrMap::make()));
+            }
+        }
+        for (const auto& [name, v] : instance->values->entries()) {
+            auto a = def.attributes ? def.attributes->get(name).as<behavior::Attribute>() : nullptr;
+            if (a) attributes->set(name, copy(*a, v));
+        }
+        manager.add(std::make_shared<behavior::Behavior>(parent, game, def.ID, def.name, def.classname, true, false,
+                                                         attributes, def.type, def.isEvent));
+    }
+    if (initialize) manager.initScripts();
+}
+
+void Engine::cleanup() {
+    if (debugLayer) debugLayer->graphics->clear();
+    utils::Utils::removeAllChildren(master);
+    utils::Utils::removeAllChildren(hudLayer);
+    if (behaviors) behaviors->destroy();
+    for (const auto& [id, container] : actorsPerLayer) utils::Utils::removeAllChildren(container);
+    // Actors, the camera, the physics world and pooled actors are torn down with the actors and
+    // collisions issues.
+    if (scene) scene->unload();
+    // Every table that could keep the old scene alive is emptied here: nothing collects cycles.
+    resetSceneState();
+    behavior::Script::lastCreatedActor = {};
+    behavior::Script::lastCreatedJoint = {};
+    behavior::Script::lastCreatedRegion = {};
+    behavior::Script::lastCreatedTerrainRegion = {};
+    Input::update();
+    world = nullptr;
+}
+
+// ---- layers ----------------------------------------------------------------------------------
+
+std::shared_ptr<models::scene::layers::RegularLayer> Engine::getLayer(int32_t refType, const std::string& ref) const {
+    if (refType == 0) return layers.get(rt::leadingInt(ref));
+    return layersByName.get(ref);
+}
+
+int32_t Engine::getTopLayer() const {
+    auto l = layersToDraw.get(topLayer);
+    return l ? l->ID : 0;
+}
+int32_t Engine::getBottomLayer() const { auto l = layersToDraw.get(bottomLayer); return l ? l->ID : 0; }
+int32_t Engine::getMiddleLayer() const { auto l = layersToDraw.get(middleLayer); return l ? l->ID : 0; }
+
+int32_t Engine::getNumberOfActorsWithinLayer(int32_t refType, const std::string& ref) const {
+    auto l = std::dynamic_pointer_cast<models::scene::Layer>(getLayer(refType, ref));
+    return l && l->actorContainer ? l->actorContainer->numChildren() : 0;
+}
+
+int32_t Engine::getNumberOfLayers() const { return master ? master->numChildren() : 0; }
+
+int32_t Engine::getOrderOfLayer(int32_t refType, const std::string& ref) const {
+    auto l = getLayer(refType, ref);
+    return l ? l->order : -1;
+}
+
+void Engine::moveLayerToOrder(int32_t refType, const std::string& ref, int32_t order) {
+    auto l = getLayer(refType, ref);
+    if (!l || !master || master->numChildren() == 0) return;
+    order = std::min(std::max(order, 0), master->numChildren() - 1);
+    if (l->order == order) return;
+    master->setChildIndex(l, order);
+    refreshLayers();
+}
+
+int32_t Engine::getNextLayerID() const {
+    int32_t largest = -1;
+    for (const auto& [id, layer] : layers) largest = std::max(largest, id);
+    return largest + 1;
+}
+
+void Engine::insertLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer, int32_t order) {
+    if (!layer) return;
+    master->addChildAt(layer, std::min(std::max(order, 0), master->numChildren()));
+    if (auto b = std::dynamic_pointer_cast<models::scene::layers::BackgroundLayer>(layer)) backgroundLayers.push_back(b);
+    else if (auto l = std::dynamic_pointer_cast<models::scene::Layer>(layer)) interactiveLayers.push_back(l);
+    layers.set(layer->ID, layer);
+    layersByName.set(layer->layerName, layer);
+    refreshLayers();
+}
+
+void Engine::removeLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer) {
+    if (!layer) return;
+    if (layer->parent() == master.get()) master->removeChild(layer);
+    std::erase(backgroundLayers, std::dynamic_pointer_cast<models::scene::layers::BackgroundLayer>(layer));
+    std::erase(interactiveLayers, std::dynamic_pointer_cast<models::scene::Layer>(layer));
+    if (layers.get(layer->ID) == layer) layers.remove(layer->ID);
+    if (layersByName.get(layer->layerName) == layer) layersByName.remove(layer->layerName);
+    refreshLayers();
+}
+
+void Engine::refreshLayers() {
+    // Entries past the last child would name layers no longer on the stack.
+    layersToDraw.clear();
+    int32_t seen = 0;
+    bool bottomSet = false, middleSet = false;
+    const int32_t middle = static_cast<int32_t>(interactiveLayers.size() * 0.5);
+    for (int32_t i = 0; i < master->numChildren(); ++i) {
+        auto layer = std::dynamic_pointer_cast<models::scene::layers::RegularLayer>(master->getChildAt(i));
+        if (!layer) continue;
+        layer->order = i;
+        layersToDraw.set(i, layer);
+        if (!std::dynamic_pointer_cast<models::scene::Layer>(layer)) continue;
+        if (!bottomSet) { bottomSet = true; bottomLayer = i; }
+        if (!middleSet && seen == middle) { middleSet = true; middleLayer = i; }
+        ++seen;
+        topLayer = i;
+    }
+}
+
+void Engine::setScrollFactor(int32_t layerID, double amountX, std::optional<double> amountY) {
+    auto l = layers.get(layerID);
+    if (!l) return;
+    l->scrollFactorX = amountX;
+    l->scrollFactorY = amountY.value_or(amountX);
+}
+
+// ---- camera, zoom, groups ----------------------------------------------------------------------
+
+void Engine::cameraFollow(const models::Actor& a) {
+    moveCamera(a.colX + a.cacheWidth * 0.5, a.colY + a.cacheHeight * 0.5);
+}
+
+void Engine::moveCamera(double x, double y) {
+    // The camera actor's setLocation arrives with the actors issue; until then its reference
+    // point is where it was asked to go.
+    const double realX = x, realY = y;
+    double cx = screenWidthHalf - std::abs(realX), cy = screenHeightHalf - std::abs(realY);
+    cx = std::max(cx, static_cast<double>(screenWidth - sceneWidth));
+    cy = std::max(cy, static_cast<double>(screenHeight - sceneHeight));
+    cameraX = std::min(SCALE * cx, 0.0);
+    cameraY = std::min(SCALE * cy, 0.0);
+    cameraTargetX = realX;
+    cameraTargetY = realY;
+}
+
+void Engine::setZoom(double zoom) {
+    if (zoom <= 0) {
+        rt::trace("Engine", 2942, "You cannot set Zoom less than or equal to 0");
+        return;
+    }
+    zoomMultiplier = zoom;
+    root->scaleX = originalScaleX * zoom;
+    root->scaleY = originalScaleY * zoom;
+    screenScaleX = root->scaleX;
+    screenScaleY = root->scaleY;
+    const double inv = 1 / zoom;
+    screenWidth = rt::truncToInt(inv * config().stageWidth);
+    screenWidthHalf = rt::truncToInt(screenWidth * 0.5);
+    screenHeight = rt::truncToInt(config().stageHeight * inv);
+    screenHeightHalf = rt::truncToInt(screenHeight * 0.5);
+    if (scene) setColorBackground(scene->colorBackground);
+    root->setScrollRect(std::make_shared<kit::Rectangle>(0, 0, screenWidth, screenHeight));
+    moveCamera(cameraTargetX, cameraTargetY);
+    if (!isHUDZoomable) {
+        hudLayer->scaleX = inv;
+        hudLayer->scaleY = inv;
+    }
+}
+
+std::shared_ptr<models::actor::Group> Engine::getGroup(int32_t ID, const models::Actor* a) const {
+    if (ID == models::GameModel::INHERIT_ID && a) return groups.get(a->groupID);
+    return groups.get(ID);
+}
+
+std::shared_ptr<models::actor::Group> Engine::getGroupByName(const std::string& name) const {
+    if (auto g = reverseGroups.get(name)) return g;
+    return groups.get(models::GameModel::ACTOR_ID);
+}
 
 }  // namespace com::vennic
 

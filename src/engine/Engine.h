@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,6 +34,7 @@ class P2Joint;
 
 namespace com::vennic::models {
 class Scene;
+class Resource;
 class Actor;
 class Region;
 class Terrain;
@@ -250,8 +252,57 @@ public:
     bool isTransitioning() const;
     bool isTransitioningOut() const;
     void enterScene();
+    // Builds the scene of that id (the default scene for -1 or an unknown id); when neither
+    // exists, traces "Could not load scene: " with the id, stops the frame loop and says so in an
+    // error box.
     void loadScene(int32_t sceneID);
+    // Tears the current scene down, emptying every table that could keep it alive.
     void cleanup();
+    // Arms the leave and enter transitions (defaults for missing or zero-length ones) and notes
+    // the scene to enter; ignored while a transition runs.
+    void switchScene(int32_t sceneID, std::shared_ptr<graphics::transitions::Transition> leave = nullptr,
+                     std::shared_ptr<graphics::transitions::Transition> enter = nullptr);
+    void initPhysics();
+    void loadActors();
+    void loadDeferredActors();
+    void initActorScripts();
+    void loadCamera();
+    void loadRegions();
+    void loadTerrainRegions();
+    void loadJoints();
+    void loadTerrain();
+    void initLayers();
+    // Draws a colour or gradient background into the colour layer, over the whole view.
+    void setColorBackground(const std::shared_ptr<models::Resource>& bg);
+    // Makes the behaviours of `behaviorValues` (enabled ones with a known definition) in
+    // `manager`, for the owner `parent`, and starts their scripts when `initialize`.
+    static void initBehaviors(behavior::BehaviorManager& manager, const rt::StrMapRef& behaviorValues,
+                              const rt::Value& parent, const rt::Ref& game, bool initialize);
+
+    // ---- layers ----
+    // refType 0: ref is the layer's id as text; otherwise its name.
+    std::shared_ptr<models::scene::layers::RegularLayer> getLayer(int32_t refType, const std::string& ref) const;
+    int32_t getTopLayer() const;
+    int32_t getBottomLayer() const;
+    int32_t getMiddleLayer() const;
+    int32_t getNumberOfActorsWithinLayer(int32_t refType, const std::string& ref) const;
+    int32_t getNumberOfLayers() const;
+    int32_t getOrderOfLayer(int32_t refType, const std::string& ref) const;
+    void moveLayerToOrder(int32_t refType, const std::string& ref, int32_t order);
+    int32_t getNextLayerID() const;
+    void insertLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer, int32_t order);
+    void removeLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer);
+    void refreshLayers();
+    void setScrollFactor(int32_t layerID, double amountX, std::optional<double> amountY = std::nullopt);
+
+    // ---- camera, zoom, groups ----
+    void cameraFollow(const models::Actor& a);
+    void moveCamera(double x, double y);
+    void setZoom(double zoom);
+    std::shared_ptr<models::actor::Group> getGroup(int32_t ID, const models::Actor* a = nullptr) const;
+    std::shared_ptr<models::actor::Group> getGroupByName(const std::string& name) const;
+    double getPhysicalWidth() const { return physicalWidth; }
+    double getPhysicalHeight() const { return physicalHeight; }
 
     // The call rule over a listener list, one helper per number of values.
     static void invokeListeners(const rt::ListRef& list) { rt::invokeListeners(list); }
@@ -292,6 +343,11 @@ public:
 private:
     // Loads the game's data files and notes the atlases the first scene needs.
     void loadGameData();
+    // Unloads the atlases the next scene does not need, then loads the ones it needs.
+    void loadAtlases();
+    // Where the camera was last asked to be, in scene pixels (the view is recomputed from it when
+    // the zoom changes while no camera actor exists).
+    double cameraTargetX = 0, cameraTargetY = 0;
     void copyGameAttributes();
     void makeChannels();
     // This engine as a reference that does not own it (the engine owns what it hands it to).

@@ -1,9 +1,12 @@
 #pragma once
-// The engine settings that the game model and the readers consult: whether the engine runs
-// without physics, the physics scale (pixels per physics unit), the asset scale and its folder,
-// and the pause flag. Each reads the engine's static of the moment (`Engine::NO_PHYSICS`,
-// `Engine::physicsScale`, `Engine::SCALE`, `Engine::IMG_BASE`, `Engine::paused`).
+// The engine settings that the game model, the readers, tiles, layers and backgrounds consult:
+// whether the engine runs without physics, the physics scale (pixels per physics unit), the asset
+// scale and its folder, the pause flag, the view and scene sizes, and the game configuration's
+// smoothing and pixel-snapping switches. Each reads the value of the moment (`Engine::NO_PHYSICS`,
+// `Engine::physicsScale`, `Engine::SCALE`, `Engine::IMG_BASE`, `Engine::paused`,
+// `Engine::screenWidth` ...).
 
+#include <cstdint>
 #include <string>
 
 namespace com::vennic::models::engine_link {
@@ -13,6 +16,15 @@ double physicsScale();
 double scale();
 std::string imgBase();
 bool paused();
+// The view in game pixels and the scene in scene pixels.
+int32_t screenWidth();
+int32_t screenHeight();
+int32_t sceneWidth();
+int32_t sceneHeight();
+// Whether tiles and background images are drawn with smoothing (false without a setting).
+bool antialias();
+// Whether layers snap to the nearest whole pixel instead of cutting to the whole part.
+bool pixelsnap();
 
 inline double toPhysicalUnits(double pixels) { return pixels / physicsScale(); }
 inline double toPixelUnits(double units) { return units * physicsScale(); }

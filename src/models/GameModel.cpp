@@ -22,7 +22,10 @@ constexpr int32_t MAX_GROUP_ID = 4095;
 
 std::shared_ptr<GameModel> GameModel::get() {
     if (!instance) {
+        // The first call may start the data loading, and resources read during it (a tileset
+        // asking whether its atlas is active) build the model and drop the description.
         auto data = Data::get();
+        if (instance) return instance;
         if (!data->gameXML) throw rt::TextError("GameModel: the game description is not loaded");
         instance = std::make_shared<GameModel>(data->gameXML);
     }

@@ -1,5 +1,7 @@
 #include "models/background/ColorBackground.h"
 
+#include "kit/display/Graphics.h"
+
 namespace com::vennic::models::background {
 
 ColorBackground::ColorBackground(int32_t bgColor) : Resource(0, "Color Background", -1), bgColor(bgColor) {
@@ -12,6 +14,14 @@ std::shared_ptr<ColorBackground> ColorBackground::ofColor(int32_t argb) {
     c->bgColor = argb == WHITE ? 0xFFFFFF : argb;
     c->transparent = false;
     return c;
+}
+
+void ColorBackground::draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth, int32_t screenHeight) {
+    if (transparent) return;
+    g.clear();
+    g.beginFill(bgColor, 1);
+    g.drawRect(0, 0, screenWidth, screenHeight);
+    g.endFill();
 }
 
 RT_DEFINE_CLASS(ColorBackground, "com.vennic.models.background.ColorBackground", Resource) {

@@ -18,7 +18,12 @@ public:
     static std::shared_ptr<ColorBackground> ofColor(int32_t argb);
 
     int32_t bgColor;
+    // Set only for a background made as TRANSPARENT: a colour whose bits happen to equal
+    // TRANSPARENT (255, 255, 254 with its alpha byte) is still drawn.
     bool transparent = false;
+
+    // Clears `g` and fills the screen with the colour; a transparent background leaves `g` as it is.
+    void draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth, int32_t screenHeight) override;
 };
 
 }  // namespace com::vennic::models::background

@@ -24,12 +24,40 @@ std::vector<std::string> ImageBackground::frameKeys() const {
 }
 
 void ImageBackground::loadGraphics() {
-    frames.clear();
+    std::vector<kit::BitmapDataRef> images;
     for (const std::string& key : frameKeys()) {
         std::string path = "assets/graphics/" + engine_link::imgBase() + "/background-" + key;
-        frames.push_back(Data::get()->getGraphicAsset(key, path));
+        images.push_back(Data::get()->getGraphicAsset(key, path));
+    }
+    frames.clear();
+    for (const kit::BitmapDataRef& image : images) {
+        if (repeats && image) {
+            img = image;
+            drawRepeated(nullptr, rt::truncToInt(engine_link::screenWidth() * engine_link::scale()),
+                         rt::truncToInt(engine_link::screenHeight() * engine_link::scale()));
+            frames.push_back(img);
+        } else {
+            frames.push_back(image);
+        }
     }
     img = frames.empty() ? nullptr : frames[0];
+}
+
+void ImageBackground::drawRepeated(kit::DisplayObject* /*layer*/, int32_t width, int32_t height) {
+    if (!img) return;
+    const int32_t tw = img->width(), th = img->height();
+    if (tw <= 0 || th <= 0 || (tw >= width && th >= height)) {
+        repeated = true;
+        return;
+    }
+    if (width > tw) width = width + tw - width % tw;
+    if (height > th) height = height + th - height % th;
+    auto tiled = std::make_shared<kit::BitmapData>(std::max(width, tw), std::max(height, th), true);
+    const kit::Rectangle whole(0, 0, tw, th);
+    for (int32_t r = 0; r <= height / th; ++r)
+        for (int32_t c = 0; c <= width / tw; ++c) tiled->copyPixels(*img, whole, kit::Point(c * tw, r * th));
+    img = tiled;
+    repeated = true;
 }
 
 void ImageBackground::unloadGraphics() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/display/BitmapData.h"
+#include "kit/display/DisplayObject.h"
 #include "models/Background.h"
 #include "models/Resource.h"
 
@@ -27,8 +28,13 @@ public:
     bool repeats;
     bool repeated = false;
 
+    // Loads every frame; a repeating background tiles each frame to cover the scaled screen.
     void loadGraphics() override;
     void unloadGraphics() override;
+    // Replaces `img` by a copy tiled to cover width x height pixels, at least one whole image
+    // larger in each direction that needed tiling; an image that already covers it stays.
+    // `layer` (the layer that shows the background) is not used.
+    virtual void drawRepeated(kit::DisplayObject* layer, int32_t width, int32_t height);
 
     // The asset keys of the frames: "<ID>-<i>.png", or "<ID>-0.png" without durations.
     std::vector<std::string> frameKeys() const;

@@ -1,5 +1,10 @@
 #include "models/scene/Layer.h"
 
+#include <cmath>
+
+#include "models/EngineLink.h"
+#include "models/Scene.h"
+
 namespace com::vennic::models::scene {
 
 Layer::Layer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX, double scrollFactorY,
@@ -29,6 +34,29 @@ std::shared_ptr<Layer> Layer::create(int32_t ID, std::string layerName, int32_t 
     layer->addChild(layer->overlay);
     layer->addChild(layer->bitmapOverlay);
     return layer;
+}
+
+void Layer::updatePosition(double x, double y, double /*elapsed*/) {
+    const double sx = std::trunc(x * scrollFactorX), sy = std::trunc(y * scrollFactorY);
+    const bool snap = engine_link::pixelsnap();
+    const double px = snap ? std::floor(x + 0.5) : std::trunc(x);
+    const double py = snap ? std::floor(y + 0.5) : std::trunc(y);
+    overlay->x = -px;
+    overlay->y = -py;
+    bitmapOverlay->x = -px;
+    bitmapOverlay->y = -py;
+    this->x = std::trunc(px * scrollFactorX);
+    this->y = std::trunc(py * scrollFactorY);
+
+    const Scene* scene = tiles ? tiles->scene : nullptr;
+    if (!scene) return;
+    const double scale = engine_link::scale();
+    const double tileW = scene->tileWidth * scale, tileH = scene->tileHeight * scale;
+    if (tileW <= 0 || tileH <= 0) return;
+    const int32_t tx = rt::truncToInt(sx / tileW), ty = rt::truncToInt(sy / tileH);
+    cameraMoved = cameraMoved || tx != cameraOldX || ty != cameraOldY;
+    cameraOldX = tx;
+    cameraOldY = ty;
 }
 
 RT_DEFINE_CLASS(Layer, "com.vennic.models.scene.Layer", layers::RegularLayer) {

@@ -29,6 +29,11 @@ public:
     bool cameraMoved = true;
     int32_t cameraOldX = 1;
     int32_t cameraOldY = 1;
+
+    // Follows the camera offsets x, y (image pixels): the layer moves by its scroll factors while
+    // the overlays stay fixed on the screen; cameraMoved is set once the view crossed a tile
+    // boundary since the last redraw of the tiles.
+    void updatePosition(double x, double y, double elapsed) override;
 };
 
 using LayerRef = std::shared_ptr<Layer>;

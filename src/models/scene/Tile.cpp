@@ -51,21 +51,88 @@ void Tile::update(double elapsed) {
     }
 }
 
+kit::Rectangle Tile::getSource(int32_t w, int32_t h) const {
+    const double scale = engine_link::scale();
+    return kit::Rectangle(currFrame * w * scale, 0, w * scale, h * scale);
+}
+
 void Tile::loadGraphics() {
     if (!hasOwnStrip() || !parent) return;
     std::string path = "assets/graphics/" + engine_link::imgBase() + "/tileset-" + std::to_string(parent->ID) + "-" +
                        std::to_string(tileID) + ".png";
     auto bitmap = Data::get()->getGraphicAsset(stripKey(), path);
     if (autotileFormat) {
-        for (auto& piece : autotiles) piece->pixels = bitmap;
+        if (!bitmap) return;
+        std::vector<kit::BitmapDataRef> strips = createAutotileAnimations(*bitmap, *autotileFormat);
+        for (size_t i = 0; i < strips.size() && i < autotiles.size(); ++i) autotiles[i]->loadAnimationPixels(strips[i]);
     } else {
-        pixels = bitmap;
+        loadAnimationPixels(bitmap);
     }
+}
+
+void Tile::loadAnimationPixels(const kit::BitmapDataRef& bitmap) {
+    if (!bitmap) return;
+    pixels = bitmap;
+    data = std::make_shared<kit::Tilesheet>(bitmap);
+    const int32_t w = parent ? parent->tileWidth : 0, h = parent ? parent->tileHeight : 0;
+    for (size_t i = 0; i < durations.size(); ++i) {
+        currFrame = static_cast<int32_t>(i);
+        data->addTileRect(getSource(w, h));
+    }
+}
+
+namespace {
+// The rectangle of one quarter cell: half-cell column px and row py of the frame that starts at
+// x = offset. Half columns alternate hw and cw - hw pixels, so that the quarters of a cell of odd
+// size still meet its edges; w x h is the size to take.
+kit::Rectangle quarterRect(const kit::Point& corner, int32_t offset, int32_t cw, int32_t ch, int32_t hw, int32_t hh,
+                           int32_t w, int32_t h) {
+    const int32_t px = rt::truncToInt(corner.x), py = rt::truncToInt(corner.y);
+    auto start = [](int32_t half, int32_t whole, int32_t halfSize) {
+        const int32_t cell = half >= 0 ? half / 2 : (half - 1) / 2;
+        return cell * whole + (half - 2 * cell) * halfSize;
+    };
+    return kit::Rectangle(offset + start(px, cw, hw), start(py, ch, hh), w, h);
+}
+}  // namespace
+
+std::vector<kit::BitmapDataRef> Tile::createAutotileAnimations(const kit::BitmapData& bitmap,
+                                                              const AutotileFormat& format) const {
+    const int32_t n = std::max<int32_t>(1, static_cast<int32_t>(durations.size()));
+    const int32_t cw = format.tilesAcross > 0 ? bitmap.width() / n / format.tilesAcross : 0;
+    const int32_t ch = format.tilesDown > 0 ? bitmap.height() / format.tilesDown : 0;
+    const int32_t hw = cw / 2, hh = ch / 2;
+    std::vector<kit::BitmapDataRef> strips;
+    for (const CornersRef& corners : format.animCorners) {
+        auto strip = std::make_shared<kit::BitmapData>(std::max(1, cw * n), std::max(1, ch), true, 0);
+        strips.push_back(strip);
+        if (!corners || cw <= 0 || ch <= 0) continue;
+        for (int32_t f = 0; f < n; ++f) {
+            const int32_t offset = f * format.tilesAcross * cw;
+            const int32_t left = f * cw;
+            struct Quarter {
+                const kit::PointRef& corner;
+                int32_t dx, dy, w, h;
+            };
+            for (const Quarter& q : {Quarter{corners->tl, left, 0, hw, hh}, Quarter{corners->tr, left + hw, 0, cw - hw, hh},
+                                     Quarter{corners->br, left + hw, hh, cw - hw, ch - hh},
+                                     Quarter{corners->bl, left, hh, hw, ch - hh}}) {
+                if (!q.corner) continue;
+                strip->copyPixels(bitmap, quarterRect(*q.corner, offset, cw, ch, hw, hh, q.w, q.h),
+                                  kit::Point(q.dx, q.dy));
+            }
+        }
+    }
+    return strips;
 }
 
 void Tile::unloadGraphics() {
     pixels = nullptr;
-    for (auto& piece : autotiles) piece->pixels = nullptr;
+    data = nullptr;
+    for (auto& piece : autotiles) {
+        piece->pixels = nullptr;
+        piece->data = nullptr;
+    }
     if (durations.size() > 1 || !autotiles.empty()) Data::get()->resourceAssets.erase(stripKey());
 }
 

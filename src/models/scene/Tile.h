@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/display/BitmapData.h"
+#include "kit/display/Tilesheet.h"
 #include "models/scene/AutotileFormat.h"
 
 namespace com::vennic::models::scene {
@@ -34,13 +35,24 @@ public:
     int32_t currFrame = 0;
     int32_t currTime = 0;
     bool updateSource = false;
+    kit::TilesheetRef data;  // the own strip as a sheet, one entry per frame
 
     // Advances the animation by one engine step of `elapsed` ms: at most one frame, once the time
     // in the frame exceeds its duration; nothing for a single-frame tile or while paused.
     virtual void update(double elapsed);
-    // Loads the own strip of an animated tile or an autotile.
+    // The current frame's rectangle in the own strip (frames side by side, no gap), for a logical
+    // tile size of w x h.
+    virtual kit::Rectangle getSource(int32_t w, int32_t h) const;
+    // Loads the own strip of an animated tile, or builds the strips of an autotile's pieces.
     virtual void loadGraphics();
     virtual void unloadGraphics();
+    // Makes `bitmap` the own strip, with one sheet entry per frame; nothing for no bitmap.
+    virtual void loadAnimationPixels(const kit::BitmapDataRef& bitmap);
+    // One strip per piece of `format`, in piece order, each frame assembled from the four
+    // quarter cells its corners name. The quarters cover the whole cell, also for odd cell
+    // sizes; a piece without corners stays empty (transparent).
+    virtual std::vector<kit::BitmapDataRef> createAutotileAnimations(const kit::BitmapData& bitmap,
+                                                                    const AutotileFormat& format) const;
 
     // Whether the tile draws from a strip of its own.
     bool hasOwnStrip() const { return durations.size() > 1 || autotileFormat != nullptr; }

@@ -1,6 +1,12 @@
 #include "models/scene/TileLayer.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "models/EngineLink.h"
+#include "models/Scene.h"
 #include "models/scene/Autotile.h"
+#include "models/scene/Tileset.h"
 
 namespace com::vennic::models::scene {
 
@@ -66,6 +72,98 @@ void TileLayer::updateAutotile(int32_t row, int32_t col) {
         if (!outside && rows[r][c].get() != tile.get()) flags += fp.flag;
     }
     autotileData[row][col] = tile->autotileFormat->animIndex[flags];
+}
+
+std::unordered_map<int64_t, std::array<double, 4>> TileLayer::cacheSource;
+
+namespace {
+int32_t blendFlag(const std::string& blendName) {
+    if (blendName == "ADD") return kit::Tilesheet::TILE_BLEND_ADD;
+    if (blendName == "MULTIPLY") return kit::Tilesheet::TILE_BLEND_MULTIPLY;
+    if (blendName == "SCREEN") return kit::Tilesheet::TILE_BLEND_SCREEN;
+    return kit::Tilesheet::TILE_BLEND_NORMAL;
+}
+}  // namespace
+
+std::vector<double>& TileLayer::recordsFor(const kit::TilesheetRef& sheet) {
+    for (size_t i = 0; i < batchesUsed_; ++i)
+        if (batches_[i].sheet == sheet) return batches_[i].records;
+    if (batchesUsed_ == batches_.size()) batches_.emplace_back();
+    SheetBatch& batch = batches_[batchesUsed_++];
+    batch.sheet = sheet;
+    batch.records.clear();
+    return batch.records;
+}
+
+void TileLayer::draw(int32_t x, int32_t y) {
+    if (noTiles) return;
+    graphics->clear();
+    if (!scene || scene->tileWidth <= 0 || scene->tileHeight <= 0) return;
+    const int32_t tw = scene->tileWidth, th = scene->tileHeight;
+    const double scale = engine_link::scale();
+    const int32_t c0 = rt::truncToInt(std::abs(static_cast<double>(x)) / scale / tw);
+    const int32_t r0 = rt::truncToInt(std::abs(static_cast<double>(y)) / scale / th);
+    const int32_t endCol = std::min<int64_t>(numCols, int64_t{c0} + engine_link::screenWidth() / tw + 2);
+    const int32_t endRow = std::min<int64_t>(numRows, int64_t{r0} + engine_link::screenHeight() / th + 2);
+
+    batchesUsed_ = 0;
+    // The sheet whose list took the last cell: neighbouring cells mostly share it.
+    const kit::Tilesheet* lastSheet = nullptr;
+    std::vector<double>* lastRecords = nullptr;
+    for (int32_t row = r0; row < endRow; ++row) {
+        const std::vector<TileRef>& cells = rows[row];
+        for (int32_t col = c0; col < endCol; ++col) {
+            const Tile* tile = cells[col].get();
+            if (!tile || !tile->parent) continue;
+            const Tileset& tileset = *tile->parent;
+            const int64_t key = tileset.ID * TILESET_CACHE_MULTIPLIER + tile->tileID;
+            auto cached = cacheSource.find(key);
+            if (cached == cacheSource.end() || tile->updateSource) {
+                auto keep = [&](const kit::Rectangle& r) {
+                    cacheSource.insert_or_assign(key, std::array<double, 4>{r.x, r.y, r.width, r.height});
+                };
+                if (!tile->pixels && tile->autotiles.empty()) {
+                    keep(tileset.getImageSourceForTile(tile->tileID, tw, th));
+                } else {
+                    keep(tile->getSource(tw, th));
+                    cells[col]->updateSource = false;
+                }
+            }
+            // An autotile cell shows its piece, at the frame of the tile itself: the frame loop
+            // advances whole tiles only.
+            const Tile* shown = tile;
+            if (!tile->autotiles.empty()) {
+                const int32_t piece = autotileData[row][col];
+                if (piece >= 0 && piece < static_cast<int32_t>(tile->autotiles.size()))
+                    shown = tile->autotiles[piece].get();
+            }
+            const kit::TilesheetRef* sheet;
+            double index;
+            if (shown->data) {
+                sheet = &shown->data;
+                index = tile->currFrame;
+            } else {
+                if (!tileset.tilesheet) continue;
+                sheet = &tileset.tilesheet;
+                auto it = tileset.sheetMap.find(shown->tileID);
+                index = it == tileset.sheetMap.end() ? 0 : it->second;
+            }
+            if (sheet->get() != lastSheet) {
+                lastSheet = sheet->get();
+                lastRecords = &recordsFor(*sheet);
+            }
+            lastRecords->push_back(col * tw * scale);
+            lastRecords->push_back(row * th * scale);
+            lastRecords->push_back(index);
+        }
+    }
+    const bool smooth = engine_link::antialias();
+    const int32_t flags = blendFlag(blendName);
+    for (size_t i = 0; i < batchesUsed_; ++i) {
+        SheetBatch& batch = batches_[i];
+        batch.sheet->drawTiles(*graphics, batch.records, smooth, flags);
+        batch.sheet = nullptr;  // the graphics hold the sheet now; the layer keeps only the list
+    }
 }
 
 RT_DEFINE_CLASS(TileLayer, "com.vennic.models.scene.TileLayer", kit::Sprite) {

@@ -2,9 +2,12 @@
 // The tiles of one scene layer: a grid of shared Tile references, the autotile piece of each
 // cell and the layer's collision grid.
 
+#include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/display/Sprite.h"
+#include "kit/display/Tilesheet.h"
 #include "models/collision/Grid.h"
 #include "models/scene/Tile.h"
 
@@ -50,9 +53,29 @@ public:
     virtual void setTileAt(int32_t row, int32_t col, const TileRef& tile, bool updateAutotiles = true);
     virtual TileRef getTileAt(int32_t row, int32_t col) const;
     virtual void updateAutotile(int32_t row, int32_t col);
-    // Redraws the cells in view for the layer's scroll offset (x, y) in screen pixels; the engine
-    // calls it when the camera has moved or a tile has changed.
-    virtual void draw(int32_t x, int32_t y) {}
+
+    // Source rectangles (x, y, width, height) by tileset ID * TILESET_CACHE_MULTIPLIER + tile id,
+    // kept for the whole run.
+    static constexpr int64_t TILESET_CACHE_MULTIPLIER = 1000000;
+    static std::unordered_map<int64_t, std::array<double, 4>> cacheSource;
+
+    // Redraws the cells in view into the layer's graphics; x, y are the layer's camera offset in
+    // image pixels. Only the visible window (plus two columns and rows) is visited. The cells are
+    // gathered per tile sheet (the tileset's sheet, or an animated tile's or autotile piece's own
+    // strip) and each sheet draws its cells in one batch; the record lists are kept between
+    // redraws, so a redraw of the same view allocates nothing. Nothing happens before the first
+    // tile is placed.
+    virtual void draw(int32_t x, int32_t y);
+
+private:
+    // The cells of one sheet for the redraw under way: x, y, sheet index per cell.
+    struct SheetBatch {
+        kit::TilesheetRef sheet;
+        std::vector<double> records;
+    };
+    std::vector<SheetBatch> batches_;
+    size_t batchesUsed_ = 0;
+    std::vector<double>& recordsFor(const kit::TilesheetRef& sheet);
 };
 
 using TileLayerRef = std::shared_ptr<TileLayer>;

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "behavior/Script.h"
+#include "engine/Data.h"
+#include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "kit/app/Lib.h"
+#include "kit/assets/Assets.h"
+#include "models/GameModel.h"
 #include "kit/backend/Backend.h"
 #include "kit/backend/HeadlessBackend.h"
 #include "kit/display/Sprite.h"
@@ -25,12 +30,20 @@ using com::vennic::Engine;
 using com::vennic::Input;
 using com::vennic::behavior::Script;
 
+// The current directory for the lifetime of the object.
+struct InFolder {
+    std::filesystem::path previous = std::filesystem::current_path();
+    explicit InFolder(const std::filesystem::path& p) { std::filesystem::current_path(p); }
+    ~InFolder() { std::filesystem::current_path(previous); }
+};
+
 class EngineHarness : public ::testing::Test {
 protected:
     std::shared_ptr<kit::HeadlessBackend> backend;
     std::shared_ptr<kit::Sprite> root;
     std::shared_ptr<Engine> engine;
     int32_t clock = 0;
+    std::optional<InFolder> folder;
 
     void SetUp() override { open(); }
     void TearDown() override { close(); }
@@ -38,6 +51,14 @@ protected:
     void open() {
         scripts::MyAssets::configure();
         Engine::resetGameState();
+        // The engine loads the game's data when it begins: the shipped game is the data set.
+        folder.emplace(std::filesystem::path(CLATTER_SOURCE_DIR) / "game");
+        Engine::IMG_BASE = "1x";  // what start-up chooses for this window
+        DefaultAssetLibrary::install();
+        kit::Assets::unloadLibrary("default");
+        com::vennic::Data::instance = nullptr;
+        com::vennic::Data::theLoader = nullptr;
+        com::vennic::models::GameModel::instance = nullptr;
         backend = std::make_shared<kit::HeadlessBackend>();
         kit::Lib::useBackend(backend);
         kit::Lib::open(1280, 720, 65, 0, 152, "Clattermoor");
@@ -57,6 +78,10 @@ protected:
         kit::Tweener::setClock({});
         kit::Lib::useBackend(nullptr);
         Engine::resetGameState();
+        com::vennic::Data::instance = nullptr;
+        com::vennic::Data::theLoader = nullptr;
+        com::vennic::models::GameModel::instance = nullptr;
+        folder.reset();
     }
 
     // One display frame ms milliseconds after the previous one.
@@ -83,12 +108,6 @@ protected:
     }
 };
 
-// The current directory for the lifetime of the object.
-struct InFolder {
-    std::filesystem::path previous = std::filesystem::current_path();
-    explicit InFolder(const std::filesystem::path& p) { std::filesystem::current_path(p); }
-    ~InFolder() { std::filesystem::current_path(previous); }
-};
 
 inline std::filesystem::path fixture(const std::string& name) {
     return std::filesystem::path(CLATTER_SOURCE_DIR) / "tests/fixtures/engine" / name;

@@ -43,6 +43,16 @@ TEST(GameModel, FixtureGame) {
     EXPECT_EQ(m->atlases.at(1)->members, (std::vector<int32_t>{9, 10}));
 }
 
+TEST(GameModel, FirstCallStartsTheDataLoadingEvenWithATilesetInTheResources) {
+    // The fixture's resources hold a tileset, which asks for its atlas while the data loads.
+    fixture::useDataSet(fixture::dataDir());
+    auto m = GameModel::get();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->name, "Fixture");
+    EXPECT_EQ(GameModel::get(), m);
+    EXPECT_TRUE(com::vennic::Data::instance);
+}
+
 TEST(GameModel, DefaultSceneIDReadings) {
     struct Case {
         std::string attrs;

@@ -1,0 +1,128 @@
+// Tilesets: the padded sheet and the tile rectangles in it; autotile piece strips.
+#include "SceneFixture.h"
+#include "models/scene/Tileset.h"
+
+using namespace scenetest;
+using namespace com::vennic::models::scene;
+
+namespace {
+
+// A tileset that no atlas loads, with tiles at the given ids, each at its id's place on the sheet.
+TilesetRef tileset(int32_t across, int32_t down, int32_t tw, int32_t th, const std::vector<int32_t>& ids) {
+    auto set = std::make_shared<Tileset>(9001, 999, "Test", across, down, tw, th, std::vector<TileRef>());
+    for (int32_t id : ids) {
+        if (id >= static_cast<int32_t>(set->tiles.size())) set->tiles.resize(id + 1);
+        set->tiles[id] = std::make_shared<Tile>(id, -1, "", id, std::vector<int32_t>{0}, nullptr, nullptr, set.get());
+    }
+    return set;
+}
+
+// A format whose pieces each take their corners from one source cell: piece k from cell k of a
+// frame. `pieces` corner sets; neighbourhoods after the last listed one have no corners.
+AutotileFormatRef cellFormat(int32_t across, int32_t down, const std::vector<std::pair<int, int>>& cells,
+                             size_t listed) {
+    std::vector<CornersRef> corners(listed);
+    std::vector<CornersRef> sets;
+    for (auto [cx, cy] : cells) {
+        auto p = [&](int hx, int hy) { return std::make_shared<kit::Point>(2 * cx + hx, 2 * cy + hy); };
+        sets.push_back(std::make_shared<Corners>(p(0, 0), p(1, 0), p(0, 1), p(1, 1)));
+    }
+    for (size_t v = 0; v < listed; ++v) corners[v] = sets[std::min(v, sets.size() - 1)];
+    return std::make_shared<AutotileFormat>("Cells", 0, across, down, corners);
+}
+
+}  // namespace
+
+using Tilesets = GameData;
+
+TEST_F(Tilesets, PaddedSheetRepeatsEachTileEdgeAndPlacesTilesInsideTheBorder) {
+    view(2, 640, 480);
+    // 16 x 16 tiles at scale 2, a sheet of 4 x 2 tiles; only ids 0, 1 and 5 are listed.
+    auto set = tileset(4, 2, 16, 16, {0, 1, 5});
+    set->pixels = coordinateImage(128, 64);
+    set->setupTilesheet();
+
+    ASSERT_TRUE(set->tilesheet);
+    const kit::BitmapData& padded = *set->tilesheet->image();
+    EXPECT_EQ(padded.width(), 136);
+    EXPECT_EQ(padded.height(), 68);
+    EXPECT_EQ(set->sheetMap, (std::map<int32_t, int32_t>{{0, 0}, {1, 1}, {5, 2}}));
+    ASSERT_EQ(set->tilesheet->numTiles(), 3);
+    kit::RectangleRef five = set->tilesheet->getTileRect(set->sheetMap.at(5));
+    EXPECT_EQ((std::array<double, 4>{five->x, five->y, five->width, five->height}),
+              (std::array<double, 4>{35, 35, 32, 32}));
+
+    // The tile in column 1, row 1 of the sheet (source 32..63) sits at 35..66 in the copy.
+    struct Probe {
+        int x, y, fromX, fromY;
+    };
+    for (const Probe& p : {Probe{35, 35, 32, 32}, Probe{66, 66, 63, 63},  // inside
+                           Probe{34, 40, 32, 37}, Probe{67, 40, 63, 37},  // left and right border
+                           Probe{40, 34, 37, 32}, Probe{40, 67, 37, 63},  // top and bottom border
+                           Probe{0, 1, 0, 0}}) {                          // first tile's left border
+        EXPECT_EQ(padded.getPixel32(p.x, p.y), coord(p.fromX, p.fromY)) << p.x << ", " << p.y;
+    }
+    for (auto [x, y] : {std::pair{34, 34}, {67, 67}, {0, 0}}) EXPECT_EQ(padded.getPixel32(x, y), 0) << x << ", " << y;
+}
+
+TEST_F(Tilesets, SourceOfAMissingTileIsAtTheOriginAndNoImageMeansNoSheet) {
+    view(1, 640, 480);
+    auto set = tileset(2, 1, 32, 32, {1});
+    kit::Rectangle missing = set->getImageSourceForTile(7, 32, 32);
+    EXPECT_EQ((std::array<double, 4>{missing.x, missing.y, missing.width, missing.height}),
+              (std::array<double, 4>{0, 0, 32, 32}));
+    kit::Rectangle one = set->getImageSourceForTile(1, 32, 32);
+    EXPECT_EQ(one.x, 35);
+    set->setupTilesheet();
+    EXPECT_FALSE(set->tilesheet);
+    EXPECT_TRUE(set->sheetMap.empty());
+}
+
+TEST_F(Tilesets, AnimatedTileStripHasOneEntryPerFrame) {
+    view(2, 640, 480);
+    auto set = tileset(1, 1, 16, 16, {});
+    Tile tile(0, -1, "", 0, {100, 100, 100}, nullptr, nullptr, set.get());
+    tile.loadAnimationPixels(coordinateImage(96, 32));
+    ASSERT_TRUE(tile.data);
+    ASSERT_EQ(tile.data->numTiles(), 3);
+    kit::RectangleRef last = tile.data->getTileRect(2);
+    EXPECT_EQ((std::array<double, 4>{last->x, last->y, last->width, last->height}),
+              (std::array<double, 4>{64, 0, 32, 32}));
+    tile.loadAnimationPixels(nullptr);
+    EXPECT_EQ(tile.data->numTiles(), 3);  // no bitmap changes nothing
+}
+
+TEST_F(Tilesets, AutotilePiecesCoverOddCellsAndAPieceWithoutCornersStaysEmpty) {
+    // Two frames of 2 x 2 cells of 5 x 5 pixels: the source is 20 x 10. Piece 0 is cell (1, 1)
+    // of each frame; piece 1 (neighbourhood 255, which no set lists) has no corners.
+    auto format = cellFormat(2, 2, {{1, 1}}, 255);
+    ASSERT_EQ(format->autotileArrayLength, 2);
+    Tile tile(0, -1, "", 0, {100, 100}, format, nullptr, nullptr);
+    auto source = coordinateImage(20, 10);
+    std::vector<kit::BitmapDataRef> strips = tile.createAutotileAnimations(*source, *format);
+    ASSERT_EQ(strips.size(), 2u);
+    ASSERT_EQ(strips[0]->width(), 10);
+    ASSERT_EQ(strips[0]->height(), 5);
+    for (int f = 0; f < 2; ++f)
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x)
+                ASSERT_EQ(strips[0]->getPixel32(f * 5 + x, y), coord(f * 10 + 5 + x, 5 + y))
+                    << "frame " << f << " at " << x << ", " << y;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 10; ++x) ASSERT_EQ(strips[1]->getPixel32(x, y), 0) << x << ", " << y;
+}
+
+TEST_F(Tilesets, AutotileQuartersComeFromTheirOwnCorners) {
+    // Even cells of 4 x 4: each quarter of the piece from a different cell's quarter.
+    auto p = [](int x, int y) { return std::make_shared<kit::Point>(x, y); };
+    auto corners = std::make_shared<Corners>(p(3, 0), p(0, 2), p(1, 3), p(2, 1));  // tl, tr, bl, br
+    auto format = std::make_shared<AutotileFormat>("Mixed", 0, 2, 2, std::vector<CornersRef>(256, corners));
+    Tile tile(0, -1, "", 0, {0}, format, nullptr, nullptr);
+    std::vector<kit::BitmapDataRef> strips = tile.createAutotileAnimations(*coordinateImage(8, 8), *format);
+    ASSERT_EQ(strips.size(), 1u);
+    const kit::BitmapData& piece = *strips[0];
+    EXPECT_EQ(piece.getPixel32(0, 0), coord(6, 0));  // tl from half-cell (3, 0)
+    EXPECT_EQ(piece.getPixel32(2, 0), coord(0, 4));  // tr from (0, 2)
+    EXPECT_EQ(piece.getPixel32(0, 2), coord(2, 6));  // bl from (1, 3)
+    EXPECT_EQ(piece.getPixel32(3, 3), coord(5, 3));  // br from (2, 1), its last pixel
+}
