@@ -1,32 +1,60 @@
 # Helpers shared by the areas' CMakeLists.
 
-# clatter_library(NAME DIR [DEPS ...]): a static library of every .cpp under DIR.
-# No target is made while DIR has no source yet.
-function(clatter_library name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT srcs)
+# Precompiled headers. Most sources include the runtime, and every test includes GoogleTest, so
+# these are parsed once per tree instead of once per source: the libraries reuse one header
+# precompiled by the small donor target clatter_lib_pch, the test, fuzz and benchmark executables
+# another by clatter_exe_pch. A compiler accepts a precompiled header only under the flags it was
+# made with; the library donor is compiled like a library (position-independent code) and the
+# executable donor like an executable (position-independent executable), and neither has
+# definitions of its own.
+function(clatter_pch_donors)
+  if(NOT CLATTER_PCH)
     return()
   endif()
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  if(ARGN)
-    target_link_libraries(${name} PUBLIC ${ARGN})
+  set(dir ${CMAKE_BINARY_DIR}/pch)
+  file(CONFIGURE OUTPUT ${dir}/lib.cpp CONTENT "// Builds the libraries' precompiled header.\n")
+  file(CONFIGURE OUTPUT ${dir}/exe.cpp CONTENT "int main() { return 0; }\n")
+  add_library(clatter_lib_pch OBJECT ${dir}/lib.cpp)
+  target_include_directories(clatter_lib_pch PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_precompile_headers(clatter_lib_pch PRIVATE [["rt/Runtime.h"]])
+  add_executable(clatter_exe_pch ${dir}/exe.cpp)
+  target_include_directories(clatter_exe_pch PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  set(headers [["rt/Runtime.h"]])
+  if(CLATTER_TESTS)
+    target_link_libraries(clatter_exe_pch PRIVATE GTest::gtest)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(clatter_exe_pch PRIVATE ${headers})
+endfunction()
+
+# clatter_use_pch(TARGET lib|exe): TARGET reuses the donor's precompiled header.
+function(clatter_use_pch target kind)
+  if(CLATTER_PCH)
+    target_precompile_headers(${target} REUSE_FROM clatter_${kind}_pch)
   endif()
 endfunction()
 
+# clatter_library(NAME DIR [DEPS ...]): a static library of every .cpp under DIR.
+function(clatter_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  clatter_use_pch(${name} lib)
+endfunction()
+
 # clatter_test(NAME DIR [DEPS ...]): one GoogleTest executable of every .cpp directly in DIR,
-# discovered by CTest. Tests run from the build folder; fixtures are found through
+# discovered by CTest under names that start with "NAME." (so `ctest -R '^test_kit_sound\.'` picks
+# one executable's tests). Tests run from the build folder; fixtures are found through
 # CLATTER_SOURCE_DIR.
 function(clatter_test name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT srcs)
-    return()
-  endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE CLATTER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  clatter_use_pch(${name} exe)
+  gtest_discover_tests(${name} TEST_PREFIX ${name}. DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # clatter_bench(NAME SOURCE [DEPS ...]): one Google Benchmark executable.
@@ -34,6 +62,7 @@ function(clatter_bench name src)
   add_executable(${name} ${src})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark)
+  clatter_use_pch(${name} exe)
 endfunction()
 
 # Adds every leaf folder under DIR that has a CMakeLists.txt (test, benchmark and fuzz folders are
@@ -44,14 +73,5 @@ function(clatter_add_leaf_dirs dir)
   foreach(f ${lists})
     get_filename_component(d ${f} DIRECTORY)
     add_subdirectory(${d})
-  endforeach()
-endfunction()
-
-# Links the named libraries that exist so far.
-function(clatter_link_existing target scope)
-  foreach(lib ${ARGN})
-    if(TARGET ${lib})
-      target_link_libraries(${target} ${scope} ${lib})
-    endif()
   endforeach()
 endfunction()

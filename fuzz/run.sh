@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (build/fuzz) and runs each for SECONDS (default 5), seeded from
-# the fixture data set. New inputs go to a temporary corpus; a crash leaves its input in build/fuzz.
+# Builds the fuzz targets in the sanitizer build (build/asan, made by clang) and runs each for
+# SECONDS (default 5), seeded from the fixture data set. Each target starts from an empty corpus in
+# build/asan/fuzz-runs/corpus/<target>; a crash leaves its input in build/asan/fuzz-runs/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-5}
@@ -12,13 +13,11 @@ if [ -n "$RUNS_EACH" ]; then
 else
   LIMIT=(-max_total_time="$SECONDS_EACH")
 fi
-BUILD=build/fuzz
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not found; skipped"
   exit 0
 fi
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLATTER_SANITIZE=ON \
-  -DCLATTER_FUZZ=ON -DCLATTER_TESTS=OFF -DCLATTER_BENCH=OFF >/dev/null
+source scripts/sanitizer-tree.sh
 F=tests/fixtures/data
 declare -A SEEDS=(
   [fuzz_game_xml]="$F/assets/data/game.xml"
@@ -32,14 +31,16 @@ declare -A SEEDS=(
 )
 TARGETS=(${!SEEDS[@]})
 cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target "${TARGETS[@]}"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+OUT=$PWD/$BUILD/fuzz-runs
+mkdir -p "$OUT/artifacts"
 for t in $(printf '%s\n' "${TARGETS[@]}" | sort); do
-  corpus=$(mktemp -d)
+  corpus=$OUT/corpus/$t
+  rm -rf "$corpus"
+  mkdir -p "$corpus"
   seeds=$(echo "${SEEDS[$t]}" | sed "s|\([^,]*\)|$PWD/\1|g")
   echo "fuzz: $t (${LIMIT[*]})"
   (cd "$BUILD" && "./fuzz/$(echo "$t" | sed 's/^fuzz_//')/$t" "${LIMIT[@]}" -rss_limit_mb=2048 \
-      -seed_inputs="$seeds" -print_final_stats=0 "$corpus" 2>&1 | tail -n 3) || { rm -rf "$corpus"; echo "fuzz: $t FAILED"; exit 1; }
-  rm -rf "$corpus"
+      -seed_inputs="$seeds" -artifact_prefix="$OUT/artifacts/$t-" -print_final_stats=0 "$corpus" 2>&1 |
+      tail -n 3) || { echo "fuzz: $t FAILED (its input is in $OUT/artifacts)"; exit 1; }
 done
 echo "fuzz: every target ran without a finding"

@@ -43,6 +43,8 @@
 #include "models/scene/layers/BackgroundLayer.h"
 #include "models/scene/layers/RegularLayer.h"
 #include "graphics/shaders/PostProcess.h"
+#include "models/Sound.h"
+#include "models/SoundChannel.h"
 #include "physics2d/dynamics/P2World.h"
 #include "physics2d/dynamics/joints/P2Joint.h"
 
@@ -282,12 +284,9 @@ void Engine::begin(int32_t initSceneID) {
 }
 
 void Engine::makeChannels() {
-    // Sound channels are made by their class name, each with this engine and its number.
-    channels = rt::List::make();
-    const rt::ClassInfo* cls = rt::resolveClass("com.vennic.models.SoundChannel");
-    if (!cls) return;
+    channels.clear();
     for (int32_t i = 0; i < behavior::Script::CHANNELS; ++i)
-        channels->push(rt::Value(rt::createInstance(*cls, {rt::Value(selfRef()), rt::Value(i)})));
+        channels.push_back(std::make_shared<models::SoundChannel>(this, i));
 }
 
 // ---- frame loop ----------------------------------------------------------------------------
@@ -540,19 +539,19 @@ void Engine::unpause() {
 }
 
 void Engine::soundFinished(int32_t channelNum) {
-    rt::Object* channel = channels ? channels->get(channelNum).ptr<rt::Object>() : nullptr;
-    if (!channel) {
+    if (channelNum < 0 || channelNum >= static_cast<int32_t>(channels.size())) {
         rt::trace("Engine", 0, "No sound channel " + std::to_string(channelNum));
         return;
     }
+    models::SoundChannel& channel = *channels[static_cast<size_t>(channelNum)];
     if (soundListeners) {
         // Look both lists up before calling either, as the channel's clip is what was playing.
         rt::ListRef byChannel = soundListeners->get(rt::Value(channelNum)).as<rt::List>();
-        rt::ListRef bySound = soundListeners->get(rt::getField(*channel, "currentClip")).as<rt::List>();
+        rt::ListRef bySound = soundListeners->get(rt::Value(channel.currentClip)).as<rt::List>();
         rt::callListeners(byChannel);
         rt::callListeners(bySound);
     }
-    rt::setField(*channel, "currentSound", rt::Value());
+    channel.currentSound = nullptr;
 }
 
 void Engine::focusChanged(bool lost) { rt::callListeners(whenFocusChangedListeners, lost); }
@@ -1100,7 +1099,6 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.field("isShaking", &Engine::isShaking);
     c.field("scene", &Engine::scene);
     c.field("camera", &Engine::camera);
-    c.field("channels", &Engine::channels);
     c.field("gameAttributes", &Engine::gameAttributes);
     c.field("isFullScreen", &Engine::isFullScreen);
     c.field("hasKeyPressedListeners", &Engine::hasKeyPressedListeners);

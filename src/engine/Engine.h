@@ -66,6 +66,10 @@ namespace com::vennic::event {
 class EventMaster;
 }
 
+namespace com::vennic::models {
+class SoundChannel;
+}
+
 namespace com::vennic::behavior {
 class BehaviorManager;
 class TimedTask;
@@ -119,7 +123,7 @@ public:
     bool isShaking = false;
     std::shared_ptr<models::Scene> scene;  // the current scene's description, or null
     std::shared_ptr<models::Actor> camera;  // the camera actor
-    rt::ListRef channels;
+    std::vector<std::shared_ptr<models::SoundChannel>> channels;  // Script::CHANNELS, by number
     std::vector<std::shared_ptr<behavior::TimedTask>> tasks;
     rt::OrderedTable<int32_t, std::shared_ptr<models::Region>> regions;
     rt::OrderedTable<int32_t, std::shared_ptr<models::Terrain>> terrainRegions;
@@ -234,6 +238,8 @@ public:
     rt::Value say(const std::string& behaviorName, const std::string& message,
                   const rt::ListRef& args);
     rt::Value shout(const std::string& message, const rt::ListRef& args);
+    // A sound of the channel played to its end: its listeners by channel number, then those by
+    // the channel's clip, run once; then the channel is free.
     void soundFinished(int32_t channelNum);
     void setOffscreenTolerance(int32_t top, int32_t left, int32_t bottom, int32_t right);
     static double toPhysicalUnits(double value) { return value / physicsScale; }

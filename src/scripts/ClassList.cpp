@@ -72,6 +72,7 @@
 #include "models/Resource.h"
 #include "models/Scene.h"
 #include "models/Sound.h"
+#include "models/SoundChannel.h"
 #include "models/Terrain.h"
 #include "models/actor/ActorType.h"
 #include "models/actor/Animation.h"
@@ -113,7 +114,8 @@ void registerAllClasses() {
                         graphics::transitions::FadeInTransition, MyAssets>();
     rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
                         graphics::shaders::PostProcess>();
-    rt::registerClasses<models::Actor, models::Region, models::Terrain>();
+    rt::registerClasses<models::Actor, models::Region, models::Terrain,
+                        models::SoundChannel>();
     rt::registerClasses<Data, DefaultAssetLibrary, behavior::Attribute, behavior::Behavior,
                         behavior::BehaviorInstance>();
     rt::registerClasses<models::Atlas, models::CollisionGroupDef, models::Font, models::GameModel,

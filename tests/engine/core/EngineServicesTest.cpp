@@ -13,6 +13,9 @@
 #include "models/scene/Layer.h"
 #include "models/scene/TileLayer.h"
 #include "models/scene/layers/RegularLayer.h"
+#include "kit/sound/Mixer.h"
+#include "models/Sound.h"
+#include "models/SoundChannel.h"
 
 using namespace enginetest;
 using com::vennic::graphics::G;
@@ -227,26 +230,16 @@ TEST_F(EngineObject, SmallServices) {
     EXPECT_TRUE(engine->getGameAttribute("nope").isNull());
 }
 
-namespace {
-// A sound channel as the engine sees it.
-class FakeChannel : public rt::Object {
-    RT_CLASS(FakeChannel)
-public:
-    rt::Value currentSound, currentClip;
-};
-RT_DEFINE_CLASS(FakeChannel, "test.FakeChannel", rt::Object) {
-    c.field("currentSound", &FakeChannel::currentSound);
-    c.field("currentClip", &FakeChannel::currentClip);
-}
-}  // namespace
-
 TEST_F(EngineObject, AFinishedSoundCallsItsChannelsListenersThenItsSounds) {
-    engine->channels = rt::List::make();
-    for (int i = 0; i < 32; ++i) engine->channels->push(Value(std::make_shared<FakeChannel>()));
-    auto clip = std::make_shared<FakeChannel>();  // any object serves as the sound resource
-    auto ch3 = engine->channels->at(3).as<FakeChannel>();
-    ch3->currentClip = Value(clip);
-    ch3->currentSound = Value("playing");
+    ASSERT_EQ(engine->channels.size(), 32u);
+    // Music loads nothing until it starts, so the resource needs no file here.
+    auto clip = std::make_shared<com::vennic::models::Sound>(1, "Theme", true, false, 0, 1, "ogg");
+    kit::Mixer mixer;
+    mixer.setDeviceEnabled(false);
+    auto& ch3 = *engine->channels[3];
+    ch3.currentClip = clip;
+    ch3.currentSound = kit::Sound::fromPcm(std::make_shared<kit::PcmData>())->playOn(mixer);
+    ASSERT_TRUE(ch3.currentSound);
     std::vector<std::string> log;
     auto listOf = [&](const std::string& name) {
         return Value(rt::List::make({Value(rt::fn([&log, name] { log.push_back(name); }))}));
@@ -256,7 +249,7 @@ TEST_F(EngineObject, AFinishedSoundCallsItsChannelsListenersThenItsSounds) {
     engine->soundListeners->set(Value(4), listOf("other channel"));
     engine->soundFinished(3);
     EXPECT_EQ(log, (std::vector<std::string>{"channel", "sound"}));
-    EXPECT_TRUE(ch3->currentSound.isNull());
+    EXPECT_FALSE(ch3.currentSound);
 
     rt::TraceCapture trace;
     engine->soundFinished(99);  // not a channel: traced, nothing else
