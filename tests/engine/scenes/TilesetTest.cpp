@@ -23,7 +23,8 @@ AutotileFormatRef cellFormat(int32_t across, int32_t down, const std::vector<std
                              size_t listed) {
     std::vector<CornersRef> corners(listed);
     std::vector<CornersRef> sets;
-    for (auto [cx, cy] : cells) {
+    for (const auto& cell : cells) {
+        const int cx = cell.first, cy = cell.second;
         auto p = [&](int hx, int hy) { return std::make_shared<kit::Point>(2 * cx + hx, 2 * cy + hy); };
         sets.push_back(std::make_shared<Corners>(p(0, 0), p(1, 0), p(0, 1), p(1, 1)));
     }
