@@ -91,6 +91,7 @@
 #include "models/scene/DeferredActor.h"
 #include "models/scene/Layer.h"
 #include "models/scene/RegionDef.h"
+#include "models/scene/ScrollingBitmap.h"
 #include "models/scene/TerrainDef.h"
 #include "models/scene/Tile.h"
 #include "models/scene/TileLayer.h"
@@ -128,7 +129,8 @@ void registerAllClasses() {
                         models::collision::Hitbox, models::collision::Mask,
                         models::scene::ActorInstance, models::scene::AutotileFormat,
                         models::scene::Corners, models::scene::DeferredActor, models::scene::Layer,
-                        models::scene::RegionDef, models::scene::TerrainDef, models::scene::Tile,
+                        models::scene::RegionDef, models::scene::ScrollingBitmap,
+                        models::scene::TerrainDef, models::scene::Tile,
                         models::scene::TileLayer, models::scene::Tileset,
                         models::scene::Wireframe, models::scene::layers::BackgroundLayer,
                         models::scene::layers::RegularLayer>();

@@ -16,7 +16,8 @@ protected:
     std::shared_ptr<kit::HeadlessBackend> backend = std::make_shared<kit::HeadlessBackend>();
 
     void SetUp() override {
-        scripts::MyAssets::configure();
+        // Start-up loads the game's data, which makes the game's configuration class by name.
+        scripts::registerAllClasses();
         Engine::resetGameState();
         freshData();
         kit::Lib::useBackend(backend);

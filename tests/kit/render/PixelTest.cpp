@@ -257,6 +257,16 @@ TEST_P(PixelTest, GlViewDrawsInTreeOrderWithTheViewport) {
 // AddressSanitizer holds freed blocks back for a while to catch late uses; the test below needs
 // a freed block handed out again, so it asks for them back.
 #if defined(__SANITIZE_ADDRESS__)
+#define PIXELTEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIXELTEST_ASAN 1
+#endif
+#endif
+#if defined(PIXELTEST_ASAN)
+// Freed memory is handed out again at once in this program (no quarantine), so the test below
+// can put a new drawing where a freed one was.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=0:thread_local_quarantine_size_kb=0"; }
 extern "C" void __sanitizer_purge_allocator();
 void returnFreedBlocks() { __sanitizer_purge_allocator(); }
 #else
