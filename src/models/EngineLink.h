@@ -13,6 +13,10 @@ double physicsScale();
 double scale();
 std::string imgBase();
 bool paused();
+// The game configuration's drawing switches: smoothing of redrawn frames and whole-pixel
+// snapping of drawn positions.
+bool antialias();
+bool pixelsnap();
 
 inline double toPhysicalUnits(double pixels) { return pixels / physicsScale(); }
 inline double toPixelUnits(double units) { return units * physicsScale(); }
