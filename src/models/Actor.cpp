@@ -199,6 +199,8 @@ Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t l
     } else if (physicsMode == 0 && body) {
         body->setPosition(P2Vec2(x, y));
     }
+    // The behaviours of `behaviorValues` (or of the type) are built into `behaviors` by the engine's
+    // behaviour builder, which comes with scene loading; until then an actor starts without them.
     (void)behaviorValues;
 }
 
@@ -667,11 +669,8 @@ void Actor::internalUpdate(double elapsedTime, bool animate) {
 }
 
 void Actor::updateTweenProperties() {
-    if (autoScale && physicsMode == 0 && body && bodyDef && bodyDef->type != P2Body::p2_staticBody && bodyScale &&
-        (bodyScale->x != realScaleX || bodyScale->y != realScaleY) && realScaleX != 0 && realScaleY != 0) {
-        // Rescaling the fixtures comes with the physics operations of the body; until then the
-        // body keeps the size it was built with.
-    }
+    // The body's fixtures keep the size they were built with: following the actor's scale belongs
+    // to the body's physics operations, which are not part of the actor yet.
     if (activePositionTweens > 0 && activeAngleTweens > 0) {
         if (physicsMode != 0) {
             moveActorBy(tweenLoc->x - getX(false), tweenLoc->y - getY(false), &groupsToCollideWith);
@@ -1337,6 +1336,13 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("typeID", &Actor::typeID);
     c.field("dead", &Actor::dead);
     c.field("recycled", &Actor::recycled);
+    c.field("handlesCollisions", &Actor::handlesCollisions);
+    c.field("smoothMove", &Actor::smoothMove);
+    c.field("drawX", &Actor::drawX);
+    c.field("drawY", &Actor::drawY);
+    c.field("colX", &Actor::colX);
+    c.field("colY", &Actor::colY);
+    c.field("currOffset", &Actor::currOffset);
     c.field("realX", &Actor::realX);
     c.field("realY", &Actor::realY);
     c.field("realAngle", &Actor::realAngle);
