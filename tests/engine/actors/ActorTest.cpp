@@ -107,6 +107,37 @@ TEST_F(ActorTest, ActorBuiltAroundAMaskIsTerrainOfTheGivenSize) {
     EXPECT_EQ(a.get_shape(), mask);
 }
 
+TEST_F(ActorTest, BodyBuiltFromShapesTakesTheirGroupAndSensorRules) {
+    withWorld();
+    using Shape = std::shared_ptr<const physics2d::collision::shapes::P2Shape>;
+    auto box = [] {
+        auto b = std::make_shared<physics2d::collision::shapes::P2PolygonShape>();
+        b->setAsBox(1, 1);
+        return Shape(b);
+    };
+    // A list of shapes: solid terrain fixtures on a static body.
+    Actor terrain(engine.get(), 100000000, 1, 5, 6, 0, 32, 32, nullptr, nullptr, nullptr, nullptr, true, true, false,
+                  false, com::vennic::models::ActorShape{std::vector<Shape>{box(), box()}}, -1, true, false, 0);
+    ASSERT_NE(terrain.body, nullptr);
+    EXPECT_EQ(terrain.body->getType(), physics2d::dynamics::P2Body::p2_staticBody);
+    EXPECT_EQ(terrain.body->m_fixtureCount, 2);
+    for (auto* f = terrain.body->getFixtureList(); f; f = f->getNext()) {
+        EXPECT_EQ(f->groupID, 1);
+        EXPECT_FALSE(f->isSensor());
+    }
+    EXPECT_DOUBLE_EQ(terrain.body->getPosition().x, 5);
+
+    // One shape: the sensor flag applies and the fixture takes the body's group.
+    Actor sensor(engine.get(), 3, 4, 0, 0, 0, 32, 32, nullptr, nullptr, nullptr, nullptr, true, false, true, true,
+                 com::vennic::models::ActorShape{box()}, -1, true, false, 0);
+    ASSERT_NE(sensor.body, nullptr);
+    EXPECT_EQ(sensor.body->getType(), physics2d::dynamics::P2Body::p2_kinematicBody);
+    EXPECT_EQ(sensor.body->m_fixtureCount, 1);
+    EXPECT_TRUE(sensor.body->getFixtureList()->isSensor());
+    EXPECT_EQ(sensor.body->getFixtureList()->groupID, -1000);
+    EXPECT_EQ(sensor.getGroupID(), 4);
+}
+
 // ---- animations ----
 
 TEST_F(ActorTest, SwitchingToTheCurrentOrAnUnknownAnimationChangesNothing) {
