@@ -12,6 +12,8 @@
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "kit/tween/Tweener.h"
+#include "models/Scene.h"
+#include "scripts/MyAssets.h"
 
 using com::vennic::Engine;
 
@@ -24,13 +26,14 @@ struct World {
     int32_t clock = 0;
 
     World() {
+        scripts::MyAssets::configure();
         kit::Lib::useBackend(backend);
         kit::Lib::open(1280, 720, 65, 0, 152, "bench");
         kit::Lib::setTimer([this] { return clock; });
         kit::Lib::current()->addChild(root);
         Engine::stage = kit::Lib::stage();
         engine = std::make_shared<Engine>(root);
-        engine->scene = rt::Value(rt::List::make());  // a scene with nothing in it
+        engine->scene = std::make_shared<com::vennic::models::Scene>(0, "Empty");  // nothing in it
         engine->enter = nullptr;   // no start-of-play fade: an empty scene at rest
         kit::Tweener::stopAll();
         engine->whenUpdatedListeners->push(rt::Value(rt::fn([](double) {})));

@@ -29,6 +29,10 @@ public:
     rt::Ref script;
     rt::StrMapRef attributes;
 
+    // Creates the script from the resolved class and gives it the attribute values; runs its
+    // `init` unless `skipInit`. The owner's behaviour manager calls it when its scripts start.
+    virtual void initScript(bool skipInit) {}
+
     // The attribute under `key`, or nullptr.
     AttributeRef attribute(const std::string& key) const;
 };

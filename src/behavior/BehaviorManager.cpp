@@ -5,9 +5,6 @@ namespace com::vennic::behavior {
 namespace {
 constexpr const char* kUnit = "BehaviorManager";
 
-bool enabledOf(rt::Object& b) { return rt::Conv<bool>::from(rt::getField(b, "enabled")); }
-rt::Ref scriptOf(rt::Object& b) { return rt::getField(b, "script").as<rt::Object>(); }
-
 void forward(rt::Object& script, const std::string& msg) {
     rt::Value arg(msg);
     rt::callMethod(script, "forwardMessage", std::span<const rt::Value>(&arg, 1));
@@ -36,22 +33,22 @@ rt::Value deliver(rt::Object& script, const std::string& msg, const rt::ListRef&
 }
 }  // namespace
 
-BehaviorManager::BehaviorManager() : behaviors(rt::List::make()), cache(rt::StrMap::make()) {}
+BehaviorManager::BehaviorManager()
+    : behaviors(std::make_shared<BehaviorList>()), cache(std::make_shared<BehaviorCache>()) {}
 
 void BehaviorManager::destroy() {
     behaviors = nullptr;
     cache = nullptr;
 }
 
-void BehaviorManager::add(const rt::Value& b) {
-    rt::Object* o = b.ptr<rt::Object>();
-    if (!o || !cache) return;
-    cache->set(rt::Conv<std::string>::from(rt::getField(*o, "name")), b);
-    behaviors->push(b);
+void BehaviorManager::add(const BehaviorRef& b) {
+    if (!b || !cache) return;
+    cache->set(b->name, b);
+    behaviors->push_back(b);
 }
 
-rt::Ref BehaviorManager::find(const std::string& name) const {
-    return cache ? cache->get(name).as<rt::Object>() : nullptr;
+BehaviorRef BehaviorManager::find(const std::string& name) const {
+    return cache ? cache->get(name) : nullptr;
 }
 
 bool BehaviorManager::hasBehavior(const std::string& name) const {
@@ -59,9 +56,9 @@ bool BehaviorManager::hasBehavior(const std::string& name) const {
 }
 
 void BehaviorManager::enableBehavior(const std::string& name) {
-    rt::Ref b = find(name);
+    BehaviorRef b = find(name);
     if (!b) return;
-    rt::Ref script = scriptOf(*b);
+    const rt::Ref& script = b->script;
     if (script && !rt::Conv<bool>::from(rt::getField(*script, "scriptInit"))) {
         try {
             rt::callMethod(*script, "init", {});
@@ -71,31 +68,31 @@ void BehaviorManager::enableBehavior(const std::string& name) {
             rt::trace(kUnit, 0, e.text());
         }
     }
-    rt::setField(*b, "enabled", rt::Value(true));
+    b->enabled = true;
 }
 
 void BehaviorManager::disableBehavior(const std::string& name) {
-    if (rt::Ref b = find(name)) rt::setField(*b, "enabled", rt::Value(false));
+    if (BehaviorRef b = find(name)) b->enabled = false;
 }
 
 bool BehaviorManager::isBehaviorEnabled(const std::string& name) const {
-    rt::Ref b = find(name);
-    return b && enabledOf(*b);
+    BehaviorRef b = find(name);
+    return b && b->enabled;
 }
 
 void BehaviorManager::initScripts() {
     if (!behaviors) return;
-    for (int i = 0; i < behaviors->size(); ++i) {
-        rt::Ref b = behaviors->at(i).as<rt::Object>();
-        rt::Value skip(!enabledOf(*b));
-        rt::callMethod(*b, "initScript", std::span<const rt::Value>(&skip, 1));
+    std::shared_ptr<BehaviorList> list = behaviors;
+    for (size_t i = 0; i < list->size(); ++i) {
+        BehaviorRef b = (*list)[i];
+        b->initScript(!b->enabled);
     }
 }
 
 rt::Value BehaviorManager::getAttribute(const std::string& behaviorName,
                                         const std::string& attributeName) {
-    rt::Ref b = find(behaviorName);
-    rt::Ref script = b ? scriptOf(*b) : nullptr;
+    BehaviorRef b = find(behaviorName);
+    rt::Ref script = b ? b->script : nullptr;
     if (!script) {
         rt::trace(kUnit, 0, "Warning: Behavior does not exist - " + behaviorName);
         return {};
@@ -111,8 +108,8 @@ rt::Value BehaviorManager::getAttribute(const std::string& behaviorName,
 
 void BehaviorManager::setAttribute(const std::string& behaviorName,
                                    const std::string& attributeName, const rt::Value& value) {
-    rt::Ref b = find(behaviorName);
-    rt::Ref script = b ? scriptOf(*b) : nullptr;
+    BehaviorRef b = find(behaviorName);
+    rt::Ref script = b ? b->script : nullptr;
     if (!script) {
         rt::trace(kUnit, 0, "Warning: Behavior does not exist - " + behaviorName);
         return;
@@ -127,12 +124,12 @@ rt::Value BehaviorManager::call(const std::string& msg, const rt::ListRef& args)
     rt::Value result;
     // Behaviours added while the message goes round are not visited; a manager destroyed by one
     // of the calls ends the round.
-    rt::ListRef list = behaviors;
-    int count = list->size();
-    for (int i = 0; i < count && i < list->size(); ++i) {
-        rt::Ref b = list->at(i).as<rt::Object>();
-        if (!b || !enabledOf(*b)) continue;
-        rt::Ref script = scriptOf(*b);
+    std::shared_ptr<BehaviorList> list = behaviors;
+    size_t count = list->size();
+    for (size_t i = 0; i < count && i < list->size(); ++i) {
+        BehaviorRef b = (*list)[i];
+        if (!b || !b->enabled) continue;
+        rt::Ref script = b->script;
         if (!script) continue;
         bool ran = false;
         rt::Value r = deliver(*script, msg, args, ran);
@@ -143,9 +140,9 @@ rt::Value BehaviorManager::call(const std::string& msg, const rt::ListRef& args)
 
 rt::Value BehaviorManager::call2(const std::string& behaviorName, const std::string& msg,
                                  const rt::ListRef& args) {
-    rt::Ref b = find(behaviorName);
-    if (!b || !enabledOf(*b)) return {};
-    rt::Ref script = scriptOf(*b);
+    BehaviorRef b = find(behaviorName);
+    if (!b || !b->enabled) return {};
+    rt::Ref script = b->script;
     if (!script) return {};
     bool ran = false;
     return deliver(*script, msg, args, ran);
@@ -153,8 +150,6 @@ rt::Value BehaviorManager::call2(const std::string& behaviorName, const std::str
 
 RT_DEFINE_CLASS(BehaviorManager, "com.vennic.behavior.BehaviorManager", rt::Object) {
     c.ctor<>();
-    c.field("behaviors", &BehaviorManager::behaviors);
-    c.field("cache", &BehaviorManager::cache);
     c.method("destroy", &BehaviorManager::destroy);
     c.method("add", &BehaviorManager::add);
     c.method("hasBehavior", &BehaviorManager::hasBehavior);

@@ -4,12 +4,17 @@
 // name, and messages (a method name and an argument list) delivered by name to every enabled
 // behaviour or to one named behaviour.
 //
-// Behaviours and their scripts are reached through their members by name: a behaviour's "name",
-// "enabled" and "script" fields and its "initScript" method; a script's fields, its "init",
-// "propertyChanged", "forwardMessage" and "toInternalName" members and its "scriptInit" flag.
+// The manager holds its behaviours typed and reads their name, enabled flag and script directly.
+// Scripts are the game's own classes, made by name from data, and are reached by name: their
+// attribute fields, their "init", "propertyChanged", "forwardMessage" and "toInternalName" members,
+// their "scriptInit" flag and the methods that messages name.
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "behavior/Behavior.h"
+#include "rt/OrderedTable.h"
 #include "rt/Runtime.h"
 
 namespace com::vennic::behavior {
@@ -17,13 +22,18 @@ namespace com::vennic::behavior {
 class BehaviorManager : public rt::Object {
     RT_CLASS(BehaviorManager)
 public:
+    using BehaviorList = std::vector<BehaviorRef>;
+    using BehaviorCache = rt::OrderedTable<std::string, BehaviorRef>;
+
     BehaviorManager();
 
-    rt::ListRef behaviors;
-    rt::StrMapRef cache;
+    // Every behaviour in the order added, and each name's last behaviour; both null once
+    // destroyed.
+    std::shared_ptr<BehaviorList> behaviors;
+    std::shared_ptr<BehaviorCache> cache;
 
     void destroy();
-    void add(const rt::Value& b);
+    void add(const BehaviorRef& b);
     bool hasBehavior(const std::string& name) const;
     void enableBehavior(const std::string& name);
     void disableBehavior(const std::string& name);
@@ -37,7 +47,7 @@ public:
                     const rt::ListRef& args);
 
 private:
-    rt::Ref find(const std::string& name) const;
+    BehaviorRef find(const std::string& name) const;
 };
 
 }  // namespace com::vennic::behavior

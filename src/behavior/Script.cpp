@@ -46,6 +46,7 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     c.staticMethod("getScreenX", &Script::getScreenX);
     c.staticMethod("getScreenY", &Script::getScreenY);
     c.method("addKeyStateListener", &Script::addKeyStateListener);
+    Script::describeSoundFunctions(c);
 }
 
 }  // namespace com::vennic::behavior

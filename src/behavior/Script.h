@@ -11,6 +11,10 @@ namespace com::vennic {
 class Engine;
 }
 
+namespace com::vennic::models {
+class Sound;
+}
+
 namespace com::vennic::behavior {
 
 class Script : public rt::Object {
@@ -38,6 +42,42 @@ public:
     void addKeyStateListener(const std::string& key, const rt::FunctionRef& func);
 
     static void resetStatics();
+
+    // ---- sound and music ----
+    // Channel numbers run from 0 to CHANNELS - 1. A function given another number does nothing
+    // (and traces it); the two that read a channel answer 0.
+    // Muting is not supported: both leave every sound as it is.
+    static void mute();
+    static void unmute();
+    // The sound resource of that id (none when the id names no sound), or the first one in id
+    // order whose name is exactly soundName.
+    static std::shared_ptr<models::Sound> getSound(int32_t soundID);
+    static std::shared_ptr<models::Sound> getSoundByName(const std::string& soundName);
+    // Plays (loops) the clip on the first free channel; traces when all 32 are busy.
+    static void playSound(const std::shared_ptr<models::Sound>& clip);
+    static void loopSound(const std::shared_ptr<models::Sound>& clip);
+    // Replace what the channel plays, free or not.
+    static void playSoundOnChannel(const std::shared_ptr<models::Sound>& clip, int32_t channelNum);
+    static void loopSoundOnChannel(const std::shared_ptr<models::Sound>& clip, int32_t channelNum);
+    static void stopSoundOnChannel(int32_t channelNum);
+    static void pauseSoundOnChannel(int32_t channelNum);
+    static void resumeSoundOnChannel(int32_t channelNum);
+    static void setVolumeForChannel(double volume, int32_t channelNum);
+    static void stopAllSounds();
+    // Sets the master volume (unclamped) and reapplies every channel's own volume under it.
+    static void setVolumeForAllSounds(double volume);
+    // Fades to full level or to silence over `time` seconds.
+    static void fadeInSoundOnChannel(int32_t channelNum, double time);
+    static void fadeOutSoundOnChannel(int32_t channelNum, double time);
+    static void fadeInForAllSounds(double time);
+    static void fadeOutForAllSounds(double time);
+    // Milliseconds: the position of what the channel plays, the length of what it last started,
+    // the length of the clip's loaded sound; 0 when there is none.
+    static double getPositionForChannel(int32_t channelNum);
+    static double getSoundLengthForChannel(int32_t channelNum);
+    static double getSoundLength(const std::shared_ptr<models::Sound>& clip);
+    // Enters the functions above in the class description, each with its fixed arity.
+    static void describeSoundFunctions(rt::ClassBuilder<Script>& c);
 };
 
 }  // namespace com::vennic::behavior

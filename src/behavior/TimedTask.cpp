@@ -1,36 +1,26 @@
 #include "behavior/TimedTask.h"
 
 #include "engine/Engine.h"
+#include "models/Actor.h"
 
 namespace com::vennic::behavior {
 
-TimedTask::TimedTask(rt::FunctionRef toExecute, int32_t interval, bool repeats, rt::Ref actor)
+TimedTask::TimedTask(rt::FunctionRef toExecute, int32_t interval, bool repeats,
+                     std::shared_ptr<models::Actor> actor)
     : toExecute(std::move(toExecute)),
       interval(interval),
       repeats(repeats),
       timer(interval),
       actor(std::move(actor)) {}
 
-// The owning actor is asked through its members by name: it is gone once it is dead or recycled,
-// and it holds its tasks while it reports being paused.
-bool TimedTask::actorAlive() const {
-    return !rt::Conv<bool>::from(rt::getField(*actor, "dead")) &&
-           !rt::Conv<bool>::from(rt::getField(*actor, "recycled"));
-}
-
-bool TimedTask::actorPaused() const {
-    if (rt::hasMethod(*actor, "isPaused"))
-        return rt::Conv<bool>::from(rt::callMethod(*actor, "isPaused", {}));
-    return false;
-}
-
 void TimedTask::update(int32_t elapsed) {
     if (actor) {
-        if (!actorAlive()) {
+        // A task of an actor ends with it and waits while the actor is paused.
+        if (actor->dead || actor->recycled) {
             done = true;
             return;
         }
-        if (actorPaused()) return;
+        if (actor->isPaused()) return;
     } else if (Engine::paused) {
         return;
     }
@@ -44,7 +34,7 @@ void TimedTask::update(int32_t elapsed) {
 }
 
 RT_DEFINE_CLASS(TimedTask, "com.vennic.behavior.TimedTask", rt::Object) {
-    c.ctor<rt::FunctionRef, int32_t, bool, rt::Ref>();
+    c.ctor<rt::FunctionRef, int32_t, bool, std::shared_ptr<models::Actor>>();
     c.field("toExecute", &TimedTask::toExecute);
     c.field("interval", &TimedTask::interval);
     c.field("repeats", &TimedTask::repeats);

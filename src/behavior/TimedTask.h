@@ -6,6 +6,10 @@
 
 #include "rt/Runtime.h"
 
+namespace com::vennic::models {
+class Actor;
+}
+
 namespace com::vennic::behavior {
 
 class TimedTask : public rt::Object {
@@ -14,21 +18,17 @@ public:
     // toExecute is called with the task itself each time the timer runs out. A task that belongs
     // to an actor stops with it and waits while it is paused.
     TimedTask(rt::FunctionRef toExecute, int32_t interval, bool repeats,
-              rt::Ref actor = nullptr);
+              std::shared_ptr<models::Actor> actor = nullptr);
 
     rt::FunctionRef toExecute;
     int32_t interval = 0;
     bool repeats = false;
     int32_t timer = 0;
     bool done = false;
-    rt::Ref actor;
+    std::shared_ptr<models::Actor> actor;
 
     // Advances the task by elapsed milliseconds; calls it when the timer falls below 1.
     void update(int32_t elapsed);
-
-private:
-    bool actorAlive() const;
-    bool actorPaused() const;
 };
 
 }  // namespace com::vennic::behavior

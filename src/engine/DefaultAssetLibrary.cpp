@@ -181,6 +181,16 @@ void DefaultAssetLibrary::__poll() {
     }
 }
 
+void DefaultAssetLibrary::resetWorker() {
+    if (workerThread) {
+        workerIncomingQueue->add("EXIT");
+        workerThread = nullptr;  // joins the worker
+    }
+    loading = loaded = 0;
+    workerIncomingQueue = std::make_shared<kit::SyncQueue>();
+    workerResult = std::make_shared<kit::SyncQueue>();
+}
+
 void DefaultAssetLibrary::install() {
     kit::Assets::setDefaultLibraryFactory([] { return std::make_shared<DefaultAssetLibrary>(); });
     static bool polled = false;

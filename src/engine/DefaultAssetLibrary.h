@@ -67,6 +67,10 @@ public:
     // kit's frame calls `__poll`. Calling it again changes nothing.
     static void install();
 
+    // Back to no worker and no requests: a running worker is told to end and is joined once the
+    // requests queued before finish; counters and queues start afresh.
+    static void resetWorker();
+
 private:
     void watch();
     // Whether the process arguments hold "-livereload".

@@ -1,11 +1,14 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "behavior/BehaviorManager.h"
 #include "behavior/Script.h"
 #include "behavior/TimedTask.h"
+#include "engine/DefaultAssetLibrary.h"
+#include "engine/GameConfig.h"
 #include "engine/Input.h"
 #include "engine/Universal.h"
 #include "event/EventMaster.h"
@@ -19,8 +22,22 @@
 #include "kit/events/Event.h"
 #include "kit/events/KeyboardEvent.h"
 #include "kit/tween/Tweener.h"
+#include "models/Actor.h"
+#include "models/Region.h"
+#include "models/Scene.h"
+#include "models/Terrain.h"
+#include "models/actor/Group.h"
+#include "models/scene/DeferredActor.h"
+#include "models/scene/Layer.h"
+#include "models/scene/Tile.h"
+#include "models/scene/TileLayer.h"
+#include "models/scene/layers/BackgroundLayer.h"
+#include "models/scene/layers/RegularLayer.h"
+#include "graphics/shaders/PostProcess.h"
+#include "models/Sound.h"
+#include "models/SoundChannel.h"
 #include "physics2d/dynamics/P2World.h"
-#include "scripts/MyAssets.h"
+#include "physics2d/dynamics/joints/P2Joint.h"
 
 namespace com::vennic {
 
@@ -84,9 +101,19 @@ void Engine::resetStatics() {
 // The engine's statics hold their start values from process start.
 [[maybe_unused]] static const bool kStaticsSet = (Engine::resetStatics(), true);
 
-// ---- scene tables --------------------------------------------------------------------------
+// ---- resetting -----------------------------------------------------------------------------
 
-void Engine::makeSceneTables() {
+void Engine::resetGameState() {
+    if (engine) engine->resetSceneState();
+    kit::Tweener::stopAll();
+    DefaultAssetLibrary::resetWorker();
+    Input::reset();
+    behavior::Script::resetStatics();
+    resetStatics();
+}
+
+void Engine::resetSceneState() {
+    scene = nullptr;
     whenKeyPressedListeners = rt::StrMap::make();
     hasKeyPressedListeners = false;
     whenAnyKeyPressedListeners = rt::List::make();
@@ -112,34 +139,33 @@ void Engine::makeSceneTables() {
     whenFocusChangedListeners = rt::List::make();
     nativeListeners = rt::List::make();
 
-    tasks = rt::List::make();
-    regions = rt::IntMap::make();
-    terrainRegions = rt::IntMap::make();
-    joints = rt::IntMap::make();
-    groups = rt::IntMap::make();
-    reverseGroups = rt::StrMap::make();
-    allActors = rt::IntMap::make();
-    actorsPerLayer = rt::IntMap::make();
-    hudActors = rt::IntMap::make();
-    actorsOfType = rt::IntMap::make();
-    recycledActorsOfType = rt::IntMap::make();
-    layers = rt::IntMap::make();
-    layersByName = rt::StrMap::make();
-    interactiveLayers = rt::List::make();
-    backgroundLayers = rt::List::make();
-    dynamicTiles = rt::StrMap::make();
-    animatedTiles = rt::List::make();
-    layersToDraw = rt::IntMap::make();
-    actorsToCreate = rt::List::make();
-    collisionPairs = rt::IntMap::make();
-    disableCollisionList = rt::List::make();
-    shaders = rt::List::make();
+    tasks.clear();
+    regions.clear();
+    terrainRegions.clear();
+    joints.clear();
+    groups.clear();
+    reverseGroups.clear();
+    allActors.clear();
+    actorsPerLayer.clear();
+    hudActors.clear();
+    actorsOfType.clear();
+    recycledActorsOfType.clear();
+    layers.clear();
+    layersByName.clear();
+    interactiveLayers.clear();
+    backgroundLayers.clear();
+    dynamicTiles.clear();
+    animatedTiles.clear();
+    layersToDraw.clear();
+    actorsToCreate.clear();
+    collisionPairs.clear();
+    disableCollisionList.clear();
 }
 
 // ---- construction --------------------------------------------------------------------------
 
 namespace {
-using Config = scripts::MyAssets;
+GameConfig& config() { return GameConfig::current(); }
 
 // A one-element list of a key code, for the engine's own controls.
 rt::ListRef keyList(int32_t code) { return rt::List::make({rt::Value(code)}); }
@@ -151,17 +177,17 @@ Engine::Engine(const std::shared_ptr<kit::Sprite>& rootSprite) {
     shaderLayer = std::make_shared<kit::Sprite>();
     rootSprite->mouseChildren = false;
     rootSprite->mouseEnabled = false;
-    if (Config::debugDraw) DEBUG_DRAW = true;
+    if (config().debugDraw) DEBUG_DRAW = true;
     engine = this;
     behavior::Script::engine = this;
     root = rootSprite;
-    isFullScreen = Config::startInFullScreen;
+    isFullScreen = config().startInFullScreen;
     screenScaleX = originalScaleX = root->scaleX;
     screenScaleY = originalScaleY = root->scaleY;
     screenOffsetX = rt::truncToInt(root->x);
     screenOffsetY = rt::truncToInt(root->y);
-    NO_PHYSICS = Config::physicsMode == 1;
-    makeSceneTables();
+    NO_PHYSICS = config().physicsMode == 1;
+    resetSceneState();
     if (stage) {
         // The stage keeps these functions; each holds the engine weakly through `engine`, and the
         // destructor takes them off again.
@@ -172,7 +198,7 @@ Engine::Engine(const std::shared_ptr<kit::Sprite>& rootSprite) {
         stage->addEventListener(kit::Event::DEACTIVATE, deactivateListener_);
         stage->addEventListener(kit::Event::ACTIVATE, activateListener_);
     }
-    begin(Config::initSceneID);
+    begin(config().initSceneID);
     root->addChild(shaderLayer);
 }
 
@@ -189,14 +215,14 @@ Engine::~Engine() {
 }
 
 void Engine::begin(int32_t initSceneID) {
-    loadedAtlases = rt::IntMap::make();
-    atlasesToLoad = rt::IntMap::make();
-    atlasesToUnload = rt::IntMap::make();
+    loadedAtlases.clear();
+    atlasesToLoad.clear();
+    atlasesToUnload.clear();
     Input::enable();
     Input::define(INTERNAL_SHIFT, keyList(16));
     Input::define(INTERNAL_CTRL, keyList(17));
-    landscape = Config::landscape;
-    int32_t w = Config::stageWidth, h = Config::stageHeight;
+    landscape = config().landscape;
+    int32_t w = config().stageWidth, h = config().stageHeight;
     screenWidth = w;
     screenHeight = h;
     screenWidthHalf = rt::truncToInt(w * 0.5);
@@ -226,7 +252,7 @@ void Engine::begin(int32_t initSceneID) {
     root->addChild(hudLayer);
     root->addChild(transitionLayer);
     root->addChild(debugLayer);
-    actorsToCreateInNextScene = rt::List::make();
+    actorsToCreateInNextScene.clear();
     gameAttributes = rt::StrMap::make();
     copyGameAttributes();
     makeChannels();
@@ -249,12 +275,9 @@ void Engine::loadScene(int32_t sceneID) {}
 void Engine::cleanup() {}
 
 void Engine::makeChannels() {
-    // Sound channels are made by their class name, each with this engine and its number.
-    channels = rt::List::make();
-    const rt::ClassInfo* cls = rt::resolveClass("com.vennic.models.SoundChannel");
-    if (!cls) return;
+    channels.clear();
     for (int32_t i = 0; i < behavior::Script::CHANNELS; ++i)
-        channels->push(rt::Value(rt::createInstance(*cls, {rt::Value(selfRef()), rt::Value(i)})));
+        channels.push_back(std::make_shared<models::SoundChannel>(this, i));
 }
 
 // ---- frame loop ----------------------------------------------------------------------------
@@ -290,7 +313,7 @@ void Engine::postUpdate(double now) {
 }
 
 void Engine::update(double elapsed) {
-    if (scene.isNull()) return;
+    if (!scene) return;
     kit::Tweener::update();
     bool physics = !NO_PHYSICS && world;
     if (physics) setScreenBounds();
@@ -303,35 +326,29 @@ void Engine::update(double elapsed) {
         world->clearForces();
         if (DEBUG_DRAW) world->drawDebugData();
     }
-    // Regions, animated tiles and layers are reached through their members by name.
-    for (const auto& [id, region] : regions->entries()) {
-        if (rt::Object* r = region.ptr<rt::Object>()) {
-            rt::Value args[] = {rt::Value(elapsed), rt::Value(true)};
-            rt::callMethod(*r, "innerUpdate", args);
-        }
-    }
-    disableCollisionList->clear();
-    collisionPairs->clear();
+    // Regions, tiles and layers are walked by index, so that one removed by a listener during
+    // its update cannot invalidate the walk.
+    for (int i = 0; i < regions.size(); ++i)
+        if (std::shared_ptr<models::Region> region = regions.entries()[i].second)
+            region->innerUpdate(elapsed, true);
+    disableCollisionList.clear();
+    collisionPairs.clear();
     keyPollOccurred = false;
-    for (const auto& actor : disableCollisionList->items())
-        if (rt::Object* a = actor.ptr<rt::Object>()) rt::setField(*a, "handlesCollisions", false);
-    for (const auto& tile : animatedTiles->items()) {
-        if (rt::Object* t = tile.ptr<rt::Object>()) {
-            rt::Value arg(elapsed);
-            rt::callMethod(*t, "update", std::span<const rt::Value>(&arg, 1));
-            tileUpdated = tileUpdated || rt::Conv<bool>::from(rt::getField(*t, "updateSource"));
+    for (const auto& actor : disableCollisionList)
+        if (actor) actor->handlesCollisions = false;
+    for (size_t i = 0; i < animatedTiles.size(); ++i) {
+        if (std::shared_ptr<models::scene::Tile> tile = animatedTiles[i]) {
+            tile->update(elapsed);
+            tileUpdated = tileUpdated || tile->updateSource;
         }
     }
     if (leave && leave->isActive())
         leave->update(elapsed);
     else if (enter && enter->isActive())
         enter->update(elapsed);
-    for (const auto& [id, layer] : layers->entries()) {
-        if (rt::Object* l = layer.ptr<rt::Object>()) {
-            rt::Value args[] = {rt::Value(cameraX), rt::Value(cameraY), rt::Value(elapsed)};
-            rt::callMethod(*l, "updatePosition", args);
-        }
-    }
+    for (int i = 0; i < layers.size(); ++i)
+        if (std::shared_ptr<models::scene::layers::RegularLayer> layer = layers.entries()[i].second)
+            layer->updatePosition(cameraX, cameraY, elapsed);
     if (!NO_PHYSICS && DEBUG_DRAW) {
         debugLayer->x = cameraX;
         debugLayer->y = cameraY;
@@ -356,20 +373,20 @@ void Engine::setScreenBounds() {
 }
 
 void Engine::runTasks() {
-    int i = 0;
-    while (i < tasks->size()) {
-        auto task = tasks->at(i).as<behavior::TimedTask>();
+    size_t i = 0;
+    while (i < tasks.size()) {
+        std::shared_ptr<behavior::TimedTask> task = tasks[i];
         if (!task) {
-            tasks->removeAt(i);
+            tasks.erase(tasks.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         if (!task->done) task->update(STEP_SIZE);
         if (task->done) {
             // The walk may have changed the list: remove this task wherever it now is.
-            if (i < tasks->size() && tasks->at(i).ptr<behavior::TimedTask>() == task.get())
-                tasks->removeAt(i);
+            if (i < tasks.size() && tasks[i] == task)
+                tasks.erase(tasks.begin() + static_cast<std::ptrdiff_t>(i));
             else
-                tasks->remove(rt::Value(task));
+                removeTask(task);
             continue;
         }
         ++i;
@@ -416,17 +433,6 @@ void Engine::pollMouse() {
 
 namespace {
 
-// Scene layers, actors and shader passes are reached through their members by name.
-double num(rt::Object& o, std::string_view field) {
-    return rt::Conv<double>::from(rt::getField(o, field));
-}
-bool flag(rt::Object& o, std::string_view field) {
-    return rt::Conv<bool>::from(rt::getField(o, field));
-}
-std::shared_ptr<kit::Sprite> sprite(rt::Object& o, std::string_view field) {
-    return rt::getField(o, field).as<kit::Sprite>();
-}
-
 void resetDrawing(graphics::G& g) {
     g.alpha = 1.0;
     g.strokeSize = 0;
@@ -437,46 +443,41 @@ void resetDrawing(graphics::G& g) {
 
 }  // namespace
 
-void Engine::drawActorOrigin(rt::Object& actor, graphics::G& g) {
-    if (flag(actor, "smoothMove")) {
-        rt::Ref offset = rt::getField(actor, "currOffset").as<rt::Object>();
-        double ox = offset ? num(*offset, "x") : 0, oy = offset ? num(*offset, "y") : 0;
-        g.x = g.scaleX * (num(actor, "drawX") - std::floor(num(actor, "cacheWidth") * 0.5) - ox);
-        g.y = g.scaleY * (num(actor, "drawY") - std::floor(num(actor, "cacheHeight") * 0.5) - oy);
+void Engine::drawActorOrigin(const models::Actor& actor, graphics::G& g) {
+    if (actor.smoothMove) {
+        double ox = actor.currOffset ? actor.currOffset->x : 0;
+        double oy = actor.currOffset ? actor.currOffset->y : 0;
+        g.x = g.scaleX * (actor.drawX - std::floor(actor.cacheWidth * 0.5) - ox);
+        g.y = g.scaleY * (actor.drawY - std::floor(actor.cacheHeight * 0.5) - oy);
     } else {
-        g.x = g.scaleX * num(actor, "colX");
-        g.y = g.scaleY * num(actor, "colY");
+        g.x = g.scaleX * actor.colX;
+        g.y = g.scaleY * actor.colY;
     }
 }
 
 void Engine::draw() {
-    for (const auto& layer : interactiveLayers->items()) {
-        rt::Object* l = layer.ptr<rt::Object>();
-        if (!l) continue;
-        if (auto s = sprite(*l, "overlay")) s->graphics->clear();
-        if (auto s = sprite(*l, "bitmapOverlay")) s->graphics->clear();
+    for (const auto& layer : interactiveLayers) {
+        if (!layer) continue;
+        if (layer->overlay) layer->overlay->graphics->clear();
+        if (layer->bitmapOverlay) layer->bitmapOverlay->graphics->clear();
     }
-    for (int i = hudActors->size() - 1; i >= 0; --i) {
-        const auto& [id, actor] = hudActors->entries()[i];
-        rt::Object* a = actor.ptr<rt::Object>();
-        if (a && (flag(*a, "dead") || flag(*a, "recycled"))) hudActors->remove(id);
+    for (int i = hudActors.size() - 1; i >= 0; --i) {
+        auto [id, actor] = hudActors.entries()[i];
+        if (actor && (actor->dead || actor->recycled)) hudActors.remove(id);
     }
     // Actors' own drawings go onto their layer's overlay. An actor on a layer that has no overlay
     // (a background layer) has nowhere to draw and is passed over.
-    if (allActors->size() > 0) {
-        for (const auto& id : allActors->keys()) {
-            rt::Ref actor = allActors->get(id).as<rt::Object>();
+    if (!allActors.empty()) {
+        for (int32_t id : allActors.keys()) {
+            std::shared_ptr<models::Actor> actor = allActors.get(id);
             if (!actor) continue;
-            rt::ListRef listeners = rt::getField(*actor, "whenDrawingListeners").as<rt::List>();
+            rt::ListRef listeners = actor->whenDrawingListeners;
             if (!listeners || listeners->empty()) continue;
-            rt::Ref layer = layers->get(rt::Conv<int32_t>::from(rt::getField(*actor, "layerID")))
-                                .as<rt::Object>();
-            if (!layer) continue;
-            auto overlay = sprite(*layer, "overlay");
-            if (!overlay) continue;
-            rt::setField(*layer, "drawnOn", rt::Value(true));
-            g->graphics = overlay->graphics;
-            g->canvas = sprite(*layer, "bitmapOverlay");
+            auto layer = std::dynamic_pointer_cast<models::scene::Layer>(layers.get(actor->layerID));
+            if (!layer || !layer->overlay) continue;
+            layer->drawnOn = true;
+            g->graphics = layer->overlay->graphics;
+            g->canvas = layer->bitmapOverlay;
             g->drawActor = true;
             g->actor = rt::Value(actor);
             drawActorOrigin(*actor, *g);
@@ -484,15 +485,12 @@ void Engine::draw() {
             rt::callListeners(listeners, g, 0, 0);
         }
     }
-    for (const auto& layer : interactiveLayers->items()) {
-        rt::Object* l = layer.ptr<rt::Object>();
-        if (!l || !(tileUpdated || flag(*l, "cameraMoved"))) continue;
-        if (rt::Ref tiles = rt::getField(*l, "tiles").as<rt::Object>()) {
-            rt::Value args[] = {rt::Value(rt::truncToInt(num(*l, "scrollFactorX") * cameraX)),
-                                rt::Value(rt::truncToInt(num(*l, "scrollFactorY") * cameraY))};
-            rt::callMethod(*tiles, "draw", args);
-        }
-        rt::setField(*l, "cameraMoved", rt::Value(false));
+    for (const auto& layer : interactiveLayers) {
+        if (!layer || !(tileUpdated || layer->cameraMoved)) continue;
+        if (layer->tiles)
+            layer->tiles->draw(rt::truncToInt(layer->scrollFactorX * cameraX),
+                               rt::truncToInt(layer->scrollFactorY * cameraY));
+        layer->cameraMoved = false;
     }
     tileUpdated = false;
 
@@ -511,8 +509,7 @@ void Engine::draw() {
     else if (enter && enter->isActive())
         enter->draw({});
 
-    if (shaders && !shaders->empty())
-        if (rt::Object* first = shaders->at(0).ptr<rt::Object>()) rt::callMethod(*first, "capture", {});
+    if (!shaders.empty() && shaders.front()) shaders.front()->capture();
 }
 
 // ---- services ------------------------------------------------------------------------------
@@ -520,42 +517,41 @@ void Engine::draw() {
 void Engine::pause() {
     if (isTransitioning()) return;
     paused = true;
-    for (const auto& [id, actor] : allActors->entries())
-        if (rt::Object* a = actor.ptr<rt::Object>()) rt::callMethod(*a, "pause", {});
+    for (int i = 0; i < allActors.size(); ++i)
+        if (std::shared_ptr<models::Actor> actor = allActors.entries()[i].second) actor->pause();
     rt::callListeners(whenPausedListeners, true);
 }
 
 void Engine::unpause() {
     paused = false;
-    for (const auto& [id, actor] : allActors->entries())
-        if (rt::Object* a = actor.ptr<rt::Object>()) rt::callMethod(*a, "unpause", {});
+    for (int i = 0; i < allActors.size(); ++i)
+        if (std::shared_ptr<models::Actor> actor = allActors.entries()[i].second) actor->unpause();
     rt::callListeners(whenPausedListeners, false);
 }
 
 void Engine::soundFinished(int32_t channelNum) {
-    rt::Object* channel = channels ? channels->get(channelNum).ptr<rt::Object>() : nullptr;
-    if (!channel) {
+    if (channelNum < 0 || channelNum >= static_cast<int32_t>(channels.size())) {
         rt::trace("Engine", 0, "No sound channel " + std::to_string(channelNum));
         return;
     }
+    models::SoundChannel& channel = *channels[static_cast<size_t>(channelNum)];
     if (soundListeners) {
         // Look both lists up before calling either, as the channel's clip is what was playing.
         rt::ListRef byChannel = soundListeners->get(rt::Value(channelNum)).as<rt::List>();
-        rt::ListRef bySound = soundListeners->get(rt::getField(*channel, "currentClip")).as<rt::List>();
+        rt::ListRef bySound = soundListeners->get(rt::Value(channel.currentClip)).as<rt::List>();
         rt::callListeners(byChannel);
         rt::callListeners(bySound);
     }
-    rt::setField(*channel, "currentSound", rt::Value());
+    channel.currentSound = nullptr;
 }
 
 void Engine::focusChanged(bool lost) { rt::callListeners(whenFocusChangedListeners, lost); }
 
-void Engine::addTask(const std::shared_ptr<behavior::TimedTask>& task) {
-    tasks->push(rt::Value(task));
-}
+void Engine::addTask(const std::shared_ptr<behavior::TimedTask>& task) { tasks.push_back(task); }
 
 void Engine::removeTask(const std::shared_ptr<behavior::TimedTask>& task) {
-    tasks->remove(rt::Value(task));
+    auto it = std::find(tasks.begin(), tasks.end(), task);
+    if (it != tasks.end()) tasks.erase(it);
 }
 
 void Engine::shakeScreen(double intensity, double duration) {
@@ -625,7 +621,7 @@ void Engine::toggleFullscreen(bool leaveFullScreen) {
     if (isFullScreen) {
         isFullScreen = false;
         if (stage) stage->setDisplayState(kit::StageDisplayState::NORMAL);
-        root->scaleX = root->scaleY = Config::gameScale;
+        root->scaleX = root->scaleY = config().gameScale;
         root->x = root->y = 0;
     } else {
         isFullScreen = true;
@@ -641,9 +637,8 @@ void Engine::toggleFullscreen(bool leaveFullScreen) {
 }
 
 void Engine::resetShaders() {
-    if (!shaders) return;
-    for (const auto& pass : shaders->items())
-        if (rt::Object* p = pass.ptr<rt::Object>()) rt::callMethod(*p, "rebuild", {});
+    for (const auto& pass : shaders)
+        if (pass) pass->rebuild();
 }
 
 bool Engine::isInFullScreen() const {
@@ -703,8 +698,6 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.field("isShaking", &Engine::isShaking);
     c.field("scene", &Engine::scene);
     c.field("camera", &Engine::camera);
-    c.field("channels", &Engine::channels);
-    c.field("tasks", &Engine::tasks);
     c.field("gameAttributes", &Engine::gameAttributes);
     c.field("isFullScreen", &Engine::isFullScreen);
     c.field("hasKeyPressedListeners", &Engine::hasKeyPressedListeners);

@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "physics2d/common/math/P2Vec2.h"
+#include "rt/OrderedTable.h"
 #include "rt/Runtime.h"
 
 namespace kit {
@@ -22,17 +26,46 @@ class Event;
 
 namespace physics2d::dynamics {
 class P2World;
+namespace joints {
+class P2Joint;
 }
+}  // namespace physics2d::dynamics
+
+namespace com::vennic::models {
+class Scene;
+class Actor;
+class Region;
+class Terrain;
+namespace actor {
+class Group;
+}
+namespace scene {
+class Layer;
+class Tile;
+class DeferredActor;
+namespace layers {
+class RegularLayer;
+class BackgroundLayer;
+}  // namespace layers
+}  // namespace scene
+}  // namespace com::vennic::models
 
 namespace com::vennic::graphics {
 class G;
 namespace transitions {
 class Transition;
 }
+namespace shaders {
+class PostProcess;
+}
 }  // namespace com::vennic::graphics
 
 namespace com::vennic::event {
 class EventMaster;
+}
+
+namespace com::vennic::models {
+class SoundChannel;
 }
 
 namespace com::vennic::behavior {
@@ -86,13 +119,13 @@ public:
     int32_t shakeTimer = 0;
     double shakeIntensity = 0;
     bool isShaking = false;
-    rt::Value scene;   // the current scene's description, or null while none is loaded
-    rt::Value camera;  // the camera actor
-    rt::ListRef channels;
-    rt::ListRef tasks;
-    rt::IntMapRef regions;
-    rt::IntMapRef terrainRegions;
-    rt::IntMapRef joints;
+    std::shared_ptr<models::Scene> scene;  // the current scene's description, or null
+    std::shared_ptr<models::Actor> camera;  // the camera actor
+    std::vector<std::shared_ptr<models::SoundChannel>> channels;  // Script::CHANNELS, by number
+    std::vector<std::shared_ptr<behavior::TimedTask>> tasks;
+    rt::OrderedTable<int32_t, std::shared_ptr<models::Region>> regions;
+    rt::OrderedTable<int32_t, std::shared_ptr<models::Terrain>> terrainRegions;
+    rt::OrderedTable<int32_t, std::shared_ptr<physics2d::dynamics::joints::P2Joint>> joints;
     std::shared_ptr<kit::Sprite> defaultGroup;
     std::shared_ptr<kit::Sprite> root;
     std::shared_ptr<kit::Shape> colorLayer;
@@ -102,33 +135,38 @@ public:
     std::shared_ptr<kit::Sprite> transitionLayer;
     std::shared_ptr<kit::Sprite> debugLayer;
     std::shared_ptr<graphics::G> g;
-    rt::IntMapRef groups;
-    rt::StrMapRef reverseGroups;
-    rt::IntMapRef allActors;
+    rt::OrderedTable<int32_t, std::shared_ptr<models::actor::Group>> groups;
+    rt::OrderedTable<std::string, std::shared_ptr<models::actor::Group>> reverseGroups;
+    rt::OrderedTable<int32_t, std::shared_ptr<models::Actor>> allActors;
     int32_t nextID = 0;
-    rt::IntMapRef actorsPerLayer;
-    rt::IntMapRef hudActors;
-    rt::IntMapRef actorsOfType;
-    rt::IntMapRef recycledActorsOfType;
-    rt::ListRef actorsToCreateInNextScene;
-    rt::IntMapRef layers;
-    rt::StrMapRef layersByName;
-    rt::ListRef interactiveLayers;
-    rt::ListRef backgroundLayers;
-    rt::StrMapRef dynamicTiles;
-    rt::ListRef animatedTiles;
+    // Layer id -> the layer's actor container.
+    rt::OrderedTable<int32_t, std::shared_ptr<kit::Sprite>> actorsPerLayer;
+    rt::OrderedTable<int32_t, std::shared_ptr<models::Actor>> hudActors;
+    // Actor-type id -> live actors of the type / recycled actors waiting to be reused.
+    rt::OrderedTable<int32_t, std::vector<std::shared_ptr<models::Actor>>> actorsOfType;
+    rt::OrderedTable<int32_t, std::vector<std::shared_ptr<models::Actor>>> recycledActorsOfType;
+    std::vector<std::shared_ptr<models::scene::DeferredActor>> actorsToCreateInNextScene;
+    rt::OrderedTable<int32_t, std::shared_ptr<models::scene::layers::RegularLayer>> layers;
+    rt::OrderedTable<std::string, std::shared_ptr<models::scene::layers::RegularLayer>> layersByName;
+    std::vector<std::shared_ptr<models::scene::Layer>> interactiveLayers;
+    std::vector<std::shared_ptr<models::scene::layers::BackgroundLayer>> backgroundLayers;
+    // Dynamic tile key ("ID-" x "-" y "-" layer id) -> the terrain actor giving it its body.
+    rt::OrderedTable<std::string, std::shared_ptr<models::Terrain>> dynamicTiles;
+    std::vector<std::shared_ptr<models::scene::Tile>> animatedTiles;
     int32_t topLayer = 0, bottomLayer = 0, middleLayer = 0;
-    rt::IntMapRef layersToDraw;
+    // Layers in drawing order, by order index.
+    rt::OrderedTable<int32_t, std::shared_ptr<models::scene::layers::RegularLayer>> layersToDraw;
     bool tileUpdated = false;
-    rt::IntMapRef loadedAtlases, atlasesToLoad, atlasesToUnload;
-    rt::ListRef actorsToCreate;
+    rt::OrderedTable<int32_t, int32_t> loadedAtlases, atlasesToLoad, atlasesToUnload;
+    std::vector<std::shared_ptr<models::Actor>> actorsToCreate;
     rt::StrMapRef gameAttributes;
     std::shared_ptr<behavior::BehaviorManager> behaviors;
     double lastTime = 0;
     double acc = 0;
     double mx = 0, my = 0;
-    rt::IntMapRef collisionPairs;
-    rt::ListRef disableCollisionList;
+    // Actor id -> ids of the actors already delivered together with it in this step.
+    std::unordered_map<int32_t, std::unordered_set<int32_t>> collisionPairs;
+    std::vector<std::shared_ptr<models::Actor>> disableCollisionList;
     bool keyPollOccurred = false;
 
     // Scene-level listener tables. A list is called by the listener call rule; map-shaped tables
@@ -158,9 +196,9 @@ public:
     rt::ListRef whenFocusChangedListeners;          // (lost)
     rt::ListRef nativeListeners;                    // records of the scripting API, never called
 
-    rt::Value shader;
+    std::shared_ptr<graphics::shaders::PostProcess> shader;
     std::shared_ptr<kit::Sprite> shaderLayer;
-    rt::ListRef shaders;
+    std::vector<std::shared_ptr<graphics::shaders::PostProcess>> shaders;
     bool isFullScreen = false;
     std::shared_ptr<kit::DisplayObject> stats;
 
@@ -198,6 +236,8 @@ public:
     rt::Value say(const std::string& behaviorName, const std::string& message,
                   const rt::ListRef& args);
     rt::Value shout(const std::string& message, const rt::ListRef& args);
+    // A sound of the channel played to its end: its listeners by channel number, then those by
+    // the channel's clip, run once; then the channel is free.
     void soundFinished(int32_t channelNum);
     void setOffscreenTolerance(int32_t top, int32_t left, int32_t bottom, int32_t right);
     static double toPhysicalUnits(double value) { return value / physicsScale; }
@@ -234,15 +274,22 @@ public:
         rt::invokeListeners6(list, a, b, c, d, e);
     }
 
-    // Puts every engine static back to its value at process start (the engine object itself is
-    // not touched). Tests use it between cases; the process runs it once before start-up.
+    // ---- resetting ----
+    // Empties the per-scene state: the scene's actor, layer, region, terrain, joint and group
+    // tables, its listener tables, its timed tasks and the per-step lists. Scene teardown ends
+    // with it; the constructor starts from it.
+    void resetSceneState();
+    // Puts the whole game back to its state at process start: the engine's per-scene state (when
+    // an engine exists; the object itself stays), the engine statics, input, the scripting
+    // statics, running tweens and the asset worker. The game's configuration record is not
+    // touched. Tests run it around each case.
+    static void resetGameState();
+    // The engine statics alone, back to their values at process start.
     static void resetStatics();
 
     void resetShaders();
 
 private:
-    // Fresh, empty scene-level tables (listener tables, actor tables, per-step lists).
-    void makeSceneTables();
     // Loads the game's data files and notes the atlases the first scene needs.
     void loadGameData();
     void copyGameAttributes();
@@ -256,7 +303,7 @@ private:
     void setScreenBounds();
     // Where an actor's drawing listeners draw from: its drawn position (smooth movement) or its
     // collision box, in screen pixels.
-    static void drawActorOrigin(rt::Object& actor, graphics::G& g);
+    static void drawActorOrigin(const models::Actor& actor, graphics::G& g);
 
     rt::FunctionRef enterFrameListener_, deactivateListener_, activateListener_;
 };

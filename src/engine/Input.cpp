@@ -11,6 +11,7 @@
 #include "kit/events/TouchEvent.h"
 #include "kit/geom/Point.h"
 #include "kit/gesture/RoxGestureAgent.h"
+#include "kit/gesture/RoxGestureEvent.h"
 
 namespace com::vennic {
 
@@ -336,10 +337,9 @@ void Input::onTouchEnd(const rt::Value& event) {
 }
 
 void Input::onSwipe(const rt::Value& event) {
-    rt::Object* e = event.ptr<rt::Object>();
+    auto e = event.as<kit::RoxGestureEvent>();
     if (!e) return;
-    auto extra = rt::getField(*e, "extra").as<kit::Point>();
-    if (extra) swipe(extra->x, extra->y);
+    if (auto extra = e->extra.as<kit::Point>()) swipe(extra->x, extra->y);
 }
 
 rt::Value Input::makeKeyEvent(bool down, int32_t code) {

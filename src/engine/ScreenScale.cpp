@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/GameConfig.h"
 #include "rt/Runtime.h"
-#include "scripts/MyAssets.h"
 
 namespace com::vennic {
 
 namespace {
 
-using Config = scripts::MyAssets;
+GameConfig& config() { return GameConfig::current(); }
 
 void say(const std::string& message) { rt::trace("Universal", 0, message); }
 std::string num(double v) { return rt::floatText(v); }
@@ -43,14 +43,14 @@ void ScreenScale::decide() {
     if (full) {
         w = trunc(screenResolutionX);
         h = trunc(screenResolutionY);
-    } else if (Config::stageWidth != stageWidth) {
+    } else if (config().stageWidth != stageWidth) {
         full = true;  // the window is not at the configured size: fit the game into it
     } else {
         windowed = true;
     }
 
-    say("Stage Width: " + std::to_string(Config::stageWidth));
-    say("Stage Height: " + std::to_string(Config::stageHeight));
+    say("Stage Width: " + std::to_string(config().stageWidth));
+    say("Stage Height: " + std::to_string(config().stageHeight));
     say("Screen Width: " + num(w));
     say("Screen Height: " + num(h));
     say("Screen DPI: " + num(screenDPI));
@@ -60,15 +60,15 @@ void ScreenScale::decide() {
         double longSide = std::max(w, h), shortSide = std::min(w, h);
         setDeviceFlags(trunc(shortSide), trunc(longSide));
         double bw, bh;
-        if (Config::stageWidth == -1 || Config::stageHeight == -1) {
+        if (config().stageWidth == -1 || config().stageHeight == -1) {
             bw = 480;
             bh = 320;
-        } else if (Config::landscape) {
-            bw = Config::stageWidth;
-            bh = Config::stageHeight;
+        } else if (config().landscape) {
+            bw = config().stageWidth;
+            bh = config().stageHeight;
         } else {
-            bw = Config::stageHeight;
-            bh = Config::stageWidth;
+            bw = config().stageHeight;
+            bh = config().stageWidth;
         }
         auto fits = [&](double k) { return longSide >= k * bw && shortSide >= k * bh; };
         theoretical = 1;
@@ -91,51 +91,51 @@ void ScreenScale::decide() {
         say("Theoretical Scale: " + num(theoretical));
     }
     if (!full) {
-        Engine::SCALE = Config::gameScale;
-        Engine::IMG_BASE = Config::gameImageBase;
+        Engine::SCALE = config().gameScale;
+        Engine::IMG_BASE = config().gameImageBase;
     }
-    say("Max Scale: " + num(Config::maxScale));
+    say("Max Scale: " + num(config().maxScale));
     say("Engine Scale: " + Engine::IMG_BASE);
 
-    int32_t savedW = Config::stageWidth, savedH = Config::stageHeight;
-    Config::stageWidth = trunc(Config::stageWidth * Config::gameScale * Engine::SCALE);
-    Config::stageHeight = trunc(Config::stageHeight * Config::gameScale * Engine::SCALE);
+    int32_t savedW = config().stageWidth, savedH = config().stageHeight;
+    config().stageWidth = trunc(config().stageWidth * config().gameScale * Engine::SCALE);
+    config().stageHeight = trunc(config().stageHeight * config().gameScale * Engine::SCALE);
 
     if (!windowed) {
-        int32_t mode = Config::scaleMode;
+        int32_t mode = config().scaleMode;
         bool centred = false;
         auto divideByGameScale = [] {
-            Config::stageWidth = trunc(Config::stageWidth / Config::gameScale);
-            Config::stageHeight = trunc(Config::stageHeight / Config::gameScale);
+            config().stageWidth = trunc(config().stageWidth / config().gameScale);
+            config().stageHeight = trunc(config().stageHeight / config().gameScale);
         };
         if (mode != 1 && mode != 2) {
             double rx = trunc(screenResolutionX), ry = trunc(screenResolutionY);
-            if (rx < ry && Config::landscape) std::swap(rx, ry);
+            if (rx < ry && config().landscape) std::swap(rx, ry);
             say(num(rx));
             say(num(ry));
             say(screenResolutionX > screenResolutionY ? "true" : "false");
         }
         switch (mode) {
             case 2:  // stretch to fit
-                scaleX = scaleX * w / Config::stageWidth;
-                scaleY = scaleY * h / Config::stageHeight;
+                scaleX = scaleX * w / config().stageWidth;
+                scaleY = scaleY * h / config().stageHeight;
                 say("Algorithm: Stretch to Fit");
                 break;
             case 1:  // full screen
-                if (theoretical > Config::maxScale) {
+                if (theoretical > config().maxScale) {
                     scaleX = scaleY = theoretical;
                     w = trunc(w / theoretical);
                     h = trunc(h / theoretical);
                 }
-                Config::stageWidth = trunc(w);
-                Config::stageHeight = trunc(h);
+                config().stageWidth = trunc(w);
+                config().stageHeight = trunc(h);
                 savedW = trunc(w / Engine::SCALE);
                 savedH = trunc(h / Engine::SCALE);
                 say("Algorithm: Full Screen");
                 break;
             case 3: {  // scale to fit, letterbox
-                double s = std::min(w * Config::gameScale / Config::stageWidth,
-                                    h * Config::gameScale / Config::stageHeight);
+                double s = std::min(w * config().gameScale / config().stageWidth,
+                                    h * config().gameScale / config().stageHeight);
                 scaleX = s;
                 scaleY = scaleX;
                 divideByGameScale();
@@ -144,7 +144,7 @@ void ScreenScale::decide() {
                 break;
             }
             case 4: {  // scale to fit, fill
-                double s = std::max(w / Config::stageWidth, h / Config::stageHeight);
+                double s = std::max(w / config().stageWidth, h / config().stageHeight);
                 scaleX = scaleX * s;
                 scaleY = scaleX;
                 divideByGameScale();
@@ -153,19 +153,19 @@ void ScreenScale::decide() {
                 break;
             }
             case 5: {  // scale to fit the full screen
-                double s = std::min(w / Config::stageWidth, h / Config::stageHeight);
+                double s = std::min(w / config().stageWidth, h / config().stageHeight);
                 scaleX = scaleX * s;
                 scaleY = scaleX;
                 savedW = trunc(w / (scaleY * Engine::SCALE));
                 savedH = trunc(h / (scaleX * Engine::SCALE));
-                Config::stageWidth = trunc(w / scaleX);
-                Config::stageHeight = trunc(h / scaleY);
+                config().stageWidth = trunc(w / scaleX);
+                config().stageHeight = trunc(h / scaleY);
                 say("Algorithm: Scale to Fit (Full Screen)");
                 break;
             }
             default: {  // no scaling: a whole factor of at least 1
-                double s = std::max(1, trunc(std::min(w * Config::gameScale / Config::stageWidth,
-                                                      h * Config::gameScale / Config::stageHeight)));
+                double s = std::max(1, trunc(std::min(w * config().gameScale / config().stageWidth,
+                                                      h * config().gameScale / config().stageHeight)));
                 scaleX = s;
                 scaleY = scaleX;
                 divideByGameScale();
@@ -175,15 +175,15 @@ void ScreenScale::decide() {
             }
         }
         if (centred) {
-            x = x + (w - scaleX * Config::stageWidth) * 0.5;
-            y = y + (h - scaleY * Config::stageHeight) * 0.5;
+            x = x + (w - scaleX * config().stageWidth) * 0.5;
+            y = y + (h - scaleY * config().stageHeight) * 0.5;
         }
     }
 
-    clipWidth = Config::stageWidth;
-    clipHeight = Config::stageHeight;
-    Config::stageWidth = savedW;
-    Config::stageHeight = savedH;
+    clipWidth = config().stageWidth;
+    clipHeight = config().stageHeight;
+    config().stageWidth = savedW;
+    config().stageHeight = savedH;
     say("Scale X: " + num(scaleX));
     say("Scale Y: " + num(scaleY));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
+#include "engine/GameConfig.h"
 #include "engine/ScreenScale.h"
 #include "kit/app/Capabilities.h"
 #include "kit/app/Lib.h"
@@ -12,10 +13,12 @@
 #include "kit/events/Event.h"
 #include "kit/events/KeyboardEvent.h"
 #include "kit/geom/Rectangle.h"
-#include "scripts/MyAssets.h"
 
 using com::vennic::Engine;
-using Config = scripts::MyAssets;
+
+namespace {
+com::vennic::GameConfig& config() { return com::vennic::GameConfig::current(); }
+}  // namespace
 
 std::shared_ptr<Engine> Universal::theEngine;
 
@@ -46,7 +49,7 @@ void Universal::onAdded(const rt::Value& event) { init(); }
 void Universal::init() {
     initServices();
     removeEventListener(kit::Event::ADDED_TO_STAGE, addedListener_);
-    if (Config::startInFullScreen) {
+    if (config().startInFullScreen) {
         if (auto st = stageRef()) st->setDisplayState(kit::StageDisplayState::FULL_SCREEN_INTERACTIVE);
         initScreen(true);
         if (auto st = stageRef()) {

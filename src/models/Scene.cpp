@@ -88,6 +88,21 @@ void requireTileSize(int32_t tw, int32_t th, const std::string& where) {
     if (tw == 0 || th == 0) throw rt::TextError(where + ": Illegal Grid, sizes cannot be 0.");
 }
 
+// A tile layer of the scene's grid of `columns` x `rows` cells. Counts come in 64 bits, as sizes
+// such as a width of -2147483648 in tiles of -1 give one that no 32-bit integer holds; a grid
+// beyond the tile layer's bounds raises an rt::TextError that gives the scene sizes it came from.
+scene::TileLayerRef makeTileLayer(Scene& s, int32_t layerID, int32_t zOrder, int64_t columns, int64_t rows) {
+    try {
+        scene::TileLayer::checkSize(columns, rows);
+    } catch (const rt::TextError& err) {
+        throw rt::TextError("width " + std::to_string(s.sceneWidth) + ", height " + std::to_string(s.sceneHeight) +
+                            ", tilew " + std::to_string(s.tileWidth) + ", tileh " + std::to_string(s.tileHeight) +
+                            ": " + err.text());
+    }
+    return std::make_shared<scene::TileLayer>(layerID, zOrder, &s, static_cast<int32_t>(columns),
+                                              static_cast<int32_t>(rows));
+}
+
 }  // namespace
 
 Scene::Scene(int32_t ID, std::string name) : ID(ID), name(std::move(name)) {}
@@ -425,10 +440,10 @@ std::map<int32_t, scene::layers::RegularLayerRef> Scene::readAllLayers(
                 tiles = it->second;
             } else {
                 requireTileSize(tileWidth, tileHeight, e.where());
-                int32_t cols = static_cast<int32_t>(std::ceil(static_cast<double>(sceneWidth) / tileWidth));
-                int32_t rows = static_cast<int32_t>(std::ceil(static_cast<double>(sceneHeight) / tileHeight));
+                auto cols = static_cast<int64_t>(std::ceil(static_cast<double>(sceneWidth) / tileWidth));
+                auto rows = static_cast<int64_t>(std::ceil(static_cast<double>(sceneHeight) / tileHeight));
                 try {
-                    tiles = std::make_shared<scene::TileLayer>(id, order, this, cols, rows);
+                    tiles = makeTileLayer(*this, id, order, cols, rows);
                 } catch (const rt::TextError& err) {
                     e.rethrowWithin(err);
                 }
@@ -488,13 +503,13 @@ std::map<int32_t, scene::TileLayerRef> Scene::readTileFile(const std::vector<uin
 
 scene::TileLayerRef Scene::readRawLayer(ByteReader& bytes, int32_t length) {
     requireTileSize(tileWidth, tileHeight, bytes.source());
-    int32_t columns = sceneWidth / tileWidth;
-    int32_t rows = sceneHeight / tileHeight;
+    int64_t columns = int64_t{sceneWidth} / tileWidth;
+    int64_t rows = int64_t{sceneHeight} / tileHeight;
     int32_t layerID = bytes.readInt();
     int32_t z = bytes.readInt();
     scene::TileLayerRef layer;
     try {
-        layer = std::make_shared<scene::TileLayer>(layerID, z, this, columns, rows);
+        layer = makeTileLayer(*this, layerID, z, columns, rows);
         layer->grid = std::make_shared<collision::Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
     } catch (const rt::TextError& err) {
         throw rt::TextError(bytes.source() + ": layer " + std::to_string(layerID) + ": " + err.text());

@@ -1,5 +1,11 @@
 #include "models/Sound.h"
 
+#include "behavior/Script.h"
+#include "engine/Engine.h"
+#include "kit/assets/Assets.h"
+#include "models/SoundChannel.h"
+#include "utils/Utils.h"
+
 namespace com::vennic::models {
 
 Sound::Sound(int32_t ID, std::string name, bool streaming, bool looping, double panning, double volume,
@@ -12,6 +18,47 @@ std::string Sound::filePath() const {
     return std::string(streaming ? "assets/music/" : "assets/sfx/") + "sound-" + std::to_string(ID) + "." + ext;
 }
 
+void Sound::loadGraphics() {
+    if (streaming) return;
+    src = kit::Assets::getSound(filePath(), false);
+}
+
+void Sound::unloadGraphics() {
+    if (streaming) return;
+    if (src) {
+        stopInstances();
+        src->close();
+    }
+    src = nullptr;
+}
+
+kit::SoundChannelRef Sound::play(std::optional<int32_t>, std::optional<double> position) {
+    return start(position, 0);
+}
+
+kit::SoundChannelRef Sound::loop(std::optional<int32_t>, std::optional<double> position) {
+    return start(position, utils::Utils::INTEGER_MAX);
+}
+
+kit::SoundChannelRef Sound::start(std::optional<double> position, int32_t loops) {
+    // Music is opened afresh for every start, so each start streams from a decoder of its own.
+    if (streaming) src = kit::Assets::getMusic(filePath(), false);
+    if (!src) {
+        rt::trace("Sound", 0, "Trying to play uninitialized sound: " + name + " - " + std::to_string(ID));
+        return nullptr;
+    }
+    return src->play(position.value_or(0.0), loops, nullptr);
+}
+
+void Sound::stopInstances() {
+    Engine* engine = Engine::engine;
+    if (!engine) return;
+    // The same kit object, not an equal one: music started twice has two sources, and only the
+    // channels of the latest match.
+    for (const auto& channel : engine->channels)
+        if (channel && channel->currentSource == src) channel->stopSound();
+}
+
 RT_DEFINE_CLASS(Sound, "com.vennic.models.Sound", Resource) {
     c.field("streaming", &Sound::streaming);
     c.field("looping", &Sound::looping);
@@ -19,6 +66,9 @@ RT_DEFINE_CLASS(Sound, "com.vennic.models.Sound", Resource) {
     c.field("volume", &Sound::volume);
     c.field("ext", &Sound::ext);
     c.field("src", &Sound::src);
+    c.method("play", &Sound::play);
+    c.method("loop", &Sound::loop);
+    c.method("stopInstances", &Sound::stopInstances);
 }
 
 }  // namespace com::vennic::models

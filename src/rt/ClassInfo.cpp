@@ -4,6 +4,7 @@
 
 #include "rt/List.h"
 #include "rt/Map.h"
+#include "rt/Trace.h"
 
 namespace rt {
 
@@ -89,14 +90,30 @@ const ClassInfo* resolveClass(std::string_view name) {
 
 // ---- access by name ---------------------------------------------------------------------------
 
+namespace {
+constexpr std::string_view kUnit = "ClassInfo";
+
+std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+}  // namespace
+
 Ref createInstance(const ClassInfo& cls, std::span<const Value> args) { return cls.create(args); }
 
-Value getField(Object& obj, std::string_view name) {
-    if (const FieldInfo* f = obj.classInfo()->findField(name)) return f->get(obj);
-    if (StrMap* extra = obj.extraFields()) {
-        if (const Value* v = extra->find(std::string(name))) return *v;
+Ref createInstance(std::string_view dottedName, std::span<const Value> args) {
+    const ClassInfo* cls = resolveClass(dottedName);
+    if (!cls) {
+        trace(kUnit, 0, "No class named " + quoted(dottedName) + " to make");
+        return nullptr;
     }
-    return {};
+    if (!cls->canCreate()) {
+        trace(kUnit, 0, "Class " + cls->name() + " has no constructor to make it by name");
+        return nullptr;
+    }
+    return cls->create(args);
+}
+
+Value getField(Object& obj, std::string_view name) {
+    const FieldInfo* f = obj.classInfo()->findField(name);
+    return f ? f->get(obj) : Value();
 }
 
 void setField(Object& obj, std::string_view name, const Value& v) {
@@ -104,22 +121,15 @@ void setField(Object& obj, std::string_view name, const Value& v) {
         f->set(obj, v);
         return;
     }
-    obj.extraFieldsForWrite().set(std::string(name), v);
+    trace(kUnit, 0,
+          "No field " + quoted(name) + " in class " + obj.classInfo()->name() + "; nothing is set");
 }
 
 bool hasField(const Object& obj, std::string_view name) {
-    if (obj.classInfo()->findField(name)) return true;
-    const StrMap* extra = obj.extraFields();
-    return extra && extra->has(std::string(name));
+    return obj.classInfo()->findField(name) != nullptr;
 }
 
-std::vector<std::string> fieldNames(const Object& obj) {
-    std::vector<std::string> names = obj.classInfo()->fieldNames();
-    if (const StrMap* extra = obj.extraFields()) {
-        for (const auto& [k, v] : extra->entries()) names.push_back(k);
-    }
-    return names;
-}
+std::vector<std::string> fieldNames(const Object& obj) { return obj.classInfo()->fieldNames(); }
 
 FunctionRef getMember(const Ref& obj, std::string_view name) {
     if (!obj) return nullptr;
@@ -143,6 +153,8 @@ bool hasMethod(const Object& obj, std::string_view name) {
 Value callMethod(Object& obj, std::string_view name, std::span<const Value> args) {
     if (const MethodInfo* m = obj.classInfo()->findMethod(name)) return m->call(obj, args);
     if (auto f = getField(obj, name).as<Function>()) return f->call(args);
+    trace(kUnit, 0,
+          "No method " + quoted(name) + " in class " + obj.classInfo()->name() + "; the call gives null");
     return {};
 }
 

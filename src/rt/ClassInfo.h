@@ -120,19 +120,27 @@ Ref createInstance(const ClassInfo& cls, std::span<const Value> args);
 inline Ref createInstance(const ClassInfo& cls, std::initializer_list<Value> args) {
     return createInstance(cls, std::span<const Value>(args.begin(), args.size()));
 }
-// A declared field, else a field set earlier by name, else null.
+// A new instance of the class with that dotted name; a name that does not resolve, or a class
+// without a constructor, is traced and gives nullptr.
+Ref createInstance(std::string_view dottedName, std::span<const Value> args);
+inline Ref createInstance(std::string_view dottedName, std::initializer_list<Value> args) {
+    return createInstance(dottedName, std::span<const Value>(args.begin(), args.size()));
+}
+// A declared field (of the class or a base), else null.
 Value getField(Object& obj, std::string_view name);
-// A declared field through its converter, else stored as an extra field of the object.
+// A declared field through its converter. A name the class does not declare is traced and
+// nothing is set: a misspelt name must not pass for a write.
 void setField(Object& obj, std::string_view name, const Value& v);
 bool hasField(const Object& obj, std::string_view name);
-// Declared fields (bases first) followed by the extra fields in the order they were set.
+// Declared fields, bases first.
 std::vector<std::string> fieldNames(const Object& obj);
 
 // A method of obj bound to it as a Function (holding obj weakly), or a Function-valued field;
 // nullptr when obj has no such member.
 FunctionRef getMember(const Ref& obj, std::string_view name);
 bool hasMethod(const Object& obj, std::string_view name);
-// Calls the named method with the arguments; null when there is no such method.
+// Calls the named method (or Function-valued field) with the arguments. Without one the call is
+// traced and gives null.
 Value callMethod(Object& obj, std::string_view name, std::span<const Value> args);
 
 Value getStatic(const ClassInfo& cls, std::string_view name);

@@ -1,7 +1,6 @@
 #include "rt/Object.h"
 
 #include "rt/ClassInfo.h"
-#include "rt/Map.h"
 
 namespace rt {
 
@@ -20,11 +19,6 @@ const ClassInfo& Object::staticClass() {
 std::string Object::toString() const {
     const ClassInfo* c = classInfo();
     return c ? c->name() : "Object";
-}
-
-StrMap& Object::extraFieldsForWrite() {
-    if (!extra_) extra_ = std::make_unique<StrMap>();
-    return *extra_;
 }
 
 }  // namespace rt

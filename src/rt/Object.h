@@ -7,10 +7,6 @@
 namespace rt {
 
 class ClassInfo;
-class Value;
-template <class K>
-class OrderedMap;
-using StrMap = OrderedMap<std::string>;
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
@@ -26,13 +22,6 @@ public:
 
     // The object's text form; by default its dotted class name (or "Object").
     virtual std::string toString() const;
-
-    // Fields set by name that the class does not declare. Created on first use.
-    StrMap* extraFields() const { return extra_.get(); }
-    StrMap& extraFieldsForWrite();
-
-private:
-    std::unique_ptr<StrMap> extra_;
 };
 
 using Ref = std::shared_ptr<Object>;

@@ -1,8 +1,13 @@
 #include "scripts/ClassList.h"
 
+#include "behavior/Attribute.h"
+#include "behavior/Behavior.h"
+#include "behavior/BehaviorInstance.h"
 #include "behavior/BehaviorManager.h"
 #include "behavior/Script.h"
 #include "behavior/TimedTask.h"
+#include "engine/Data.h"
+#include "engine/DefaultAssetLibrary.h"
 #include "engine/DocumentClass.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -12,11 +17,87 @@
 #include "graphics/G.h"
 #include "graphics/fonts/BitmapFont.h"
 #include "graphics/fonts/FontSymbol.h"
+#include "graphics/shaders/PostProcess.h"
 #include "graphics/transitions/FadeInTransition.h"
 #include "graphics/transitions/Transition.h"
+#include "kit/app/LoaderInfo.h"
+#include "kit/assets/AssetLibrary.h"
+#include "kit/assets/ByteArray.h"
+#include "kit/assets/Font.h"
+#include "kit/assets/ManifestLibrary.h"
+#include "kit/display/Bitmap.h"
+#include "kit/display/BitmapData.h"
+#include "kit/display/BitmapFilter.h"
+#include "kit/display/DisplayObject.h"
+#include "kit/display/DisplayObjectContainer.h"
+#include "kit/display/Graphics.h"
+#include "kit/display/OpenGLView.h"
+#include "kit/display/Shape.h"
+#include "kit/display/Sprite.h"
+#include "kit/display/Stage.h"
+#include "kit/display/Tilesheet.h"
+#include "kit/display/Transform.h"
+#include "kit/events/Event.h"
+#include "kit/events/EventDispatcher.h"
+#include "kit/events/JoystickEvent.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/events/TouchEvent.h"
+#include "kit/geom/ColorTransform.h"
+#include "kit/geom/Matrix.h"
+#include "kit/geom/Point.h"
+#include "kit/geom/Rectangle.h"
+#include "kit/gesture/RoxGestureAgent.h"
+#include "kit/gesture/RoxGestureEvent.h"
+#include "kit/net/IOErrorEvent.h"
+#include "kit/net/URLLoader.h"
+#include "kit/net/URLRequest.h"
+#include "kit/net/URLVariables.h"
+#include "kit/sound/Sound.h"
+#include "kit/sound/SoundChannel.h"
+#include "kit/sound/SoundTransform.h"
+#include "kit/store/SharedObject.h"
+#include "kit/thread/SyncQueue.h"
+#include "kit/thread/Thread.h"
+#include "kit/thread/Timer.h"
+#include "kit/tween/Easing.h"
+#include "kit/tween/Tween.h"
 #include "models/Actor.h"
+#include "models/Atlas.h"
+#include "models/CollisionGroupDef.h"
+#include "models/Font.h"
+#include "models/GameModel.h"
+#include "models/GroupDef.h"
 #include "models/Region.h"
+#include "models/Resource.h"
+#include "models/Scene.h"
+#include "models/Sound.h"
+#include "models/SoundChannel.h"
 #include "models/Terrain.h"
+#include "models/actor/ActorType.h"
+#include "models/actor/Animation.h"
+#include "models/actor/Group.h"
+#include "models/actor/Sprite.h"
+#include "models/background/ColorBackground.h"
+#include "models/background/GradientBackground.h"
+#include "models/background/ImageBackground.h"
+#include "models/background/ScrollingBackground.h"
+#include "models/collision/Grid.h"
+#include "models/collision/Hitbox.h"
+#include "models/collision/Mask.h"
+#include "models/scene/ActorInstance.h"
+#include "models/scene/AutotileFormat.h"
+#include "models/scene/Corners.h"
+#include "models/scene/DeferredActor.h"
+#include "models/scene/Layer.h"
+#include "models/scene/RegionDef.h"
+#include "models/scene/TerrainDef.h"
+#include "models/scene/Tile.h"
+#include "models/scene/TileLayer.h"
+#include "models/scene/Tileset.h"
+#include "models/scene/Wireframe.h"
+#include "models/scene/layers/BackgroundLayer.h"
+#include "models/scene/layers/RegularLayer.h"
 #include "rt/Runtime.h"
 #include "scripts/MyAssets.h"
 #include "utils/Mathematics.h"
@@ -31,8 +112,40 @@ void registerAllClasses() {
                         behavior::TimedTask, event::EventMaster, graphics::G,
                         graphics::transitions::Transition,
                         graphics::transitions::FadeInTransition, MyAssets>();
-    rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol>();
-    rt::registerClasses<models::Actor, models::Region, models::Terrain>();
+    rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
+                        graphics::shaders::PostProcess>();
+    rt::registerClasses<models::Actor, models::Region, models::Terrain,
+                        models::SoundChannel>();
+    rt::registerClasses<Data, DefaultAssetLibrary, behavior::Attribute, behavior::Behavior,
+                        behavior::BehaviorInstance>();
+    rt::registerClasses<models::Atlas, models::CollisionGroupDef, models::Font, models::GameModel,
+                        models::GroupDef, models::Resource, models::Scene, models::Sound,
+                        models::actor::ActorType, models::actor::Animation, models::actor::Group,
+                        models::actor::Sprite, models::background::ColorBackground,
+                        models::background::GradientBackground,
+                        models::background::ImageBackground,
+                        models::background::ScrollingBackground, models::collision::Grid,
+                        models::collision::Hitbox, models::collision::Mask,
+                        models::scene::ActorInstance, models::scene::AutotileFormat,
+                        models::scene::Corners, models::scene::DeferredActor, models::scene::Layer,
+                        models::scene::RegionDef, models::scene::TerrainDef, models::scene::Tile,
+                        models::scene::TileLayer, models::scene::Tileset,
+                        models::scene::Wireframe, models::scene::layers::BackgroundLayer,
+                        models::scene::layers::RegularLayer>();
+    rt::registerClasses<rt::List, rt::Function>();
+    rt::registerClasses<kit::LoaderInfo, kit::AssetLibrary, kit::ByteArray, kit::Font,
+                        kit::ManifestLibrary, kit::Bitmap, kit::BitmapData, kit::BitmapFilter,
+                        kit::ColorMatrixFilter, kit::DisplayObject, kit::DisplayObjectContainer,
+                        kit::Graphics, kit::OpenGLView, kit::Shape, kit::Sprite, kit::MovieClip,
+                        kit::Stage, kit::Tilesheet, kit::Transform, kit::Event,
+                        kit::EventDispatcher, kit::JoystickEvent, kit::KeyboardEvent,
+                        kit::MouseEvent, kit::TouchEvent, kit::ColorTransform, kit::Matrix,
+                        kit::Point, kit::Rectangle, kit::RoxGestureAgent, kit::RoxGestureEvent,
+                        kit::IOErrorEvent, kit::URLLoader, kit::URLRequest, kit::URLVariables,
+                        kit::Sound, kit::SoundChannel, kit::SoundTransform, kit::SharedObject,
+                        kit::SyncQueue, kit::Thread, kit::Timer, kit::Easing, kit::Tween>();
+    // The game's configuration reaches the engine before anything starts.
+    MyAssets::configure();
 }
 
 }  // namespace scripts

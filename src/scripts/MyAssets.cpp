@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/GameConfig.h"
 #include "engine/Input.h"
 #include "kit/assets/Assets.h"
 
@@ -57,6 +58,24 @@ void reportProgress(int32_t percent) {
 }
 }  // namespace
 
+void MyAssets::configure() {
+    com::vennic::GameConfig& config = com::vennic::GameConfig::current();
+    config.landscape = landscape;
+    config.scaleMode = scaleMode;
+    config.stageWidth = stageWidth;
+    config.stageHeight = stageHeight;
+    config.initSceneID = initSceneID;
+    config.physicsMode = physicsMode;
+    config.gameScale = gameScale;
+    config.gameImageBase = gameImageBase;
+    config.antialias = antialias;
+    config.pixelsnap = pixelsnap;
+    config.startInFullScreen = startInFullScreen;
+    config.showConsole = showConsole;
+    config.debugDraw = debugDraw;
+    config.maxScale = maxScale;
+}
+
 MyAssets::MyAssets() {
     com::vennic::Input::enable();
     for (const auto& c : kControls)
@@ -92,7 +111,8 @@ void MyAssets::loadScenes(const rt::IntMapRef& map) {
 
 const rt::ClassInfo& MyAssets::staticClass() {
     // Written out rather than through the usual builder macro, because the statics are offered for
-    // reading by name only: setting one by name changes nothing.
+    // reading by name only: setting one by name changes nothing. The stage size reads as the
+    // engine runs with it, since start-up rewrites it when it chooses the screen scale.
     static const rt::ClassInfo& info = rt::describeClass<MyAssets>(
         "scripts.MyAssets", &rt::Object::staticClass(), [](rt::ClassBuilder<MyAssets>& c) {
             c.ctor<>();
@@ -111,8 +131,15 @@ const rt::ClassInfo& MyAssets::staticClass() {
         ro("landscape", &landscape);
         ro("autorotate", &autorotate);
         ro("scaleMode", &scaleMode);
-        ro("stageWidth", &stageWidth);
-        ro("stageHeight", &stageHeight);
+        auto live = [&](const char* name, int32_t com::vennic::GameConfig::*field) {
+            cls.addStaticField({name,
+                                [field]() {
+                                    return rt::Value(com::vennic::GameConfig::current().*field);
+                                },
+                                [](const rt::Value&) {}});
+        };
+        live("stageWidth", &com::vennic::GameConfig::stageWidth);
+        live("stageHeight", &com::vennic::GameConfig::stageHeight);
         ro("initSceneID", &initSceneID);
         ro("physicsMode", &physicsMode);
         ro("gameScale", &gameScale);

@@ -1,7 +1,8 @@
 #pragma once
-// The game's compiled-in configuration: start-up settings as statics, the game's controls
-// (defined when the data loader creates the object by its class name) and the list of assets
-// preloaded at start and of the scenes by id.
+// The game's compiled-in configuration: start-up settings as statics, which it hands to the
+// engine's configuration record at process start and offers scripts for reading by name; the
+// game's controls (defined when the data loader creates the object by its class name) and the
+// list of assets preloaded at start and of the scenes by id.
 
 #include <cstdint>
 #include <string>
@@ -13,8 +14,8 @@ namespace scripts {
 class MyAssets : public rt::Object {
     RT_CLASS(MyAssets)
 public:
-    // The statics are defined here, with their values, so that start-up and the engine read
-    // them directly (the engine never links the game's code; it creates this class by name).
+    // The game's settings. The engine never reads them here: `configure` copies those it uses
+    // into its configuration record.
     static inline bool landscape = true;
     static inline bool autorotate = false;
     static inline int32_t scaleMode = 0;
@@ -38,6 +39,10 @@ public:
     static inline bool always1x = false;
     static inline double maxScale = 4.0;
     static inline bool disableBackButton = false;
+
+    // Fills the engine's configuration record from the statics above. Process start runs it
+    // once, before the window opens.
+    static void configure();
 
     // Turns input on and defines the game's controls.
     MyAssets();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/GameConfig.h"
+
 namespace com::vennic::graphics::fonts {
 
 std::unordered_map<std::string, BitmapFontRef> BitmapFont::_storedFonts;
@@ -109,13 +111,8 @@ std::string glyphProblem(const GlyphValues& v, const kit::BitmapData& image) {
     return {};
 }
 
-// The game's smoothing setting for all tile drawing (false when the configuration has none).
-bool antialias() {
-    static const rt::ClassInfo* config = nullptr;
-    if (!config) config = rt::resolveClass("scripts.MyAssets");
-    if (!config || !config->findStaticField("antialias")) return false;
-    return rt::Conv<bool>::from(rt::getStatic(*config, "antialias"));
-}
+// The game's smoothing setting for all tile drawing.
+bool antialias() { return GameConfig::current().antialias; }
 }  // namespace
 
 BitmapFont& BitmapFont::loadPixelizer(const kit::BitmapDataRef& bitmapData, const std::string& letters) {

@@ -1,5 +1,6 @@
 #include "kit/display/Graphics.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "kit/display/BitmapData.h"
@@ -7,8 +8,14 @@
 
 namespace kit {
 
+namespace {
+std::atomic<uint64_t> nextVersion{1};
+}  // namespace
+
+void Graphics::changed() { version_ = nextVersion.fetch_add(1, std::memory_order_relaxed); }
+
 GraphicsCommand& Graphics::push(GraphicsOp op) {
-    ++version_;
+    changed();
     if (count_ == cmds_.size()) cmds_.emplace_back();
     GraphicsCommand& c = cmds_[count_++];
     // Reset the slot but keep the capacity of its tile data.
@@ -36,7 +43,7 @@ void Graphics::clear() {
         cmds_[i].sheet.reset();
     }
     count_ = 0;
-    ++version_;
+    changed();
 }
 
 void Graphics::beginFill(int32_t color, double alpha) {

@@ -96,13 +96,16 @@ public:
                    bool smooth, int32_t flags);
 
     std::span<const GraphicsCommand> commands() const { return {cmds_.data(), count_}; }
-    // Grows whenever the commands change; the renderer keys its cached tessellation on it.
+    // Changes whenever the commands change, to a value drawn from one process-wide counter, so no
+    // two drawings ever share a version: the renderer's cached tessellation, keyed by the object's
+    // address, is not mistaken for that of a freed Graphics whose address this one reuses.
     uint64_t version() const { return version_; }
     // Box of everything drawn, in the owner's coordinates (line widths included).
     void bounds(Bounds& out) const;
 
 private:
     GraphicsCommand& push(GraphicsOp op);
+    void changed();
     std::vector<GraphicsCommand> cmds_;
     size_t count_ = 0;
     uint64_t version_ = 0;

@@ -63,6 +63,12 @@ TweenRef Tweener::tween(const rt::Ref& target, double duration, const rt::StrMap
     std::vector<Tween::Property> props;
     if (properties) {
         for (const auto& [name, end] : properties->entries()) {
+            // Said once here rather than at every step's write.
+            if (!rt::hasField(*target, name)) {
+                rt::trace("Tweener", 0, "Cannot tween \"" + name + "\": class " +
+                                            target->classInfo()->name() + " has no such field");
+                continue;
+            }
             double from = rt::getField(*target, name).number();
             props.push_back({name, from, end.number()});
         }

@@ -16,14 +16,23 @@ constexpr FlagPoint FLAG_POINTS[] = {
 };
 }  // namespace
 
+void TileLayer::checkSize(int64_t numCols, int64_t numRows) {
+    int64_t cols = std::max<int64_t>(0, numCols), rows = std::max<int64_t>(0, numRows);
+    if (cols > MAX_COLUMNS || rows > MAX_ROWS || cols * rows > MAX_CELLS) {
+        throw rt::TextError("a tile layer of " + std::to_string(numCols) + " x " + std::to_string(numRows) +
+                            " cells is too large (at most " + std::to_string(MAX_COLUMNS) + " columns, " +
+                            std::to_string(MAX_ROWS) + " rows and " + std::to_string(MAX_CELLS) + " cells)");
+    }
+}
+
 TileLayer::TileLayer(int32_t layerID, int32_t zOrder, Scene* scene, int32_t numCols, int32_t numRows)
     : layerID(layerID), zOrder(zOrder), scene(scene), numRows(std::max(0, numRows)), numCols(std::max(0, numCols)) {
-    if (static_cast<int64_t>(this->numRows) * this->numCols > MAX_CELLS) {
-        throw rt::TextError("a tile layer of " + std::to_string(numCols) + " x " + std::to_string(numRows) +
-                            " cells is too large (at most " + std::to_string(MAX_CELLS) + " cells)");
-    }
-    rows.assign(this->numRows, std::vector<TileRef>(this->numCols));
-    autotileData.assign(this->numRows, std::vector<int32_t>(this->numCols, 0));
+    checkSize(numCols, numRows);
+    // Each row is sized in place: a grid without rows allocates nothing, however many columns.
+    rows.resize(this->numRows);
+    autotileData.resize(this->numRows);
+    for (auto& row : rows) row.resize(this->numCols);
+    for (auto& row : autotileData) row.assign(this->numCols, 0);
 }
 
 TileRef TileLayer::getTileAt(int32_t row, int32_t col) const {

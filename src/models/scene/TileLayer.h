@@ -17,11 +17,22 @@ namespace com::vennic::models::scene {
 class TileLayer : public kit::Sprite {
     RT_CLASS(TileLayer)
 public:
-    // The largest number of cells a tile layer may have; larger scenes are refused.
+    // Bounds of a tile layer's grid, each checked on its own so that one huge side cannot slip
+    // through beside a side of 0. The game's scenes are 40 x 23 tiles (1280 x 720 pixels in
+    // 32-pixel tiles) and the test and benchmark scenes at most 100 x 60, so the bounds leave
+    // ample room: a side of 4096 tiles is 131072 pixels in 32-pixel tiles, and a full layer of
+    // MAX_CELLS cells holds about 20 MB of cell data.
+    static constexpr int32_t MAX_COLUMNS = 4096;
+    static constexpr int32_t MAX_ROWS = 4096;
     static constexpr int64_t MAX_CELLS = 1024 * 1024;
 
-    // Raises an rt::TextError for a grid of more than MAX_CELLS cells.
+    // A negative count is taken as 0. Raises an rt::TextError (see checkSize) for a grid beyond the bounds.
     TileLayer(int32_t layerID, int32_t zOrder, Scene* scene, int32_t numCols, int32_t numRows);
+
+    // Raises an rt::TextError when a grid of this many columns and rows has more than MAX_COLUMNS
+    // columns, MAX_ROWS rows or MAX_CELLS cells; negative counts are taken as 0. Wide enough for
+    // any count that sizes held in 32-bit integers give, so callers check before narrowing.
+    static void checkSize(int64_t numCols, int64_t numRows);
 
     int32_t layerID;
     int32_t zOrder;
@@ -39,6 +50,9 @@ public:
     virtual void setTileAt(int32_t row, int32_t col, const TileRef& tile, bool updateAutotiles = true);
     virtual TileRef getTileAt(int32_t row, int32_t col) const;
     virtual void updateAutotile(int32_t row, int32_t col);
+    // Redraws the cells in view for the layer's scroll offset (x, y) in screen pixels; the engine
+    // calls it when the camera has moved or a tile has changed.
+    virtual void draw(int32_t x, int32_t y) {}
 };
 
 using TileLayerRef = std::shared_ptr<TileLayer>;

@@ -3,8 +3,10 @@
 #include "behavior/BehaviorManager.h"
 #include "behavior/TimedTask.h"
 #include "engine/Engine.h"
+#include "models/Actor.h"
 
 using com::vennic::Engine;
+using com::vennic::behavior::Behavior;
 using com::vennic::behavior::BehaviorManager;
 using com::vennic::behavior::TimedTask;
 using rt::Value;
@@ -43,35 +45,28 @@ RT_DEFINE_CLASS(FakeScript, "test.FakeScript", rt::Object) {
     c.method("propertyChanged", &FakeScript::propertyChanged);
 }
 
-// A behaviour as the manager sees it: a name, an enabled flag, a script and initScript.
-class FakeBehavior : public rt::Object {
-    RT_CLASS(FakeBehavior)
+// A behaviour whose script is a FakeScript, started the way a behaviour starts its script.
+class FakeBehavior : public Behavior {
 public:
-    std::string name;
-    bool enabled = true;
-    std::shared_ptr<FakeScript> script = std::make_shared<FakeScript>();
+    FakeBehavior(const std::string& name, bool enabled)
+        : Behavior({}, nullptr, 0, name, "test.FakeScript", enabled, false, nullptr, "scene", false) {
+        script = fake;
+    }
+    std::shared_ptr<FakeScript> fake = std::make_shared<FakeScript>();
     std::vector<bool> initScriptCalls;
-    void initScript(bool skipInit) {
+    void initScript(bool skipInit) override {
         initScriptCalls.push_back(skipInit);
         if (!skipInit) {
-            script->init();
-            script->scriptInit = true;
+            fake->init();
+            fake->scriptInit = true;
         }
     }
 };
-RT_DEFINE_CLASS(FakeBehavior, "test.FakeBehavior", rt::Object) {
-    c.field("name", &FakeBehavior::name);
-    c.field("enabled", &FakeBehavior::enabled);
-    c.field("script", &FakeBehavior::script);
-    c.method("initScript", &FakeBehavior::initScript);
-}
 
 std::shared_ptr<FakeBehavior> behavior(const std::string& name, bool enabled = true,
                                        int32_t answer = 0) {
-    auto b = std::make_shared<FakeBehavior>();
-    b->name = name;
-    b->enabled = enabled;
-    b->script->answer = answer;
+    auto b = std::make_shared<FakeBehavior>(name, enabled);
+    b->fake->answer = answer;
     return b;
 }
 
@@ -82,30 +77,30 @@ rt::ListRef args(int32_t v) { return rt::List::make({Value(v)}); }
 TEST(BehaviorManager, MessagesReachEnabledBehavioursByName) {
     BehaviorManager m;
     auto a = behavior("A", true, 1), b = behavior("B", true, 2), off = behavior("C", false, 3);
-    m.add(Value(a));
-    m.add(Value(b));
-    m.add(Value(off));
+    m.add(a);
+    m.add(b);
+    m.add(off);
     EXPECT_EQ(m.call("ping", args(5)).asInt(), 2) << "the last behaviour that ran answers";
-    EXPECT_TRUE(off->script->log.empty()) << "disabled behaviours get no message";
+    EXPECT_TRUE(off->fake->log.empty()) << "disabled behaviours get no message";
     EXPECT_EQ(m.call2("A", "ping", args(6)).asInt(), 1);
     EXPECT_TRUE(m.call2("C", "ping", args(6)).isNull());
     EXPECT_TRUE(m.call2("nobody", "ping", args(6)).isNull());
     EXPECT_TRUE(m.call("nothing", args(1)).isNull());
-    EXPECT_EQ(a->script->log,
+    EXPECT_EQ(a->fake->log,
               (std::vector<std::string>{"ping 5", "ping 6", "forward nothing"}));
     // A text message thrown by the method is swallowed and forwarded; the round goes on.
     EXPECT_EQ(m.call("ping", args(-1)).isNull(), true);
-    EXPECT_EQ(b->script->log.back(), "forward ping");
+    EXPECT_EQ(b->fake->log.back(), "forward ping");
 }
 
 TEST(BehaviorManager, TheLastBehaviourAddedUnderANameWins) {
     BehaviorManager m;
     auto first = behavior("Same", true, 1), second = behavior("Same", true, 2);
-    m.add(Value(first));
-    m.add(Value(second));
+    m.add(first);
+    m.add(second);
     EXPECT_EQ(m.call2("Same", "ping", args(0)).asInt(), 2);
     m.call("ping", args(0));
-    EXPECT_EQ(first->script->log.size(), 1u) << "call reaches both";
+    EXPECT_EQ(first->fake->log.size(), 1u) << "call reaches both";
     m.disableBehavior("Same");
     EXPECT_TRUE(first->enabled);
     EXPECT_FALSE(second->enabled);
@@ -115,10 +110,10 @@ TEST(BehaviorManager, AttributesAreScriptFieldsByName) {
     rt::TraceCapture trace;
     BehaviorManager m;
     auto a = behavior("A");
-    m.add(Value(a));
+    m.add(a);
     m.setAttribute("A", "speed", Value(7));
-    EXPECT_EQ(a->script->speed, 7);
-    EXPECT_EQ(a->script->log.back(), "changed speed");
+    EXPECT_EQ(a->fake->speed, 7);
+    EXPECT_EQ(a->fake->log.back(), "changed speed");
     EXPECT_EQ(m.getAttribute("A", "speed").asInt(), 7);
     EXPECT_TRUE(m.getAttribute("Nope", "speed").isNull());
     m.setAttribute("Nope", "speed", Value(1));
@@ -130,16 +125,16 @@ TEST(BehaviorManager, AttributesAreScriptFieldsByName) {
 TEST(BehaviorManager, InitRunsOnceAtStartOrFirstEnable) {
     BehaviorManager m;
     auto on = behavior("On"), off = behavior("Off", false);
-    m.add(Value(on));
-    m.add(Value(off));
+    m.add(on);
+    m.add(off);
     m.initScripts();
     EXPECT_EQ(on->initScriptCalls, std::vector<bool>{false});
     EXPECT_EQ(off->initScriptCalls, std::vector<bool>{true});
-    EXPECT_EQ(off->script->inits, 0);
+    EXPECT_EQ(off->fake->inits, 0);
     m.enableBehavior("Off");
     m.disableBehavior("Off");
     m.enableBehavior("Off");
-    EXPECT_EQ(off->script->inits, 1);
+    EXPECT_EQ(off->fake->inits, 1);
     EXPECT_TRUE(m.isBehaviorEnabled("Off"));
 }
 
@@ -147,20 +142,20 @@ TEST(BehaviorManager, AFailedInitIsTracedAndEnabledAnyway) {
     rt::TraceCapture trace;
     BehaviorManager m;
     auto b = behavior("Bad", false);
-    b->script->failInit = true;
-    m.add(Value(b));
+    b->fake->failInit = true;
+    m.add(b);
     m.enableBehavior("Bad");
     EXPECT_TRUE(b->enabled);
     EXPECT_TRUE(trace.contains("Error in when created for behavior: Bad"));
     EXPECT_TRUE(trace.contains("init failed"));
-    b->script->failInit = false;
+    b->fake->failInit = false;
     m.enableBehavior("Bad");
-    EXPECT_EQ(b->script->inits, 2) << "a failed init runs again at the next enable";
+    EXPECT_EQ(b->fake->inits, 2) << "a failed init runs again at the next enable";
 }
 
 TEST(BehaviorManager, ADestroyedManagerAnswersNothing) {
     BehaviorManager m;
-    m.add(Value(behavior("A", true, 1)));
+    m.add(behavior("A", true, 1));
     m.destroy();
     EXPECT_FALSE(m.hasBehavior("A"));
     EXPECT_FALSE(m.isBehaviorEnabled("A"));
@@ -213,23 +208,9 @@ TEST_F(TaskClock, ATaskWithoutActorWaitsWhileTheGameIsPaused) {
     EXPECT_EQ(calls, 1);
 }
 
-namespace {
-class FakeOwner : public rt::Object {
-    RT_CLASS(FakeOwner)
-public:
-    bool dead = false, recycled = false, paused = false;
-    bool isPaused() { return paused; }
-};
-RT_DEFINE_CLASS(FakeOwner, "test.FakeOwner", rt::Object) {
-    c.field("dead", &FakeOwner::dead);
-    c.field("recycled", &FakeOwner::recycled);
-    c.method("isPaused", &FakeOwner::isPaused);
-}
-}  // namespace
-
 TEST_F(TaskClock, AnActorsTaskFollowsItsActor) {
     int calls = 0;
-    auto owner = std::make_shared<FakeOwner>();
+    auto owner = std::make_shared<com::vennic::models::Actor>();
     auto task = std::make_shared<TimedTask>(rt::fn([&](Value) { ++calls; }), 10, true, owner);
     Engine::paused = true;
     task->update(10);
@@ -240,5 +221,12 @@ TEST_F(TaskClock, AnActorsTaskFollowsItsActor) {
     owner->recycled = true;
     task->update(10);
     EXPECT_TRUE(task->done);
+    EXPECT_EQ(calls, 1);
+
+    auto dying = std::make_shared<com::vennic::models::Actor>();
+    dying->dead = true;
+    auto ended = std::make_shared<TimedTask>(rt::fn([&](Value) { ++calls; }), 10, false, dying);
+    ended->update(10);
+    EXPECT_TRUE(ended->done) << "a dead actor's task ends without running";
     EXPECT_EQ(calls, 1);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An engine on the headless backend with a manual clock: each test case gets a fresh stage, root
-// sprite and engine, and the process-wide state (engine statics, input, scripting statics) is put
-// back to its start values around it.
+// sprite and engine, with the game's configuration, and the game's state is put back to its start
+// around it.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "kit/tween/Tweener.h"
+#include "models/Scene.h"
 #include "scripts/MyAssets.h"
 
 namespace enginetest {
@@ -35,9 +36,8 @@ protected:
     void TearDown() override { close(); }
 
     void open() {
-        Engine::resetStatics();
-        Input::reset();
-        Script::resetStatics();
+        scripts::MyAssets::configure();
+        Engine::resetGameState();
         backend = std::make_shared<kit::HeadlessBackend>();
         kit::Lib::useBackend(backend);
         kit::Lib::open(1280, 720, 65, 0, 152, "Clattermoor");
@@ -50,16 +50,13 @@ protected:
     }
 
     void close() {
-        kit::Tweener::stopAll();
         engine.reset();
         root.reset();
         kit::Lib::shutdown();
         kit::Lib::setTimer({});
         kit::Tweener::setClock({});
         kit::Lib::useBackend(nullptr);
-        Engine::resetStatics();
-        Input::reset();
-        Script::resetStatics();
+        Engine::resetGameState();
     }
 
     // One display frame ms milliseconds after the previous one.
@@ -69,7 +66,7 @@ protected:
     }
 
     // Marks a scene as loaded, so that the fixed steps run.
-    void withScene() { engine->scene = rt::Value(rt::List::make()); }
+    void withScene() { engine->scene = std::make_shared<com::vennic::models::Scene>(0, "Test Scene"); }
 
     // Drops the start-of-play fade, so that nothing counts as transitioning.
     void withoutTransitions() {

@@ -1,11 +1,21 @@
 #include "EngineHarness.h"
 
+#include "behavior/TimedTask.h"
+#include "engine/DefaultAssetLibrary.h"
 #include "graphics/G.h"
 #include "graphics/transitions/FadeInTransition.h"
 #include "kit/display/Shape.h"
 #include "kit/events/Event.h"
 #include "kit/events/KeyboardEvent.h"
+#include "graphics/shaders/PostProcess.h"
 #include "kit/geom/Point.h"
+#include "models/Actor.h"
+#include "models/scene/Layer.h"
+#include "models/scene/TileLayer.h"
+#include "models/scene/layers/RegularLayer.h"
+#include "kit/sound/Mixer.h"
+#include "models/Sound.h"
+#include "models/SoundChannel.h"
 
 using namespace enginetest;
 using com::vennic::graphics::G;
@@ -71,9 +81,23 @@ TEST_F(EngineObject, TheFadeInEndsAndIsDropped) {
     EXPECT_EQ(engine->transitionLayer->numChildren(), 0) << "the fade cleaned up after itself";
 }
 
+namespace {
+// An actor that logs being paused (true) and unpaused (false).
+struct PauseLogActor : com::vennic::models::Actor {
+    std::vector<std::string>* log;
+    std::string name;
+    PauseLogActor(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+    void pause() override { log->push_back(name + " paused"); }
+    void unpause() override { log->push_back(name + " unpaused"); }
+};
+}  // namespace
+
 TEST_F(EngineObject, PauseIsRefusedDuringATransition) {
-    std::vector<bool> calls;
-    engine->whenPausedListeners->push(Value(rt::fn([&](bool p) { calls.push_back(p); })));
+    std::vector<std::string> calls;
+    engine->whenPausedListeners->push(
+        Value(rt::fn([&](bool p) { calls.push_back(p ? "listener true" : "listener false"); })));
+    engine->allActors.set(4, std::make_shared<PauseLogActor>(&calls, "a"));
+    engine->allActors.set(2, std::make_shared<PauseLogActor>(&calls, "b"));
     engine->pause();  // the start-of-play fade is running
     EXPECT_FALSE(Engine::paused);
     EXPECT_TRUE(calls.empty());
@@ -84,7 +108,43 @@ TEST_F(EngineObject, PauseIsRefusedDuringATransition) {
     engine->enter->start();
     engine->unpause();  // no transition test on the way back
     EXPECT_FALSE(Engine::paused);
-    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a paused", "b paused", "listener true",
+                                               "a unpaused", "b unpaused", "listener false"}));
+}
+
+TEST_F(EngineObject, ResettingTheGameLeavesNoStateBehind) {
+    withScene();
+    auto actor = std::make_shared<com::vennic::models::Actor>();
+    engine->allActors.set(1, actor);
+    engine->layers.set(0, std::make_shared<com::vennic::models::scene::layers::RegularLayer>(
+                              0, "Layer", 0, 1, 1, 1, std::nullopt));
+    engine->whenUpdatedListeners->push(Value(rt::fn([] {})));
+    engine->addTask(std::make_shared<com::vennic::behavior::TimedTask>(rt::fn([] {}), 10, false));
+    Input::define("jump", rt::List::make({Value(32)}));
+    key(true, 32);
+    Engine::paused = true;
+    Engine::cameraX = 5;
+    Script::lastCreatedActor = Value(actor);
+    auto target = std::make_shared<kit::Sprite>();
+    kit::Tweener::tween(target, 1, {{"x", 100}});
+    DefaultAssetLibrary::loading = 3;
+
+    Engine::resetGameState();
+    EXPECT_EQ(engine->scene, nullptr);
+    EXPECT_TRUE(engine->allActors.empty());
+    EXPECT_TRUE(engine->layers.empty());
+    EXPECT_TRUE(engine->tasks.empty());
+    EXPECT_TRUE(engine->whenUpdatedListeners->empty());
+    EXPECT_FALSE(Engine::paused);
+    EXPECT_EQ(Engine::cameraX, 0);
+    EXPECT_EQ(Engine::engine, nullptr);
+    EXPECT_EQ(Script::engine, nullptr);
+    EXPECT_FALSE(Input::getControlMap()->has("jump"));
+    EXPECT_FALSE(Input::check(Value(32)));
+    EXPECT_TRUE(Script::lastCreatedActor.isNull());
+    EXPECT_FALSE(kit::Tweener::isTweening(target));
+    EXPECT_EQ(DefaultAssetLibrary::loading, 0);
+    EXPECT_EQ(actor.use_count(), 1) << "nothing of the game holds the actor any more";
 }
 
 TEST_F(EngineObject, FocusEventsReachTheFocusListeners) {
@@ -170,26 +230,16 @@ TEST_F(EngineObject, SmallServices) {
     EXPECT_TRUE(engine->getGameAttribute("nope").isNull());
 }
 
-namespace {
-// A sound channel as the engine sees it.
-class FakeChannel : public rt::Object {
-    RT_CLASS(FakeChannel)
-public:
-    rt::Value currentSound, currentClip;
-};
-RT_DEFINE_CLASS(FakeChannel, "test.FakeChannel", rt::Object) {
-    c.field("currentSound", &FakeChannel::currentSound);
-    c.field("currentClip", &FakeChannel::currentClip);
-}
-}  // namespace
-
 TEST_F(EngineObject, AFinishedSoundCallsItsChannelsListenersThenItsSounds) {
-    engine->channels = rt::List::make();
-    for (int i = 0; i < 32; ++i) engine->channels->push(Value(std::make_shared<FakeChannel>()));
-    auto clip = std::make_shared<FakeChannel>();  // any object serves as the sound resource
-    auto ch3 = engine->channels->at(3).as<FakeChannel>();
-    ch3->currentClip = Value(clip);
-    ch3->currentSound = Value("playing");
+    ASSERT_EQ(engine->channels.size(), 32u);
+    // Music loads nothing until it starts, so the resource needs no file here.
+    auto clip = std::make_shared<com::vennic::models::Sound>(1, "Theme", true, false, 0, 1, "ogg");
+    kit::Mixer mixer;
+    mixer.setDeviceEnabled(false);
+    auto& ch3 = *engine->channels[3];
+    ch3.currentClip = clip;
+    ch3.currentSound = kit::Sound::fromPcm(std::make_shared<kit::PcmData>())->playOn(mixer);
+    ASSERT_TRUE(ch3.currentSound);
     std::vector<std::string> log;
     auto listOf = [&](const std::string& name) {
         return Value(rt::List::make({Value(rt::fn([&log, name] { log.push_back(name); }))}));
@@ -199,7 +249,7 @@ TEST_F(EngineObject, AFinishedSoundCallsItsChannelsListenersThenItsSounds) {
     engine->soundListeners->set(Value(4), listOf("other channel"));
     engine->soundFinished(3);
     EXPECT_EQ(log, (std::vector<std::string>{"channel", "sound"}));
-    EXPECT_TRUE(ch3->currentSound.isNull());
+    EXPECT_FALSE(ch3.currentSound);
 
     rt::TraceCapture trace;
     engine->soundFinished(99);  // not a channel: traced, nothing else
@@ -211,49 +261,25 @@ TEST_F(EngineObject, AFinishedSoundCallsItsChannelsListenersThenItsSounds) {
 
 namespace {
 
-// A scene layer and an actor with the members the drawing pass reads by name.
-class FakeLayer : public rt::Object {
-    RT_CLASS(FakeLayer)
-public:
-    std::shared_ptr<kit::Sprite> overlay = std::make_shared<kit::Sprite>();
-    std::shared_ptr<kit::Sprite> bitmapOverlay = std::make_shared<kit::Sprite>();
-    bool drawnOn = false, cameraMoved = false;
-};
-RT_DEFINE_CLASS(FakeLayer, "test.FakeLayer", rt::Object) {
-    c.field("overlay", &FakeLayer::overlay);
-    c.field("bitmapOverlay", &FakeLayer::bitmapOverlay);
-    c.field("drawnOn", &FakeLayer::drawnOn);
-    c.field("cameraMoved", &FakeLayer::cameraMoved);
-}
+using com::vennic::models::Actor;
+using com::vennic::models::scene::Layer;
+using com::vennic::models::scene::TileLayer;
+using com::vennic::models::scene::layers::RegularLayer;
 
-// A background layer: no overlay to draw on.
-class FakeBackground : public rt::Object {
-    RT_CLASS(FakeBackground)
+// A tile layer that records the scroll offsets it is asked to draw at.
+struct RecordingTiles : TileLayer {
+    std::vector<std::pair<int32_t, int32_t>> draws;
+    RecordingTiles() : TileLayer(0, 0, nullptr, 1, 1) {}
+    void draw(int32_t x, int32_t y) override { draws.emplace_back(x, y); }
 };
-RT_DEFINE_CLASS(FakeBackground, "test.FakeBackground", rt::Object) {}
 
-class FakeActor : public rt::Object {
-    RT_CLASS(FakeActor)
-public:
-    rt::ListRef whenDrawingListeners = rt::List::make();
-    int32_t layerID = 0;
-    bool smoothMove = false, dead = false, recycled = false;
-    double drawX = 0, drawY = 0, colX = 0, colY = 0, cacheWidth = 0, cacheHeight = 0;
-    std::shared_ptr<kit::Point> currOffset = std::make_shared<kit::Point>();
-};
-RT_DEFINE_CLASS(FakeActor, "test.FakeActor", rt::Object) {
-    c.field("whenDrawingListeners", &FakeActor::whenDrawingListeners);
-    c.field("layerID", &FakeActor::layerID);
-    c.field("smoothMove", &FakeActor::smoothMove);
-    c.field("dead", &FakeActor::dead);
-    c.field("recycled", &FakeActor::recycled);
-    c.field("drawX", &FakeActor::drawX);
-    c.field("drawY", &FakeActor::drawY);
-    c.field("colX", &FakeActor::colX);
-    c.field("colY", &FakeActor::colY);
-    c.field("cacheWidth", &FakeActor::cacheWidth);
-    c.field("cacheHeight", &FakeActor::cacheHeight);
-    c.field("currOffset", &FakeActor::currOffset);
+std::shared_ptr<Layer> sceneLayer(int32_t id, double scrollX = 1, double scrollY = 1,
+                                  std::shared_ptr<TileLayer> tiles = nullptr) {
+    auto layer = Layer::create(id, "Layer " + std::to_string(id), 0, scrollX, scrollY, 1,
+                               std::nullopt, std::move(tiles));
+    layer->drawnOn = false;
+    layer->cameraMoved = false;
+    return layer;
 }
 
 struct Seen {
@@ -267,9 +293,9 @@ using DrawingPass = EngineHarness;
 
 TEST_F(DrawingPass, ActorsDrawFromTheirPositionAndTheSceneFromTheOrigin) {
     withoutTransitions();
-    auto layer = std::make_shared<FakeLayer>();
-    engine->layers->set(7, Value(layer));
-    engine->interactiveLayers->push(Value(layer));
+    auto layer = sceneLayer(7);
+    engine->layers.set(7, layer);
+    engine->interactiveLayers.push_back(layer);
     struct Case {
         bool smooth;
         double drawX, cacheWidth, offsetX, colX, want;
@@ -279,7 +305,7 @@ TEST_F(DrawingPass, ActorsDrawFromTheirPositionAndTheSceneFromTheOrigin) {
         {false, 100.0, 31, 4, 12, 12}, // without smooth movement: the collision box
     };
     for (const auto& c : cases) {
-        auto actor = std::make_shared<FakeActor>();
+        auto actor = std::make_shared<Actor>();
         actor->layerID = 7;
         actor->smoothMove = c.smooth;
         actor->drawX = c.drawX;
@@ -294,7 +320,7 @@ TEST_F(DrawingPass, ActorsDrawFromTheirPositionAndTheSceneFromTheOrigin) {
             g->alpha = 0.3;  // left for the next listener to find reset
             g->x = 999;
         })));
-        engine->allActors->set(1, Value(actor));
+        engine->allActors.set(1, actor);
         std::vector<Seen> scene;
         engine->whenDrawingListeners->clear();
         engine->whenDrawingListeners->push(Value(rt::fn([&](std::shared_ptr<G> g) {
@@ -317,26 +343,30 @@ TEST_F(DrawingPass, ActorsDrawFromTheirPositionAndTheSceneFromTheOrigin) {
 
 TEST_F(DrawingPass, AnActorOnALayerWithoutOverlayIsPassedOver) {
     withoutTransitions();
-    engine->layers->set(2, Value(std::make_shared<FakeBackground>()));
-    auto onBackground = std::make_shared<FakeActor>();
+    // A layer of another kind than a scene layer (a background) has no overlay to draw on.
+    engine->layers.set(2, std::make_shared<RegularLayer>(2, "Background", 0, 1, 1, 1, std::nullopt));
+    auto onBackground = std::make_shared<Actor>();
     onBackground->layerID = 2;
-    auto nowhere = std::make_shared<FakeActor>();
+    auto nowhere = std::make_shared<Actor>();
     nowhere->layerID = 5;
     int calls = 0;
     for (auto& a : {onBackground, nowhere}) {
         a->whenDrawingListeners->push(Value(rt::fn([&] { ++calls; })));
     }
-    engine->allActors->set(1, Value(onBackground));
-    engine->allActors->set(2, Value(nowhere));
+    engine->allActors.set(1, onBackground);
+    engine->allActors.set(2, nowhere);
     engine->draw();
     EXPECT_EQ(calls, 0);
 }
 
 TEST_F(DrawingPass, DeadHudActorsAreDroppedAndOnlyTheLeaveTransitionDraws) {
-    auto alive = std::make_shared<FakeActor>(), dead = std::make_shared<FakeActor>();
+    auto alive = std::make_shared<Actor>(), dead = std::make_shared<Actor>(),
+         recycled = std::make_shared<Actor>();
     dead->dead = true;
-    engine->hudActors->set(1, Value(alive));
-    engine->hudActors->set(2, Value(dead));
+    recycled->recycled = true;
+    engine->hudActors.set(1, alive);
+    engine->hudActors.set(2, dead);
+    engine->hudActors.set(3, recycled);
 
     struct Drawn : Transition {
         int* count;
@@ -347,7 +377,53 @@ TEST_F(DrawingPass, DeadHudActorsAreDroppedAndOnlyTheLeaveTransitionDraws) {
     engine->leave = std::make_shared<Drawn>(&leaveDraws);
     engine->enter = std::make_shared<Drawn>(&enterDraws);
     engine->draw();
-    EXPECT_EQ(engine->hudActors->keys(), std::vector<int32_t>{1});
+    EXPECT_EQ(engine->hudActors.keys(), std::vector<int32_t>{1});
     EXPECT_EQ(leaveDraws, 1);
     EXPECT_EQ(enterDraws, 0);
+}
+
+TEST_F(DrawingPass, TileLayersRedrawOnlyWhenTheViewMovedOrATileChanged) {
+    withoutTransitions();
+    auto nearTiles = std::make_shared<RecordingTiles>(), farTiles = std::make_shared<RecordingTiles>();
+    auto nearLayer = sceneLayer(1, 1, 1, nearTiles), farLayer = sceneLayer(2, 0.5, 0.25, farTiles);
+    engine->interactiveLayers = {nearLayer, farLayer};
+    Engine::cameraX = -101;
+    Engine::cameraY = -43;
+
+    engine->draw();
+    EXPECT_TRUE(nearTiles->draws.empty() && farTiles->draws.empty()) << "nothing moved or changed";
+
+    farLayer->cameraMoved = true;
+    engine->draw();
+    EXPECT_TRUE(nearTiles->draws.empty());
+    using Draws = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(farTiles->draws, (Draws{{-50, -10}})) << "offsets truncated toward zero";
+    EXPECT_FALSE(farLayer->cameraMoved);
+
+    engine->tileUpdated = true;
+    engine->draw();
+    EXPECT_EQ(nearTiles->draws, (Draws{{-101, -43}})) << "a changed tile redraws every layer";
+    EXPECT_EQ(farTiles->draws.size(), 2u);
+    EXPECT_FALSE(engine->tileUpdated);
+}
+
+namespace {
+struct CountingPass : com::vennic::graphics::shaders::PostProcess {
+    int captures = 0, rebuilds = 0;
+    void capture() override { ++captures; }
+    void rebuild() override { ++rebuilds; }
+};
+}  // namespace
+
+TEST_F(DrawingPass, OnlyTheFirstShaderPassCapturesAndEveryPassRebuilds) {
+    withoutTransitions();
+    auto first = std::make_shared<CountingPass>(), second = std::make_shared<CountingPass>();
+    engine->shaders = {first, second};
+    engine->draw();
+    engine->draw();
+    EXPECT_EQ(first->captures, 2);
+    EXPECT_EQ(second->captures, 0);
+    engine->resetShaders();
+    EXPECT_EQ(first->rebuilds, 1);
+    EXPECT_EQ(second->rebuilds, 1);
 }

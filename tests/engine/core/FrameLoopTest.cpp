@@ -4,6 +4,9 @@
 
 #include "behavior/TimedTask.h"
 #include "graphics/transitions/Transition.h"
+#include "models/Region.h"
+#include "models/scene/Tile.h"
+#include "models/scene/layers/RegularLayer.h"
 #include "physics2d/collision/P2AABB.h"
 #include "physics2d/dynamics/P2World.h"
 
@@ -23,23 +26,31 @@ struct StepCounter {
     });
 };
 
-// Objects of other parts of the engine that a step reaches by name, logging each call.
-class StepLog : public rt::Object {
-    RT_CLASS(StepLog)
-public:
-    std::vector<std::string>* log = nullptr;
-    std::string name;
-    bool updateSource = false;
-    void innerUpdate(double elapsed, bool) { log->push_back(name + " innerUpdate"); }
-    void update(double elapsed) { log->push_back(name + " update"); }
-    void updatePosition(double, double, double) { log->push_back(name + " updatePosition"); }
+// A region, an animated tile and a scene layer that log what the step calls on them.
+struct LoggedRegion : com::vennic::models::Region {
+    std::vector<std::string>* log;
+    explicit LoggedRegion(std::vector<std::string>* log) : log(log) {}
+    void innerUpdate(double elapsed, bool skipOwnPass) override {
+        log->push_back("region innerUpdate " + std::to_string(int(elapsed)) +
+                       (skipOwnPass ? " true" : " false"));
+    }
 };
-RT_DEFINE_CLASS(StepLog, "test.StepLog", rt::Object) {
-    c.field("updateSource", &StepLog::updateSource);
-    c.method("innerUpdate", &StepLog::innerUpdate);
-    c.method("update", &StepLog::update);
-    c.method("updatePosition", &StepLog::updatePosition);
-}
+
+struct LoggedTile : com::vennic::models::scene::Tile {
+    std::vector<std::string>* log;
+    explicit LoggedTile(std::vector<std::string>* log)
+        : Tile(1, -1, "", 0, {10, 10}, nullptr, nullptr, nullptr), log(log) {}
+    void update(double elapsed) override { log->push_back("tile update"); }
+};
+
+struct LoggedLayer : com::vennic::models::scene::layers::RegularLayer {
+    std::vector<std::string>* log;
+    explicit LoggedLayer(std::vector<std::string>* log)
+        : RegularLayer(0, "layer", 0, 1, 1, 1, std::nullopt), log(log) {}
+    void updatePosition(double x, double, double) override {
+        log->push_back("layer updatePosition " + std::to_string(int(x)));
+    }
+};
 
 // A transition that reports its updates and stays active.
 class LoggedTransition : public Transition {
@@ -101,12 +112,6 @@ TEST_F(FrameLoop, OneStepRunsItsPartsInOrder) {
     auto logger = [&](const std::string& what) {
         return rt::fn([&log, what] { log.push_back(what); });
     };
-    auto named = [&](const std::string& name) {
-        auto o = std::make_shared<StepLog>();
-        o->log = &log;
-        o->name = name;
-        return o;
-    };
     Input::define("space", rt::List::make({Value(32)}));
     key(true, 32);
     Input::buttonDown(0);
@@ -116,15 +121,17 @@ TEST_F(FrameLoop, OneStepRunsItsPartsInOrder) {
     Script::engine = engine.get();
     script.addKeyStateListener("space", logger("key"));
     engine->whenUpdatedListeners->push(Value(logger("updated")));
-    engine->regions->set(0, Value(named("region")));
-    engine->animatedTiles->push(Value(named("tile")));
-    engine->layers->set(0, Value(named("layer")));
+    engine->regions.set(0, std::make_shared<LoggedRegion>(&log));
+    engine->animatedTiles.push_back(std::make_shared<LoggedTile>(&log));
+    engine->layers.set(0, std::make_shared<LoggedLayer>(&log));
     engine->enter = std::make_shared<LoggedTransition>(&log);
+    Engine::cameraX = -30;
 
     frame(11);
     EXPECT_EQ(log, (std::vector<std::string>{"mouse pressed", "task", "key", "updated",
-                                             "region innerUpdate", "tile update",
-                                             "transition update", "layer updatePosition"}));
+                                             "region innerUpdate 10 true", "tile update",
+                                             "transition update", "layer updatePosition -30"}));
+
     // The step's input ends after it: the press and the mouse press are gone.
     EXPECT_FALSE(Input::pressed(Value("space")));
     EXPECT_FALSE(Input::mousePressed);
@@ -230,10 +237,10 @@ TEST_F(FrameLoop, FinishedTasksLeaveInTheStepTheyFinish) {
     engine->addTask(t2);
     frame(11);
     EXPECT_EQ(log, std::vector<std::string>{"t1"});
-    EXPECT_EQ(engine->tasks->size(), 1);
+    EXPECT_EQ(engine->tasks.size(), 1u);
     EXPECT_EQ(t2->timer, 10) << "the task after the finished one still ran in that step";
     engine->removeTask(t2);
-    EXPECT_EQ(engine->tasks->size(), 0);
+    EXPECT_EQ(engine->tasks.size(), 0u);
 }
 
 TEST_F(FrameLoop, MouseListenersFollowPressMotionAndDrag) {

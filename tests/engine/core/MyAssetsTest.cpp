@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/GameConfig.h"
 #include "engine/Input.h"
 #include "kit/assets/Assets.h"
 #include "kit/display/BitmapData.h"
@@ -8,6 +9,7 @@
 #include "scripts/MyAssets.h"
 
 using com::vennic::Engine;
+using com::vennic::GameConfig;
 using com::vennic::Input;
 using rt::Value;
 
@@ -32,14 +34,13 @@ class Configuration : public ::testing::Test {
 protected:
     void SetUp() override {
         scripts::registerAllClasses();  // as the process entry does
-        Engine::resetStatics();
-        Input::reset();
+        Engine::resetGameState();
     }
     void TearDown() override {
+        scripts::MyAssets::configure();
         kit::Assets::unloadLibrary("default");
         kit::Assets::clearCache();
-        Engine::resetStatics();
-        Input::reset();
+        Engine::resetGameState();
     }
 };
 
@@ -73,6 +74,27 @@ TEST_F(Configuration, StaticsReadByNameAndNotSetByName) {
     EXPECT_EQ(rt::getStatic(*cls, "maxScale").asFloat(), 4.0);
     rt::setStatic(*cls, "initSceneID", Value(9));
     EXPECT_EQ(scripts::MyAssets::initSceneID, 4);
+
+    // The stage size reads as the engine runs with it, after start-up rewrote it.
+    GameConfig::current().stageWidth = 1920;
+    EXPECT_EQ(rt::getStatic(*cls, "stageWidth").asInt(), 1920);
+    EXPECT_EQ(rt::getStatic(*cls, "stageHeight").asInt(), 720);
+}
+
+TEST_F(Configuration, ProcessStartHandsTheSettingsToTheEngine) {
+    GameConfig::current() = GameConfig{};
+    scripts::registerAllClasses();
+    const GameConfig& c = GameConfig::current();
+    EXPECT_TRUE(c.landscape);
+    EXPECT_EQ(c.stageWidth, 1280);
+    EXPECT_EQ(c.stageHeight, 720);
+    EXPECT_EQ(c.initSceneID, 4);
+    EXPECT_EQ(c.physicsMode, 0);
+    EXPECT_EQ(c.gameImageBase, "1x");
+    EXPECT_TRUE(c.antialias) << "the game smooths its bitmaps";
+    EXPECT_TRUE(c.startInFullScreen);
+    EXPECT_FALSE(c.showConsole);
+    EXPECT_EQ(c.maxScale, 4.0);
 }
 
 TEST_F(Configuration, ScenesAreListedByIdWithoutId1) {

@@ -1,36 +1,29 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/GameConfig.h"
 #include "engine/ScreenScale.h"
 #include "scripts/MyAssets.h"
 
 using com::vennic::Engine;
+using com::vennic::GameConfig;
 using com::vennic::ScreenScale;
-using Config = scripts::MyAssets;
 
 namespace {
 
 // Each case starts from the game's configuration and puts back what the decision rewrote.
 class ScreenScaleTest : public ::testing::Test {
 protected:
+    GameConfig& config = GameConfig::current();
+
     void SetUp() override {
-        saved = {Config::stageWidth, Config::stageHeight, Config::scaleMode, Config::gameScale,
-                 Config::landscape};
+        scripts::MyAssets::configure();
         Engine::resetStatics();
     }
     void TearDown() override {
-        Config::stageWidth = saved.w;
-        Config::stageHeight = saved.h;
-        Config::scaleMode = saved.mode;
-        Config::gameScale = saved.gameScale;
-        Config::landscape = saved.landscape;
+        scripts::MyAssets::configure();
         Engine::resetStatics();
     }
-    struct {
-        int32_t w, h, mode;
-        double gameScale;
-        bool landscape;
-    } saved;
 
     static ScreenScale fullScreen(double w, double h, std::vector<bool> scales) {
         ScreenScale s;
@@ -81,8 +74,8 @@ TEST_F(ScreenScaleTest, TheAssetScaleIsTheLargestThatFitsAndIsEnabled) {
         s.decide();
         EXPECT_EQ(Engine::SCALE, c.scale) << c.w << "x" << c.h;
         EXPECT_EQ(Engine::IMG_BASE, c.folder) << c.w << "x" << c.h;
-        EXPECT_EQ(Config::stageWidth, 1280) << "the configured size comes back";
-        EXPECT_EQ(Config::stageHeight, 720);
+        EXPECT_EQ(config.stageWidth, 1280) << "the configured size comes back";
+        EXPECT_EQ(config.stageHeight, 720);
     }
 }
 
@@ -121,8 +114,8 @@ TEST_F(ScreenScaleTest, AWindowAtTheConfiguredSizeSkipsTheSizeTests) {
     s.scales = kAll;
     rt::TraceCapture trace;
     s.decide();
-    EXPECT_EQ(Engine::SCALE, Config::gameScale);
-    EXPECT_EQ(Engine::IMG_BASE, Config::gameImageBase);
+    EXPECT_EQ(Engine::SCALE, config.gameScale);
+    EXPECT_EQ(Engine::IMG_BASE, config.gameImageBase);
     EXPECT_FALSE(trace.contains("Theoretical Scale"));
     EXPECT_FALSE(trace.contains("Algorithm"));
     EXPECT_EQ(s.scaleX, 1);
@@ -163,9 +156,9 @@ TEST_F(ScreenScaleTest, EachScaleModeTracesItsAlgorithm) {
         {9, "Algorithm: No Scaling (Integer Scaling)", true, 1, 1, 160, 240, 1280, 720},
     };
     for (const auto& c : cases) {
-        Config::scaleMode = c.mode;
-        Config::stageWidth = 1280;
-        Config::stageHeight = 720;
+        config.scaleMode = c.mode;
+        config.stageWidth = 1280;
+        config.stageHeight = 720;
         ScreenScale s = fullScreen(1600, 1200, kAll);
         rt::TraceCapture trace;
         s.decide();
@@ -176,8 +169,8 @@ TEST_F(ScreenScaleTest, EachScaleModeTracesItsAlgorithm) {
         EXPECT_DOUBLE_EQ(s.scaleY, c.scaleY) << c.mode;
         EXPECT_DOUBLE_EQ(s.x, c.x) << c.mode;
         EXPECT_DOUBLE_EQ(s.y, c.y) << c.mode;
-        EXPECT_EQ(Config::stageWidth, c.stageW) << c.mode;
-        EXPECT_EQ(Config::stageHeight, c.stageH) << c.mode;
+        EXPECT_EQ(config.stageWidth, c.stageW) << c.mode;
+        EXPECT_EQ(config.stageHeight, c.stageH) << c.mode;
     }
 }
 

@@ -16,19 +16,16 @@ protected:
     std::shared_ptr<kit::HeadlessBackend> backend = std::make_shared<kit::HeadlessBackend>();
 
     void SetUp() override {
-        Engine::resetStatics();
-        Input::reset();
-        Script::resetStatics();
+        scripts::MyAssets::configure();
+        Engine::resetGameState();
         kit::Lib::useBackend(backend);
     }
     void TearDown() override {
-        kit::Tweener::stopAll();
         Universal::theEngine.reset();
         kit::Lib::shutdown();
         kit::Lib::useBackend(nullptr);
-        Engine::resetStatics();
-        Input::reset();
-        Script::resetStatics();
+        Engine::resetGameState();
+        scripts::MyAssets::configure();  // start-up rewrote the stage size
     }
 
     void start(int32_t screenW, int32_t screenH) {

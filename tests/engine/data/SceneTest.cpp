@@ -43,6 +43,16 @@ std::vector<uint8_t> be16(std::initializer_list<int16_t> values) {
     }
     return out;
 }
+// Runs `body`, which must raise an rt::TextError whose text starts with `prefix`.
+template <class Body>
+void expectErrorStartingWith(const std::string& prefix, Body&& body) {
+    try {
+        body();
+        ADD_FAILURE() << "no exception for " << prefix;
+    } catch (const rt::TextError& e) {
+        EXPECT_EQ(e.text().rfind(prefix, 0), 0u) << e.text();
+    }
+}
 std::vector<uint8_t> cat(std::vector<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> out;
     for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -226,6 +236,17 @@ TEST(Scene, BadDescriptionsRaiseNamingTheElement) {
          "<joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' name='L' scrollFactorX='1' "
          "scrollFactorY='1' opacity='1' blendMode='normal'/></layers></scene>",
          "is too large"},
+        // A huge width beside a height that reads as 0: no cells at all, yet one side far out of bounds.
+        {"<scene depth='0' width='2000000000' height='x' tilew='02' tileh='32' gravx='0' gravy='0'><actors/><snippets/>"
+         "<joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' name='L' scrollFactorX='1' "
+         "scrollFactorY='1' opacity='1' blendMode='normal'/></layers></scene>",
+         "element <layer> (line 1): width 2000000000, height 0, tilew 2, tileh 32: a tile layer of 1000000000 x 0 "
+         "cells is too large"},
+        // 2147483648 reads as -2147483648; in tiles of -1 it gives a column count beyond 32 bits.
+        {"<scene depth='0' width='2147483648' height='480' tilew='-1' tileh='32' gravx='0' gravy='0'><actors/>"
+         "<snippets/><joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' name='L' "
+         "scrollFactorX='1' scrollFactorY='1' opacity='1' blendMode='normal'/></layers></scene>",
+         "a tile layer of 2147483648 x 15 cells is too large"},
     };
     for (const Case& c : cases) {
         Scene s(5, "S");
@@ -235,6 +256,34 @@ TEST(Scene, BadDescriptionsRaiseNamingTheElement) {
         } catch (const rt::TextError& e) {
             EXPECT_NE(e.text().find(c.message), std::string::npos) << e.text();
             EXPECT_EQ(e.text().rfind("assets/data/scene-5.xml", 0), 0u) << e.text();
+        }
+    }
+}
+
+TEST(TileLayer, EachSideIsBoundedOnItsOwn) {
+    using scene::TileLayer;
+    struct Case {
+        int32_t cols, rows;
+        bool fits;
+    };
+    const Case cases[] = {
+        {TileLayer::MAX_COLUMNS, TileLayer::MAX_CELLS / TileLayer::MAX_COLUMNS, true},
+        {TileLayer::MAX_CELLS / TileLayer::MAX_ROWS, TileLayer::MAX_ROWS, true},
+        {TileLayer::MAX_COLUMNS + 1, 0, false},
+        {0, TileLayer::MAX_ROWS + 1, false},
+        {TileLayer::MAX_COLUMNS, TileLayer::MAX_ROWS, false},
+        {1000000000, 0, false},
+        {-1000000000, 3, true},
+    };
+    for (const Case& c : cases) {
+        std::string label = std::to_string(c.cols) + " x " + std::to_string(c.rows);
+        if (c.fits) {
+            TileLayer layer(0, 0, nullptr, c.cols, c.rows);
+            EXPECT_EQ(layer.numCols, std::max(0, c.cols)) << label;
+            ASSERT_EQ(layer.rows.size(), static_cast<size_t>(c.rows)) << label;
+            EXPECT_EQ(layer.autotileData.back().size(), static_cast<size_t>(layer.numCols)) << label;
+        } else {
+            EXPECT_THROW(TileLayer(0, 0, nullptr, c.cols, c.rows), rt::TextError) << label;
         }
     }
 }
@@ -318,12 +367,23 @@ TEST(Scene, TileFileRecordLengthIsHonoured) {
         {cat({be32({4}), be32({1})}), 1, "t.scn: layer record 0 has length 4"},
         {be32({8}), 1000000000, "t.scn: unexpected end of file"},
     };
-    for (const Bad& b : bad) {
-        try {
-            s.readTileFile(b.bytes, b.count, "t.scn");
-            ADD_FAILURE() << b.message;
-        } catch (const rt::TextError& e) {
-            EXPECT_EQ(e.text().rfind(b.message, 0), 0u) << e.text();
-        }
+    for (const Bad& b : bad) expectErrorStartingWith(b.message, [&] { s.readTileFile(b.bytes, b.count, "t.scn"); });
+    struct Size {
+        int32_t width, height, tileWidth;
+        std::string message;
+    };
+    // The tile file sizes its layers by the scene, with the same bounds on each side.
+    const Size sizes[] = {
+        {2000000000, 0, 2, "t.scn: layer 1: width 2000000000, height 0, tilew 2, tileh 32: a tile layer of 1000000000 x 0"},
+        {INT32_MIN, 64, -1, "t.scn: layer 1: width -2147483648, height 64, tilew -1, tileh 32: a tile layer of 2147483648 x 2"},
+    };
+    for (const Size& z : sizes) {
+        Scene big(5, "S");
+        big.sceneWidth = z.width;
+        big.sceneHeight = z.height;
+        big.tileWidth = z.tileWidth;
+        big.tileHeight = 32;
+        expectErrorStartingWith(z.message,
+                                [&] { big.readTileFile(cat({be32({16, 1, 0}), be16({0, 3, 0, 1})}), 1, "t.scn"); });
     }
 }

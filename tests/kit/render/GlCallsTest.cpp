@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GlWindow.h"
 #include "kit/app/Lib.h"
 #include "kit/backend/GL.h"
 #include "kit/backend/HeadlessBackend.h"
@@ -22,11 +23,7 @@ TEST(GlCalls, WithoutAContextEveryCallIsHarmless) {
 
 TEST(GlCalls, CompileStatusAndLogsComeFromTheContext) {
     Lib::useBackend(makeSdlBackend());
-    try {
-        Lib::open(8, 8, 60, 0, 0, "");
-    } catch (const rt::TextError& e) {
-        GTEST_SKIP() << "no GL window here: " << e.text();
-    }
+    OPEN_GL_WINDOW_OR_SKIP(8, 8, 60, 0, 0, "");
     ASSERT_TRUE(GL::available());
     int32_t bad = GL::createShader(GL::FRAGMENT_SHADER);
     GL::shaderSource(bad, "void main() { this is not a program }");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "GlWindow.h"
 #include "kit/app/Lib.h"
 #include "kit/backend/GL.h"
 #include "kit/backend/GlDevice.h"
@@ -33,13 +34,10 @@ protected:
     void SetUp() override {
         if (GetParam() == Device::Software) {
             Lib::useBackend(std::make_shared<HeadlessBackend>(&soft));
+            Lib::open(W, H, 60, 0x000000, 0, "pixels");
         } else {
             Lib::useBackend(makeSdlBackend());
-        }
-        try {
-            Lib::open(W, H, 60, 0x000000, 0, "pixels");
-        } catch (const rt::TextError& e) {
-            GTEST_SKIP() << "no GL window here: " << e.text();
+            OPEN_GL_WINDOW_OR_SKIP(W, H, 60, 0x000000, 0, "pixels");
         }
         root = std::make_shared<Sprite>();
         Lib::current()->addChild(root);
@@ -47,9 +45,8 @@ protected:
     void TearDown() override { Lib::shutdown(); }
 
     std::shared_ptr<BitmapData> frame() {
-        Renderer r;
         Backend* b = Lib::backend();
-        r.renderStage(*Lib::stage(), *b->device(), W, H);
+        renderer.renderStage(*Lib::stage(), *b->device(), W, H);
         if (GetParam() == Device::Software) return soft.screen();
         return static_cast<GlDevice*>(b->device())->readPixels(W, H);
     }
@@ -69,6 +66,8 @@ protected:
     }
 
     SoftwareDevice soft;
+    // One renderer for all frames of a test, as the game has: it keeps its caches between them.
+    Renderer renderer;
     SpriteRef root;
 };
 
@@ -253,6 +252,47 @@ TEST_P(PixelTest, GlViewDrawsInTreeOrderWithTheViewport) {
     EXPECT_EQ(viewport->height, H);
     expectRgb(*f, 2, 2, 0x0000FF);  // the view cleared what was below it
     expectRgb(*f, 40, 40, 0x0000FF);
+}
+
+// AddressSanitizer holds freed blocks back for a while to catch late uses; the test below needs
+// a freed block handed out again, so it asks for them back.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_purge_allocator();
+void returnFreedBlocks() { __sanitizer_purge_allocator(); }
+#else
+void returnFreedBlocks() {}
+#endif
+
+// The renderer keeps a sprite's tessellated drawing between frames. A new sprite whose drawing
+// takes the memory of a freed one must still show its own shape, not the cached one.
+TEST_P(PixelTest, ANewDrawingInTheMemoryOfAFreedOneShowsItsOwnShape) {
+    auto first = std::make_shared<Sprite>();
+    first->graphics->beginFill(0xFF0000);
+    first->graphics->drawRect(4, 4, 16, 16);
+    root->addChild(first);
+    expectRgb(*frame(), 10, 10, 0xFF0000);
+
+    const Graphics* freed = first->graphics.get();
+    root->removeChild(first);
+    first.reset();
+    returnFreedBlocks();
+    // New sprites until one's drawing lands where the freed one was; the others are held so
+    // that they do not give the place back.
+    std::vector<SpriteRef> others;
+    SpriteRef second;
+    for (int i = 0; i < 256 && !second; ++i) {
+        auto s = std::make_shared<Sprite>();
+        if (s->graphics.get() == freed)
+            second = s;
+        else
+            others.push_back(s);
+    }
+    ASSERT_TRUE(second) << "the allocator never handed the freed drawing's memory out again";
+    // The same commands as the freed drawing, so that only the colour tells them apart.
+    second->graphics->beginFill(0x0000FF);
+    second->graphics->drawRect(4, 4, 16, 16);
+    root->addChild(second);
+    expectRgb(*frame(), 10, 10, 0x0000FF);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PixelTest, ::testing::Values(Device::Software, Device::GL),

@@ -181,6 +181,22 @@ TEST_F(Tweens, ACompletionMayStartTheNextTweenOfTheSameTarget) {
     EXPECT_DOUBLE_EQ(box->x, 30);
 }
 
+TEST_F(Tweens, APropertyTheTargetLacksIsTracedOnceAndLeftOut) {
+    auto box = std::make_shared<Box>();
+    rt::TraceCapture trace;
+    int done = 0;
+    Tweener::tween(box, 1.0, {{"x", 100.0}, {"alhpa", 0.0}})->onComplete(counter(done));
+    ASSERT_EQ(trace.lines().size(), 1u);
+    EXPECT_EQ(trace.lines()[0].unit, "Tweener");
+    EXPECT_TRUE(trace.contains("\"alhpa\"") && trace.contains("tweentest.Box"));
+    at(100.5);
+    at(101);
+    EXPECT_EQ(trace.lines().size(), 1u) << "the steps write only what the target has";
+    EXPECT_DOUBLE_EQ(box->x, 100);
+    EXPECT_DOUBLE_EQ(box->alpha, 1);
+    EXPECT_EQ(done, 1);
+}
+
 TEST(TweenClock, FollowsTheApplicationTimerByDefault) {
     Tweener::setClock(nullptr);
     int32_t ms = 5000;

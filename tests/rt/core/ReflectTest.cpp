@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "rt/Runtime.h"
 
 using rt::Value;
@@ -30,6 +33,7 @@ public:
     bool flag = false;
     std::string label;
     std::shared_ptr<Owner> owner;
+    rt::FunctionRef onHit;
     std::string hello() override { return "script"; }
     double add(int32_t a, double b) { return a + b; }
     void touch() { ++count; }
@@ -50,6 +54,7 @@ RT_DEFINE_CLASS(Script, "demo.Script", Base) {
     c.field("flag", &Script::flag);
     c.field("label", &Script::label);
     c.field("owner", &Script::owner);
+    c.field("onHit", &Script::onHit);
     c.method("add", &Script::add);
     c.method("touch", &Script::touch);
     c.staticMethod("twice", &Script::twice);
@@ -64,11 +69,12 @@ protected:
 };
 
 TEST_F(Reflect, CreateByNameWithBothScriptShapes) {
+    rt::TraceCapture trace;
     const rt::ClassInfo* cls = rt::resolveClass("demo.Script");
     ASSERT_NE(cls, nullptr);
     auto owner = rt::createInstance(*rt::resolveClass("demo.Owner"), {});
 
-    auto scene = rt::createInstance(*cls, {Value(0), Value()});
+    auto scene = rt::createInstance("demo.Script", {Value(0), Value()});
     auto actor = rt::createInstance(*cls, {Value(0), Value(owner), Value()});
     auto* s = dynamic_cast<demo::Script*>(scene.get());
     auto* a = dynamic_cast<demo::Script*>(actor.get());
@@ -77,13 +83,15 @@ TEST_F(Reflect, CreateByNameWithBothScriptShapes) {
     EXPECT_TRUE(s->third.isNull()) << "missing arguments are null";
     EXPECT_EQ(a->second.as<rt::Object>(), owner);
 
-    EXPECT_EQ(rt::resolveClass("demo.Missing"), nullptr);
+    EXPECT_EQ(rt::resolveClass("demo.Missing"), nullptr) << "a lookup alone is a quiet question";
     EXPECT_TRUE(rt::isInstance(Value(scene), demo::Base::staticClass()));
     EXPECT_FALSE(rt::isInstance(Value(owner), demo::Base::staticClass()));
     EXPECT_FALSE(rt::isInstance(Value(3), demo::Base::staticClass()));
+    EXPECT_TRUE(trace.lines().empty()) << trace.lines().front().message;
 }
 
 TEST_F(Reflect, FieldsSetByNameGoThroughConverters) {
+    rt::TraceCapture trace;
     auto obj = rt::createInstance(demo::Script::staticClass(), {});
     auto& s = dynamic_cast<demo::Script&>(*obj);
     const struct {
@@ -118,15 +126,56 @@ TEST_F(Reflect, FieldsSetByNameGoThroughConverters) {
     rt::setField(s, "owner", Value(rt::List::make()));
     EXPECT_EQ(s.owner, nullptr) << "a wrong class becomes null";
 
-    rt::setField(s, "undeclared", Value("kept"));
-    EXPECT_EQ(rt::getField(s, "undeclared").asText(), "kept");
-    EXPECT_TRUE(rt::getField(s, "never").isNull());
+    EXPECT_TRUE(rt::getField(s, "never").isNull()) << "an unknown name reads as null, quietly";
     auto names = rt::fieldNames(s);
     EXPECT_EQ(names.front(), "id") << "base fields first";
-    EXPECT_EQ(names.back(), "undeclared");
+    EXPECT_EQ(names.back(), "onHit");
+    EXPECT_TRUE(trace.lines().empty()) << trace.lines().front().message;
+}
+
+// A by-name operation that finds nothing says so in one trace line naming what was looked for
+// and where, and changes nothing.
+TEST_F(Reflect, MissesByNameAreTracedAndChangeNothing) {
+    auto obj = rt::createInstance(demo::Script::staticClass(), {});
+    auto& s = dynamic_cast<demo::Script&>(*obj);
+    const auto fieldsBefore = rt::fieldNames(s);
+    const struct {
+        const char* what;
+        std::function<Value()> run;
+        std::vector<std::string> named;  // texts the trace line must hold
+    } cases[] = {
+        {"set an undeclared field",
+         [&] {
+             rt::setField(s, "sped", Value(3.0));
+             return Value();
+         },
+         {"\"sped\"", "demo.Script"}},
+        {"call an unknown method", [&] { return rt::callMethod(s, "jump", {}); },
+         {"\"jump\"", "demo.Script"}},
+        {"call a Function field that holds nothing", [&] { return rt::callMethod(s, "onHit", {}); },
+         {"\"onHit\"", "demo.Script"}},
+        {"make a class that does not exist",
+         [] { return Value(rt::createInstance("demo.Missing", {Value(1)})); },
+         {"\"demo.Missing\""}},
+        {"make a class without a constructor",
+         [] { return Value(rt::createInstance("demo.Base", {})); }, {"demo.Base"}},
+    };
+    for (const auto& c : cases) {
+        rt::TraceCapture trace;
+        EXPECT_TRUE(c.run().isNull()) << c.what;
+        ASSERT_EQ(trace.lines().size(), 1u) << c.what;
+        EXPECT_EQ(trace.lines()[0].unit, "ClassInfo") << c.what;
+        for (const auto& text : c.named)
+            EXPECT_TRUE(trace.contains(text)) << c.what << ": " << trace.lines()[0].message;
+    }
+    EXPECT_EQ(rt::fieldNames(s), fieldsBefore) << "nothing was added";
+    EXPECT_FALSE(rt::hasField(s, "sped"));
+    EXPECT_TRUE(rt::getField(s, "sped").isNull());
+    EXPECT_EQ(s.speed, 0) << "a near miss does not reach a declared field";
 }
 
 TEST_F(Reflect, MethodsByNameWithMissingAndExtraArguments) {
+    rt::TraceCapture trace;
     auto obj = rt::createInstance(demo::Script::staticClass(), {Value(1)});
     Value args3[] = {Value(2), Value(0.5), Value("extra")};
     EXPECT_EQ(rt::callMethod(*obj, "add", args3).asFloat(), 2.5);
@@ -135,8 +184,16 @@ TEST_F(Reflect, MethodsByNameWithMissingAndExtraArguments) {
     EXPECT_TRUE(rt::callMethod(*obj, "touch", {}).isNull()) << "void gives null";
     EXPECT_EQ(dynamic_cast<demo::Script&>(*obj).count, 1);
     EXPECT_EQ(rt::callMethod(*obj, "hello", {}).asText(), "script") << "virtual dispatch";
-    EXPECT_TRUE(rt::callMethod(*obj, "nothing", {}).isNull());
     EXPECT_EQ(obj->classInfo()->findMethod("add")->arity, 2);
+
+    // A Function-valued field is called like a method and is a member like one.
+    std::vector<Value> heard;
+    rt::setField(*obj, "onHit", Value(rt::fn([&heard](Value v) { heard.push_back(v); })));
+    Value hit[] = {Value("wall")};
+    rt::callMethod(*obj, "onHit", hit);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].asText(), "wall");
+    ASSERT_TRUE(rt::getMember(obj, "onHit"));
 
     auto m1 = rt::getMember(obj, "touch");
     auto m2 = rt::getMember(obj, "touch");
@@ -155,4 +212,5 @@ TEST_F(Reflect, MethodsByNameWithMissingAndExtraArguments) {
     EXPECT_EQ(demo::Script::counter, 6);
     EXPECT_TRUE(rt::hasStaticMethod(cls, "twice"));
     EXPECT_FALSE(rt::hasStaticMethod(cls, "main"));
+    EXPECT_TRUE(trace.lines().empty()) << trace.lines().front().message;
 }

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Fails, listing the offending lines, when code under src/ outside the scripting edge reaches
+# objects by name through rt::getField, rt::setField or rt::callMethod. The engine and its models
+# hold and call their own objects typed; access by name is for what scripts and data name.
+#
+#   by_name_access.sh SOURCE_ROOT   scan SOURCE_ROOT/src
+#   by_name_access.sh --self-test   scan a made-up tree and expect exactly its offending lines
+set -euo pipefail
+
+# The scripting edge. Each entry: a path (a folder ends in /), an optional pattern that the line
+# must also match (empty: any line), and why access by name belongs there; fields split by " :: ".
+ALLOWED=(
+  "src/rt/ ::  :: the runtime that provides access by name"
+  "src/scripts/ ::  :: the game's configuration and scripts"
+  "src/behavior/BehaviorManager.cpp ::  :: scripts are the game's classes, made by name from data: their attributes, messages and life-cycle members are reached by name"
+  "src/engine/AssetLoader.h ::  :: the game's configuration class is made by name from data and its two operations are called by name"
+  "src/kit/tween/Tweener.cpp ::  :: tweens animate named fields of any target"
+  "src/utils/Utils.cpp ::  :: the geometry helpers for scripts take any object with x and y fields"
+  "src/engine/Engine.cpp :: \"current(Clip|Sound)\" :: the end of a sound reads and clears the playing sound of a sound channel, which is not typed yet"
+)
+
+PATTERN='(^|[^A-Za-z0-9_:])rt::(getField|setField|callMethod)([^A-Za-z0-9_]|$)'
+
+# Prints "file:line: text" for every offending line under ROOT/src.
+scan() {
+  local root=$1
+  (cd "$root" && find src -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) | LC_ALL=C sort) |
+  while IFS= read -r file; do
+    local extra="" skip=0 entry path rest linepat
+    for entry in "${ALLOWED[@]}"; do
+      path=${entry%% :: *}
+      rest=${entry#* :: }
+      linepat=${rest%% :: *}
+      linepat=${linepat# }
+      linepat=${linepat% }
+      if [[ $file == "$path" || ( $path == */ && $file == "$path"* ) ]]; then
+        if [[ -z $linepat ]]; then skip=1; else extra+="${extra:+|}$linepat"; fi
+      fi
+    done
+    (( skip )) && continue
+    # Comments do not count: the text after // is dropped before matching.
+    awk -v file="$file" -v pat="$PATTERN" -v allowed="$extra" '
+      { code = $0; sub(/\/\/.*/, "", code) }
+      code ~ pat && (allowed == "" || code !~ allowed) { printf "%s:%d: %s\n", file, FNR, $0 }
+    ' "$root/$file"
+  done
+}
+
+report() {
+  local found=$1
+  if [[ -n $found ]]; then
+    echo "Access by name outside the scripting edge (hold and call these objects typed):"
+    echo "$found"
+    return 1
+  fi
+  return 0
+}
+
+if [[ ${1:-} == --self-test ]]; then
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+  mkdir -p "$tmp/src/engine" "$tmp/src/scripts" "$tmp/src/models"
+  printf '%s\n' 'void f(rt::Object& a) {' '    rt::setField(a, "dead", true);' \
+    '    // rt::getField(a, "x") in a comment is fine' '}' > "$tmp/src/engine/Stepper.cpp"
+  printf '%s\n' 'rt::Value v = rt::callMethod(o, "update", args);' > "$tmp/src/models/Thing.h"
+  printf '%s\n' 'rt::Value v = rt::getField(o, "speed");' > "$tmp/src/scripts/Level.cpp"
+  printf '%s\n' 'rt::setField(*channel, "currentSound", rt::Value());' \
+    'rt::getField(*channel, "volume");' > "$tmp/src/engine/Engine.cpp"
+  got=$(scan "$tmp")
+  want=$(printf '%s\n' \
+    'src/engine/Engine.cpp:2: rt::getField(*channel, "volume");' \
+    'src/engine/Stepper.cpp:2:     rt::setField(a, "dead", true);' \
+    'src/models/Thing.h:1: rt::Value v = rt::callMethod(o, "update", args);')
+  if [[ $got != "$want" ]]; then
+    echo "self-test failed; found:"
+    echo "$got"
+    echo "expected:"
+    echo "$want"
+    exit 1
+  fi
+  echo "self-test passed"
+  exit 0
+fi
+
+root=${1:?usage: by_name_access.sh SOURCE_ROOT | --self-test}
+report "$(scan "$root")"
