@@ -560,6 +560,80 @@ std::shared_ptr<kit::BitmapData> Actor::getCurrentImage() {
     return currAnimation ? currAnimation->getCurrentImage() : nullptr;
 }
 
+// ---- layers and screen anchoring ----
+// Actors anchored to the screen live on the HUD layer and ignore moves between scene layers.
+
+std::string Actor::getLayerName() const {
+    auto layer = engine ? engine->layers.get(layerID) : nullptr;
+    return layer ? layer->layerName : std::string();
+}
+
+int32_t Actor::getLayerOrder() const {
+    auto layer = engine ? engine->layers.get(layerID) : nullptr;
+    return layer ? layer->order : -1;
+}
+
+void Actor::moveToLayer(int32_t refType, const std::string& ref) {
+    if (!isHUD && engine) engine->moveToLayer(self(), refType, ref);
+}
+
+void Actor::bringToFront() {
+    if (!isHUD && engine) engine->bringToFront(self());
+}
+
+void Actor::bringForward() {
+    if (!isHUD && engine) engine->bringForward(self());
+}
+
+void Actor::sendToBack() {
+    if (!isHUD && engine) engine->sendToBack(self());
+}
+
+void Actor::sendBackward() {
+    if (!isHUD && engine) engine->sendBackward(self());
+}
+
+void Actor::anchorToScreen() {
+    if (physicsMode == 0 && body) body->setAlwaysActive(true);
+    isHUD = true;
+    if (engine) {
+        engine->removeActorFromLayer(self(), layerID);
+        engine->addHUDActor(self());
+        if (engine->hudLayer) engine->hudLayer->addChild(self());
+    }
+    updateMatrix = true;
+}
+
+void Actor::unanchorFromScreen() {
+    if (physicsMode == 0 && body) body->setAlwaysActive(alwaysSimulate);
+    isHUD = false;
+    if (engine) {
+        engine->removeHUDActor(self());
+        if (engine->hudLayer && parent() == engine->hudLayer.get()) engine->hudLayer->removeChild(self());
+        engine->moveActorToLayer(self(), layerID);
+    }
+    updateMatrix = true;
+}
+
+void Actor::makeAlwaysSimulate(bool alterBody) {
+    if (alwaysSimulate) return;
+    if (physicsMode == 0 && body && alterBody) body->setAlwaysActive(true);
+    alwaysSimulate = true;
+    if (engine) engine->addHUDActor(self());
+}
+
+void Actor::makeSometimesSimulate(bool alterBody) {
+    if (!alwaysSimulate) return;
+    if (physicsMode == 0 && body && alterBody) body->setAlwaysActive(false);
+    alwaysSimulate = false;
+    if (engine) engine->removeHUDActor(self());
+}
+
+void Actor::setIgnoreGravity(bool ignore) {
+    ignoreGravity = ignore;
+    if (physicsMode == 0 && body) body->setIgnoreGravity(ignore);
+}
+
 void Actor::moveToBottom() {
     if (auto* p = parent()) p->setChildIndex(self(), 0);
 }
@@ -1053,8 +1127,8 @@ void Actor::unpause() {
 }
 
 std::shared_ptr<actor::Group> Actor::getGroup() const {
-    if (!engine || !engine->groups) return nullptr;
-    return engine->groups->get(getGroupID()).as<actor::Group>();
+    if (!engine) return nullptr;
+    return engine->groups.get(getGroupID());
 }
 
 std::string Actor::toString() const { return "[Actor " + std::to_string(ID) + "," + name + "]"; }
@@ -1179,8 +1253,8 @@ bool Actor::isMouseOver() {
         my = (Input::mouseY - engine->hudLayer->y) / scale;
     } else {
         double sfx = 1, sfy = 1;
-        if (engine && engine->layers)
-            if (auto layer = engine->layers->get(layerID).as<scene::layers::RegularLayer>()) {
+        if (engine)
+            if (auto layer = engine->layers.get(layerID)) {
                 sfx = layer->scrollFactorX;
                 sfy = layer->scrollFactorY;
             }
@@ -1413,6 +1487,20 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.method("drawsImage", &Actor::drawsImage);
     c.method("getCurrentImage", &Actor::getCurrentImage);
     c.method("moveToBottom", &Actor::moveToBottom);
+    c.method("getLayerName", &Actor::getLayerName);
+    c.method("getLayerOrder", &Actor::getLayerOrder);
+    c.method("moveToLayer", &Actor::moveToLayer);
+    c.method("bringToFront", &Actor::bringToFront);
+    c.method("bringForward", &Actor::bringForward);
+    c.method("sendToBack", &Actor::sendToBack);
+    c.method("sendBackward", &Actor::sendBackward);
+    c.method("anchorToScreen", &Actor::anchorToScreen);
+    c.method("unanchorFromScreen", &Actor::unanchorFromScreen);
+    c.method("isAnchoredToScreen", &Actor::isAnchoredToScreen);
+    c.method("makeAlwaysSimulate", &Actor::makeAlwaysSimulate);
+    c.method("makeSometimesSimulate", &Actor::makeSometimesSimulate);
+    c.method("alwaysSimulates", &Actor::alwaysSimulates);
+    c.method("setIgnoreGravity", &Actor::setIgnoreGravity);
     c.method("moveToTop", &Actor::moveToTop);
     c.method("moveDown", &Actor::moveDown);
     c.method("moveUp", &Actor::moveUp);

@@ -239,6 +239,20 @@ public:
     virtual void drawImage(graphics::G& g);
     virtual std::shared_ptr<kit::BitmapData> getCurrentImage();
     virtual int32_t getLayerID() const { return layerID; }
+    virtual std::string getLayerName() const;
+    virtual int32_t getLayerOrder() const;
+    virtual void moveToLayer(int32_t refType, const std::string& ref);
+    virtual void bringToFront();
+    virtual void bringForward();
+    virtual void sendToBack();
+    virtual void sendBackward();
+    virtual void anchorToScreen();
+    virtual void unanchorFromScreen();
+    virtual bool isAnchoredToScreen() const { return isHUD; }
+    virtual void makeAlwaysSimulate(bool alterBody = true);
+    virtual void makeSometimesSimulate(bool alterBody = true);
+    virtual bool alwaysSimulates() const { return alwaysSimulate; }
+    virtual void setIgnoreGravity(bool ignore);
     virtual void moveToBottom();
     virtual void moveToTop();
     virtual void moveDown();

@@ -1,7 +1,7 @@
 #include "models/EngineLink.h"
 
 #include "engine/Engine.h"
-#include "scripts/MyAssets.h"
+#include "engine/GameConfig.h"
 
 namespace com::vennic::models::engine_link {
 
@@ -10,7 +10,7 @@ double physicsScale() { return Engine::physicsScale; }
 double scale() { return Engine::SCALE; }
 std::string imgBase() { return Engine::IMG_BASE; }
 bool paused() { return Engine::paused; }
-bool antialias() { return scripts::MyAssets::antialias; }
-bool pixelsnap() { return scripts::MyAssets::pixelsnap; }
+bool antialias() { return GameConfig::current().antialias; }
+bool pixelsnap() { return GameConfig::current().pixelsnap; }
 
 }  // namespace com::vennic::models::engine_link

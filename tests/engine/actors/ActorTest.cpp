@@ -440,7 +440,7 @@ TEST_F(ActorTest, ZIndexIsClampedToTheLayer) {
 
 TEST_F(ActorTest, DeathCallsOwnListenersThenTypeAndGroupListenersAndDropsRegisteredOnes) {
     auto group = std::make_shared<Group>(3, "Actors");
-    engine->groups->set(3, rt::Value(group));
+    engine->groups.set(3, group);
     auto a = make(type);
     auto b = make(type, 0, 0, 2);
     std::vector<std::string> order;
