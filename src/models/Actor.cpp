@@ -1201,7 +1201,7 @@ void Actor::initScripts() {
 }
 
 void Actor::addBehavior(const std::shared_ptr<behavior::Behavior>& b) {
-    if (behaviors) behaviors->add(rt::Value(b));
+    if (behaviors) behaviors->add(b);
 }
 bool Actor::hasBehavior(const std::string& n) const { return behaviors && behaviors->hasBehavior(n); }
 void Actor::enableBehavior(const std::string& n) {
@@ -1214,8 +1214,8 @@ bool Actor::isBehaviorEnabled(const std::string& n) const { return behaviors && 
 
 void Actor::enableAllBehaviors() {
     if (!behaviors || !behaviors->behaviors) return;
-    for (const auto& b : behaviors->behaviors->items())
-        if (auto behavior = b.as<behavior::Behavior>()) behavior->enabled = true;
+    for (const auto& behavior : *behaviors->behaviors)
+        if (behavior) behavior->enabled = true;
 }
 
 rt::Value Actor::getValue(const std::string& behaviorName, const std::string& attributeName) {
