@@ -7,6 +7,8 @@
 #include "kit/display/Sprite.h"
 #include "models/actor/Group.h"
 #include "models/scene/ActorInstance.h"
+#include "models/scene/Layer.h"
+#include "models/scene/layers/BackgroundLayer.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "rt/Trace.h"
 
@@ -15,6 +17,8 @@ using com::vennic::behavior::Script;
 using com::vennic::behavior::TimedTask;
 using com::vennic::models::actor::Group;
 using com::vennic::models::scene::ActorInstance;
+using com::vennic::models::scene::Layer;
+using com::vennic::models::scene::layers::BackgroundLayer;
 
 namespace {
 
@@ -222,6 +226,89 @@ TEST_F(RegistryTest, RecyclingTakesABodyOutOfTheWorldListAndReuseLinksItAtTheHea
     engine->recycleActor(b);
     engine->optimizePool();
     EXPECT_EQ(engine->world->getBodyCount(), count - 1);
+}
+
+
+// A stack of background layers at orders 0 and 2 and actor layers 10, 11, 12 at orders 1, 3, 4.
+class LayerMoveTest : public RegistryTest {
+protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        engine->actorsPerLayer.clear();
+        int32_t order = 0;
+        for (int32_t id : {20, 10, 21, 11, 12}) {
+            std::shared_ptr<com::vennic::models::scene::layers::RegularLayer> layer;
+            if (id >= 20) {
+                layer = std::make_shared<BackgroundLayer>(id, "bg" + std::to_string(id), order, 1, 1, 1, std::nullopt,
+                                                          -1, false);
+            } else {
+                auto actorLayer = std::make_shared<Layer>(id, "L" + std::to_string(id), order, 1, 1, 1, std::nullopt,
+                                                          nullptr);
+                engine->actorsPerLayer.set(id, actorLayer->actorContainer);
+                layer = actorLayer;
+            }
+            engine->layers.set(id, layer);
+            engine->layersByName.set(layer->layerName, layer);
+            engine->layersToDraw.set(order, layer);
+            ++order;
+        }
+        engine->bottomLayer = 1;
+        engine->middleLayer = 3;
+        engine->topLayer = 4;
+    }
+    std::shared_ptr<kit::Sprite> container(int32_t id) { return engine->actorsPerLayer.get(id); }
+};
+
+TEST_F(LayerMoveTest, StepsSkipBackgroundLayersAndStayOnTheStackAtItsEnds) {
+    auto a = engine->createActorOfType(type, 0, 0, 10);
+    engine->bringForward(a);
+    EXPECT_EQ(a->layerID, 11) << "the background layer at order 2 is skipped";
+    EXPECT_EQ(a->parent(), container(11).get());
+    EXPECT_EQ(a->getLayerName(), "L11");
+    EXPECT_EQ(a->getLayerOrder(), 3);
+    engine->bringToFront(a);
+    EXPECT_EQ(a->layerID, 12);
+    engine->bringForward(a);
+    EXPECT_EQ(a->layerID, 12);
+    EXPECT_EQ(a->parent(), container(12).get()) << "with no actor layer above it stays on its own layer";
+    engine->sendBackward(a);
+    EXPECT_EQ(a->layerID, 11);
+    engine->sendToBack(a);
+    EXPECT_EQ(a->layerID, 10);
+    EXPECT_EQ(a->parent(), container(10).get());
+    EXPECT_EQ(engine->getRecycledActorOfType(type, 0, 0, Script::MIDDLE)->layerID, 11);
+    EXPECT_EQ(engine->getRecycledActorOfType(type, 0, 0, 7)->layerID, 11);
+    EXPECT_EQ(engine->getRecycledActorOfType(type, 0, 0, Script::BACK)->layerID, 10);
+}
+
+TEST_F(LayerMoveTest, MoveToLayerFindsActorLayersByIdOrNameOnly) {
+    auto a = engine->createActorOfType(type, 0, 0, 10);
+    struct Case {
+        int32_t refType;
+        std::string ref;
+        int32_t layer;
+    } cases[] = {{0, "12", 12}, {1, "L11", 11}, {1, "bg21", 11}, {0, "99", 11}, {0, "x", 11}, {1, "L10", 10}};
+    for (const auto& c : cases) {
+        a->moveToLayer(c.refType, c.ref);
+        EXPECT_EQ(a->layerID, c.layer) << c.refType << " " << c.ref;
+        EXPECT_EQ(a->parent(), container(c.layer).get()) << c.ref;
+    }
+}
+
+TEST_F(LayerMoveTest, AnAnchoredActorLeavesItsLayerForTheHudAndIgnoresLayerMoves) {
+    auto a = engine->createActorOfType(type, 0, 0, 10);
+    a->anchorToScreen();
+    EXPECT_TRUE(a->isAnchoredToScreen());
+    EXPECT_EQ(a->parent(), engine->hudLayer.get());
+    EXPECT_EQ(engine->hudActors.get(a->ID), a);
+    a->bringToFront();
+    a->moveToLayer(0, "12");
+    EXPECT_EQ(a->layerID, 10);
+    EXPECT_EQ(a->parent(), engine->hudLayer.get());
+    engine->recycleActor(a);
+    EXPECT_FALSE(a->isAnchoredToScreen()) << "recycling takes an actor off the screen's anchor";
+    EXPECT_FALSE(engine->hudActors.has(a->ID));
+    EXPECT_EQ(a->parent(), nullptr);
 }
 
 }  // namespace
