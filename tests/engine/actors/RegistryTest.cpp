@@ -229,6 +229,46 @@ TEST_F(RegistryTest, RecyclingTakesABodyOutOfTheWorldListAndReuseLinksItAtTheHea
 }
 
 
+
+TEST_F(RegistryTest, StepsUpdateActorsOnScreenAndRecycleThoseThatLeftIt) {
+    frame(0);
+    engine->acc = 0;
+    withScene();
+    auto on = engine->createActorOfType(type, 100, 100, 0);
+    auto off = engine->createActorOfType(type, -5000, 100, 0);
+    auto leaving = engine->createActorOfType(type, -5000, 300, 0);
+    leaving->killSelfAfterLeavingScreen();
+    int onUpdates = 0, offUpdates = 0;
+    on->whenUpdatedListeners->push(rt::fn([&](rt::Value) { ++onUpdates; }));
+    off->whenUpdatedListeners->push(rt::fn([&](rt::Value) { ++offUpdates; }));
+    frame(25);  // two steps
+    EXPECT_EQ(onUpdates, 2);
+    EXPECT_EQ(offUpdates, 0);
+    EXPECT_TRUE(on->isOnScreenCache);
+    EXPECT_FALSE(off->isOnScreenCache);
+    EXPECT_TRUE(leaving->recycled);
+    EXPECT_EQ(engine->getActor(leaving->ID), nullptr);
+    EXPECT_EQ(engine->getActor(off->ID), off);
+    off->makeAlwaysSimulate();
+    frame(10);
+    EXPECT_EQ(offUpdates, 1) << "an actor simulated always is updated off screen";
+}
+
+TEST_F(RegistryTest, DyingActorsLeaveTheTablesAtTheEndOfTheFrame) {
+    auto a = engine->createActorOfType(type, 100, 100, 0);
+    auto b = engine->createActorOfType(type, 100, 100, 0);
+    a->die();
+    EXPECT_EQ(engine->getActor(a->ID), a);
+    frame(5);  // no step, but the frame's actor pass runs
+    EXPECT_EQ(engine->getActor(a->ID), nullptr);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(engine->getActor(b->ID), b);
+    ASSERT_EQ(engine->getActorsOfType(type)->size(), 1u);
+    EXPECT_EQ(engine->getActorsOfType(type)->front(), b);
+    EXPECT_EQ(engine->getRecycledActorsOfType(type)->size(), 2u) << "a removed actor stays in the pool list";
+    EXPECT_EQ(engine->getRecycledActorOfType(type, 0, 0, Script::FRONT)->ID, 3) << "and is never reused";
+}
+
 // A stack of background layers at orders 0 and 2 and actor layers 10, 11, 12 at orders 1, 3, 4.
 class LayerMoveTest : public RegistryTest {
 protected:
