@@ -26,6 +26,7 @@
 #include "kit/sound/Mixer.h"
 #include "kit/tween/Tweener.h"
 #include "models/GameModel.h"
+#include "models/Scene.h"
 #include "models/Sound.h"
 #include "models/SoundChannel.h"
 #include "scripts/ClassList.h"
@@ -64,7 +65,7 @@ struct World {
         kit::Lib::current()->addChild(root);
         Engine::stage = kit::Lib::stage();
         engine = std::make_shared<Engine>(root);
-        engine->scene = rt::Value(rt::List::make());
+        engine->scene = std::make_shared<com::vennic::models::Scene>(0, "Bench Scene");  // steps run only with a scene
         engine->enter = nullptr;
         kit::Tweener::stopAll();
         com::vennic::Input::define("space", rt::List::make({rt::Value(32)}));
