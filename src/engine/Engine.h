@@ -40,11 +40,13 @@ class Region;
 class Terrain;
 namespace actor {
 class Group;
+class ActorType;
 }
 namespace scene {
 class Layer;
 class Tile;
 class DeferredActor;
+class ActorInstance;
 namespace layers {
 class RegularLayer;
 class BackgroundLayer;
@@ -144,9 +146,11 @@ public:
     // Layer id -> the layer's actor container.
     rt::OrderedTable<int32_t, std::shared_ptr<kit::Sprite>> actorsPerLayer;
     rt::OrderedTable<int32_t, std::shared_ptr<models::Actor>> hudActors;
-    // Actor-type id -> live actors of the type / recycled actors waiting to be reused.
-    rt::OrderedTable<int32_t, std::vector<std::shared_ptr<models::Actor>>> actorsOfType;
-    rt::OrderedTable<int32_t, std::vector<std::shared_ptr<models::Actor>>> recycledActorsOfType;
+    // Actor-type id -> the type's live and recycled actors / its recycling pool (every actor made
+    // for the type in this scene). The lists are shared: callers hold the table's own list.
+    using ActorList = std::vector<std::shared_ptr<models::Actor>>;
+    rt::OrderedTable<int32_t, std::shared_ptr<ActorList>> actorsOfType;
+    rt::OrderedTable<int32_t, std::shared_ptr<ActorList>> recycledActorsOfType;
     std::vector<std::shared_ptr<models::scene::DeferredActor>> actorsToCreateInNextScene;
     rt::OrderedTable<int32_t, std::shared_ptr<models::scene::layers::RegularLayer>> layers;
     rt::OrderedTable<std::string, std::shared_ptr<models::scene::layers::RegularLayer>> layersByName;
@@ -280,11 +284,6 @@ public:
                               const rt::Value& parent, const rt::Ref& game, bool initialize);
 
     // ---- layers ----
-    // refType 0: ref is the layer's id as text; otherwise its name.
-    std::shared_ptr<models::scene::layers::RegularLayer> getLayer(int32_t refType, const std::string& ref) const;
-    int32_t getTopLayer() const;
-    int32_t getBottomLayer() const;
-    int32_t getMiddleLayer() const;
     int32_t getNumberOfActorsWithinLayer(int32_t refType, const std::string& ref) const;
     int32_t getNumberOfLayers() const;
     int32_t getOrderOfLayer(int32_t refType, const std::string& ref) const;
@@ -303,6 +302,47 @@ public:
     std::shared_ptr<models::actor::Group> getGroupByName(const std::string& name) const;
     double getPhysicalWidth() const { return physicalWidth; }
     double getPhysicalHeight() const { return physicalHeight; }
+
+    // ---- actors: creation, lookup, removal, recycling, layer moves ----
+    using ActorRef = std::shared_ptr<models::Actor>;
+    using ActorTypeRef = std::shared_ptr<models::actor::ActorType>;
+    // Records an actor to be made once the next scene has loaded.
+    void createActorInNextScene(const ActorTypeRef& type, double x, double y, int32_t layerID);
+    // Makes the actor of a placement and enters it into the scene's tables; its behaviours are
+    // not started and no creation listener runs.
+    ActorRef createActor(const models::scene::ActorInstance& placement);
+    // A new actor of the type at (x, y) pixels with a fresh id, behaviours started and creation
+    // listeners told; none (with a trace) without a type.
+    ActorRef createActorOfType(const ActorTypeRef& type, double x, double y, int32_t layerID);
+    ActorRef getActor(int32_t ID) const { return allActors.get(ID); }
+    // The type's own list of actors (it follows later creations and removals), or a new empty
+    // list that is not stored when the type has none; none gives an empty list and a trace.
+    std::shared_ptr<ActorList> getActorsOfType(const ActorTypeRef& type);
+    // The type's recycling pool, or none.
+    std::shared_ptr<ActorList> getRecycledActorsOfType(const ActorTypeRef& type) const;
+    void addHUDActor(const ActorRef& actor);
+    void removeHUDActor(const ActorRef& actor);
+    void removeActor(const ActorRef& actor);
+    void removeActorFromLayer(const ActorRef& actor, int32_t layerID);
+    void moveActorToLayer(const ActorRef& actor, int32_t layerID);
+    void recycleActor(const ActorRef& actor);
+    // A recycled actor of the type woken at (x, y) on the front, back or middle actor layer
+    // (Script::FRONT, BACK, anything else), or a new one when none waits.
+    ActorRef getRecycledActorOfType(const ActorTypeRef& type, double x, double y, int32_t layerConst);
+    ActorRef getRecycledActorOfTypeOnLayer(const ActorTypeRef& type, double x, double y, int32_t layerID);
+    // Destroys every actor waiting in a recycling pool.
+    void optimizePool();
+    // Ids of the frontmost, backmost and middle actor layers (-1 without layers).
+    int32_t getTopLayer() const;
+    int32_t getBottomLayer() const;
+    int32_t getMiddleLayer() const;
+    // refType 0: ref is the layer id as text; otherwise the layer name.
+    std::shared_ptr<models::scene::layers::RegularLayer> getLayer(int32_t refType, const std::string& ref) const;
+    void moveToLayer(const ActorRef& a, int32_t refType, const std::string& ref);
+    void sendToBack(const ActorRef& a);
+    void sendBackward(const ActorRef& a);
+    void bringToFront(const ActorRef& a);
+    void bringForward(const ActorRef& a);
 
     // The call rule over a listener list, one helper per number of values.
     static void invokeListeners(const rt::ListRef& list) { rt::invokeListeners(list); }
@@ -356,6 +396,21 @@ private:
     void pollKeys();
     void pollMouse();
     void shakeStep();
+    // Each actor of allActors in table order; an actor removed from the table by the call does
+    // not make the next one be skipped.
+    template <class F>
+    void forEachActor(F&& f);
+    // The fixed step's actor pass: on-screen test, recycling of actors that left the screen, and
+    // the updates of those that must be simulated.
+    void updateActors(double elapsed);
+    // The frame's actor pass: redrawn frames, removal of dead actors, drawing matrices.
+    void refreshActors();
+    void callTypeGroupListeners(const rt::ValueMapRef& table, const ActorRef& actor);
+    void reuseActor(const ActorRef& actor, double x, double y, int32_t layerID);
+    // The actor container of a layer id, or the default group with two trace lines.
+    std::shared_ptr<kit::Sprite> actorContainer(int32_t layerID, const char* fallback);
+    void putOnLayer(const ActorRef& a, int32_t layerID);
+    void stepLayer(const ActorRef& a, int32_t direction);
     void setScreenBounds();
     // Where an actor's drawing listeners draw from: its drawn position (smooth movement) or its
     // collision box, in screen pixels.

@@ -1,6 +1,1407 @@
 #include "models/Actor.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "behavior/Behavior.h"
+#include "behavior/BehaviorManager.h"
+#include "engine/Data.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "graphics/G.h"
+#include "graphics/SheetAnimation.h"
+#include "kit/display/Bitmap.h"
+#include "kit/display/BitmapData.h"
+#include "kit/display/Tilesheet.h"
+#include "kit/display/Transform.h"
+#include "kit/tween/Tweener.h"
+#include "models/EngineLink.h"
+#include "models/GameModel.h"
+#include "models/actor/ActorType.h"
+#include "models/actor/AngleHolder.h"
+#include "models/actor/Animation.h"
+#include "models/actor/Group.h"
+#include "models/actor/Sprite.h"
+#include "models/collision/Hitbox.h"
+#include "models/scene/layers/RegularLayer.h"
+#include "physics2d/collision/shapes/P2CircleShape.h"
+#include "physics2d/collision/shapes/P2PolygonShape.h"
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2BodyDef.h"
+#include "physics2d/dynamics/P2Fixture.h"
+#include "physics2d/dynamics/P2World.h"
+#include "physics2d/dynamics/contacts/P2Contact.h"
+#include "utils/Utils.h"
+
 namespace com::vennic::models {
+
+using physics2d::collision::shapes::P2CircleShape;
+using physics2d::collision::shapes::P2PolygonShape;
+using physics2d::collision::shapes::P2Shape;
+using physics2d::common::math::P2Vec2;
+using physics2d::dynamics::P2Body;
+using physics2d::dynamics::P2BodyDef;
+using physics2d::dynamics::P2FixtureDef;
+using utils::Utils;
+
+namespace {
+constexpr double RAD_TO_DEG = 57.29577951308402;
+constexpr double DEG_TO_RAD = 0.01745329251994278;
+
+double toPhysical(double v) { return Engine::toPhysicalUnits(v); }
+double toPixels(double v) { return Engine::toPixelUnits(v); }
+int32_t floorInt(double v) { return static_cast<int32_t>(std::floor(v)); }
+double wholePixel(double v) { return std::floor(v + 0.5); }
+
+// The tween kit's easing from a script value (linear when none was given).
+kit::EasingRef easingOf(const rt::Value& easing) { return easing.as<kit::Easing>(); }
+
+// Every contact of the body is ended through the world's contact listener.
+void endContacts(P2Body* body) {
+    if (!body || !body->getWorld()) return;
+    auto* listener = body->getWorld()->m_contactManager.m_contactListener;
+    if (!listener) return;
+    for (auto* edge = body->getContactList(); edge;) {
+        auto* next = edge->next;
+        listener->endContact(edge->contact);
+        edge = next;
+    }
+}
+}  // namespace
+
+rt::Value Actor::lastCollided;
+
+// ---- construction ----------------------------------------------------------------------------
+
+Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t layer, double width, double height,
+             SpriteRef spr, rt::StrMapRef behaviorValues, ActorTypeRef actorType, BodyDefRef def, bool isSensor,
+             bool isStationary, bool isKinematic, bool canRotate, ActorShape shape, int32_t tid, bool autoScl,
+             bool ignoreGrav, int32_t mode) {
+    // Smooth-motion defaults, flags and counters have their start values from the declarations.
+    if (Engine::NO_PHYSICS && mode == 0) mode = 1;
+    _point = Utils::point;
+    _moveX = _moveY = 0;
+    HITBOX = std::make_shared<collision::Mask>();
+    set_shape(HITBOX);
+    if (isRegion && Engine::NO_PHYSICS) {
+        HITBOX = std::make_shared<collision::Hitbox>(static_cast<int32_t>(width), static_cast<int32_t>(height), 0,
+                                                     0, false, GameModel::REGION_ID);
+        shape = HITBOX;
+        set_shape(HITBOX);
+    }
+    this->x = this->y = rotation = 0;
+    solid = !isSensor;
+    if (mode > 0) {
+        this->x = x * Engine::physicsScale;
+        this->y = y * Engine::physicsScale;
+    } else {
+        this->x = x;
+        this->y = y;
+    }
+    colX = realX = x;
+    colY = realY = y;
+    lastScale = std::make_shared<kit::Point>(1, 1);
+    tweenLoc = std::make_shared<kit::Point>(0, 0);
+    tweenAngle = std::make_shared<actor::AngleHolder>();
+    transformPoint = std::make_shared<kit::Point>(0, 0);
+    transformMatrix = std::make_shared<kit::Matrix>();
+    drawMatrix = std::make_shared<kit::Matrix>();
+    currOrigin = std::make_shared<kit::Point>(0, 0);
+    currOffset = std::make_shared<kit::Point>(0, 0);
+    registry = rt::StrMap::make();
+    physicsMode = mode;
+    autoScale = autoScl;
+    ignoreGravity = defaultGravity = ignoreGrav;
+    allListeners = rt::IntMap::make();
+    allListenerReferences = rt::List::make();
+    whenCreatedListeners = rt::List::make();
+    whenUpdatedListeners = rt::List::make();
+    whenDrawingListeners = rt::List::make();
+    whenKilledListeners = rt::List::make();
+    mouseOverListeners = rt::List::make();
+    positionListeners = rt::List::make();
+    collisionListeners = rt::List::make();
+    name = "Unknown";
+    ID = id;
+    layerID = layer;
+    typeID = tid;
+    groupID = gid;
+    engine = eng;
+    if (GameModel::instance || Data::instance) {
+        const auto& table = GameModel::get()->groupsCollidesWith;
+        if (auto it = table.find(gid); it != table.end()) groupsToCollideWith = it->second;
+    }
+    behaviors = std::make_shared<behavior::BehaviorManager>();
+    sprite = spr;
+
+    if (sprite) {
+        // The sprite record is the one the actor type names; a sprite given without a type is
+        // taken as it is.
+        SpriteRef record = sprite;
+        if (actorType) record = std::dynamic_pointer_cast<actor::Sprite>(Data::get()->resource(actorType->spriteID));
+        if (record) {
+            type = std::dynamic_pointer_cast<actor::ActorType>(Data::get()->resource(typeID));
+            for (const auto& [animId, a] : record->animations) {
+                if (!a) continue;
+                addAnim(a->animID, a->animName, a->imgData, a->frameCount, a->framesAcross, a->framesDown, a->originX,
+                        a->originY, a->sharedDurations(), a->looping, physicsMode > 0 ? &a->simpleShapes : nullptr,
+                        physicsMode > 0 ? nullptr : &a->physicsShapes);
+            }
+        }
+    }
+    addAnim(-1, "recyclingDefault", nullptr, 1, 1, 1, 1.0, 1.0,
+            std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{1000}), false);
+
+    auto* world = engine ? engine->world.get() : nullptr;
+    if (def && physicsMode == 0 && world) {
+        if (def->bullet) physics2d::dynamics::P2World::m_continuousPhysics = true;
+        def->groupID = groupID;
+        initFromBody(def);
+        P2PolygonShape placeholder;
+        placeholder.setAsBox(1, 1);
+        body->createFixture2(placeholder, 0.1);
+        md = std::make_shared<physics2d::collision::shapes::P2MassData>();
+        md->mass = def->mass;
+        md->I = def->aMass;
+        md->center = P2Vec2(0, 0);
+        body->setMassData(*md);
+        bodyScale = std::make_shared<kit::Point>(1, 1);
+    } else {
+        if (std::holds_alternative<std::monostate>(shape))
+            shape = std::shared_ptr<const P2Shape>(createBox(width, height));
+        if (def) continuousCollision = def->bullet;
+        if (isRegion) {
+            isSensor = true;
+            canRotate = false;
+        }
+        if (isTerrainRegion) canRotate = false;
+        if (auto* mask = std::get_if<MaskRef>(&shape)) {
+            set_shape(*mask);
+            isTerrain = true;
+        } else if (physicsMode == 0 && world) {
+            initBody(groupID, isSensor, isStationary, isKinematic, canRotate, shape);
+        }
+    }
+
+    switchToDefaultAnimation();
+
+    if (sprite) {
+        setLocation(toPixels(x), toPixels(y));
+    } else if (std::holds_alternative<MaskRef>(shape)) {
+        auto cover = std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(1, 1, true, 0));
+        cover->x = width;
+        cover->y = height;
+        addChild(cover);
+        setWidth(width);
+        setHeight(height);
+        cacheWidth = kit::Sprite::getWidth();
+        cacheHeight = kit::Sprite::getHeight();
+    } else if (physicsMode == 0 && body) {
+        body->setPosition(P2Vec2(x, y));
+    }
+    // The behaviours of `behaviorValues` (or of the type) are built into `behaviors` by the engine's
+    // behaviour builder, which comes with scene loading; until then an actor starts without them.
+    (void)behaviorValues;
+}
+
+Actor::~Actor() = default;
+
+std::shared_ptr<P2Shape> Actor::createBox(double width, double height) {
+    auto box = std::make_shared<P2PolygonShape>();
+    box->setAsBox(toPhysical(width * 0.5), toPhysical(height * 0.5));
+    return box;
+}
+
+// ---- animations ------------------------------------------------------------------------------
+
+void Actor::addAnim(int32_t animID, const std::string& animName, const std::shared_ptr<kit::BitmapData>& imgData,
+                    int32_t frameCount, int32_t framesAcross, int32_t framesDown, double ox, double oy,
+                    std::shared_ptr<const std::vector<int32_t>> durations, bool looping,
+                    const std::map<int32_t, collision::HitboxRef>* simpleShapes,
+                    const std::map<int32_t, FixtureDefRef>* physicsShapes) {
+    if (physicsMode == 0) {
+        if (physicsShapes) {
+            auto& list = shapeMap[animName];
+            list.clear();
+            for (const auto& [sid, d] : *physicsShapes) list.push_back(d);
+        }
+    } else {
+        auto& list = maskMap[animName];
+        list.clear();
+        if (physicsMode == 1 && simpleShapes) {
+            for (const auto& [sid, h] : *simpleShapes) {
+                if (!h) continue;
+                // Each actor collides through its own copy of the strip's boxes.
+                list.push_back(std::make_shared<collision::Hitbox>(h->_width, h->_height, h->_x, h->_y, h->solid,
+                                                                   h->groupID));
+            }
+        }
+    }
+
+    AnimationRef display;
+    if (imgData && imgData->width() > 0 && imgData->height() > 0) {
+        auto sheet = std::make_shared<kit::Tilesheet>(imgData);
+        int32_t across = std::max(1, framesAcross), down = std::max(1, framesDown);
+        int32_t fw = imgData->width() / across, fh = imgData->height() / down;
+        for (int32_t i = 0; i < frameCount; ++i)
+            sheet->addTileRect(kit::Rectangle((i % across) * fw, std::floor(static_cast<double>(i) / across) * fh, fw,
+                                              fh));
+        std::shared_ptr<actor::Animation> model;
+        if (sprite) {
+            auto it = sprite->animations.find(animID);
+            if (it != sprite->animations.end() && it->second && it->second->sync) model = it->second;
+        }
+        display = std::make_shared<graphics::SheetAnimation>(sheet, std::move(durations), fw, fh, looping, model);
+        display->framesAcross = framesAcross;
+    } else {
+        auto blank = std::make_shared<kit::BitmapData>(16, 16, true, 0);
+        auto sheet = std::make_shared<kit::Tilesheet>(blank);
+        sheet->addTileRect(kit::Rectangle(0, 0, 16, 16));
+        display = std::make_shared<graphics::SheetAnimation>(
+            sheet, std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{1000000}), 16, 16, false,
+            nullptr);
+        display->framesAcross = 1;
+    }
+    animationMap[animName] = display;
+    originMap[animName] = P2Vec2(ox, oy);
+}
+
+void Actor::addAnimation(const std::string& animName, const AnimationRef& animation) {
+    animationMap[animName] = animation;
+}
+
+void Actor::switchToDefaultAnimation() {
+    if (!sprite || sprite->animations.empty()) return;
+    auto it = sprite->animations.find(sprite->defaultAnimation);
+    if (it == sprite->animations.end() || !it->second) it = sprite->animations.begin();
+    if (!it->second) return;
+    defaultAnim = it->second->animName;
+    switchAnimation(defaultAnim);
+    setCurrentFrame(0);
+}
+
+bool Actor::isAnimationPlaying() const { return currAnimation ? !currAnimation->isFinished() : true; }
+int32_t Actor::getCurrentFrame() const { return currAnimation ? currAnimation->getCurrentFrame() : 0; }
+int32_t Actor::getNumFrames() const { return currAnimation ? currAnimation->getNumFrames() : 0; }
+void Actor::setCurrentFrame(int32_t frame) {
+    if (currAnimation) currAnimation->setFrame(frame);
+}
+
+bool Actor::shapesDiffer(const std::vector<FixtureDefRef>* oldDefs, const std::vector<FixtureDefRef>* newDefs) {
+    if (!oldDefs || !newDefs) return true;
+    if (oldDefs->size() != newDefs->size() || oldDefs->size() > 1) return true;
+    if (oldDefs->empty()) return false;
+    const auto& a = oldDefs->front();
+    const auto& b = newDefs->front();
+    if (!a || !b) return true;
+    if (a->isSensor != b->isSensor || a->groupID != b->groupID) return true;
+    const P2Shape* sa = a->shape;
+    const P2Shape* sb = b->shape;
+    if (!sa || !sb) return sa != sb;
+    if (sa->getType() != sb->getType()) return true;
+    if (auto* pa = dynamic_cast<const P2PolygonShape*>(sa)) {
+        auto* pb = static_cast<const P2PolygonShape*>(sb);
+        if (pa->m_vertexCount != pb->m_vertexCount) return true;
+        for (int i = 0; i < pa->m_vertexCount; ++i)
+            if (pa->m_vertices[i].x != pb->m_vertices[i].x || pa->m_vertices[i].y != pb->m_vertices[i].y) return true;
+        return false;
+    }
+    if (auto* ca = dynamic_cast<const P2CircleShape*>(sa)) {
+        auto* cb = static_cast<const P2CircleShape*>(sb);
+        return ca->m_radius != cb->m_radius || ca->m_p.x != cb->m_p.x || ca->m_p.y != cb->m_p.y;
+    }
+    return false;
+}
+
+void Actor::rebuildFixtures(const std::vector<FixtureDefRef>& defs, const P2Vec2& origin, double cx, double cy) {
+    endContacts(body);
+    contactCount = collisionsCount = 0;
+    while (body->getFixtureList()) body->DestroyFixture(body->getFixtureList());
+    double ox = toPhysical(cx), oy = toPhysical(cy);
+    body->origin = P2Vec2(toPhysical(-origin.x), toPhysical(-origin.y));
+    for (const auto& d : defs) {
+        if (!d || !d->shape) continue;
+        P2FixtureDef fd;
+        if (bodyDef && bodyDef->friction < Utils::NUMBER_MAX_VALUE) {
+            fd.friction = bodyDef->friction;
+            fd.restitution = bodyDef->bounciness;
+        }
+        fd.density = d->density;
+        fd.isSensor = d->isSensor;
+        fd.groupID = d->groupID;
+        fd.userData = this;
+        P2PolygonShape poly;
+        P2CircleShape circle;
+        if (auto* p = dynamic_cast<const P2PolygonShape*>(d->shape)) {
+            poly.set(*p);
+            for (int i = 0; i < poly.m_vertexCount; ++i) {
+                poly.m_vertices[i].x += ox;
+                poly.m_vertices[i].y += oy;
+            }
+            poly.m_centroid.x += ox;
+            poly.m_centroid.y += oy;
+            fd.shape = &poly;
+        } else if (auto* c = dynamic_cast<const P2CircleShape*>(d->shape)) {
+            circle.m_radius = c->m_radius;
+            circle.m_p = P2Vec2(c->m_p.x + ox, c->m_p.y + oy);
+            fd.shape = &circle;
+        } else {
+            fd.shape = d->shape;
+        }
+        auto* fixture = body->createFixture(fd);
+        if (fixture) fixture->SetUserData(this);
+    }
+    if (body->getFixtureList()) bodyScale = std::make_shared<kit::Point>(1, 1);
+    if (md) body->setMassData(*md);
+}
+
+void Actor::switchAnimation(const std::string& animName) {
+    if (animName == currAnimationName) return;
+    auto it = animationMap.find(animName);
+    if (it == animationMap.end() || !it->second) return;
+    if (currAnimation) removeChild(currAnimation);
+
+    const std::vector<FixtureDefRef>* newDefs = nullptr;
+    bool differ = false;
+    if (body && physicsMode == 0) {
+        auto o = shapeMap.find(currAnimationName);
+        auto n = shapeMap.find(animName);
+        newDefs = n == shapeMap.end() ? nullptr : &n->second;
+        differ = shapesDiffer(o == shapeMap.end() ? nullptr : &o->second, newDefs);
+    }
+    currAnimationName = animName;
+    currAnimation = it->second;
+    addChild(currAnimation);
+    P2Vec2 origin = originMap.count(animName) ? originMap[animName] : P2Vec2();
+    if (physicsMode == 0) updateTweenProperties();
+    double scale = Engine::SCALE;
+    double dw = currAnimation->kit::Sprite::getWidth(), dh = currAnimation->kit::Sprite::getHeight();
+    double cx = dw / scale * 0.5 - origin.x;
+    double cy = dh / scale * 0.5 - origin.y;
+    // An animation without shape definitions leaves the body's fixtures as they are.
+    if (body && differ && physicsMode == 0 && newDefs) rebuildFixtures(*newDefs, origin, cx, cy);
+    else if (physicsMode == 1) {
+        auto m = maskMap.find(animName);
+        if (m != maskMap.end() && !m->second.empty()) {
+            set_shape(m->second.front());
+            HITBOX = _mask;
+        }
+    }
+    cacheWidth = dw / scale;
+    cacheHeight = dh / scale;
+    if (body) body->size = P2Vec2(toPhysical(cacheWidth), toPhysical(cacheHeight));
+    if (physicsMode == 0 && body) {
+        realX = getX(false);
+        realY = getY(false);
+    }
+    setOriginPoint(static_cast<int32_t>(origin.x), static_cast<int32_t>(origin.y));
+    updateMatrix = true;
+    currAnimation->reset();
+}
+
+// ---- appearance ------------------------------------------------------------------------------
+
+void Actor::redrawFrame(graphics::SheetAnimation& display) { display.updateBitmap(); }
+
+void Actor::removeAttachedImages() {
+    for (const auto& img : attachedImages) removeChild(img);
+    attachedImages.clear();
+}
+
+template <class F>
+void Actor::forEachOpaquePixel(F&& f) {
+    for (const auto& [n, display] : animationMap) {
+        if (!display || !display->tilesheet || !display->tilesheet->image()) continue;
+        auto& img = *display->tilesheet->image();
+        uint32_t* px = img.pixels();
+        size_t count = static_cast<size_t>(img.width()) * static_cast<size_t>(img.height());
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t p = px[i];
+            if ((p >> 24) == 0) continue;
+            int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            f(r, g, b);
+            px[i] = (p & 0xFF000000u) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+        }
+        img.markChanged();
+        redrawFrame(*display);
+    }
+}
+
+void Actor::setFilter(const rt::ListRef& filters) {
+    if (!filters || filters->empty()) return;
+    rt::ListRef f = filters->at(0).as<rt::List>();
+    if (!f || f->empty()) return;
+    std::string filterName = rt::toText(f->at(0));
+    auto num = [&](int i) { return f->get(i).number(); };
+    if (filterName != "TintFilter" && !animsBackedUp) {
+        backupAnimationMap.clear();
+        for (const auto& [n, display] : animationMap) {
+            if (!display || !display->tilesheet || !display->tilesheet->image()) continue;
+            const auto& image = display->tilesheet->image();
+            backupAnimationMap[n] = image->clone();
+            // The actor's own copy of the strip, with the same frame rectangles.
+            auto sheet = std::make_shared<kit::Tilesheet>(image->clone());
+            int32_t across = std::max(1, display->framesAcross);
+            for (int32_t i = 0; i < display->getNumFrames() || i == 0; ++i) {
+                sheet->addTileRect(kit::Rectangle((i % across) * display->frameWidth,
+                                                  std::floor(static_cast<double>(i) / across) * display->frameHeight,
+                                                  display->frameWidth, display->frameHeight));
+                if (display->getNumFrames() == 0) break;
+            }
+            display->tilesheet = sheet;
+            redrawFrame(*display);
+        }
+        animsBackedUp = true;
+    }
+    if (filterName == "NegativeFilter") {
+        forEachOpaquePixel([](int& r, int& g, int& b) {
+            r = 255 - r;
+            g = 255 - g;
+            b = 255 - b;
+        });
+    } else if (filterName == "TintFilter") {
+        tint = true;
+        double k = 1 - num(4);
+        for (const auto& [n, display] : animationMap) {
+            if (!display) continue;
+            display->tint = true;
+            display->redValue = std::min(num(1) + k, 1.0);
+            display->greenValue = std::min(num(2) + k, 1.0);
+            display->blueValue = std::min(num(3) + k, 1.0);
+            redrawFrame(*display);
+        }
+    } else if (filterName == "GrayscaleFilter") {
+        // A third of the sum keeps a grey pixel's brightness (100, 100, 100 stays 100).
+        forEachOpaquePixel([](int& r, int& g, int& b) {
+            int grey = std::clamp(static_cast<int>((r + g + b) / 3.0), 0, 255);
+            r = g = b = grey;
+        });
+    } else {
+        double m[20];
+        for (int i = 0; i < 20; ++i) m[i] = num(i + 1);
+        auto channel = [](double v) { return v > 254 ? 255 : v < 1 ? 0 : static_cast<int>(v); };
+        forEachOpaquePixel([&](int& r, int& g, int& b) {
+            double R = r, G = g, B = b;
+            r = channel(m[0] * R + m[1] * G + m[2] * B + m[4]);
+            g = channel(m[5] * R + m[6] * G + m[7] * B + m[9]);
+            b = channel(m[10] * R + m[11] * G + m[12] * B + m[14]);
+        });
+    }
+}
+
+void Actor::clearFilters() {
+    if (animsBackedUp) {
+        for (const auto& [n, backup] : backupAnimationMap) {
+            auto it = animationMap.find(n);
+            if (it == animationMap.end() || !it->second || !it->second->tilesheet) continue;
+            auto& display = *it->second;
+            display.tilesheet->image()->copyPixels(*backup, *backup->rect(), kit::Point(0, 0));
+            display.tint = false;
+            redrawFrame(display);
+        }
+    } else if (tint) {
+        for (const auto& [n, display] : animationMap) {
+            if (!display) continue;
+            display->tint = false;
+            redrawFrame(*display);
+        }
+    }
+}
+
+void Actor::setBlendMode(const rt::Value& blendMode) {
+    std::string text = rt::toText(blendMode);
+    for (const auto& [n, display] : animationMap) {
+        if (!display) continue;
+        display->blendName = text;
+        redrawFrame(*display);
+    }
+}
+
+void Actor::resetBlendMode() { setBlendMode(rt::Value("NORMAL")); }
+
+void Actor::enableActorDrawing() {
+    drawActor = true;
+    if (currAnimation) currAnimation->visible = true;
+    for (const auto& [n, display] : animationMap)
+        if (display) display->visible = true;
+}
+
+void Actor::disableActorDrawing() {
+    drawActor = false;
+    if (currAnimation) currAnimation->visible = false;
+    for (const auto& [n, display] : animationMap)
+        if (display) display->visible = false;
+}
+
+void Actor::drawImage(graphics::G& g) {
+    if (!currAnimation) return;
+    double px = g.x, py = g.y;
+    if (g.drawActor) {
+        px += Engine::cameraX;
+        py += Engine::cameraY;
+    }
+    // A turned actor's frame is drawn about its centre: move by the difference between the
+    // display transform and the transform turned about the frame's centre, whichever way it turns.
+    if (realAngle != 0) {
+        double scale = Engine::SCALE;
+        transformPoint->setTo(-cacheWidth * scale * 0.5, -cacheHeight * scale * 0.5);
+        drawMatrix->identity();
+        drawMatrix->translate(-transformPoint->x * scale, -transformPoint->y * scale);
+        drawMatrix->scale(realScaleX, realScaleY);
+        drawMatrix->rotate(realAngle * DEG_TO_RAD);
+        drawMatrix->translate(colX * scale, colY * scale);
+        px += transformMatrix->tx - drawMatrix->tx;
+        py += transformMatrix->ty - drawMatrix->ty;
+    }
+    currAnimation->draw(g, px, py, realAngle * DEG_TO_RAD, g.alpha);
+}
+
+std::shared_ptr<kit::BitmapData> Actor::getCurrentImage() {
+    return currAnimation ? currAnimation->getCurrentImage() : nullptr;
+}
+
+// ---- layers and screen anchoring ----
+// Actors anchored to the screen live on the HUD layer and ignore moves between scene layers.
+
+std::string Actor::getLayerName() const {
+    auto layer = engine ? engine->layers.get(layerID) : nullptr;
+    return layer ? layer->layerName : std::string();
+}
+
+int32_t Actor::getLayerOrder() const {
+    auto layer = engine ? engine->layers.get(layerID) : nullptr;
+    return layer ? layer->order : -1;
+}
+
+void Actor::moveToLayer(int32_t refType, const std::string& ref) {
+    if (!isHUD && engine) engine->moveToLayer(self(), refType, ref);
+}
+
+void Actor::bringToFront() {
+    if (!isHUD && engine) engine->bringToFront(self());
+}
+
+void Actor::bringForward() {
+    if (!isHUD && engine) engine->bringForward(self());
+}
+
+void Actor::sendToBack() {
+    if (!isHUD && engine) engine->sendToBack(self());
+}
+
+void Actor::sendBackward() {
+    if (!isHUD && engine) engine->sendBackward(self());
+}
+
+void Actor::anchorToScreen() {
+    if (physicsMode == 0 && body) body->setAlwaysActive(true);
+    isHUD = true;
+    if (engine) {
+        engine->removeActorFromLayer(self(), layerID);
+        engine->addHUDActor(self());
+        if (engine->hudLayer) engine->hudLayer->addChild(self());
+    }
+    updateMatrix = true;
+}
+
+void Actor::unanchorFromScreen() {
+    if (physicsMode == 0 && body) body->setAlwaysActive(alwaysSimulate);
+    isHUD = false;
+    if (engine) {
+        engine->removeHUDActor(self());
+        if (engine->hudLayer && parent() == engine->hudLayer.get()) engine->hudLayer->removeChild(self());
+        engine->moveActorToLayer(self(), layerID);
+    }
+    updateMatrix = true;
+}
+
+void Actor::makeAlwaysSimulate(bool alterBody) {
+    if (alwaysSimulate) return;
+    if (physicsMode == 0 && body && alterBody) body->setAlwaysActive(true);
+    alwaysSimulate = true;
+    if (engine) engine->addHUDActor(self());
+}
+
+void Actor::makeSometimesSimulate(bool alterBody) {
+    if (!alwaysSimulate) return;
+    if (physicsMode == 0 && body && alterBody) body->setAlwaysActive(false);
+    alwaysSimulate = false;
+    if (engine) engine->removeHUDActor(self());
+}
+
+void Actor::setIgnoreGravity(bool ignore) {
+    ignoreGravity = ignore;
+    if (physicsMode == 0 && body) body->setIgnoreGravity(ignore);
+}
+
+void Actor::moveToBottom() {
+    if (auto* p = parent()) p->setChildIndex(self(), 0);
+}
+
+void Actor::moveToTop() {
+    if (auto* p = parent()) p->setChildIndex(self(), p->numChildren() - 1);
+}
+
+void Actor::moveDown() {
+    auto* p = parent();
+    if (!p) return;
+    int i = p->getChildIndex(self());
+    if (i > 0) p->setChildIndex(self(), i - 1);
+}
+
+void Actor::moveUp() {
+    auto* p = parent();
+    if (!p) return;
+    int i = p->getChildIndex(self());
+    if (i < p->numChildren() - 1) p->setChildIndex(self(), i + 1);
+}
+
+int32_t Actor::getZIndex() const {
+    auto* p = parent();
+    return p ? p->getChildIndex(std::const_pointer_cast<Actor>(
+                   std::static_pointer_cast<const Actor>(shared_from_this())))
+             : -1;
+}
+
+void Actor::setZIndex(int32_t index) {
+    auto* p = parent();
+    if (!p) return;
+    int32_t i = std::min(index, p->numChildren() - 1);
+    p->setChildIndex(self(), std::max(0, i));
+}
+
+// ---- update cycle ----------------------------------------------------------------------------
+
+int32_t Actor::typeKey() const { return type ? type->ID : -1; }
+
+bool Actor::engineTableHas(const rt::IntMapRef& table) const {
+    if (!table || table->size() == 0) return false;
+    int32_t key = typeKey();
+    return (key != -1 && table->has(key)) || table->has(groupID + GROUP_OFFSET);
+}
+
+void Actor::innerUpdate(double elapsedTime, bool skipOwnPass) {
+    if (paused || isCamera || dying || dead || destroyed) return;
+    if (skipOwnPass && (isHUD || alwaysSimulate)) return;
+    if (!mouseOverListeners->empty()) {
+        bool over = isMouseOver();
+        if (mouseState <= 0 && over) {
+            mouseState = 1;
+        } else if (mouseState >= 1 && over) {
+            mouseState = 2;
+            if (Input::mousePressed)
+                mouseState = 3;
+            else if (Input::mouseDown)
+                mouseState = 4;
+            if (Input::mouseReleased) mouseState = 5;
+        } else if (mouseState > 0 && !over) {
+            mouseState = -1;
+        } else if (mouseState == -1 && !over) {
+            mouseState = 0;
+        }
+        rt::callListeners(mouseOverListeners, mouseState);
+    }
+    internalUpdate(elapsedTime, true);
+    if (physicsMode < 2) rt::callListeners(whenUpdatedListeners, elapsedTime);
+    if (positionListenerCount > 0 || (engine && engineTableHas(engine->typeGroupPositionListeners)))
+        checkScreenState();
+}
+
+void Actor::internalUpdate(double elapsedTime, bool animate) {
+    if (paused) return;
+    if (physicsMode > 0) {
+        if (physicsMode == 1 && !ignoreGravity && !isHUD && engine) {
+            xSpeed += engine->gravityX * elapsedTime * 0.001;
+            ySpeed += engine->gravityY * elapsedTime * 0.001;
+        }
+        if (xSpeed != 0 || ySpeed != 0) {
+            resetReal(realX, realY);
+            moveActorBy(elapsedTime * xSpeed * 0.01, elapsedTime * ySpeed * 0.01, &groupsToCollideWith);
+        }
+        if (rSpeed != 0) realAngle += elapsedTime * rSpeed * 0.001;
+        if (fixedRotation) {
+            realAngle = 0;
+            rSpeed = 0;
+        }
+    } else if (body) {
+        const P2Vec2& p = body->getPosition();
+        realX = p.x * Engine::physicsScale;
+        realY = p.y * Engine::physicsScale;
+        resetReal(realX, realY);
+        realAngle = body->getAngle() * RAD_TO_DEG;
+    }
+    if (realX != lastX || realY != lastY || realAngle != lastAngle || realScaleX != lastScale->x ||
+        realScaleY != lastScale->y)
+        updateMatrix = true;
+    lastX = realX;
+    lastY = realY;
+    lastAngle = realAngle;
+    lastScale->x = realScaleX;
+    lastScale->y = realScaleY;
+    if (animate && currAnimation) currAnimation->update(elapsedTime);
+    updateTweenProperties();
+}
+
+void Actor::updateTweenProperties() {
+    // The body's fixtures keep the size they were built with: following the actor's scale belongs
+    // to the body's physics operations, which are not part of the actor yet.
+    if (activePositionTweens > 0 && activeAngleTweens > 0) {
+        if (physicsMode != 0) {
+            moveActorBy(tweenLoc->x - getX(false), tweenLoc->y - getY(false), &groupsToCollideWith);
+            setAngle(tweenAngle->angle, false);
+            updateMatrix = true;
+        } else if (body) {
+            realX = tweenLoc->x;
+            realY = tweenLoc->y;
+            realAngle = tweenAngle->angle;
+            dummy = P2Vec2(toPhysical(realX + floorInt(cacheWidth * 0.5) + currOffset->x),
+                           toPhysical(realY + floorInt(cacheHeight * 0.5) + currOffset->y));
+            body->setPositionAndAngle(dummy, realAngle * DEG_TO_RAD);
+            updateMatrix = true;
+        }
+        return;
+    }
+    if (activePositionTweens > 0) {
+        if (physicsMode == 0) {
+            setX(tweenLoc->x);
+            setY(tweenLoc->y);
+        } else {
+            moveActorBy(tweenLoc->x - getX(false), tweenLoc->y - getY(false), &groupsToCollideWith);
+            updateMatrix = true;
+        }
+    }
+    if (activeAngleTweens > 0) setAngle(tweenAngle->angle, false);
+}
+
+void Actor::updateDrawingMatrix() {
+    if (paused) return;
+    if (smoothMove) {
+        if (!firstMove) {
+            drawX = realX;
+            drawY = realY;
+            firstMove = true;
+        }
+        moveXDistance = realX - drawX;
+        moveYDistance = realY - drawY;
+        auto glide = [&](double d, double p, double r) {
+            if (d > minMove) {
+                if (minMove < d * moveMultiplier) return d > maxMove ? r : p + d * moveMultiplier;
+                return p + minMove;
+            }
+            if (d < -minMove) {
+                if (-minMove > d * moveMultiplier) return d < -maxMove ? r : p + d * moveMultiplier;
+                return p - minMove;
+            }
+            return r;
+        };
+        drawX = glide(moveXDistance, drawX, realX);
+        drawY = glide(moveYDistance, drawY, realY);
+    } else if (physicsMode == 0 && body) {
+        drawX = body->getPosition().x * Engine::physicsScale;
+        drawY = body->getPosition().y * Engine::physicsScale;
+    } else {
+        drawX = realX;
+        drawY = realY;
+    }
+    double scale = Engine::SCALE;
+    transformPoint->x = currOrigin->x - cacheWidth * scale * 0.5;
+    transformPoint->y = currOrigin->y - cacheHeight * scale * 0.5;
+    transformMatrix->identity();
+    transformMatrix->translate(-transformPoint->x * scale, -transformPoint->y * scale);
+    transformMatrix->scale(realScaleX, realScaleY);
+    if (realAngle != 0) transformMatrix->rotate(realAngle * DEG_TO_RAD);
+    double dx = drawX, dy = drawY;
+    if (engine_link::pixelsnap()) {
+        dx = wholePixel(dx);
+        dy = wholePixel(dy);
+    }
+    transformMatrix->translate(dx * scale, dy * scale);
+    if (!transformObj) transformObj = transform();
+    transformObj->setMatrix(transformMatrix);
+}
+
+void Actor::checkScreenState() {
+    bool on = isOnScreen();
+    bool inScene = on || isInScene();
+    bool enteredScreen = on && !lastScreenState;
+    bool exitedScreen = !on && lastScreenState;
+    bool enteredScene = inScene && !lastSceneState;
+    bool exitedScene = !inScene && lastSceneState;
+    rt::callListeners(positionListeners, enteredScreen, exitedScreen, enteredScene, exitedScene);
+    if (engine && engine->typeGroupPositionListeners) {
+        rt::Value me(self());
+        auto callTable = [&](int32_t key) {
+            if (rt::ListRef list = engine->typeGroupPositionListeners->get(key).as<rt::List>())
+                rt::callListeners(list, me, enteredScreen, exitedScreen, enteredScene, exitedScene);
+        };
+        callTable(groupID + GROUP_OFFSET);
+        if (typeID != -1) callTable(typeID);
+    }
+    lastScreenState = on;
+    lastSceneState = inScene;
+}
+
+bool Actor::isOnScreen() {
+    if (physicsMode == 0 && body && !body->isActive()) return false;
+    double cx = -Engine::cameraX / Engine::SCALE, cy = -Engine::cameraY / Engine::SCALE;
+    double px = getX(true), py = getY(true);
+    return px >= cx - Engine::paddingLeft && py >= cy - Engine::paddingTop &&
+           px < Engine::screenWidth + cx + Engine::paddingRight && py < Engine::screenHeight + cy + Engine::paddingBottom;
+}
+
+bool Actor::isInScene() {
+    if (physicsMode == 0 && body && !body->isActive()) return false;
+    double px = getX(true), py = getY(true);
+    return px >= 0 && py >= 0 && px < Engine::sceneWidth && py < Engine::sceneHeight;
+}
+
+// ---- position and tweens ---------------------------------------------------------------------
+
+double Actor::getX(bool whole) const {
+    double v;
+    if (Engine::NO_PHYSICS || physicsMode > 0 || !body)
+        v = realX - floorInt(cacheWidth * 0.5) - currOffset->x;
+    else if (isRegion || isTerrainRegion)
+        v = toPixels(body->getPosition().x) - cacheWidth * 0.5;
+    else
+        v = body->getPosition().x * Engine::physicsScale - floorInt(cacheWidth * 0.5) - currOffset->x;
+    return whole ? wholePixel(v) : v;
+}
+
+double Actor::getY(bool whole) const {
+    double v;
+    if (Engine::NO_PHYSICS || physicsMode > 0 || !body)
+        v = realY - floorInt(cacheHeight * 0.5) - currOffset->y;
+    else if (isRegion || isTerrainRegion)
+        v = toPixels(body->getPosition().y) - cacheHeight * 0.5;
+    else
+        v = body->getPosition().y * Engine::physicsScale - floorInt(cacheHeight * 0.5) - currOffset->y;
+    return whole ? wholePixel(v) : v;
+}
+
+double Actor::getXCenter() const {
+    if (physicsMode != 0 || !body) return realX - currOffset->x;
+    return std::floor(toPixels(body->getWorldCenter().x) - currOffset->x + 0.5);
+}
+
+double Actor::getYCenter() const {
+    if (physicsMode != 0 || !body) return realY - currOffset->y;
+    return std::floor(toPixels(body->getWorldCenter().y) - currOffset->y + 0.5);
+}
+
+double Actor::getScreenX() const { return isHUD ? getX(true) : getX(true) + Engine::cameraX / Engine::SCALE; }
+double Actor::getScreenY() const { return isHUD ? getY(true) : getY(true) + Engine::cameraY / Engine::SCALE; }
+
+void Actor::setX(double x, bool resetSpeed, bool noCollision) {
+    if (physicsMode == 1) {
+        bool collide = !noCollision && continuousCollision;
+        moveActorBy(x + floorInt(cacheWidth * 0.5) + currOffset->x - realX, 0,
+                    collide ? &groupsToCollideWith : nullptr, false);
+    } else if (physicsMode == 2 || !body) {
+        resetReal(x + floorInt(cacheWidth * 0.5) + currOffset->x, realY);
+    } else {
+        double px = (isRegion || isTerrainRegion) ? x : x + floorInt(cacheWidth * 0.5) + currOffset->x;
+        dummy = P2Vec2(toPhysical(px), body->getPosition().y);
+        body->setPosition(dummy);
+        if (resetSpeed) body->setLinearVelocity(zero);
+    }
+    updateMatrix = true;
+    if (snapOnSet) {
+        drawX = realX;
+        drawY = realY;
+    }
+}
+
+void Actor::setY(double y, bool resetSpeed, bool noCollision) {
+    if (physicsMode == 1) {
+        bool collide = !noCollision && continuousCollision;
+        moveActorBy(0, y + floorInt(cacheHeight * 0.5) + currOffset->y - realY,
+                    collide ? &groupsToCollideWith : nullptr, false);
+    } else if (physicsMode == 2 || !body) {
+        resetReal(realX, y + floorInt(cacheHeight * 0.5) + currOffset->y);
+    } else {
+        double py = (isRegion || isTerrainRegion) ? y : y + floorInt(cacheHeight * 0.5) + currOffset->y;
+        dummy = P2Vec2(body->getPosition().x, toPhysical(py));
+        body->setPosition(dummy);
+        if (resetSpeed) body->setLinearVelocity(zero);
+    }
+    updateMatrix = true;
+    if (snapOnSet) {
+        drawX = realX;
+        drawY = realY;
+    }
+}
+
+void Actor::setLocation(double x, double y) {
+    realX = x;
+    realY = y;
+    setX(x, false, true);
+    setY(y, false, true);
+}
+
+void Actor::follow(const std::shared_ptr<Actor>& other) {
+    if (!other) return;
+    if (physicsMode > 0 || !body || !other->body)
+        moveActorBy(other->getXCenter() - realX, other->getYCenter() - realY, nullptr, false);
+    else
+        body->setPosition(other->body->getWorldCenter());
+}
+
+void Actor::followWithOffset(const std::shared_ptr<Actor>& other, int32_t offsetX, int32_t offsetY) {
+    if (!other) return;
+    if (physicsMode == 0 && body && other->body) {
+        const P2Vec2& c = other->body->getWorldCenter();
+        body->setPosition(P2Vec2(c.x + toPhysical(offsetX), c.y + toPhysical(offsetY)));
+    } else {
+        moveActorBy(other->getXCenter() + offsetX - realX, other->getYCenter() + offsetY - realY, nullptr, false);
+    }
+}
+
+void Actor::setOriginPoint(int32_t x, int32_t y) {
+    bool physical = physicsMode == 0 && body;
+    P2Vec2 pos = physical ? body->getPosition() : P2Vec2(toPhysical(realX), toPhysical(realY));
+    double oldX = currOffset->x, oldY = currOffset->y;
+    double a = getAngle();
+    bool rotated = static_cast<int64_t>(a * RAD_TO_DEG) != 0;
+    int32_t newOffX = static_cast<int32_t>(x - cacheWidth * 0.5);
+    int32_t newOffY = static_cast<int32_t>(y - cacheHeight * 0.5);
+    bool changed = static_cast<int32_t>(currOffset->x) != newOffX || static_cast<int32_t>(currOffset->y) != newOffY;
+    if (changed && rotated) {
+        double oldAngle = std::atan2(-currOffset->y, -currOffset->x) + a;
+        double newAngle = std::atan2(-static_cast<double>(newOffY), -static_cast<double>(newOffX)) + a;
+        double oldDist = std::sqrt(currOffset->x * currOffset->x + currOffset->y * currOffset->y);
+        double newDist = std::sqrt(double(newOffX) * newOffX + double(newOffY) * newOffY);
+        double opx = std::floor(std::cos(oldAngle) * oldDist + currOrigin->x + 0.5);
+        double opy = std::floor(std::sin(oldAngle) * oldDist + currOrigin->y + 0.5);
+        double npx = std::floor(std::cos(newAngle) * newDist + x + 0.5);
+        double npy = std::floor(std::sin(newAngle) * newDist + y + 0.5);
+        pos.x += toPhysical(opx - npx);
+        pos.y += toPhysical(opy - npy);
+    }
+    currOrigin->setTo(x, y);
+    currOffset->setTo(newOffX, newOffY);
+    originX = newOffX;
+    originY = newOffY;
+    pos.x += toPhysical(currOffset->x - oldX);
+    pos.y += toPhysical(currOffset->y - oldY);
+    if (physical) {
+        body->setPosition(pos);
+    } else {
+        realX = toPixels(pos.x);
+        realY = toPixels(pos.y);
+    }
+    resetOrigin = true;
+}
+
+double Actor::getAngle() const {
+    if (physicsMode > 0 || !body) return realAngle * DEG_TO_RAD;
+    return body->getAngle();
+}
+
+double Actor::getAngleInDegrees() const {
+    if (physicsMode > 0 || !body) return realAngle;
+    return body->getAngle() * RAD_TO_DEG;
+}
+
+void Actor::setAngle(double angle, bool inRadians) {
+    if (physicsMode > 0 || !body)
+        realAngle = inRadians ? angle * RAD_TO_DEG : angle;
+    else
+        body->setAngle(inRadians ? angle : angle * DEG_TO_RAD);
+    updateMatrix = true;
+}
+
+void Actor::rotate(double angle, bool inRadians) {
+    if (physicsMode > 0 || !body)
+        realAngle += inRadians ? angle * RAD_TO_DEG : angle;
+    else
+        body->setAngle(body->getAngle() + (inRadians ? angle : angle * DEG_TO_RAD));
+}
+
+void Actor::tweenerUnloadForTarget(const rt::Ref& target) {
+    if (kit::Tweener::isTweening(target)) kit::Tweener::unloadTarget(target);
+}
+
+void Actor::cancelTweens() {
+    kit::Tweener::stop(self(), rt::List::make({rt::Value("alpha"), rt::Value("realScaleX"), rt::Value("realScaleY")}));
+    kit::Tweener::stop(tweenAngle);
+    kit::Tweener::stop(tweenLoc);
+    activeAngleTweens = 0;
+    activePositionTweens = 0;
+    tweenerUnloadForTarget(self());
+    tweenerUnloadForTarget(tweenAngle);
+    tweenerUnloadForTarget(tweenLoc);
+}
+
+void Actor::fadeTo(double value, double duration, const rt::Value& easing) {
+    kit::Tweener::tween(self(), duration, {{"alpha", value}})->ease(easingOf(easing));
+}
+
+void Actor::growTo(double scaleX, double scaleY, double duration, const rt::Value& easing) {
+    kit::Tweener::tween(self(), duration, {{"realScaleX", scaleX}, {"realScaleY", scaleY}})->ease(easingOf(easing));
+}
+
+void Actor::spinTo(double angle, double duration, const rt::Value& easing) {
+    tweenAngle->angle = realAngle;
+    // The tween kit ends a replaced tween without completing it: count it as cancelled, so that
+    // every started angle tween either completes or is cancelled.
+    if (kit::Tweener::isTweening(tweenAngle)) {
+        kit::Tweener::stop(tweenAngle);
+        activeAngleTweens = 0;
+    }
+    ++activeAngleTweens;
+    std::weak_ptr<Actor> weak = self();
+    kit::Tweener::tween(tweenAngle, duration, {{"angle", angle}})
+        ->ease(easingOf(easing))
+        ->onComplete(rt::fn([weak] {
+            if (auto a = weak.lock()) a->onTweenAngleComplete();
+        }));
+}
+
+void Actor::moveTo(double x, double y, double duration, const rt::Value& easing) {
+    tweenLoc->setTo(getX(false), getY(false));
+    // As for angles: a replaced position tween counts as cancelled.
+    if (kit::Tweener::isTweening(tweenLoc)) {
+        kit::Tweener::stop(tweenLoc);
+        activePositionTweens = 0;
+    }
+    ++activePositionTweens;
+    std::weak_ptr<Actor> weak = self();
+    kit::Tweener::tween(tweenLoc, duration, {{"x", x}, {"y", y}})
+        ->ease(easingOf(easing))
+        ->onComplete(rt::fn([weak] {
+            if (auto a = weak.lock()) a->onTweenPositionComplete();
+        }));
+}
+
+void Actor::spinBy(double angle, double duration, const rt::Value& easing) {
+    spinTo(realAngle + angle, duration, easing);
+}
+
+void Actor::moveBy(double dx, double dy, double duration, const rt::Value& easing) {
+    moveTo(getX(false) + dx, getY(false) + dy, duration, easing);
+}
+
+void Actor::onTweenPositionComplete() {
+    updateTweenProperties();
+    if (activePositionTweens > 0) --activePositionTweens;
+    resetReal(realX, realY);
+}
+
+void Actor::onTweenAngleComplete() {
+    updateTweenProperties();
+    if (activeAngleTweens > 0) --activeAngleTweens;
+}
+
+// ---- listeners, behaviours, values and death -------------------------------------------------
+
+int32_t Actor::getGroupID() const { return (physicsMode <= 0 && body) ? body->groupID : groupID; }
+
+Actor::ActorTypeRef Actor::getType() const {
+    if (typeID == -1 || !Data::instance) return nullptr;
+    return std::dynamic_pointer_cast<actor::ActorType>(Data::get()->resource(typeID));
+}
+
+// Actors without a type (the engine's camera and terrain) cannot be paused.
+bool Actor::isPausable() const {
+    auto t = getType();
+    return t && t->pausable;
+}
+
+void Actor::pause() {
+    if (!isPausable()) return;
+    kit::Tweener::pause(self());
+    kit::Tweener::pause(tweenAngle);
+    kit::Tweener::pause(tweenLoc);
+    paused = true;
+    if (physicsMode == 0 && body) body->setPaused(true);
+}
+
+void Actor::unpause() {
+    if (!isPausable()) return;
+    kit::Tweener::resume(self());
+    kit::Tweener::resume(tweenAngle);
+    kit::Tweener::resume(tweenLoc);
+    paused = false;
+    if (physicsMode == 0 && body) body->setPaused(false);
+}
+
+std::shared_ptr<actor::Group> Actor::getGroup() const {
+    if (!engine) return nullptr;
+    return engine->groups.get(getGroupID());
+}
+
+std::string Actor::toString() const { return "[Actor " + std::to_string(ID) + "," + name + "]"; }
+
+void Actor::registerListener(const rt::ListRef& list, const rt::Value& listener) {
+    if (!list || !allListenerReferences) return;
+    int i = allListenerReferences->indexOf(rt::Value(list));
+    rt::ListRef entry;
+    if (i < 0) {
+        allListenerReferences->push(rt::Value(list));
+        entry = rt::List::make();
+        allListeners->set(allListenerReferences->size() - 1, rt::Value(entry));
+    } else {
+        entry = allListeners->get(i).as<rt::List>();
+        if (!entry) {
+            entry = rt::List::make();
+            allListeners->set(i, rt::Value(entry));
+        }
+    }
+    entry->push(listener);
+}
+
+void Actor::removeAllListeners() {
+    if (!allListenerReferences) return;
+    int n = allListenerReferences->size();
+    for (int i = 0; i < n; ++i) {
+        rt::ListRef list = allListenerReferences->get(i).as<rt::List>();
+        rt::ListRef recorded = allListeners->get(i).as<rt::List>();
+        if (!list || !recorded) continue;
+        for (const auto& listener : recorded->items())
+            for (int j = list->size() - 1; j >= 0; --j)
+                if (rt::dynEquals(list->at(j), listener)) list->removeAt(j);
+    }
+    allListenerReferences->clear();
+}
+
+void Actor::resetListeners() {
+    if (allListeners) allListeners->clear();
+    for (const auto& list : {allListenerReferences, whenUpdatedListeners, whenDrawingListeners, whenKilledListeners,
+                             mouseOverListeners, positionListeners, collisionListeners})
+        if (list) list->clear();
+    positionListenerCount = 0;
+    collisionListenerCount = 0;
+}
+
+void Actor::initScripts() {
+    if (physicsMode == 2) {
+        handlesCollisions = false;
+        return;
+    }
+    handlesCollisions = true;
+    if (behaviors) behaviors->initScripts();
+    // The created listeners, by the listener call rule; a failing one is traced as the actor's.
+    rt::ListRef list = whenCreatedListeners;
+    if (!list) return;
+    rt::Value arg(list);
+    int i = 0;
+    while (i < list->size()) {
+        rt::Value listener = list->at(i);
+        if (const rt::Function* f = listener.ptr<rt::Function>()) {
+            try {
+                f->call(std::span<const rt::Value>(&arg, 1));
+            } catch (const rt::TextError& e) {
+                rt::trace("Actor", 923, e.text());
+            }
+        }
+        if (i < list->size() && rt::dynEquals(list->at(i), listener)) ++i;
+        else if (list->contains(listener)) ++i;
+    }
+}
+
+void Actor::addBehavior(const std::shared_ptr<behavior::Behavior>& b) {
+    if (behaviors) behaviors->add(b);
+}
+bool Actor::hasBehavior(const std::string& n) const { return behaviors && behaviors->hasBehavior(n); }
+void Actor::enableBehavior(const std::string& n) {
+    if (behaviors) behaviors->enableBehavior(n);
+}
+void Actor::disableBehavior(const std::string& n) {
+    if (behaviors) behaviors->disableBehavior(n);
+}
+bool Actor::isBehaviorEnabled(const std::string& n) const { return behaviors && behaviors->isBehaviorEnabled(n); }
+
+void Actor::enableAllBehaviors() {
+    if (!behaviors || !behaviors->behaviors) return;
+    for (const auto& behavior : *behaviors->behaviors)
+        if (behavior) behavior->enabled = true;
+}
+
+rt::Value Actor::getValue(const std::string& behaviorName, const std::string& attributeName) {
+    return behaviors ? behaviors->getAttribute(behaviorName, attributeName) : rt::Value();
+}
+
+void Actor::setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Value& value) {
+    if (behaviors) behaviors->setAttribute(behaviorName, attributeName, value);
+}
+
+rt::Value Actor::shout(const std::string& message, const rt::ListRef& args) {
+    return behaviors ? behaviors->call(message, args) : rt::Value();
+}
+
+rt::Value Actor::say(const std::string& behaviorName, const std::string& message, const rt::ListRef& args) {
+    return behaviors ? behaviors->call2(behaviorName, message, args) : rt::Value();
+}
+
+void Actor::setActorValue(const std::string& n, const rt::Value& value) {
+    if (registry) registry->set(n, value);
+}
+
+rt::Value Actor::getActorValue(const std::string& n) const { return registry ? registry->get(n) : rt::Value(); }
+
+rt::Value Actor::hasActorValue(const std::string& n) const {
+    if (!registry) return rt::Value();
+    return rt::Value(!registry->get(n).isNull());
+}
+
+bool Actor::isMouseOver() {
+    double scale = Engine::SCALE;
+    double mx, my;
+    if (isHUD && engine && engine->hudLayer) {
+        mx = (Input::mouseX - engine->hudLayer->x) / scale;
+        my = (Input::mouseY - engine->hudLayer->y) / scale;
+    } else {
+        double sfx = 1, sfy = 1;
+        if (engine)
+            if (auto layer = engine->layers.get(layerID)) {
+                sfx = layer->scrollFactorX;
+                sfy = layer->scrollFactorY;
+            }
+        mx = (Input::mouseX - sfx * Engine::cameraX) / scale;
+        my = (Input::mouseY - sfy * Engine::cameraY) / scale;
+    }
+    double sx = scaleX, sy = scaleY;
+    double hw = std::floor(cacheWidth * 0.5), hh = std::floor(cacheHeight * 0.5);
+    double left = colX - hw * (sx - 1), top = colY - hh * (sy - 1);
+    double width = cacheWidth + 2 * hw * (sx - 1), height = cacheHeight + 2 * hh * (sy - 1);
+    if (rotation != 0) {
+        double px = sx * currOrigin->x + left, py = sy * currOrigin->y + top;
+        double a = -rotation * DEG_TO_RAD;
+        double dx = mx - px, dy = my - py;
+        mx = px + dx * std::cos(a) - dy * std::sin(a);
+        my = py + dx * std::sin(a) + dy * std::cos(a);
+    }
+    if (isHUD && engine && !engine->isHUDZoomable) {
+        double z = engine->zoomMultiplier;
+        left /= z;
+        top /= z;
+        width /= z;
+        height /= z;
+    }
+    return left <= mx && mx < left + width && top <= my && my < top + height;
+}
+
+bool Actor::isMouseHover() { return isMouseOver() && Input::mouseUp; }
+bool Actor::isMouseDown() { return isMouseOver() && Input::mouseDown; }
+bool Actor::isMousePressed() { return isMouseOver() && Input::mousePressed; }
+bool Actor::isMouseReleased() { return isMouseOver() && Input::mouseReleased; }
+
+void Actor::die() {
+    dying = true;
+    rt::ListRef typeList, groupList;
+    if (engine && engine->whenTypeGroupDiesListeners) {
+        if (auto t = getType()) typeList = engine->whenTypeGroupDiesListeners->get(rt::Value(t)).as<rt::List>();
+        if (auto g = getGroup()) groupList = engine->whenTypeGroupDiesListeners->get(rt::Value(g)).as<rt::List>();
+    }
+    rt::callListeners(whenKilledListeners);
+    rt::Value me(self());
+    rt::callListeners(typeList, me);
+    rt::callListeners(groupList, me);
+    removeAllListeners();
+}
+
+void Actor::destroy() {
+    if (destroyed) return;
+    destroyed = true;
+    for (const auto& [n, display] : animationMap)
+        if (display) display->visible = false;
+    Utils::removeAllChildren(std::static_pointer_cast<kit::DisplayObjectContainer>(self()));
+    if (body && physicsMode == 0) {
+        endContacts(body);
+        if (auto* world = body->getWorld()) world->destroyBody(body);
+    }
+    cancelTweens();
+    lastCollided = {};
+    shapeMap.clear();
+    maskMap.clear();
+    originMap.clear();
+    defaultAnim.clear();
+    animationMap.clear();
+    currAnimation = nullptr;
+    currOffset = std::make_shared<kit::Point>();
+    currOrigin = std::make_shared<kit::Point>();
+    body = nullptr;
+    sprite = nullptr;
+    transformPoint = std::make_shared<kit::Point>();
+    transformMatrix = std::make_shared<kit::Matrix>();
+    whenCreatedListeners = whenUpdatedListeners = whenDrawingListeners = whenKilledListeners = mouseOverListeners =
+        positionListeners = collisionListeners = rt::List::make();
+    allListeners = rt::IntMap::make();
+    allListenerReferences = rt::List::make();
+    registry = nullptr;
+    contactCount = collisionsCount = positionListenerCount = collisionListenerCount = 0;
+    if (bodyDef) bodyDef->userData = nullptr;
+    bodyDef = nullptr;
+    if (behaviors) behaviors->destroy();
+    // The manager is let go, so that messages and values after destruction answer none.
+    behaviors = nullptr;
+}
+
+// ---- physics body ----------------------------------------------------------------------------
+
+void Actor::initFromBody(const BodyDefRef& def) {
+    if (!def || !engine || !engine->world) return;
+    def->allowSleep = false;
+    def->userData = this;
+    bodyDef = def;
+    body = engine->world->createBody(*def);
+}
+
+void Actor::initBody(int32_t gid, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
+                     const ActorShape& shape) {
+    if (!engine || !engine->world) return;
+    auto def = std::make_shared<P2BodyDef>();
+    def->groupID = gid;
+    def->position = P2Vec2(toPhysical(x), toPhysical(y));
+    def->angle = 0;
+    def->fixedRotation = !canRotate;
+    def->allowSleep = false;
+    def->type = isStationary ? P2Body::p2_staticBody : isKinematic ? P2Body::p2_kinematicBody : P2Body::p2_dynamicBody;
+    def->userData = this;
+    body = engine->world->createBody(*def);
+    auto addFixture = [&](const P2Shape& s, bool sensor, int32_t fixtureGroup) {
+        P2FixtureDef fd;
+        fd.shape = &s;
+        fd.friction = 1.0;
+        fd.density = 0.1;
+        fd.restitution = 0;
+        fd.isSensor = sensor;
+        fd.groupID = fixtureGroup;
+        fd.userData = this;
+        body->createFixture(fd);
+    };
+    if (auto* list = std::get_if<std::vector<std::shared_ptr<const P2Shape>>>(&shape)) {
+        for (const auto& s : *list)
+            if (s) addFixture(*s, false, GameModel::TERRAIN_ID);
+    } else if (auto* one = std::get_if<std::shared_ptr<const P2Shape>>(&shape)) {
+        if (*one) addFixture(**one, isSensor, GameModel::INHERIT_ID);
+    }
+    bodyDef = def;
+}
+
+// ---- movement --------------------------------------------------------------------------------
+
+void Actor::resetReal(double x, double y) {
+    realX = x;
+    realY = y;
+    colX = x - floorInt(cacheWidth * 0.5) - currOffset->x;
+    colY = y - floorInt(cacheHeight * 0.5) - currOffset->y;
+}
+
+void Actor::moveActorBy(double dx, double dy, const std::vector<int32_t>* groups, bool sweep) {
+    if (dx == 0 && dy == 0) return;
+    realX += dx;
+    realY += dy;
+    resetReal(realX, realY);
+}
+
+Actor::MaskRef Actor::set_shape(const MaskRef& mask) {
+    if (mask != _mask) _mask = mask;
+    return _mask;
+}
+
+// ---- reflection ------------------------------------------------------------------------------
 
 RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("ID", &Actor::ID);
@@ -9,6 +1410,139 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("typeID", &Actor::typeID);
     c.field("dead", &Actor::dead);
     c.field("recycled", &Actor::recycled);
+    c.field("handlesCollisions", &Actor::handlesCollisions);
+    c.field("smoothMove", &Actor::smoothMove);
+    c.field("drawX", &Actor::drawX);
+    c.field("drawY", &Actor::drawY);
+    c.field("colX", &Actor::colX);
+    c.field("colY", &Actor::colY);
+    c.field("currOffset", &Actor::currOffset);
+    c.field("realX", &Actor::realX);
+    c.field("realY", &Actor::realY);
+    c.field("realAngle", &Actor::realAngle);
+    c.field("realScaleX", &Actor::realScaleX);
+    c.field("realScaleY", &Actor::realScaleY);
+    c.field("xSpeed", &Actor::xSpeed);
+    c.field("ySpeed", &Actor::ySpeed);
+    c.field("rSpeed", &Actor::rSpeed);
+    c.field("physicsMode", &Actor::physicsMode);
+    c.field("cacheWidth", &Actor::cacheWidth);
+    c.field("cacheHeight", &Actor::cacheHeight);
+    c.field("currAnimationName", &Actor::currAnimationName);
+    c.field("registry", &Actor::registry);
+    c.field("whenCreatedListeners", &Actor::whenCreatedListeners);
+    c.field("whenUpdatedListeners", &Actor::whenUpdatedListeners);
+    c.field("whenDrawingListeners", &Actor::whenDrawingListeners);
+    c.field("whenKilledListeners", &Actor::whenKilledListeners);
+    c.field("mouseOverListeners", &Actor::mouseOverListeners);
+    c.field("positionListeners", &Actor::positionListeners);
+    c.field("collisionListeners", &Actor::collisionListeners);
+    c.field("positionListenerCount", &Actor::positionListenerCount);
+    c.field("collisionListenerCount", &Actor::collisionListenerCount);
+    c.field("activePositionTweens", &Actor::activePositionTweens);
+    c.field("activeAngleTweens", &Actor::activeAngleTweens);
+    c.method("getID", &Actor::getID);
+    c.method("getName", &Actor::getName);
+    c.method("getGroupID", &Actor::getGroupID);
+    c.method("getAnimation", &Actor::getAnimation);
+    c.method("setAnimation", &Actor::setAnimation);
+    c.method("switchAnimation", &Actor::switchAnimation);
+    c.method("switchToDefaultAnimation", &Actor::switchToDefaultAnimation);
+    c.method("isAnimationPlaying", &Actor::isAnimationPlaying);
+    c.method("getCurrentFrame", &Actor::getCurrentFrame);
+    c.method("setCurrentFrame", &Actor::setCurrentFrame);
+    c.method("getNumFrames", &Actor::getNumFrames);
+    c.method("getX", &Actor::getX);
+    c.method("getY", &Actor::getY);
+    c.method("getXCenter", &Actor::getXCenter);
+    c.method("getYCenter", &Actor::getYCenter);
+    c.method("getScreenX", &Actor::getScreenX);
+    c.method("getScreenY", &Actor::getScreenY);
+    c.method("getWidth", &Actor::getWidth);
+    c.method("getHeight", &Actor::getHeight);
+    c.method("setX", &Actor::setX);
+    c.method("setY", &Actor::setY);
+    c.method("setLocation", &Actor::setLocation);
+    c.method("follow", &Actor::follow);
+    c.method("followWithOffset", &Actor::followWithOffset);
+    c.method("setOriginPoint", &Actor::setOriginPoint);
+    c.method("getAngle", &Actor::getAngle);
+    c.method("getAngleInDegrees", &Actor::getAngleInDegrees);
+    c.method("setAngle", &Actor::setAngle);
+    c.method("rotate", &Actor::rotate);
+    c.method("enableSmoothMotion", &Actor::enableSmoothMotion);
+    c.method("cancelTweens", &Actor::cancelTweens);
+    c.method("fadeTo", &Actor::fadeTo);
+    c.method("growTo", &Actor::growTo);
+    c.method("spinTo", &Actor::spinTo);
+    c.method("spinBy", &Actor::spinBy);
+    c.method("moveTo", &Actor::moveTo);
+    c.method("moveBy", &Actor::moveBy);
+    c.method("setFilter", &Actor::setFilter);
+    c.method("clearFilters", &Actor::clearFilters);
+    c.method("setBlendMode", &Actor::setBlendMode);
+    c.method("resetBlendMode", &Actor::resetBlendMode);
+    c.method("enableActorDrawing", &Actor::enableActorDrawing);
+    c.method("disableActorDrawing", &Actor::disableActorDrawing);
+    c.method("drawsImage", &Actor::drawsImage);
+    c.method("getCurrentImage", &Actor::getCurrentImage);
+    c.method("moveToBottom", &Actor::moveToBottom);
+    c.method("getLayerName", &Actor::getLayerName);
+    c.method("getLayerOrder", &Actor::getLayerOrder);
+    c.method("moveToLayer", &Actor::moveToLayer);
+    c.method("bringToFront", &Actor::bringToFront);
+    c.method("bringForward", &Actor::bringForward);
+    c.method("sendToBack", &Actor::sendToBack);
+    c.method("sendBackward", &Actor::sendBackward);
+    c.method("anchorToScreen", &Actor::anchorToScreen);
+    c.method("unanchorFromScreen", &Actor::unanchorFromScreen);
+    c.method("isAnchoredToScreen", &Actor::isAnchoredToScreen);
+    c.method("makeAlwaysSimulate", &Actor::makeAlwaysSimulate);
+    c.method("makeSometimesSimulate", &Actor::makeSometimesSimulate);
+    c.method("alwaysSimulates", &Actor::alwaysSimulates);
+    c.method("setIgnoreGravity", &Actor::setIgnoreGravity);
+    c.method("moveToTop", &Actor::moveToTop);
+    c.method("moveDown", &Actor::moveDown);
+    c.method("moveUp", &Actor::moveUp);
+    c.method("getZIndex", &Actor::getZIndex);
+    c.method("setZIndex", &Actor::setZIndex);
+    c.method("getLayerID", &Actor::getLayerID);
+    c.method("isPausable", &Actor::isPausable);
+    c.method("isPaused", &Actor::isPaused);
+    c.method("pause", &Actor::pause);
+    c.method("unpause", &Actor::unpause);
+    c.method("getGroup", &Actor::getGroup);
+    c.method("getIsRegion", &Actor::getIsRegion);
+    c.method("getIsTerrainRegion", &Actor::getIsTerrainRegion);
+    c.method("isMouseOver", &Actor::isMouseOver);
+    c.method("isMouseHover", &Actor::isMouseHover);
+    c.method("isMouseDown", &Actor::isMouseDown);
+    c.method("isMousePressed", &Actor::isMousePressed);
+    c.method("isMouseReleased", &Actor::isMouseReleased);
+    c.method("hasBehavior", &Actor::hasBehavior);
+    c.method("enableBehavior", &Actor::enableBehavior);
+    c.method("disableBehavior", &Actor::disableBehavior);
+    c.method("isBehaviorEnabled", &Actor::isBehaviorEnabled);
+    c.method("enableAllBehaviors", &Actor::enableAllBehaviors);
+    c.method("getValue", &Actor::getValue);
+    c.method("setValue", &Actor::setValue);
+    c.method("shout", &Actor::shout);
+    c.method("say", &Actor::say);
+    c.method("setActorValue", &Actor::setActorValue);
+    c.method("getActorValue", &Actor::getActorValue);
+    c.method("hasActorValue", &Actor::hasActorValue);
+    c.method("registerListener", &Actor::registerListener);
+    c.method("removeAllListeners", &Actor::removeAllListeners);
+    c.method("die", &Actor::die);
+    c.method("isDying", &Actor::isDying);
+    c.method("isAlive", &Actor::isAlive);
+    c.method("killSelfAfterLeavingScreen", &Actor::killSelfAfterLeavingScreen);
+    c.method("destroy", &Actor::destroy);
+    c.method("update", &Actor::update);
+    c.method("innerUpdate", &Actor::innerUpdate);
+    c.method("isOnScreen", &Actor::isOnScreen);
+    c.method("isInScene", &Actor::isInScene);
+    c.method("resetReal", &Actor::resetReal);
 }
 
 }  // namespace com::vennic::models

@@ -3,58 +3,384 @@
 // collision mask, tweens, behaviours, per-actor listener lists and its death and recycling state.
 // The engine creates actors, keeps them in its tables, updates them each fixed step and draws
 // them; regions and terrain regions derive from it.
+//
+// Physics modes: 0 the actor owns a body of the engine's world and copies its position from it
+// each step; 1 simple collision, the actor moves itself by its speeds; 2 neither (no body, no
+// collision handling, no update listeners, behaviours not started).
+//
+// Units: positions in pixels of the unscaled game (`realX`, `realY` the reference point: left-top
+// corner plus half the frame plus the origin offset); angles in degrees on the actor and radians
+// on the body; physics units are pixels divided by the engine's physics scale.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "kit/display/Sprite.h"
+#include "kit/geom/Matrix.h"
 #include "kit/geom/Point.h"
+#include "physics2d/collision/shapes/P2MassData.h"
+#include "physics2d/common/math/P2Vec2.h"
 #include "rt/Runtime.h"
 
+namespace kit {
+class BitmapData;
+class Transform;
+}  // namespace kit
+
+namespace physics2d::collision::shapes {
+class P2Shape;
+}
+namespace physics2d::dynamics {
+class P2Body;
+class P2BodyDef;
+}  // namespace physics2d::dynamics
+
+namespace com::vennic {
+class Engine;
+}
+namespace com::vennic::behavior {
+class BehaviorManager;
+class Behavior;
+}  // namespace com::vennic::behavior
+namespace com::vennic::graphics {
+class G;
+class SheetAnimation;
+}  // namespace com::vennic::graphics
+namespace com::vennic::models::actor {
+class ActorType;
+class AngleHolder;
+class Group;
+class ShapeFixtureDef;
+class Sprite;
+}  // namespace com::vennic::models::actor
+namespace com::vennic::models::collision {
+class Mask;
+class Hitbox;
+}  // namespace com::vennic::models::collision
+
 namespace com::vennic::models {
+
+// The collision shape given to the constructor: none (a box of the actor's size), one physics
+// shape, a list of physics shapes (each a solid terrain fixture), or a simple-collision mask
+// (the actor is then built around it, as a tile layer's collision actor is).
+using ActorShape = std::variant<std::monostate, std::shared_ptr<const physics2d::collision::shapes::P2Shape>,
+                                std::vector<std::shared_ptr<const physics2d::collision::shapes::P2Shape>>,
+                                std::shared_ptr<collision::Mask>>;
 
 class Actor : public kit::Sprite {
     RT_CLASS(Actor)
 public:
-    Actor() = default;
-    ~Actor() override = default;
+    using SpriteRef = std::shared_ptr<actor::Sprite>;
+    using ActorTypeRef = std::shared_ptr<actor::ActorType>;
+    using BodyDefRef = std::shared_ptr<physics2d::dynamics::P2BodyDef>;
+    using FixtureDefRef = std::shared_ptr<actor::ShapeFixtureDef>;
+    using MaskRef = std::shared_ptr<collision::Mask>;
+    using AnimationRef = std::shared_ptr<graphics::SheetAnimation>;
 
-    // Identity and registry.
+    // The 21 arguments of construction; x and y are in physics units.
+    Actor(Engine* engine, int32_t id, int32_t groupID, double x = 0, double y = 0, int32_t layerID = 0,
+          double width = 32, double height = 32, SpriteRef sprite = nullptr, rt::StrMapRef behaviorValues = nullptr,
+          ActorTypeRef actorType = nullptr, BodyDefRef bodyDef = nullptr, bool isSensor = false,
+          bool isStationary = false, bool isKinematic = false, bool canRotate = false, ActorShape shape = {},
+          int32_t typeID = 0, bool autoScale = true, bool ignoreGravity = false, int32_t physicsMode = 0);
+    // An actor of no engine, id 0 and group 0 (the base of regions and terrain regions until they
+    // build themselves).
+    Actor() : Actor(nullptr, 0, 0) {}
+    ~Actor() override;
+
+    // Added to a group id to make its key in the engine's tables keyed by type and group ids.
+    static constexpr int32_t GROUP_OFFSET = 1000000;
+    // The other actor of the last collision handed to collision listeners.
+    static rt::Value lastCollided;
+
+    // ---- identity and registry ----
+    Engine* engine = nullptr;  // the engine that owns the actor (not owned)
+    double createTime = 0;
     int32_t ID = 0;
     int32_t groupID = 0;
     int32_t layerID = 0;
     int32_t typeID = -1;
+    ActorTypeRef type;
+    std::vector<int32_t> groupsToCollideWith;
 
-    // State.
+    // ---- state ----
     bool recycled = false;
     bool paused = false;
-    bool dead = false;
-    bool dying = false;
-    bool destroyed = false;
     bool isRegion = false;
     bool isTerrainRegion = false;
+    bool isTerrain = false;
+    bool destroyed = false;
+    bool drawActor = true;
     bool isHUD = false;
     bool alwaysSimulate = false;
     bool isCamera = false;
-    bool handlesCollisions = true;
-    int32_t physicsMode = 0;
+    bool killLeaveScreen = false;
 
-    // Position: the left-top corner of the collision box, and the smooth-motion drawing state.
+    // ---- mode and motion ----
+    int32_t physicsMode = 0;
+    bool autoScale = true;
+    bool dead = false;
+    bool dying = false;
+    bool fixedRotation = false;
+    bool ignoreGravity = false;
+    bool defaultGravity = false;
+    bool collidable = true;
+    bool solid = true;
+    bool resetOrigin = true;
+    double originX = 0, originY = 0;
     double realX = 0, realY = 0;
+    double realAngle = 0;
+    double realScaleX = 1, realScaleY = 1;
+    double lastX = -1000.0, lastY = -1000.0, lastAngle = 0;
+    std::shared_ptr<kit::Point> lastScale;
     double colX = 0, colY = 0;
-    bool smoothMove = false;
-    double drawX = 0, drawY = 0;
+    double xSpeed = 0, ySpeed = 0, rSpeed = 0;
+    bool continuousCollision = false;
+
+    // ---- tweens ----
+    std::shared_ptr<kit::Point> tweenLoc;
+    std::shared_ptr<actor::AngleHolder> tweenAngle;
+    int32_t activeAngleTweens = 0;
+    int32_t activePositionTweens = 0;
+
+    // ---- size ----
     double cacheWidth = 0, cacheHeight = 0;
+
+    // ---- animations ----
+    AnimationRef currAnimation;
+    std::string currAnimationName;
+    std::map<std::string, AnimationRef> animationMap;
+    std::map<std::string, std::shared_ptr<kit::BitmapData>> backupAnimationMap;
+    bool animsBackedUp = false;
+    bool tint = false;
+    SpriteRef sprite;
+    // Collision shapes per animation name: fixture definitions in physics mode 0, simple masks in
+    // the other modes.
+    std::map<std::string, std::vector<FixtureDefRef>> shapeMap;
+    std::map<std::string, std::vector<MaskRef>> maskMap;
+    std::map<std::string, physics2d::common::math::P2Vec2> originMap;
+    std::string defaultAnim;
+    std::shared_ptr<kit::Point> currOrigin;
     std::shared_ptr<kit::Point> currOffset = std::make_shared<kit::Point>();
 
-    // Listener lists the engine calls.
-    rt::ListRef whenDrawingListeners = rt::List::make();
+    // ---- drawing ----
+    std::shared_ptr<kit::Transform> transformObj;
+    std::shared_ptr<kit::Point> transformPoint;
+    std::shared_ptr<kit::Matrix> transformMatrix;
+    bool updateMatrix = true;
+    std::shared_ptr<kit::Matrix> drawMatrix;
+    rt::Value label;
+    std::vector<std::shared_ptr<kit::DisplayObject>> attachedImages;
+    bool smoothMove = false, firstMove = false, snapOnSet = false;
+    double drawX = 0, drawY = 0;
+    double moveMultiplier = 0.33, moveXDistance = 0, moveYDistance = 0, minMove = 3.0, maxMove = 99999.0;
 
-    // The fixed step's update; `skipOwnPass` is true when called through `update`.
-    virtual void innerUpdate(double elapsedTime, bool skipOwnPass) {}
-    virtual void pause() {}
-    virtual void unpause() {}
+    // ---- behaviours and listeners ----
+    std::shared_ptr<behavior::BehaviorManager> behaviors;
+    rt::StrMapRef registry;
+    rt::IntMapRef allListeners;
+    rt::ListRef allListenerReferences;
+    rt::ListRef whenCreatedListeners, whenUpdatedListeners, whenDrawingListeners, whenKilledListeners,
+        mouseOverListeners, positionListeners, collisionListeners;
+    int32_t positionListenerCount = 0;
+    int32_t collisionListenerCount = 0;
+    int32_t mouseState = 0;
+    bool lastScreenState = false, lastSceneState = false, isOnScreenCache = false;
+
+    // ---- physics ----
+    physics2d::dynamics::P2Body* body = nullptr;  // owned by the engine's world
+    BodyDefRef bodyDef;
+    std::shared_ptr<physics2d::collision::shapes::P2MassData> md;
+    std::shared_ptr<kit::Point> bodyScale;
+    bool handlesCollisions = true;
+    physics2d::common::math::P2Vec2 dummy, zero;
+    int32_t contactCount = 0, collisionsCount = 0;
+
+    // ---- simple collision ----
+    MaskRef HITBOX, _mask, colMask;
+    double _x = 0, _y = 0, _moveX = 0, _moveY = 0;
+    std::shared_ptr<kit::Point> _point;
+
+    // ---- animations ----
+    // Builds the display and shape entry of one animation strip; the frame size comes from the
+    // image and its grid. Without an image (or an empty one) the display is a blank 16 x 16 frame
+    // shown for 1000000 ms.
+    virtual void addAnim(int32_t animID, const std::string& name, const std::shared_ptr<kit::BitmapData>& imgData,
+                         int32_t frameCount = 1, int32_t framesAcross = 1, int32_t framesDown = 1,
+                         double originX = 0, double originY = 0,
+                         std::shared_ptr<const std::vector<int32_t>> durations = nullptr, bool looping = true,
+                         const std::map<int32_t, std::shared_ptr<collision::Hitbox>>* simpleShapes = nullptr,
+                         const std::map<int32_t, FixtureDefRef>* physicsShapes = nullptr);
+    virtual void addAnimation(const std::string& name, const AnimationRef& animation);
+    virtual std::string getAnimation() const { return currAnimationName; }
+    virtual void setAnimation(const std::string& name) { switchAnimation(name); }
+    virtual void switchToDefaultAnimation();
+    virtual bool isAnimationPlaying() const;
+    virtual int32_t getCurrentFrame() const;
+    virtual void setCurrentFrame(int32_t frame);
+    virtual int32_t getNumFrames() const;
+    // Shows the animation of that name; the current name or an unknown one changes nothing.
+    virtual void switchAnimation(const std::string& name);
+
+    // ---- appearance ----
+    virtual void removeAttachedImages();
+    // Applies the first filter description of the list: [name, numbers...].
+    virtual void setFilter(const rt::ListRef& filters);
+    virtual void clearFilters();
+    virtual void setBlendMode(const rt::Value& blendMode);
+    virtual void resetBlendMode();
+    virtual void enableActorDrawing();
+    virtual void disableActorDrawing();
+    virtual bool drawsImage() const { return drawActor; }
+    virtual void drawImage(graphics::G& g);
+    virtual std::shared_ptr<kit::BitmapData> getCurrentImage();
+    virtual int32_t getLayerID() const { return layerID; }
+    virtual std::string getLayerName() const;
+    virtual int32_t getLayerOrder() const;
+    virtual void moveToLayer(int32_t refType, const std::string& ref);
+    virtual void bringToFront();
+    virtual void bringForward();
+    virtual void sendToBack();
+    virtual void sendBackward();
+    virtual void anchorToScreen();
+    virtual void unanchorFromScreen();
+    virtual bool isAnchoredToScreen() const { return isHUD; }
+    virtual void makeAlwaysSimulate(bool alterBody = true);
+    virtual void makeSometimesSimulate(bool alterBody = true);
+    virtual bool alwaysSimulates() const { return alwaysSimulate; }
+    virtual void setIgnoreGravity(bool ignore);
+    virtual void moveToBottom();
+    virtual void moveToTop();
+    virtual void moveDown();
+    virtual void moveUp();
+    virtual int32_t getZIndex() const;
+    virtual void setZIndex(int32_t index);
+
+    // ---- update cycle ----
+    virtual void update(double elapsedTime) { innerUpdate(elapsedTime, true); }
+    // The step update; `skipOwnPass` is true when called through `update`.
+    virtual void innerUpdate(double elapsedTime, bool skipOwnPass);
+    virtual void internalUpdate(double elapsedTime, bool animate);
+    virtual void updateDrawingMatrix();
+    virtual void updateTweenProperties();
+    virtual void checkScreenState();
+    virtual bool isOnScreen();
+    virtual bool isInScene();
+
+    // ---- position and tweens ----
+    virtual void enableSmoothMotion() { smoothMove = true; }
+    virtual double getX(bool whole = true) const;
+    virtual double getY(bool whole = true) const;
+    virtual double getXCenter() const;
+    virtual double getYCenter() const;
+    virtual double getScreenX() const;
+    virtual double getScreenY() const;
+    virtual double getWidth() const { return cacheWidth; }
+    virtual double getHeight() const { return cacheHeight; }
+    virtual void setX(double x, bool resetSpeed = false, bool noCollision = false);
+    virtual void setY(double y, bool resetSpeed = false, bool noCollision = false);
+    virtual void setLocation(double x, double y);
+    virtual void follow(const std::shared_ptr<Actor>& other);
+    virtual void followWithOffset(const std::shared_ptr<Actor>& other, int32_t offsetX, int32_t offsetY);
+    virtual void setOriginPoint(int32_t x, int32_t y);
+    virtual double getAngle() const;
+    virtual double getAngleInDegrees() const;
+    virtual void setAngle(double angle, bool inRadians = true);
+    virtual void rotate(double angle, bool inRadians = true);
+    virtual void cancelTweens();
+    virtual void fadeTo(double value, double duration = 1, const rt::Value& easing = {});
+    virtual void growTo(double scaleX = 1, double scaleY = 1, double duration = 1, const rt::Value& easing = {});
+    virtual void spinTo(double angle, double duration = 1, const rt::Value& easing = {});
+    virtual void moveTo(double x, double y, double duration = 1, const rt::Value& easing = {});
+    virtual void spinBy(double angle, double duration = 1, const rt::Value& easing = {});
+    virtual void moveBy(double dx, double dy, double duration = 1, const rt::Value& easing = {});
+    virtual void onTweenAngleComplete();
+    virtual void onTweenPositionComplete();
+    // Drops the tween kit's bookkeeping entry of the target, when it has one.
+    static void tweenerUnloadForTarget(const rt::Ref& target);
+
+    // ---- listeners, behaviours, values and death ----
+    virtual void destroy();
+    virtual void resetListeners();
+    virtual void initScripts();
+    virtual int32_t getID() const { return ID; }
+    virtual std::string getName() const { return name; }
+    virtual int32_t getGroupID() const;
+    virtual ActorTypeRef getType() const;
+    virtual bool isPausable() const;
     virtual bool isPaused() const { return paused; }
+    virtual void pause();
+    virtual void unpause();
+    virtual std::shared_ptr<actor::Group> getGroup() const;
+    virtual bool getIsRegion() const { return isRegion; }
+    virtual bool getIsTerrainRegion() const { return isTerrainRegion; }
+    virtual bool isMouseOver();
+    virtual bool isMouseHover();
+    virtual bool isMouseDown();
+    virtual bool isMousePressed();
+    virtual bool isMouseReleased();
+    virtual void addBehavior(const std::shared_ptr<behavior::Behavior>& b);
+    virtual bool hasBehavior(const std::string& name) const;
+    virtual void enableBehavior(const std::string& name);
+    virtual void disableBehavior(const std::string& name);
+    virtual bool isBehaviorEnabled(const std::string& name) const;
+    virtual void enableAllBehaviors();
+    virtual rt::Value getValue(const std::string& behaviorName, const std::string& attributeName);
+    virtual void setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Value& value);
+    virtual rt::Value shout(const std::string& message, const rt::ListRef& args = nullptr);
+    virtual rt::Value say(const std::string& behaviorName, const std::string& message,
+                          const rt::ListRef& args = nullptr);
+    virtual void setActorValue(const std::string& name, const rt::Value& value);
+    virtual rt::Value getActorValue(const std::string& name) const;
+    // Whether a value (not null) is stored under the name; null after `destroy`.
+    virtual rt::Value hasActorValue(const std::string& name) const;
+    virtual void registerListener(const rt::ListRef& list, const rt::Value& listener);
+    virtual void removeAllListeners();
+    virtual void die();
+    virtual bool isDying() const { return dying; }
+    virtual bool isAlive() const { return !dead && !dying && !recycled; }
+    virtual void killSelfAfterLeavingScreen() { killLeaveScreen = true; }
+    std::string toString() const override;
+
+    // ---- physics body ----
+    virtual void initFromBody(const BodyDefRef& def);
+    virtual void initBody(int32_t groupID, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
+                          const ActorShape& shape);
+    virtual physics2d::dynamics::P2Body* getBody() const { return body; }
+    // A box shape of the given pixel size, centred on the shape's origin.
+    static std::shared_ptr<physics2d::collision::shapes::P2Shape> createBox(double width, double height);
+
+    // ---- movement ----
+    // Puts the reference point at (x, y) and the collision corner with it.
+    virtual void resetReal(double x, double y);
+    // Moves the reference point by (dx, dy) pixels.
+    virtual void moveActorBy(double dx, double dy, const std::vector<int32_t>* groups = nullptr,
+                             bool sweep = false);
+    virtual MaskRef get_shape() const { return _mask; }
+    virtual MaskRef set_shape(const MaskRef& mask);
+
+    // The key of the actor's type in the engine's tables, -1 for actors without a type.
+    int32_t typeKey() const;
+
+protected:
+    std::shared_ptr<Actor> self() { return std::static_pointer_cast<Actor>(shared_from_this()); }
+    // The frame of a display redrawn after a filter, tint or blend change.
+    static void redrawFrame(graphics::SheetAnimation& display);
+    // Rebuilds the body's fixtures from an animation's shape definitions, offset by (cx, cy)
+    // pixels from the frame centre.
+    void rebuildFixtures(const std::vector<FixtureDefRef>& defs, const physics2d::common::math::P2Vec2& origin,
+                         double cx, double cy);
+    // Whether the engine has listeners of the kind under the actor's type or group key.
+    bool engineTableHas(const rt::IntMapRef& table) const;
+    // The two sides of the animation shape test of switchAnimation.
+    static bool shapesDiffer(const std::vector<FixtureDefRef>* oldDefs, const std::vector<FixtureDefRef>* newDefs);
+    // Applies a per-pixel colour change to every display's own image copy.
+    template <class F>
+    void forEachOpaquePixel(F&& f);
 };
 
 using ActorRef = std::shared_ptr<Actor>;

@@ -62,6 +62,8 @@
 #include "kit/thread/Timer.h"
 #include "kit/tween/Easing.h"
 #include "kit/tween/Tween.h"
+#include "graphics/BitmapAnimation.h"
+#include "graphics/SheetAnimation.h"
 #include "models/Actor.h"
 #include "models/Atlas.h"
 #include "models/CollisionGroupDef.h"
@@ -76,6 +78,7 @@
 #include "models/Terrain.h"
 #include "models/actor/ActorType.h"
 #include "models/actor/Animation.h"
+#include "models/actor/AngleHolder.h"
 #include "models/actor/Group.h"
 #include "models/actor/Sprite.h"
 #include "models/background/ColorBackground.h"
@@ -114,9 +117,9 @@ void registerAllClasses() {
                         graphics::transitions::Transition,
                         graphics::transitions::FadeInTransition, MyAssets>();
     rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
-                        graphics::shaders::PostProcess>();
+                        graphics::shaders::PostProcess, graphics::SheetAnimation, graphics::BitmapAnimation>();
     rt::registerClasses<models::Actor, models::Region, models::Terrain,
-                        models::SoundChannel>();
+                        models::SoundChannel, models::actor::AngleHolder>();
     rt::registerClasses<Data, DefaultAssetLibrary, behavior::Attribute, behavior::Behavior,
                         behavior::BehaviorInstance>();
     rt::registerClasses<models::Atlas, models::CollisionGroupDef, models::Font, models::GameModel,

@@ -152,9 +152,11 @@ bool DisplayObject::dispatchEvent(const EventRef& event) {
     event->resetDispatchState();
     auto self = std::static_pointer_cast<DisplayObject>(shared_from_this());
     event->target = self;
-    std::vector<DisplayObjectRef> chain;  // parents, nearest first
+    // Parents, nearest first. A parent still under construction (not yet shared) has no listeners
+    // and is passed over, so a container may add children while it is being built.
+    std::vector<DisplayObjectRef> chain;
     for (DisplayObject* p = parent_; p; p = p->parent_)
-        chain.push_back(std::static_pointer_cast<DisplayObject>(p->shared_from_this()));
+        if (auto shared = p->weak_from_this().lock()) chain.push_back(std::static_pointer_cast<DisplayObject>(shared));
     event->eventPhase = Event::CAPTURING_PHASE;
     for (auto it = chain.rbegin(); it != chain.rend() && !event->propagationStopped(); ++it)
         (*it)->notifyListeners(event, true);

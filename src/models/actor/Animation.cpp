@@ -64,6 +64,23 @@ void Animation::unloadGraphics() {
     Data::get()->resourceAssets.erase(assetKey());
 }
 
+void Animation::update(double elapsedTime) {
+    sharedTimer += elapsedTime;
+    if (frameCount <= 1) return;
+    double d = 0;
+    if (sharedFrameIndex >= 0 && sharedFrameIndex < static_cast<int32_t>(durations.size()))
+        d = durations[static_cast<size_t>(sharedFrameIndex)];
+    if (sharedTimer > d) {
+        sharedTimer -= d;
+        ++sharedFrameIndex;
+        if (sharedFrameIndex >= frameCount) sharedFrameIndex = looping ? 0 : frameCount - 1;
+    }
+}
+
+void Animation::updateAll(double elapsedTime) {
+    for (const auto& a : allAnimations) a->update(elapsedTime);
+}
+
 RT_DEFINE_CLASS(Animation, "com.vennic.models.actor.Animation", rt::Object) {
     c.field("animID", &Animation::animID);
     c.field("animName", &Animation::animName);
@@ -80,6 +97,8 @@ RT_DEFINE_CLASS(Animation, "com.vennic.models.actor.Animation", rt::Object) {
     c.field("originY", &Animation::originY);
     c.field("sharedTimer", &Animation::sharedTimer);
     c.field("sharedFrameIndex", &Animation::sharedFrameIndex);
+    c.method("update", &Animation::update);
+    c.staticMethod("updateAll", &Animation::updateAll);
 }
 
 }  // namespace com::vennic::models::actor

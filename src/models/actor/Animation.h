@@ -67,6 +67,17 @@ public:
     virtual void loadGraphics();
     virtual void unloadGraphics();
 
+    // Advances the shared timer by elapsed ms and the shared frame by at most one, strictly past
+    // the frame's duration; a record that does not loop stays on its last frame.
+    void update(double elapsedTime);
+    // Advances every record of allAnimations once.
+    static void updateAll(double elapsedTime);
+
+    // The durations list as a shared reference that keeps this record alive (no copy).
+    std::shared_ptr<const std::vector<int32_t>> sharedDurations() {
+        return std::shared_ptr<const std::vector<int32_t>>(shared_from_this(), &durations);
+    }
+
 private:
     std::string assetKey() const;
 };

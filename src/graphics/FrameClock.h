@@ -1,0 +1,42 @@
+#pragma once
+// The frame timer both animation displays share: the frame index, its timer and the durations,
+// advanced one frame at most per call, or copied from a synchronised strip's shared timer.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace com::vennic::models::actor {
+class Animation;
+}
+
+namespace com::vennic::graphics {
+
+struct FrameClock {
+    int32_t frameIndex = 0;
+    bool looping = false;
+    double timer = 0;
+    bool finished = false;
+    bool needsUpdate = false;
+    // Milliseconds per frame: the strip's own list until this display changes one, then a copy of
+    // its own (ownDurations), so the strip's list is never written.
+    std::shared_ptr<const std::vector<int32_t>> durations;
+    std::shared_ptr<std::vector<int32_t>> ownDurations;
+    bool individualDurations = false;
+    int32_t numFrames = 0;
+    std::shared_ptr<models::actor::Animation> model;
+
+    // Adds elapsed ms; a looping display with a model copies the model's timer and frame instead.
+    void update(double elapsedTime);
+    // A frame out of range becomes 0; the timer restarts and the model follows.
+    void setFrame(int32_t frame);
+    void reset();
+    // The durations, or an empty list when there are none.
+    const std::vector<int32_t>& frameDurations() const;
+    // Gives every frame the same duration in a list of this display's own.
+    void setFrameDurations(int32_t duration);
+    // Changes one frame's duration in this display's own copy of the list.
+    void setFrameDuration(int32_t frame, int32_t duration);
+};
+
+}  // namespace com::vennic::graphics
