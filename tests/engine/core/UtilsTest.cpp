@@ -5,6 +5,7 @@
 #include "kit/display/Sprite.h"
 #include "kit/geom/Point.h"
 #include "utils/Mathematics.h"
+#include "utils/Random.h"
 #include "utils/Utils.h"
 
 using com::vennic::utils::Mathematics;
@@ -249,4 +250,26 @@ TEST(Utils, SmallNumberHelpers) {
     EXPECT_DOUBLE_EQ(Utils::scale(5, 0, 10, 0, 100), 50);
     EXPECT_DOUBLE_EQ(Utils::distance(0, 0, 3, 4), 5);
     EXPECT_DOUBLE_EQ(Utils::distanceSquared(3, 4), 25);
+}
+
+TEST(RandomTest, SeededSequencesRepeatAndStayInTheUnitInterval) {
+    using com::vennic::utils::Random;
+    Random::seed(42);
+    std::vector<double> first;
+    for (int i = 0; i < 1000; ++i) first.push_back(Random::next());
+    Random::seed(42);
+    double lowest = 1, highest = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const double r = Random::next();
+        EXPECT_EQ(r, first[i]);
+        lowest = std::min(lowest, r);
+        highest = std::max(highest, r);
+    }
+    EXPECT_GE(lowest, 0.0);
+    EXPECT_LT(highest, 1.0);
+    // Spread over the interval, not stuck in a corner of it.
+    EXPECT_LT(lowest, 0.01);
+    EXPECT_GT(highest, 0.99);
+    Random::seed(43);
+    EXPECT_NE(Random::next(), first[0]);
 }
