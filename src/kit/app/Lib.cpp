@@ -14,6 +14,7 @@
 #include "kit/events/TouchEvent.h"
 #include "kit/render/RenderDevice.h"
 #include "kit/render/Renderer.h"
+#include "kit/sound/Mixer.h"
 
 namespace kit {
 
@@ -36,6 +37,7 @@ struct App {
     int32_t primaryTouch = -1;
     Lib::Package package;
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+    bool soundFollowsClock = false;  // open() made the mixer follow getTimer
 };
 
 App& app() {
@@ -132,6 +134,10 @@ void Lib::open(int32_t width, int32_t height, double frameRate, int32_t color, i
     a.quit = false;
     a.primaryTouch = -1;
     if (!a.enterFrame) a.enterFrame = std::make_shared<Event>(Event::ENTER_FRAME);
+    // Under a manual clock sounds last as long in the application's time as they would in real
+    // time, so that what plays matches what the steps see.
+    a.soundFollowsClock = !a.backend->wallClock();
+    if (a.soundFollowsClock) Mixer::shared().followClock([] { return int64_t{getTimer()}; });
 }
 
 bool Lib::runOnce() {
@@ -178,6 +184,8 @@ void Lib::shutdown() {
     a.current.reset();
     if (a.backend) a.backend->close();
     a.backend.reset();
+    if (a.soundFollowsClock) Mixer::shared().followClock({});
+    a.soundFollowsClock = false;
     a.chosen.reset();
     a.enterFrame.reset();
     a.quit = false;

@@ -59,6 +59,8 @@ public:
 
     // Milliseconds since an arbitrary start, monotonic.
     virtual double nowMs() = 0;
+    // False when nowMs() is a clock of its own rather than the wall clock; sound then follows it.
+    virtual bool wallClock() { return true; }
     // Blocks until nowMs() reaches t (or returns early when input arrives).
     virtual void waitUntil(double t) = 0;
     // Appends the input that arrived since the last call.

@@ -19,6 +19,7 @@ public:
     bool open(const WindowConfig& config) override;
     void close() override { opened_ = false; }
     double nowMs() override { return now_; }
+    bool wallClock() override { return false; }
     void waitUntil(double t) override;
     void poll(std::vector<InputRecord>& out) override;
     RenderDevice* device() override { return device_; }

@@ -68,11 +68,21 @@ Mixer& Mixer::shared() {
 void Mixer::setDeviceEnabled(bool enabled) {
     deviceEnabled_ = enabled;
     if (!enabled) closeDevice();
+    // Disabled, the caller pulls the buffers; enabled under a followed clock, the clock plays.
+    virtualOutput_ = enabled && clockMs_;
+    if (virtualOutput_) virtualSinceNs_ = nowNs();
 }
 
 bool Mixer::ensureDevice() {
     if (deviceOpen_) return true;
     if (!deviceEnabled_) return false;
+    if (clockMs_) {
+        if (!virtualOutput_) {
+            virtualOutput_ = true;
+            virtualSinceNs_ = nowNs();
+        }
+        return false;
+    }
     std::string error;
     deviceOpen_ = SdlAudio::open(
         [](void* self, float* out, int frames) { static_cast<Mixer*>(self)->mix(out, frames); },
@@ -81,10 +91,21 @@ bool Mixer::ensureDevice() {
         rt::trace("Mixer", 0, "Could not open the audio device: " + error + "; playing silently");
         deviceEnabled_ = false;  // do not retry on every play
         virtualOutput_ = true;
-        virtualSinceNs_ = steadyNs();
+        virtualSinceNs_ = nowNs();
     }
     return deviceOpen_;
 }
+
+void Mixer::followClock(std::function<int64_t()> nowMs) {
+    clockMs_ = std::move(nowMs);
+    closeDevice();
+    // With a clock, time starts now by it and the voices go on playing by it; without one, the
+    // next start opens the device again.
+    virtualOutput_ = clockMs_ && deviceEnabled_;
+    if (virtualOutput_) virtualSinceNs_ = nowNs();
+}
+
+int64_t Mixer::nowNs() const { return clockMs_ ? clockMs_() * 1000000 : steadyNs(); }
 
 void Mixer::closeDevice() {
     if (!deviceOpen_) return;
@@ -254,7 +275,7 @@ void Mixer::mix(float* out, int frames) {
 void Mixer::poll() {
     if (virtualOutput_) {
         // At most one second at a time, so a long stall does not turn into a long mix.
-        int64_t now = steadyNs();
+        int64_t now = nowNs();
         int64_t frames = std::min<int64_t>((now - virtualSinceNs_) * AudioFormat::RATE / 1000000000,
                                            AudioFormat::RATE);
         virtualSinceNs_ += frames * 1000000000 / AudioFormat::RATE;

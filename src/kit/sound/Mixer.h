@@ -45,6 +45,12 @@ public:
     // have played since the last one, so sounds still end and report their end.
     bool ensureDevice();
     void closeDevice();
+    // Makes the mixer keep time by `nowMs` (milliseconds, never going back) instead of playing on
+    // the device: each `poll` mixes (and drops) what would have played since the last one by that
+    // clock, so sounds last as long as they do in the game's own time, whatever the wall clock
+    // does. An empty function goes back to the device. With the device disabled nothing changes:
+    // whoever disabled it pulls the buffers.
+    void followClock(std::function<int64_t()> nowMs);
 
     // Main thread. Starts `source` at `startFrame`, playing it `1 + loops` times in all (each
     // repeat starts again at `startFrame`), with the given volume and pan. Returns the state to
@@ -75,6 +81,7 @@ public:
 
 private:
     void applyCommands();
+    int64_t nowNs() const;  // by the followed clock, else the steady clock
 
     std::mutex commandMutex_;
     std::vector<Command> commands_;  // main -> audio
@@ -89,6 +96,7 @@ private:
     bool deviceOpen_ = false;
     bool virtualOutput_ = false;
     int64_t virtualSinceNs_ = 0;
+    std::function<int64_t()> clockMs_;  // set by followClock
     bool pollerAdded_ = false;
 };
 

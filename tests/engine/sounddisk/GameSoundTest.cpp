@@ -123,6 +123,8 @@ TEST_F(GameSound, AKickPlaysThroughTheDeviceOnceAndFreesItsChannel) {
     fs::remove(capture);
     ASSERT_EQ(setenv("SDL_AUDIODRIVER", "disk", 1), 0);
     ASSERT_EQ(setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1), 0);
+    // The headless window's manual clock would keep the sound off the device: this one plays on it.
+    kit::Mixer::shared().followClock({});
     kit::Mixer::shared().setDeviceEnabled(true);
 
     auto kick = Script::getSound(1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "kit/sound/Mixer.h"
 #include "kit/sound/PcmData.h"
@@ -153,4 +155,45 @@ TEST_F(MixerTest, ATransformChangeRampsAcrossOneBuffer) {
     EXPECT_NEAR(out[2 * (B - 1)], 0.6f, 0.001f);
     out = pull(mixer, B);
     EXPECT_FLOAT_EQ(out[0], 0.6f);
+}
+
+TEST(MixerClockTest, AFollowedClockDecidesHowLongSoundsPlay) {
+    Mixer m;
+    int64_t clock = 1000;
+    m.followClock([&clock] { return clock; });
+    int completions = 0;
+    const int64_t tenth = AudioFormat::RATE / 10;
+    auto voice = m.start(src(flat(tenth)), 0, 0, 1, 0, [&] { ++completions; });
+    ASSERT_TRUE(voice);
+    EXPECT_FALSE(m.ensureDevice()) << "no device while a clock is followed";
+
+    m.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    m.poll();
+    EXPECT_EQ(voice->position.load(), 0) << "wall time passing plays nothing";
+
+    clock += 50;
+    m.poll();
+    EXPECT_EQ(voice->position.load(), AudioFormat::RATE / 20);
+    EXPECT_FALSE(voice->ended.load());
+
+    clock += 60;
+    m.poll();  // plays the rest and retires the voice
+    m.poll();  // runs its completion
+    EXPECT_TRUE(voice->ended.load());
+    EXPECT_EQ(completions, 1);
+}
+
+TEST(MixerClockTest, WithTheDeviceDisabledTheCallerStillPullsTheBuffers) {
+    Mixer m;
+    m.setDeviceEnabled(false);
+    int64_t clock = 0;
+    m.followClock([&clock] { return clock; });
+    auto voice = m.start(src(flat(4 * B)), 0, 0, 1, 0);
+    clock += 1000;
+    m.poll();
+    EXPECT_EQ(voice->position.load(), 0) << "the clock mixes nothing on its own";
+    auto out = pull(m, B);
+    EXPECT_EQ(out[0], 0.5f);
+    EXPECT_EQ(voice->position.load(), B);
 }
