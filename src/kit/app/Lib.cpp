@@ -3,8 +3,10 @@
 #include "kit/thread/MainThread.h"
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "kit/backend/Backend.h"
 #include "kit/backend/SdlBackend.h"
@@ -19,6 +21,23 @@
 namespace kit {
 
 namespace {
+
+// The last stop signal received (SIGINT, SIGTERM), 0 before any. The loop ends at its next pass;
+// a second SIGINT while it is ending ends the process at once.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int sig) {
+    if (stopSignal != 0 && sig == SIGINT) std::_Exit(128 + SIGINT);
+    stopSignal = sig;
+}
+
+void installStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 struct App {
     std::shared_ptr<Backend> chosen;   // set by useBackend
@@ -87,6 +106,7 @@ Backend* Lib::backend() {
 void Lib::create(const std::function<void()>& onLoaded, int32_t width, int32_t height,
                  double frameRate, int32_t color, int32_t flags, const std::string& title,
                  const rt::Value&, const rt::Value&) {
+    installStopSignals();
     open(width, height, frameRate, color, flags, title);
     struct Closer {
         ~Closer() { Lib::shutdown(); }
@@ -143,6 +163,11 @@ void Lib::open(int32_t width, int32_t height, double frameRate, int32_t color, i
 bool Lib::runOnce() {
     App& a = app();
     if (!a.backend || a.quit) return false;
+    if (stopSignal != 0) {
+        rt::trace("Lib", 0, "Stopping on signal " + std::to_string(int(stopSignal)));
+        a.quit = true;
+        return false;
+    }
     a.inputs.clear();
     a.backend->poll(a.inputs);
     for (size_t i = 0; i < a.inputs.size() && !a.quit; ++i) dispatchInput(a.inputs[i]);
@@ -186,6 +211,7 @@ void Lib::shutdown() {
     a.backend.reset();
     if (a.soundFollowsClock) Mixer::shared().followClock({});
     a.soundFollowsClock = false;
+    Mixer::shared().closeDevice();
     a.chosen.reset();
     a.enterFrame.reset();
     a.quit = false;
@@ -215,6 +241,16 @@ int64_t Lib::frameCount() { return app().frames; }
 
 void Lib::showCursor(bool show) {
     if (Backend* b = backend()) b->showCursor(show);
+}
+
+void Lib::endForLostDisplay(const std::string& why) {
+    rt::trace("Lib", 0, "The display is gone (" + why + "): ending the game");
+    // Nothing that talks to the display can run any more, and the process's exit handlers would
+    // (the window's teardown waits forever on the dead connection): close the sound and leave.
+    // A store write cannot be under way: it runs on this thread, which is here.
+    Mixer::shared().closeDevice();
+    std::fflush(nullptr);
+    std::_Exit(EXIT_DISPLAY_LOST);
 }
 
 void Lib::showFatalError(const std::string& text) {

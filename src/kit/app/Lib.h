@@ -35,8 +35,8 @@ public:
     static constexpr int32_t STENCIL_BUFFER = 1024;
 
     // Opens the window, calls onLoaded once, runs the event loop until the window is closed (or
-    // close() is called) and then tears everything down. Throws a TextError when the window
-    // cannot be opened. icon and stageClass are accepted and not used.
+    // close() is called, or SIGINT or SIGTERM arrives) and then tears everything down. Throws a
+    // TextError when the window cannot be opened. icon and stageClass are accepted and not used.
     static void create(const std::function<void()>& onLoaded, int32_t width, int32_t height,
                        double frameRate = 60, int32_t color = 0xFFFFFF, int32_t flags = 0,
                        const std::string& title = "", const rt::Value& icon = {},
@@ -84,6 +84,10 @@ public:
     // Reports a fatal error: a message box with the caption "Error" when a display is available,
     // otherwise the text on standard error.
     static void showFatalError(const std::string& text);
+    // The connection to the display broke: traces why, closes the sound and ends the process
+    // with EXIT_DISPLAY_LOST without running exit handlers (they would wait on the display).
+    [[noreturn]] static void endForLostDisplay(const std::string& why);
+    static constexpr int EXIT_DISPLAY_LOST = 3;
 
     // Turns one input record into the kit's event and sends it to the stage.
     static void dispatchInput(const InputRecord& r);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "kit/app/Lib.h"
 #include "kit/backend/GL.h"
@@ -95,16 +96,62 @@ void pinGlLibraries() {
         nullptr);
 }
 
+// SDL's video drivers that show nothing: used only when SDL_VIDEODRIVER names them, never as the
+// fallback SDL takes when no display can be reached.
+bool placeholderDriverNotAsked(const char* driver) {
+    if (!driver || (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0))
+        return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked) return true;
+    // The variable may list several drivers, separated by commas.
+    std::string list = asked;
+    size_t from = 0;
+    while (from <= list.size()) {
+        size_t to = list.find(',', from);
+        if (to == std::string::npos) to = list.size();
+        if (SDL_strcasecmp(list.substr(from, to - from).c_str(), driver) == 0) return false;
+        from = to + 1;
+    }
+    return true;
+}
+
+// The X server went away: Xlib calls this instead of returning from the call that failed. It
+// must not return (Xlib would exit the process, running exit handlers that wait on the display).
+extern "C" int onXConnectionLost(void*) { Lib::endForLostDisplay("the X server connection broke"); }
+
+// With SDL's X11 driver, routes a broken display connection to onXConnectionLost. Xlib is reached
+// through the copy SDL loaded, so the build needs no X headers or library of its own.
+void watchXConnection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcasecmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+        set(&onXConnectionLost);
+    dlclose(xlib);  // NOLOAD took a reference of its own; SDL keeps the library loaded
+}
+
 class SdlBackend : public Backend {
 public:
     ~SdlBackend() override { close(); }
 
     bool open(const WindowConfig& cfg) override {
+        // Stop signals are the application's (Lib::create); SDL must not turn them into events.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
             error_ = SDL_GetError();
             return false;
         }
         videoUp_ = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (placeholderDriverNotAsked(driver)) {
+            error_ = std::string("No available video device (no display could be reached; SDL fell "
+                                 "back to its \"") + driver + "\" driver, which shows nothing)";
+            close();
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) joyUp_ = true;
         freq_ = double(SDL_GetPerformanceFrequency());
         start_ = SDL_GetPerformanceCounter();
@@ -148,6 +195,7 @@ public:
             return false;
         }
         GL::setAvailable(true);
+        watchXConnection();
         return true;
     }
 
