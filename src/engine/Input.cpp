@@ -71,6 +71,7 @@ void Input::reset() {
     swipeDirection = -1;
     swipedLeft = swipedRight = swipedUp = swipedDown = false;
     accelX = accelY = accelZ = 0;
+    resetGamepads();
 }
 
 // ---- controls ------------------------------------------------------------------------------
@@ -390,6 +391,7 @@ namespace com::vennic {
 
 RT_DEFINE_CLASS(Input, "com.vennic.Input", rt::Object) {
     c.staticMethod("enable", &Input::enable);
+    Input::describeGamepadFunctions(c);
     c.staticMethod("update", &Input::update);
     c.staticMethod("define", &Input::define);
     c.staticMethod("getControlMap", &Input::getControlMap);

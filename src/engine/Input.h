@@ -4,7 +4,9 @@
 // position, touches, swipes and the accelerometer. The display kit's event handlers write it
 // between frames; the frame loop reads it in its fixed steps and ends each step with update().
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "rt/Runtime.h"
 
 namespace com::vennic {
+
+class JoystickButton;
 
 class Input : public rt::Object {
     RT_CLASS(Input)
@@ -93,6 +97,40 @@ public:
     static void touchMove(int32_t id, const rt::Value& event);
     static void touchEnd(int32_t id, const rt::Value& event);
     static void swipe(double x, double y);
+
+    // ---- gamepads ----
+    // Every gamepad input has a text id (see JoystickButton); the game maps ids to controls, and
+    // pressing or releasing a mapped input simulates its control's first key. Devices become
+    // ready on their first event and keep their state for the life of the process.
+    static bool _joystickEnabled;
+    static double joySensitivity;  // dead zone of the analogue axes
+    static std::map<int32_t, bool> _joyControllerReady;
+    static std::map<int32_t, std::vector<int32_t>> _joyAxisState;    // -1, 0 or +1 per axis
+    static std::map<int32_t, std::vector<double>> _joyAxisPressure;  // raw values of the last axis event
+    static std::map<int32_t, std::array<int32_t, 2>> _joyHatState;   // x, y
+    static std::map<int32_t, std::vector<bool>> _joyButtonState;
+    static rt::StrMapRef _joyControlMap;  // id -> control name (saved as it is)
+    static std::map<std::string, std::vector<std::shared_ptr<JoystickButton>>> _controlButtonMap;
+
+    static void enableJoystick();
+    static void onJoyAxisMove(const rt::Value& event);
+    static void onJoyBallMove(const rt::Value& event) {}
+    static void onJoyHatMove(const rt::Value& event);
+    static void onJoyButtonDown(const rt::Value& event);
+    static void onJoyButtonUp(const rt::Value& event);
+    static void initJoyController(const rt::Value& event);
+    static void joyPress(const std::string& id);
+    static void joyRelease(const std::string& id);
+    static void mapJoystickButton(const std::string& id, const std::string& control);
+    // 0 to 1: how far the control is pressed (an axis by its deflection, anything else 0 or 1).
+    static double getButtonPressure(const std::string& control);
+    static void setJoySensitivity(double value) { joySensitivity = value; }
+    static void clearJoystickConfig();
+    // The mapping and the sensitivity, in the local store named "_jc-" + fileName.
+    static void saveJoystickConfig(const std::string& fileName);
+    static void loadJoystickConfig(const std::string& fileName);
+    static void describeGamepadFunctions(rt::ClassBuilder<Input>& c);
+    static void resetGamepads();
 
     // Ends a fixed step: swipe flags, accelerometer and mouse position sampled, the press and
     // release queues and the one-step mouse flags cleared.

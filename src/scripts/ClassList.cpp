@@ -11,6 +11,7 @@
 #include "engine/DocumentClass.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/JoystickButton.h"
 #include "engine/Key.h"
 #include "engine/Universal.h"
 #include "event/EventMaster.h"
@@ -111,7 +112,7 @@ namespace scripts {
 
 void registerAllClasses() {
     using namespace com::vennic;
-    rt::registerClasses<Universal, DocumentClass, Engine, Input, Key, utils::Utils,
+    rt::registerClasses<Universal, DocumentClass, Engine, Input, JoystickButton, Key, utils::Utils,
                         utils::Mathematics, behavior::BehaviorManager, behavior::Script,
                         behavior::TimedTask, event::EventMaster, graphics::G,
                         graphics::transitions::Transition,
