@@ -12,6 +12,7 @@
 #include "kit/app/Lib.h"
 #include "kit/backend/GL.h"
 #include "kit/backend/GlDevice.h"
+#include "kit/backend/SdlGamepads.h"
 #include "kit/events/Keyboard.h"
 
 namespace kit {
@@ -152,7 +153,14 @@ public:
             close();
             return false;
         }
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) joyUp_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) {
+            joyUp_ = true;
+            // Mappings for pads SDL does not know, from a file the player may put beside the game.
+            if (char* base = SDL_GetBasePath()) {
+                pads_.addMappings(std::string(base) + "gamecontrollerdb.txt");
+                SDL_free(base);
+            }
+        }
         freq_ = double(SDL_GetPerformanceFrequency());
         start_ = SDL_GetPerformanceCounter();
         Uint32 wflags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -202,8 +210,7 @@ public:
     void close() override {
         GL::setAvailable(false);
         device_.reset();
-        for (auto& [id, j] : joysticks_) SDL_JoystickClose(j);
-        joysticks_.clear();
+        pads_.close();
         if (context_) SDL_GL_DeleteContext(context_);
         context_ = nullptr;
         if (window_) SDL_DestroyWindow(window_);
@@ -270,6 +277,7 @@ public:
 private:
     void translate(const SDL_Event& e, std::vector<InputRecord>& out) {
         using K = InputRecord::Kind;
+        if (pads_.translate(e, out)) return;
         InputRecord r;
         switch (e.type) {
             case SDL_QUIT:
@@ -322,52 +330,6 @@ private:
                 r.touchId = int32_t(e.tfinger.fingerId & 0x7fffffff);
                 break;
             }
-            case SDL_JOYDEVICEADDED: {
-                SDL_Joystick* j = SDL_JoystickOpen(e.jdevice.which);
-                if (j) joysticks_[SDL_JoystickInstanceID(j)] = j;
-                return;
-            }
-            case SDL_JOYDEVICEREMOVED: {
-                auto it = joysticks_.find(e.jdevice.which);
-                if (it != joysticks_.end()) {
-                    SDL_JoystickClose(it->second);
-                    joysticks_.erase(it);
-                }
-                return;
-            }
-            case SDL_JOYAXISMOTION: {
-                r.kind = InputRecord::Kind::JoyAxis;
-                r.device = e.jaxis.which;
-                r.id = e.jaxis.axis;
-                auto it = joysticks_.find(e.jaxis.which);
-                if (it != joysticks_.end()) {
-                    int n = SDL_JoystickNumAxes(it->second);
-                    for (int i = 0; i < n; ++i)
-                        r.axes.push_back(std::max(-1.0, SDL_JoystickGetAxis(it->second, i) / 32767.0));
-                }
-                r.x = std::max(-1.0, e.jaxis.value / 32767.0);
-                break;
-            }
-            case SDL_JOYBALLMOTION:
-                r.kind = InputRecord::Kind::JoyBall;
-                r.device = e.jball.which;
-                r.id = e.jball.ball;
-                r.x = e.jball.xrel;
-                r.y = e.jball.yrel;
-                break;
-            case SDL_JOYHATMOTION:
-                r.kind = InputRecord::Kind::JoyHat;
-                r.device = e.jhat.which;
-                r.id = e.jhat.hat;
-                r.x = (e.jhat.value & SDL_HAT_RIGHT) ? 1 : (e.jhat.value & SDL_HAT_LEFT) ? -1 : 0;
-                r.y = (e.jhat.value & SDL_HAT_DOWN) ? 1 : (e.jhat.value & SDL_HAT_UP) ? -1 : 0;
-                break;
-            case SDL_JOYBUTTONDOWN:
-            case SDL_JOYBUTTONUP:
-                r.kind = e.type == SDL_JOYBUTTONDOWN ? K::JoyButtonDown : K::JoyButtonUp;
-                r.device = e.jbutton.which;
-                r.id = e.jbutton.button;
-                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) r.kind = K::FocusGained;
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) r.kind = K::FocusLost;
@@ -399,7 +361,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<GlDevice> device_;
-    std::map<SDL_JoystickID, SDL_Joystick*> joysticks_;
+    SdlGamepads pads_;
     std::string error_;
     bool videoUp_ = false;
     bool joyUp_ = false;
