@@ -502,7 +502,25 @@ def strip_pixels(sprite, anim_id, scale):
     return strip(frames)
 
 
+# The on-screen joystick's default ring (128 pixels wide at 1x) and knob (64), in the data folder
+# under the names the engine asks for at each asset scale.
+JOYSTICK_SCALES = [(".png", 1.0), ("@1.5x.png", 1.5), ("@2x.png", 2.0), ("@4x.png", 4.0)]
+
+
+def joystick_images(game_dir):
+    out = os.path.join(game_dir, "assets", "data")
+    os.makedirs(out, exist_ok=True)
+    for suffix, scale in JOYSTICK_SCALES:
+        ring = Canvas(128, 128, scale)
+        ring.circle(64, 64, 60, (250, 246, 236, 60), outline=(250, 246, 236, 200), ow=6)
+        write_png(os.path.join(out, "outer-joystick" + suffix), ring.pixels())
+        knob = Canvas(64, 64, scale)
+        knob.circle(32, 32, 29, (250, 246, 236, 170), outline=INK, ow=4)
+        write_png(os.path.join(out, "inner-joystick" + suffix), knob.pixels())
+
+
 def generate(game_dir):
+    joystick_images(game_dir)
     for folder, scale in C.SCALES:
         out = os.path.join(game_dir, "assets", "graphics", folder)
         os.makedirs(out, exist_ok=True)

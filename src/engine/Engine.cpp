@@ -32,6 +32,7 @@
 #include "kit/events/KeyboardEvent.h"
 #include "kit/tween/Tweener.h"
 #include "models/Actor.h"
+#include "models/Joystick.h"
 #include "models/Region.h"
 #include "models/Scene.h"
 #include "models/Terrain.h"
@@ -130,6 +131,7 @@ void Engine::resetGameState() {
     kit::Tweener::stopAll();
     DefaultAssetLibrary::resetWorker();
     Input::reset();
+    models::Joystick::reset();
     behavior::Script::resetStatics();
     resetStatics();
 }

@@ -73,6 +73,7 @@
 #include "models/GroupDef.h"
 #include "models/Region.h"
 #include "models/Resource.h"
+#include "models/Joystick.h"
 #include "models/Scene.h"
 #include "models/Sound.h"
 #include "models/SoundChannel.h"
@@ -124,7 +125,7 @@ void registerAllClasses() {
     rt::registerClasses<Data, DefaultAssetLibrary, behavior::Attribute, behavior::Behavior,
                         behavior::BehaviorInstance>();
     rt::registerClasses<models::Atlas, models::CollisionGroupDef, models::Font, models::GameModel,
-                        models::GroupDef, models::Resource, models::Scene, models::Sound,
+                        models::GroupDef, models::Joystick, models::Resource, models::Scene, models::Sound,
                         models::actor::ActorType, models::actor::Animation, models::actor::Group,
                         models::actor::Sprite, models::background::ColorBackground,
                         models::background::GradientBackground,
