@@ -26,6 +26,13 @@ constexpr int32_t kOpaqueBlack = static_cast<int32_t>(0xFF000000u);
 
 const models::Scene* currentScene() { return Script::engine ? Script::engine->scene.get() : nullptr; }
 
+// A field of the current scene, or `none` between scenes.
+template <class T>
+T ofScene(T models::Scene::*field, T none = T()) {
+    const models::Scene* scene = currentScene();
+    return scene ? scene->*field : none;
+}
+
 // A colour given by name: an Int as it is, a Float cut toward zero and kept to its low 32 bits
 // (0xFFFFFFFF arrives as 4294967295.0), none as the default.
 int32_t colorArgument(const rt::Value& v, int32_t fallback) {
@@ -42,35 +49,12 @@ int32_t colorArgument(const rt::Value& v, int32_t fallback) {
 
 std::shared_ptr<models::Scene> Script::getScene() { return engine ? engine->scene : nullptr; }
 
-int32_t Script::getCurrentScene() {
-    const models::Scene* scene = currentScene();
-    return scene ? scene->ID : 0;
-}
-
-std::string Script::getCurrentSceneName() {
-    const models::Scene* scene = currentScene();
-    return scene ? scene->name : std::string();
-}
-
-int32_t Script::getSceneWidth() {
-    const models::Scene* scene = currentScene();
-    return scene ? scene->sceneWidth : 0;
-}
-
-int32_t Script::getSceneHeight() {
-    const models::Scene* scene = currentScene();
-    return scene ? scene->sceneHeight : 0;
-}
-
-int32_t Script::getTileWidth() {
-    const models::Scene* scene = currentScene();
-    return scene ? scene->tileWidth : 0;
-}
-
-int32_t Script::getTileHeight() {
-    const models::Scene* scene = currentScene();
-    return scene ? scene->tileHeight : 0;
-}
+int32_t Script::getCurrentScene() { return ofScene(&models::Scene::ID); }
+std::string Script::getCurrentSceneName() { return ofScene(&models::Scene::name); }
+int32_t Script::getSceneWidth() { return ofScene(&models::Scene::sceneWidth); }
+int32_t Script::getSceneHeight() { return ofScene(&models::Scene::sceneHeight); }
+int32_t Script::getTileWidth() { return ofScene(&models::Scene::tileWidth); }
+int32_t Script::getTileHeight() { return ofScene(&models::Scene::tileHeight); }
 
 int32_t Script::getIDForScene(const std::string& sceneName) {
     for (const auto& [id, scene] : models::GameModel::get()->scenes)

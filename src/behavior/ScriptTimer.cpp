@@ -5,6 +5,7 @@
 #include "behavior/ScriptArgs.h"
 #include "behavior/TimedTask.h"
 #include "engine/Engine.h"
+#include "kit/store/JsonValue.h"
 #include "kit/store/SharedObject.h"
 #include "models/Actor.h"
 #include "utils/Utils.h"
@@ -42,6 +43,25 @@ kit::SharedObjectRef openStore(const std::string& fileName) {
     }
 }
 
+// The value with its lists and text-keyed maps copied, all the way down. The store keeps what was
+// saved, not the game's own lists: a list changed after the save must neither change the saved
+// game nor be written by a later flush of the store, and a loaded list must not tie the game to
+// the store. Deeper than a store can hold, the rest stays shared (and the flush refuses it).
+rt::Value detached(const rt::Value& v, int depth = 0) {
+    if (depth > kit::JsonValue::MAX_DEPTH) return v;
+    if (auto list = v.as<rt::List>()) {
+        auto copy = rt::List::make();
+        for (const rt::Value& item : list->items()) copy->push(detached(item, depth + 1));
+        return rt::Value(copy);
+    }
+    if (auto map = v.as<rt::StrMap>()) {
+        auto copy = rt::StrMap::make();
+        for (const auto& [key, item] : map->entries()) copy->set(key, detached(item, depth + 1));
+        return rt::Value(copy);
+    }
+    return v;
+}
+
 void tell(const rt::FunctionRef& onComplete, bool outcome) {
     if (onComplete) onComplete->call({rt::Value(outcome)});
 }
@@ -73,7 +93,7 @@ void Script::saveGame(const std::string& fileName, const rt::FunctionRef& onComp
     if (!store) return tell(onComplete, false);
     if (engine && engine->gameAttributes)
         for (const auto& [name, value] : engine->gameAttributes->entries())
-            Utils::saveToSharedObject(store, name, value);
+            Utils::saveToSharedObject(store, name, detached(value));
     Utils::flushSharedObject(store, onComplete);
 }
 
@@ -82,7 +102,7 @@ void Script::loadGame(const std::string& fileName, const rt::FunctionRef& onComp
     if (!store) return tell(onComplete, false);
     if (engine)
         for (const std::string& name : store->data->keys())
-            engine->setGameAttribute(name, Utils::loadFromSharedObject(store, name));
+            engine->setGameAttribute(name, detached(Utils::loadFromSharedObject(store, name)));
     // A store never written loads nothing and succeeds; one whose file is damaged opened empty,
     // and the caller must not take that for a saved game.
     tell(onComplete, !store->damaged());
@@ -92,7 +112,7 @@ void Script::saveData(const std::string& fileName, const std::string& tag, const
                       const rt::FunctionRef& onComplete) {
     auto store = openStore(fileName);
     if (!store) return tell(onComplete, false);
-    Utils::saveToSharedObject(store, tag, value);
+    Utils::saveToSharedObject(store, tag, detached(value));
     Utils::flushSharedObject(store, onComplete);
 }
 
@@ -102,7 +122,7 @@ rt::Value Script::loadData(const std::string& fileName, const std::string& tag, 
         tell(onComplete, false);
         return {};
     }
-    rt::Value value = Utils::loadFromSharedObject(store, tag);
+    rt::Value value = detached(Utils::loadFromSharedObject(store, tag));
     tell(onComplete, !store->damaged());
     return value;
 }

@@ -151,19 +151,57 @@ TEST_F(TimerFunctions, AnAttributeTheStoreCannotHoldFailsTheSaveAndKeepsTheOldFi
     const std::string before = fileText("clatter");
     ASSERT_NE(before.find("Level1"), std::string::npos);
 
-    Script::setGameAttribute("Player", Value(std::make_shared<kit::Sprite>()));
-    Script::setGameAttribute("Level1", Value(rt::List::make({Value("changed")})));
-    rt::TraceCapture trace;
-    Script::saveGame("clatter", recorder());
-    EXPECT_EQ(outcomes, (std::vector<bool>{true, false}));
-    ASSERT_EQ(trace.lines().size(), 1u);
-    EXPECT_EQ(trace.lines()[0].message.rfind("Error: Failed to flush save file: ", 0), 0u)
-        << trace.lines()[0].message;
-    EXPECT_EQ(fileText("clatter"), before) << "the old file stays whole";
+    auto loop = rt::List::make({Value(1)});
+    loop->push(Value(loop));  // a list that holds itself
+    auto map = rt::StrMap::make();
+    map->set("who", Value(std::make_shared<kit::Sprite>()));
+    const std::pair<const char*, Value> unsavable[] = {
+        {"a display object", Value(std::make_shared<kit::Sprite>())},
+        {"a function", Value(rt::fn([] {}))},
+        {"a function inside a list", Value(rt::List::make({Value(rt::fn([] {}))}))},
+        {"a display object inside a map", Value(map)},
+        {"a list that holds itself", Value(loop)},
+    };
+    for (const auto& [what, value] : unsavable) {
+        Script::setGameAttribute("Player", value);
+        Script::setGameAttribute("Level1", Value(rt::List::make({Value("changed")})));
+        outcomes.clear();
+        rt::TraceCapture trace;
+        Script::saveGame("clatter", recorder());
+        EXPECT_EQ(outcomes, std::vector<bool>{false}) << what;
+        ASSERT_EQ(trace.lines().size(), 1u) << what;
+        EXPECT_EQ(trace.lines()[0].message.rfind("Error: Failed to flush save file: ", 0), 0u)
+            << trace.lines()[0].message;
+        EXPECT_EQ(fileText("clatter"), before) << what << ": the old file stays whole";
+        reopenStores();
+    }
+    loop->clear();
 
-    reopenStores();
     Script::loadGame("clatter", recorder());
     EXPECT_EQ(Script::getGameAttribute("Level1").as<rt::List>()->get(0).asText(), "o");
+}
+
+TEST_F(TimerFunctions, AListChangedAfterTheSaveLeavesTheSavedGameAsItWas) {
+    auto level = rt::List::make({Value("n"), Value(rt::List::make({Value(1)}))});
+    Script::setGameAttribute("Level1", Value(level));
+    Script::saveGame("clatter", recorder());
+    level->push(Value("o"));  // changed in place after the save
+    level->get(1).as<rt::List>()->push(Value(2));
+
+    Script::loadGame("clatter", recorder());  // the store is still open in this run
+    auto loaded = Script::getGameAttribute("Level1").as<rt::List>();
+    ASSERT_TRUE(loaded);
+    EXPECT_NE(loaded, level);
+    EXPECT_EQ(rt::toText(Value(loaded)), "[n,[1]]");
+
+    // The loaded list is the game's own: changing it and flushing the store for another value
+    // does not write it.
+    loaded->push(Value("x"));
+    Script::saveData("clatter", "other", Value(1), recorder());
+    reopenStores();
+    Script::loadGame("clatter", recorder());
+    EXPECT_EQ(rt::toText(Script::getGameAttribute("Level1")), "[n,[1]]");
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true, true, true}));
 }
 
 TEST_F(TimerFunctions, ADamagedStoreLoadsNothingAndReportsFalse) {
