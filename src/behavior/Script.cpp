@@ -52,6 +52,7 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     Script::describeTimerFunctions(c);
     Script::describeInputFunctions(c);
     Script::describeGameFunctions(c);
+    Script::describeValueFunctions(c);
 }
 
 }  // namespace com::vennic::behavior

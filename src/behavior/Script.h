@@ -243,6 +243,28 @@ public:
     static std::string gameURL();
     static void exitGame();
     static void describeGameFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- values ----
+    // Equal by the runtime's comparison (numbers by value, texts by content, objects by identity).
+    static bool sameAs(const rt::Value& one, const rt::Value& two);
+    static bool sameAsAny(const rt::Value& o, const rt::Value& one, const rt::Value& two);
+    // True for the Bool true and for any value whose text form is exactly "true".
+    static bool asBoolean(const rt::Value& o);
+    // Byte-wise order: `one` before `two` when direction < 0, after it otherwise.
+    static bool strCompare(const std::string& one, const std::string& two, int32_t direction);
+    static bool strCompareBefore(const std::string& a, const std::string& b);
+    static bool strCompareAfter(const std::string& a, const std::string& b);
+    // Numbers as they are, Bools as 1 or 0, none as 0, anything else its text form's leading
+    // decimal number (NaN without one).
+    static double asNumber(const rt::Value& o);
+    // Any Bool or number; a non-empty text; any other value but none.
+    static bool hasValue(const rt::Value& o);
+    static bool isPrimitive(const rt::Value& o);
+    // false, 0 (of the same kind of number), "" or none.
+    static rt::Value getDefaultValue(const rt::Value& o);
+    // The group of that name, or the group of actors when no group bears it.
+    static std::shared_ptr<models::actor::Group> getGroupByName(const std::string& groupName);
+    static void describeValueFunctions(rt::ClassBuilder<Script>& c);
 };
 
 }  // namespace com::vennic::behavior

@@ -40,6 +40,10 @@ TEST(ScriptRegistration, EachFunctionHasItsFixedArity) {
         {"setOffscreenTolerance", 4}, {"setTimeScale", 1}, {"randomFloat", 0}, {"randomFloatBetween", 2},
         {"randomInt", 2}, {"abortTween", 1}, {"getFont", 1}, {"loadAtlas", 1}, {"unloadAtlas", 1},
         {"atlasIsLoaded", 1}, {"enableDebugDrawing", 0}, {"disableDebugDrawing", 0}, {"gameURL", 0}, {"exitGame", 0},
+        // values
+        {"sameAs", 2}, {"sameAsAny", 3}, {"asBoolean", 1}, {"strCompare", 3}, {"strCompareBefore", 2},
+        {"strCompareAfter", 2}, {"asNumber", 1}, {"hasValue", 1}, {"isPrimitive", 1}, {"getDefaultValue", 1},
+        {"getGroupByName", 1},
     };
     for (const auto& [name, arity] : functions) {
         const rt::StaticMethodInfo* f = script->findStaticMethod(name);
