@@ -4,7 +4,7 @@
 // and foreign objects.
 
 #include "behavior/TimedTask.h"
-#include "engine/core/EngineHarness.h"
+#include "ApiHarness.h"
 #include "models/Actor.h"
 #include "models/Sound.h"
 #include "models/actor/ActorType.h"
@@ -13,7 +13,7 @@
 #include "models/scene/Layer.h"
 #include "models/scene/layers/BackgroundLayer.h"
 
-using namespace enginetest;
+using namespace apitest;
 using com::vennic::Data;
 using com::vennic::models::Actor;
 using com::vennic::models::ActorRef;
@@ -22,13 +22,12 @@ using com::vennic::models::actor::Group;
 
 namespace {
 
-class ActorFunctions : public EngineHarness {
+class ActorFunctions : public ApiHarness {
 protected:
     std::shared_ptr<ActorType> drum;
 
     void SetUp() override {
-        EngineHarness::SetUp();
-        withoutTransitions();
+        ApiHarness::SetUp();
         using com::vennic::models::scene::Layer;
         using com::vennic::models::scene::layers::BackgroundLayer;
         engine->cleanup();
@@ -47,9 +46,6 @@ protected:
         ASSERT_TRUE(drum);
     }
 
-    static rt::Value byName(std::string_view name, std::initializer_list<rt::Value> args = {}) {
-        return rt::callStatic(Script::staticClass(), name, std::span<const rt::Value>(args.begin(), args.size()));
-    }
 
     // An actor type that is not the catalogue's, though it has the id and name of one.
     std::shared_ptr<ActorType> impostor() const {

@@ -4,32 +4,25 @@
 
 #include <deque>
 
-#include "engine/core/EngineHarness.h"
+#include "ApiHarness.h"
 #include "graphics/transitions/FadeInTransition.h"
 #include "kit/display/Graphics.h"
 #include "models/Font.h"
 #include "utils/Random.h"
 
-using namespace enginetest;
+using namespace apitest;
 using com::vennic::utils::Random;
 using rt::Value;
 
 namespace {
 
-class GameFunctions : public EngineHarness {
+class GameFunctions : public ApiHarness {
 protected:
     std::deque<double> draws;
 
-    void SetUp() override {
-        EngineHarness::SetUp();
-        withoutTransitions();
-    }
     void TearDown() override {
         Random::setSource({});
-        EngineHarness::TearDown();
-    }
-    static Value byName(std::string_view name, std::initializer_list<Value> args = {}) {
-        return rt::callStatic(Script::staticClass(), name, std::span<const Value>(args.begin(), args.size()));
+        ApiHarness::TearDown();
     }
     // The generator gives r next.
     void drawNext(double r) {

@@ -2,23 +2,14 @@
 // control name, simulated presses, the mouse in screen and scene pixels, the cursor and
 // character codes.
 
-#include "engine/core/EngineHarness.h"
+#include "ApiHarness.h"
 
-using namespace enginetest;
+using namespace apitest;
 using rt::Value;
 
 namespace {
 
-class InputFunctions : public EngineHarness {
-protected:
-    void SetUp() override {
-        EngineHarness::SetUp();
-        withoutTransitions();
-    }
-    static Value byName(std::string_view name, std::initializer_list<Value> args = {}) {
-        return rt::callStatic(Script::staticClass(), name, std::span<const Value>(args.begin(), args.size()));
-    }
-};
+class InputFunctions : public ApiHarness {};
 
 TEST_F(InputFunctions, CharacterCodesGiveOneUtf8CharacterOrNothing) {
     struct Case {

@@ -2,26 +2,17 @@
 // scene's description, scene ids by name, switching and reloading, the fade-in maker, the view's
 // position and the screen shake, called directly and by name.
 
-#include "engine/core/EngineHarness.h"
+#include "ApiHarness.h"
 #include "graphics/transitions/FadeInTransition.h"
 #include "models/Scene.h"
 
-using namespace enginetest;
+using namespace apitest;
 using com::vennic::graphics::transitions::FadeInTransition;
 using com::vennic::graphics::transitions::Transition;
 
 namespace {
 
-class SceneFunctions : public EngineHarness {
-protected:
-    void SetUp() override {
-        EngineHarness::SetUp();
-        withoutTransitions();
-    }
-    static rt::Value byName(std::string_view name, std::initializer_list<rt::Value> args = {}) {
-        return rt::callStatic(Script::staticClass(), name, std::span<const rt::Value>(args.begin(), args.size()));
-    }
-};
+class SceneFunctions : public ApiHarness {};
 
 TEST_F(SceneFunctions, TheCurrentSceneIsTheTitleSceneTheGameStartsIn) {
     ASSERT_TRUE(engine->scene);

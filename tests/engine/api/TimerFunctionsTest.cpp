@@ -7,45 +7,28 @@
 #include <sstream>
 
 #include "behavior/TimedTask.h"
-#include "engine/core/EngineHarness.h"
+#include "ApiHarness.h"
+#include "engine/core/StoreFolder.h"
 #include "kit/store/SharedObject.h"
 
-using namespace enginetest;
+using namespace apitest;
 using com::vennic::behavior::TimedTask;
 using rt::Value;
 
 namespace {
 
-class TimerFunctions : public EngineHarness {
+class TimerFunctions : public ApiHarness {
 protected:
-    std::filesystem::path dir;
+    StoreFolder store{"clatter-api-"};
+    const std::filesystem::path& dir = store.dir;
     std::vector<bool> outcomes;
 
-    void SetUp() override {
-        EngineHarness::SetUp();
-        withoutTransitions();
-        dir = std::filesystem::temp_directory_path() /
-              ("clatter-api-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        kit::SharedObject::setStoreFolder(dir.string());
-    }
-    void TearDown() override {
-        kit::SharedObject::setStoreFolder((dir / "unused").string());
-        std::filesystem::remove_all(dir);
-        EngineHarness::TearDown();
-    }
-
-    static Value byName(std::string_view name, std::initializer_list<Value> args = {}) {
-        return rt::callStatic(Script::staticClass(), name, std::span<const Value>(args.begin(), args.size()));
-    }
     // A completion callback that records what it is told.
     rt::FunctionRef recorder() {
         return rt::fn([this](bool ok) { outcomes.push_back(ok); });
     }
     // Forgets the stores opened so far, so that the next open reads the file.
-    void reopenStores() { kit::SharedObject::setStoreFolder(dir.string()); }
+    void reopenStores() { store.use(); }
     std::string fileText(const std::string& store) const {
         std::ifstream in(dir / kit::SharedObject::fileNameFor(store));
         std::stringstream s;

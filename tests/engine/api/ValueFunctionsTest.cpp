@@ -4,19 +4,15 @@
 
 #include <cmath>
 
-#include "engine/core/EngineHarness.h"
+#include "ApiHarness.h"
 #include "models/Resource.h"
 #include "models/actor/Group.h"
 
-using namespace enginetest;
+using namespace apitest;
 using com::vennic::models::actor::Group;
 using rt::Value;
 
 namespace {
-
-Value byName(std::string_view name, std::initializer_list<Value> args) {
-    return rt::callStatic(Script::staticClass(), name, std::span<const Value>(args.begin(), args.size()));
-}
 
 TEST(ValueFunctions, EqualityAndBoolsByTheRuntimesRules) {
     scripts::registerAllClasses();
@@ -101,7 +97,7 @@ TEST(ValueFunctions, TypeTestsAndDefaults) {
     }
 }
 
-class GroupsByName : public EngineHarness {};
+class GroupsByName : public ApiHarness {};
 
 TEST_F(GroupsByName, AnUnknownNameGivesTheGroupOfActors) {
     auto actors = std::make_shared<Group>(3, "Actors");
