@@ -47,6 +47,12 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     c.staticMethod("getScreenY", &Script::getScreenY);
     c.method("addKeyStateListener", &Script::addKeyStateListener);
     Script::describeSoundFunctions(c);
+    Script::describeSceneFunctions(c);
+    Script::describeActorFunctions(c);
+    Script::describeTimerFunctions(c);
+    Script::describeInputFunctions(c);
+    Script::describeGameFunctions(c);
+    Script::describeValueFunctions(c);
 }
 
 }  // namespace com::vennic::behavior

@@ -13,9 +13,22 @@ class Engine;
 
 namespace com::vennic::models {
 class Sound;
+class Scene;
+class Actor;
+class Font;
+namespace actor {
+class ActorType;
+class Group;
+}  // namespace actor
+}  // namespace com::vennic::models
+
+namespace com::vennic::graphics::transitions {
+class Transition;
 }
 
 namespace com::vennic::behavior {
+
+class TimedTask;
 
 class Script : public rt::Object {
     RT_CLASS(Script)
@@ -78,6 +91,180 @@ public:
     static double getSoundLength(const std::shared_ptr<models::Sound>& clip);
     // Enters the functions above in the class description, each with its fixed arity.
     static void describeSoundFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- scenes, camera, screen shake ----
+    // The current scene's description, id, name and sizes in pixels (none, 0 or "" between
+    // scenes).
+    static std::shared_ptr<models::Scene> getScene();
+    static int32_t getCurrentScene();
+    static std::string getCurrentSceneName();
+    static int32_t getSceneWidth();
+    static int32_t getSceneHeight();
+    static int32_t getTileWidth();
+    static int32_t getTileHeight();
+    // The id of the first scene in id order whose name is exactly sceneName; 0, with a trace,
+    // when no scene bears it (0 is also a real scene's id).
+    static int32_t getIDForScene(const std::string& sceneName);
+    // Leaves the current scene for sceneID (the current one again) through the two transitions;
+    // missing ones become plain ones, and a call while a transition runs is ignored.
+    static void switchScene(int32_t sceneID,
+                            const std::shared_ptr<graphics::transitions::Transition>& leave = nullptr,
+                            const std::shared_ptr<graphics::transitions::Transition>& enter = nullptr);
+    static void reloadCurrentScene(const std::shared_ptr<graphics::transitions::Transition>& leave = nullptr,
+                                   const std::shared_ptr<graphics::transitions::Transition>& enter = nullptr);
+    // A fade from the colour (ARGB, opaque black by default) to the scene over `duration` seconds.
+    static std::shared_ptr<graphics::transitions::Transition> createFadeIn(
+        double duration, int32_t color = static_cast<int32_t>(0xFF000000u));
+    // The middle of the view in scene pixels; the camera actor.
+    static double getScreenXCenter();
+    static double getScreenYCenter();
+    static std::shared_ptr<models::Actor> getCamera();
+    // Shakes the view by intensity (a share of the screen size) for `duration` seconds.
+    static void startShakingScreen(double intensity = 0.05, double duration = 0.5);
+    static void stopShakingScreen();
+    static bool isTransitioning();
+    static void describeSceneFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- actors and actor types ----
+    // Actor, type and layer arguments are checked: a missing, dead, recycled or other engine's
+    // actor, a type that is not the catalogue's own, or a reference that names no actor layer is
+    // traced and gives none (or does nothing).
+    static std::shared_ptr<models::Actor> getLastCreatedActor();
+    // A new actor of the type at (x, y) on the front (FRONT), back (BACK) or middle (anything
+    // else) layer; also kept as the last created actor, none included.
+    static std::shared_ptr<models::Actor> createActor(const std::shared_ptr<models::actor::ActorType>& type,
+                                                      double x, double y, int32_t layerConst);
+    // As createActor, but a recycled actor of the type is woken when one waits.
+    static std::shared_ptr<models::Actor> createRecycledActor(
+        const std::shared_ptr<models::actor::ActorType>& type, double x, double y, int32_t layerConst);
+    // On the layer named by the reference (refType 0: layer id as text; otherwise its name).
+    static std::shared_ptr<models::Actor> createRecycledActorOnLayer(
+        const std::shared_ptr<models::actor::ActorType>& type, double x, double y, int32_t layerRefType,
+        const std::string& layerRef);
+    static void recycleActor(const std::shared_ptr<models::Actor>& a);
+    // Made when the next scene has loaded (then it becomes the last created actor).
+    static void createActorInNextScene(const std::shared_ptr<models::actor::ActorType>& type, double x,
+                                       double y, int32_t layerConst);
+    static std::shared_ptr<models::actor::ActorType> getActorTypeByName(const std::string& typeName);
+    static std::shared_ptr<models::actor::ActorType> getActorType(int32_t actorTypeID);
+    static rt::ListRef getAllActorTypes();
+    // A new list of the type's live actors.
+    static rt::ListRef getActorsOfType(const std::shared_ptr<models::actor::ActorType>& type);
+    static std::shared_ptr<models::Actor> getActor(int32_t actorID);
+    static std::shared_ptr<models::actor::Group> getActorGroup(int32_t groupID);
+    static void describeActorFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- timers, game attributes, saving and loading ----
+    // A task that calls toExecute with itself after `delay` milliseconds (cut to whole ones), or
+    // every `interval` of them; it belongs to the actor when one is given. None without a function
+    // or with a dead actor.
+    static std::shared_ptr<TimedTask> runLater(double delay, const rt::FunctionRef& toExecute,
+                                               const std::shared_ptr<models::Actor>& actor = nullptr);
+    static std::shared_ptr<TimedTask> runPeriodically(double interval, const rt::FunctionRef& toExecute,
+                                                      const std::shared_ptr<models::Actor>& actor = nullptr);
+    static int32_t getStepSize();
+    static void setGameAttribute(const std::string& name, const rt::Value& value);
+    static rt::Value getGameAttribute(const std::string& name);
+    // The callbacks take one Bool: true once the store is written (or read), false when it could
+    // not be (a failed write is traced; the store's file is then left as it was).
+    // Writes every game attribute into the store named fileName.
+    static void saveGame(const std::string& fileName, const rt::FunctionRef& onComplete = nullptr);
+    // Copies every value of the store into the game attributes; attributes it lacks stay. A
+    // damaged store loads nothing and reports false.
+    static void loadGame(const std::string& fileName, const rt::FunctionRef& onComplete = nullptr);
+    static void saveData(const std::string& fileName, const std::string& tag, const rt::Value& value,
+                         const rt::FunctionRef& onComplete = nullptr);
+    // The value stored under tag (none when absent); the callback hears before the return.
+    static rt::Value loadData(const std::string& fileName, const std::string& tag,
+                              const rt::FunctionRef& onComplete = nullptr);
+    // A value other than none is stored under tag.
+    static bool checkData(const std::string& fileName, const std::string& tag);
+    static void describeTimerFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- input ----
+    // Controls are named by text; "iSHIFT" and "iCTRL" are the Shift and Ctrl keys.
+    static bool isCtrlDown();
+    static bool isShiftDown();
+    static void simulateKeyPress(const std::string& abilityName);
+    static void simulateKeyRelease(const std::string& abilityName);
+    static bool isKeyDown(const std::string& abilityName);
+    // True in the one fixed step in which the control went down (up).
+    static bool isKeyPressed(const std::string& abilityName);
+    static bool isKeyReleased(const std::string& abilityName);
+    static bool isMouseDown();
+    static bool isMousePressed();
+    static bool isMouseReleased();
+    // The mouse in game pixels on the screen, and in the scene (the screen position plus the
+    // view's offset).
+    static double getMouseX();
+    static double getMouseY();
+    static double getMouseWorldX();
+    static double getMouseWorldY();
+    static double getMousePressedX();
+    static double getMousePressedY();
+    static double getMouseReleasedX();
+    static double getMouseReleasedY();
+    static void showCursor();
+    static void hideCursor();
+    // The UTF-8 text of one character code; "" below 32, from 127 to 159, for surrogates and
+    // beyond the last code point.
+    static std::string charFromCharCode(int32_t code);
+    static void describeInputFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- game state, random numbers, fonts, atlases, debug drawing ----
+    // pause and unpause run the pause listeners (pause is ignored during a transition); the
+    // -All forms only set the flag.
+    static void pause();
+    static void unpause();
+    static void pauseAll();
+    static void unpauseAll();
+    static void toggleFullScreen();
+    static int32_t getScreenWidth();
+    static int32_t getScreenHeight();
+    static double getStageWidth();
+    static double getStageHeight();
+    // The border around the screen within which actors count as on screen, cut to whole pixels.
+    static void setOffscreenTolerance(double top, double left, double bottom, double right);
+    static void setTimeScale(double scale);
+    // Uniform numbers: r in [0, 1); min + (max - min) * r; a whole number from the smaller to
+    // the larger end (each cut toward zero), both included.
+    static double randomFloat();
+    static double randomFloatBetween(double low, double high);
+    static int32_t randomInt(double low, double high);
+    // Leaves every tween running: stopping a target's tweens by name is not supported.
+    static void abortTween(const rt::Value& target);
+    static std::shared_ptr<models::Font> getFont(int32_t fontID);
+    // Atlases to load or unload at the next scene change; whether one is loaded now.
+    static void loadAtlas(int32_t atlasID);
+    static void unloadAtlas(int32_t atlasID);
+    static bool atlasIsLoaded(int32_t atlasID);
+    static void enableDebugDrawing();
+    static void disableDebugDrawing();
+    static std::string gameURL();
+    static void exitGame();
+    static void describeGameFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- values ----
+    // Equal by the runtime's comparison (numbers by value, texts by content, objects by identity).
+    static bool sameAs(const rt::Value& one, const rt::Value& two);
+    static bool sameAsAny(const rt::Value& o, const rt::Value& one, const rt::Value& two);
+    // True for the Bool true and for any value whose text form is exactly "true".
+    static bool asBoolean(const rt::Value& o);
+    // Byte-wise order: `one` before `two` when direction < 0, after it otherwise.
+    static bool strCompare(const std::string& one, const std::string& two, int32_t direction);
+    static bool strCompareBefore(const std::string& a, const std::string& b);
+    static bool strCompareAfter(const std::string& a, const std::string& b);
+    // Numbers as they are, Bools as 1 or 0, none as 0, anything else its text form's leading
+    // decimal number (NaN without one).
+    static double asNumber(const rt::Value& o);
+    // Any Bool or number; a non-empty text; any other value but none.
+    static bool hasValue(const rt::Value& o);
+    static bool isPrimitive(const rt::Value& o);
+    // false, 0 (of the same kind of number), "" or none.
+    static rt::Value getDefaultValue(const rt::Value& o);
+    // The group of that name, or the group of actors when no group bears it.
+    static std::shared_ptr<models::actor::Group> getGroupByName(const std::string& groupName);
+    static void describeValueFunctions(rt::ClassBuilder<Script>& c);
 };
 
 }  // namespace com::vennic::behavior

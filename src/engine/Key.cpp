@@ -34,20 +34,7 @@ std::string Key::nameOfKey(int32_t code) {
     // The character of the code; codes outside one byte become the UTF-8 text of that code point.
     if (code >= 0 && code < 0x80) return std::string(1, static_cast<char>(code));
     std::string s;
-    uint32_t cp = code < 0 || code > 0x10FFFF ? 0xFFFD : static_cast<uint32_t>(code);
-    if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    rt::appendUtf8(s, code < 0 || code > 0x10FFFF ? 0xFFFD : static_cast<uint32_t>(code));
     return s;
 }
 

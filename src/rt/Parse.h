@@ -25,5 +25,7 @@ int hexDigit(char c);
 // Every byte other than ASCII letters, digits and the bytes of `alsoPlain` as "%" and two
 // upper-case hexadecimal digits.
 std::string percentEncode(std::string_view text, std::string_view alsoPlain);
+// Appends the UTF-8 bytes of a code point (at most 0x10FFFF; the caller rules out the rest).
+void appendUtf8(std::string& out, uint32_t codePoint);
 
 }  // namespace rt

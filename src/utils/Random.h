@@ -4,6 +4,7 @@
 // run repeatable.
 
 #include <cstdint>
+#include <functional>
 
 namespace com::vennic::utils {
 
@@ -13,6 +14,9 @@ public:
     static double next();
     // Restarts the sequence: the same seed gives the same numbers.
     static void seed(uint64_t value);
+    // Draws the numbers from `source` instead of the generator (tests that need given numbers);
+    // an empty function restores the generator.
+    static void setSource(std::function<double()> source);
 };
 
 }  // namespace com::vennic::utils

@@ -63,25 +63,6 @@ void forEachCode(std::string_view text, F&& f) {
     }
 }
 
-void appendUtf8(std::string& out, int32_t c) {
-    const auto u = static_cast<uint32_t>(c);
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 // An integer attribute of a glyph: decimal or "0x" hexadecimal, leading digits of a longer text;
 // missing or unparsable gives 0.
 int32_t intOf(const io::XmlElement& e, std::string_view name) {
@@ -151,7 +132,7 @@ BitmapFont& BitmapFont::loadAngelCode(const kit::BitmapDataRef& bitmapData, cons
             rt::trace(kUnit, 0, "Warning: " + e.where() + ": " + problem + "; the glyph is left out");
             continue;
         }
-        appendUtf8(*_glyphString, v.id);
+        rt::appendUtf8(*_glyphString, static_cast<uint32_t>(v.id));
         int32_t ox = v.xoffset;
         int32_t xadvance = v.xadvance;
         if (v.width > xadvance) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/StoreFolder.h"
 #include "kit/sound/SoundTransform.h"
 #include "kit/store/SharedObject.h"
 #include "utils/Utils.h"
@@ -14,19 +15,8 @@ namespace {
 
 class LocalStore : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("clatter-utils-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        kit::SharedObject::setStoreFolder(dir.string());
-    }
-    void TearDown() override {
-        kit::SharedObject::setStoreFolder((dir / "unused").string());
-        std::filesystem::remove_all(dir);
-    }
+    enginetest::StoreFolder store{"clatter-utils-"};
+    const std::filesystem::path& dir = store.dir;
     // A callback that records what it was told.
     std::vector<bool> outcomes;
     rt::FunctionRef recorder() {
