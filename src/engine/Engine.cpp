@@ -485,6 +485,15 @@ void Engine::drawActorOrigin(const models::Actor& actor, graphics::G& g) {
     }
 }
 
+template <class F>
+void Engine::forEachActor(F&& f) {
+    for (int i = 0; i < allActors.size();) {
+        ActorRef actor = allActors.entries()[static_cast<size_t>(i)].second;
+        if (actor) f(actor);
+        if (i < allActors.size() && allActors.entries()[static_cast<size_t>(i)].second == actor) ++i;
+    }
+}
+
 void Engine::draw() {
     for (const auto& layer : interactiveLayers) {
         if (!layer) continue;
@@ -497,24 +506,22 @@ void Engine::draw() {
     }
     // Actors' own drawings go onto their layer's overlay. An actor on a layer that has no overlay
     // (a background layer) has nowhere to draw and is passed over.
-    if (!allActors.empty()) {
-        for (int32_t id : allActors.keys()) {
-            std::shared_ptr<models::Actor> actor = allActors.get(id);
-            if (!actor) continue;
-            rt::ListRef listeners = actor->whenDrawingListeners;
-            if (!listeners || listeners->empty()) continue;
-            auto layer = std::dynamic_pointer_cast<models::scene::Layer>(layers.get(actor->layerID));
-            if (!layer || !layer->overlay) continue;
-            layer->drawnOn = true;
-            g->graphics = layer->overlay->graphics;
-            g->canvas = layer->bitmapOverlay;
-            g->drawActor = true;
-            g->actor = rt::Value(actor);
-            drawActorOrigin(*actor, *g);
-            resetDrawing(*g);
-            rt::callListeners(listeners, g, 0, 0);
-        }
-    }
+    // The table is walked in place (nothing is copied each frame); listeners may add or remove
+    // actors meanwhile.
+    forEachActor([&](const ActorRef& actor) {
+        rt::ListRef listeners = actor->whenDrawingListeners;
+        if (!listeners || listeners->empty()) return;
+        auto layer = std::dynamic_pointer_cast<models::scene::Layer>(layers.get(actor->layerID));
+        if (!layer || !layer->overlay) return;
+        layer->drawnOn = true;
+        g->graphics = layer->overlay->graphics;
+        g->canvas = layer->bitmapOverlay;
+        g->drawActor = true;
+        g->actor = rt::Value(actor);
+        drawActorOrigin(*actor, *g);
+        resetDrawing(*g);
+        rt::callListeners(listeners, g, 0, 0);
+    });
     for (const auto& layer : interactiveLayers) {
         if (!layer || !(tileUpdated || layer->cameraMoved)) continue;
         if (layer->tiles)
@@ -723,15 +730,6 @@ bool bodyLinked(const physics2d::dynamics::P2World& world, const physics2d::dyna
 }
 
 }  // namespace
-
-template <class F>
-void Engine::forEachActor(F&& f) {
-    for (int i = 0; i < allActors.size();) {
-        ActorRef actor = allActors.entries()[static_cast<size_t>(i)].second;
-        if (actor) f(actor);
-        if (i < allActors.size() && allActors.entries()[static_cast<size_t>(i)].second == actor) ++i;
-    }
-}
 
 void Engine::updateActors(double elapsed) {
     double left = -cameraX / SCALE, top = -cameraY / SCALE;

@@ -88,8 +88,12 @@ TEST_F(SceneActors, DrumSceneLoadsItsFiveActorsAtTheirPlacesAndTheHeartBeats) {
         EXPECT_EQ(a->getY(), p.y) << p.id;
         EXPECT_TRUE(a->body) << p.id << " every game actor type has a body";
     }
-    // The heart's strip "1" shows its first frame for 450 ms: it turns strictly past them.
+    // Each actor carries the behaviours of its type.
     ActorRef heart = engine->getActor(20);
+    EXPECT_TRUE(heart->hasBehavior("ActorEvents_15"));
+    EXPECT_TRUE(engine->getActor(5)->hasBehavior("ActorEvents_18"));
+    EXPECT_FALSE(heart->hasBehavior("ActorEvents_18"));
+    // The heart's strip "1" shows its first frame for 450 ms: it turns strictly past them.
     EXPECT_EQ(heart->currAnimationName, "1");
     steps(45);
     EXPECT_EQ(heart->getCurrentFrame(), 0);
