@@ -929,7 +929,9 @@ void Engine::recycleActor(const ActorRef& actor) {
     actor->cancelTweens();
     actor->clearFilters();
     actor->resetBlendMode();
-    actor->fadeTo(1, 0.01);
+    // Back to full opacity at once, rather than by a hundredth-of-a-second fade: the sleeping actor
+    // is not drawn, so no one sees the difference, and recycling makes no tween.
+    actor->alpha = 1;
     actor->realScaleX = actor->realScaleY = 1;
     actor->switchToDefaultAnimation();
     actor->disableActorDrawing();
@@ -974,7 +976,9 @@ void Engine::reuseActor(const ActorRef& actor, double x, double y, int32_t layer
         actor->body->setAwake(true);
         if (world && !bodyLinked(*world, actor->body)) linkBody(*world, actor->body);
     }
-    actor->registry = rt::StrMap::make();
+    // The actor values start empty; the sleeping actor's own map is emptied and kept.
+    if (actor->registry) actor->registry->clear();
+    else actor->registry = rt::StrMap::make();
     actor->enableActorDrawing();
     actor->setX(x, false, true);
     actor->setY(y, false, true);

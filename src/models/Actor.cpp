@@ -1026,7 +1026,10 @@ void Actor::tweenerUnloadForTarget(const rt::Ref& target) {
 }
 
 void Actor::cancelTweens() {
-    kit::Tweener::stop(self(), rt::List::make({rt::Value("alpha"), rt::Value("realScaleX"), rt::Value("realScaleY")}));
+    // The actor's own tweened properties, named once: recycling cancels tweens every time.
+    static const rt::ListRef ownProperties =
+        rt::List::make({rt::Value("alpha"), rt::Value("realScaleX"), rt::Value("realScaleY")});
+    kit::Tweener::stop(self(), ownProperties);
     kit::Tweener::stop(tweenAngle);
     kit::Tweener::stop(tweenLoc);
     activeAngleTweens = 0;
