@@ -1389,6 +1389,8 @@ void Engine::loadCamera() {
                                              models::ActorShape{}, 0, true, false);
     camera->name = "Camera";
     camera->isCamera = true;
+    // The camera has no actor type, whatever resource the game numbers 0.
+    camera->typeID = -1;
     cameraX = cameraY = 0;
 }
 

@@ -138,9 +138,14 @@ TEST_F(SceneActors, EveryGameSceneLoadsAllItsPlacedActors) {
 }
 
 TEST_F(SceneActors, TheCameraActorSetsTheViewAndStaysOutOfTheTables) {
+    // An actor type numbered 0 is not the camera's type.
+    Data::get()->resources[0] = std::make_shared<actor::ActorType>(0, -1, "Zero", 3, 16, nullptr, nullptr, 1, true,
+                                                                   true, true);
     load(0);
     ASSERT_TRUE(engine->camera);
     EXPECT_TRUE(engine->camera->isCamera);
+    EXPECT_EQ(engine->camera->getType(), nullptr);
+    EXPECT_FALSE(engine->camera->isPausable());
     EXPECT_EQ(engine->camera->name, "Camera");
     EXPECT_EQ(engine->camera->getGroupID(), GameModel::DOODAD_ID);
     EXPECT_EQ(engine->getActor(-1), nullptr);
