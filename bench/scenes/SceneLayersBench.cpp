@@ -5,15 +5,17 @@
 // nothing). Reports the draw calls (one per tileset and one per background are expected) and the
 // heap allocations per frame (none are expected once running).
 //
-// Scene switching: two scenes of three 100 x 100 tile layers and three backgrounds each, entered
-// in turn through the engine's switchScene and frame loop. Reports the resident memory it grew by
-// over the run, which should stay flat.
+// Scene switching: two scenes of three 100 x 100 tile layers and three backgrounds each, with no
+// actors or with 1000 placed actors each (of a type with a kinematic body, as every game actor
+// type has), entered in turn through the engine's switchScene and frame loop. Reports the resident
+// memory it grew by over the run, which should stay flat.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "AllocCounter.h"
+#include "BenchScene.h"
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
@@ -32,6 +34,7 @@
 #include "models/scene/layers/BackgroundLayer.h"
 #include "scripts/ClassList.h"
 
+using bench::NullDevice;
 using com::vennic::Data;
 using com::vennic::Engine;
 using namespace com::vennic::models;
@@ -39,13 +42,6 @@ using namespace com::vennic::models;
 namespace {
 
 constexpr int kW = 1280, kH = 720, kTile = 32;
-
-class NullDevice : public kit::RenderDevice {
-public:
-    void begin(kit::BitmapData*, int32_t, int32_t, bool, uint32_t) override {}
-    void draw(const kit::FrameData& f) override { benchmark::DoNotOptimize(f.vertices.data()); }
-    void end() override {}
-};
 
 // A tileset of four tiles that no atlas loads, its sheet image made here.
 scene::TilesetRef tileset(int32_t id, uint32_t colour) {
@@ -147,30 +143,23 @@ void BM_ScrollingSceneLayersFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollingSceneLayersFrame)->Unit(benchmark::kMicrosecond);
 
-// A scene whose files are held in memory.
-class MemoryScene : public Scene {
-public:
-    MemoryScene(int32_t id, std::string xml, std::vector<uint8_t> tiles)
-        : Scene(id, "Bench " + std::to_string(id)), xml_(std::move(xml)), tiles_(std::move(tiles)) {}
-    void load() override { loadFrom(xml_, &tiles_, "scene-" + std::to_string(ID) + ".xml"); }
-
-private:
-    std::string xml_;
-    std::vector<uint8_t> tiles_;
-};
-
 void putInt(std::vector<uint8_t>& out, int32_t v, int bytes) {
     for (int b = bytes - 1; b >= 0; --b) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
 }
 
 // Three tile layers of 100 x 100 cells, each row one run of a tile of one of the two tilesets,
-// and three scrolling background layers.
-std::shared_ptr<MemoryScene> benchScene(int32_t id) {
+// three scrolling background layers, and `actors` placements of the actor type `typeID` spread
+// over the scene's first actor layer.
+std::shared_ptr<bench::MemoryScene> benchScene(int32_t id, int32_t actors, int32_t typeID) {
     constexpr int kCells = 100;
     std::string xml = "<scene depth='3' width='" + std::to_string(kCells * kTile) + "' height='" +
-                      std::to_string(kCells * kTile) +
-                      "' tilew='32' tileh='32' gravx='0' gravy='0'><actors/><snippets/><joints/><regions/>"
-                      "<terrainRegions/><terrain/><layers><color-bg red='10' green='20' blue='30'/>";
+                      std::to_string(kCells * kTile) + "' tilew='32' tileh='32' gravx='0' gravy='0'><actors>";
+    for (int32_t i = 0; i < actors; ++i)
+        xml += "<actor aid='" + std::to_string(i) + "' x='" + std::to_string((i * 97) % (kCells * kTile - 32)) +
+               "' y='" + std::to_string((i * 61) % (kCells * kTile - 32)) + "' sx='1' sy='1' z='0' a='0' group='3' id='" +
+               std::to_string(typeID) + "' c='false'/>";
+    xml += "</actors><snippets/><joints/><regions/><terrainRegions/><terrain/><layers>"
+           "<color-bg red='10' green='20' blue='30'/>";
     for (int i = 0; i < 3; ++i)
         xml += "<background id='" + std::to_string(10 + i) + "' order='" + std::to_string(i) + "' name='B" +
                std::to_string(i) + "' rid='" + std::to_string(9100 + i) +
@@ -192,71 +181,38 @@ std::shared_ptr<MemoryScene> benchScene(int32_t id) {
             putInt(tiles, kCells, 2);
         }
     }
-    return std::make_shared<MemoryScene>(id, xml, tiles);
-}
-
-long residentKB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4;
+    return std::make_shared<bench::MemoryScene>(id, xml, tiles);
 }
 
 void BM_SceneSwitch(benchmark::State& state) {
-    std::filesystem::path previous = std::filesystem::current_path();
-    scripts::registerAllClasses();
-    std::filesystem::current_path(std::filesystem::path(CLATTER_SOURCE_DIR) / "game");
-    Engine::resetGameState();
-    DefaultAssetLibrary::install();
-    kit::Assets::unloadLibrary("default");
-    Data::instance = nullptr;
-    Data::theLoader = nullptr;
-    GameModel::instance = nullptr;
-    auto backend = std::make_shared<kit::HeadlessBackend>();
-    kit::Lib::useBackend(backend);
-    kit::Lib::open(kW, kH, 65, 0, 152, "bench");
-    int32_t clock = 0;
-    kit::Lib::setTimer([&clock] { return clock; });
-    auto root = std::make_shared<kit::Sprite>();
-    kit::Lib::current()->addChild(root);
-    Engine::stage = kit::Lib::stage();
-    {
-        auto engine = std::make_shared<Engine>(root);
-        auto& resources = Data::get()->resources;
-        resources[9001] = tileset(9001, 0xFF406080);
-        resources[9002] = tileset(9002, 0xFF2040C0);
-        for (int i = 0; i < 3; ++i) {
-            auto model = std::make_shared<background::ScrollingBackground>(9100 + i, 999, "", std::vector<int32_t>{},
-                                                                           0.5, 0, true, 10, 0);
-            model->img = std::make_shared<kit::BitmapData>(300, 200, true, static_cast<int32_t>(0x80FFFFFF));
-            model->frames = {model->img};
-            resources[9100 + i] = model;
-        }
-        GameModel::get()->scenes[60] = benchScene(60);
-        GameModel::get()->scenes[61] = benchScene(61);
-        engine->enter = nullptr;
-        int32_t next = 60;
-        auto step = [&] {
-            engine->switchScene(next);
-            next = next == 60 ? 61 : 60;
-            clock += 15;
-            engine->onUpdate({});
-        };
-        for (int warm = 0; warm < 4; ++warm) step();
-        const long before = residentKB();
-        for (auto _ : state) step();
-        state.counters["residentGrowthKB"] = residentKB() - before;
+    bench::GameEngine g;
+    auto& resources = Data::get()->resources;
+    resources[9001] = tileset(9001, 0xFF406080);
+    resources[9002] = tileset(9002, 0xFF2040C0);
+    for (int i = 0; i < 3; ++i) {
+        auto model = std::make_shared<background::ScrollingBackground>(9100 + i, 999, "", std::vector<int32_t>{}, 0.5,
+                                                                       0, true, 10, 0);
+        model->img = std::make_shared<kit::BitmapData>(300, 200, true, static_cast<int32_t>(0x80FFFFFF));
+        model->frames = {model->img};
+        resources[9100 + i] = model;
     }
-    kit::Lib::shutdown();
-    kit::Lib::setTimer({});
-    kit::Lib::useBackend(nullptr);
-    Engine::resetGameState();
-    Data::instance = nullptr;
-    Data::theLoader = nullptr;
-    GameModel::instance = nullptr;
-    std::filesystem::current_path(previous);
+    const auto actors = static_cast<int32_t>(state.range(0));
+    auto type = bench::stripType(9400, 2, false, 0, GameModel::ACTOR_ID);
+    GameModel::get()->scenes[60] = benchScene(60, actors, type->ID);
+    GameModel::get()->scenes[61] = benchScene(61, actors, type->ID);
+    int32_t next = 60;
+    auto step = [&] {
+        g.engine->switchScene(next);
+        next = next == 60 ? 61 : 60;
+        g.frame(15);
+    };
+    for (int warm = 0; warm < 4; ++warm) step();
+    const long before = bench::residentKB();
+    for (auto _ : state) step();
+    state.counters["actors"] = static_cast<double>(g.engine->allActors.size());
+    state.counters["residentGrowthKB"] = static_cast<double>(bench::residentKB() - before);
 }
-BENCHMARK(BM_SceneSwitch)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_SceneSwitch)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 }  // namespace
 

@@ -48,6 +48,10 @@
 #include "models/Sound.h"
 #include "models/SoundChannel.h"
 #include "physics2d/dynamics/P2World.h"
+#include "physics2d/dynamics/P2ContactFilter.h"
+#include "physics2d/dynamics/P2DebugDraw.h"
+#include "physics2d/dynamics/P2DrawTarget.h"
+#include "models/scene/Wireframe.h"
 #include "physics2d/dynamics/joints/P2Joint.h"
 #include "engine/Data.h"
 #include "graphics/SheetAnimation.h"
@@ -170,6 +174,7 @@ void Engine::resetSceneState() {
     groups.clear();
     reverseGroups.clear();
     allActors.clear();
+    nextID = 0;
     actorsPerLayer.clear();
     hudActors.clear();
     actorsOfType.clear();
@@ -482,6 +487,15 @@ void Engine::drawActorOrigin(const models::Actor& actor, graphics::G& g) {
     }
 }
 
+template <class F>
+void Engine::forEachActor(F&& f) {
+    for (int i = 0; i < allActors.size();) {
+        ActorRef actor = allActors.entries()[static_cast<size_t>(i)].second;
+        if (actor) f(actor);
+        if (i < allActors.size() && allActors.entries()[static_cast<size_t>(i)].second == actor) ++i;
+    }
+}
+
 void Engine::draw() {
     for (const auto& layer : interactiveLayers) {
         if (!layer) continue;
@@ -494,24 +508,22 @@ void Engine::draw() {
     }
     // Actors' own drawings go onto their layer's overlay. An actor on a layer that has no overlay
     // (a background layer) has nowhere to draw and is passed over.
-    if (!allActors.empty()) {
-        for (int32_t id : allActors.keys()) {
-            std::shared_ptr<models::Actor> actor = allActors.get(id);
-            if (!actor) continue;
-            rt::ListRef listeners = actor->whenDrawingListeners;
-            if (!listeners || listeners->empty()) continue;
-            auto layer = std::dynamic_pointer_cast<models::scene::Layer>(layers.get(actor->layerID));
-            if (!layer || !layer->overlay) continue;
-            layer->drawnOn = true;
-            g->graphics = layer->overlay->graphics;
-            g->canvas = layer->bitmapOverlay;
-            g->drawActor = true;
-            g->actor = rt::Value(actor);
-            drawActorOrigin(*actor, *g);
-            resetDrawing(*g);
-            rt::callListeners(listeners, g, 0, 0);
-        }
-    }
+    // The table is walked in place (nothing is copied each frame); listeners may add or remove
+    // actors meanwhile.
+    forEachActor([&](const ActorRef& actor) {
+        rt::ListRef listeners = actor->whenDrawingListeners;
+        if (!listeners || listeners->empty()) return;
+        auto layer = std::dynamic_pointer_cast<models::scene::Layer>(layers.get(actor->layerID));
+        if (!layer || !layer->overlay) return;
+        layer->drawnOn = true;
+        g->graphics = layer->overlay->graphics;
+        g->canvas = layer->bitmapOverlay;
+        g->drawActor = true;
+        g->actor = rt::Value(actor);
+        drawActorOrigin(*actor, *g);
+        resetDrawing(*g);
+        rt::callListeners(listeners, g, 0, 0);
+    });
     for (const auto& layer : interactiveLayers) {
         if (!layer || !(tileUpdated || layer->cameraMoved)) continue;
         if (layer->tiles)
@@ -721,15 +733,6 @@ bool bodyLinked(const physics2d::dynamics::P2World& world, const physics2d::dyna
 
 }  // namespace
 
-template <class F>
-void Engine::forEachActor(F&& f) {
-    for (int i = 0; i < allActors.size();) {
-        ActorRef actor = allActors.entries()[static_cast<size_t>(i)].second;
-        if (actor) f(actor);
-        if (i < allActors.size() && allActors.entries()[static_cast<size_t>(i)].second == actor) ++i;
-    }
-}
-
 void Engine::updateActors(double elapsed) {
     double left = -cameraX / SCALE, top = -cameraY / SCALE;
     forEachActor([&](const ActorRef& a) {
@@ -928,7 +931,9 @@ void Engine::recycleActor(const ActorRef& actor) {
     actor->cancelTweens();
     actor->clearFilters();
     actor->resetBlendMode();
-    actor->fadeTo(1, 0.01);
+    // Back to full opacity at once, rather than by a hundredth-of-a-second fade: the sleeping actor
+    // is not drawn, so no one sees the difference, and recycling makes no tween.
+    actor->alpha = 1;
     actor->realScaleX = actor->realScaleY = 1;
     actor->switchToDefaultAnimation();
     actor->disableActorDrawing();
@@ -973,7 +978,9 @@ void Engine::reuseActor(const ActorRef& actor, double x, double y, int32_t layer
         actor->body->setAwake(true);
         if (world && !bodyLinked(*world, actor->body)) linkBody(*world, actor->body);
     }
-    actor->registry = rt::StrMap::make();
+    // The actor values start empty; the sleeping actor's own map is emptied and kept.
+    if (actor->registry) actor->registry->clear();
+    else actor->registry = rt::StrMap::make();
     actor->enableActorDrawing();
     actor->setX(x, false, true);
     actor->setY(y, false, true);
@@ -1205,13 +1212,81 @@ void Engine::loadAtlases() {
     atlasesToUnload.clear();
 }
 
+namespace {
+
+// The physics debug drawer draws into the debug layer's vector graphics.
+class DebugLayerTarget : public physics2d::dynamics::P2DrawTarget {
+public:
+    explicit DebugLayerTarget(std::shared_ptr<kit::Sprite> layer) : layer_(std::move(layer)) {}
+    void clear() override { layer_->graphics->clear(); }
+    void lineStyle(double thickness, int color, double alpha) override { layer_->graphics->lineStyle(thickness, color, alpha); }
+    void moveTo(double x, double y) override { layer_->graphics->moveTo(x, y); }
+    void lineTo(double x, double y) override { layer_->graphics->lineTo(x, y); }
+    void beginFill(int color, double alpha) override { layer_->graphics->beginFill(color, alpha); }
+    void endFill() override { layer_->graphics->endFill(); }
+    void drawCircle(double x, double y, double radius) override { layer_->graphics->drawCircle(x, y, radius); }
+
+private:
+    std::shared_ptr<kit::Sprite> layer_;
+};
+
+// The world holds its debug drawer by plain pointer: the drawer of the current scene lives here
+// until the next scene's world replaces it.
+struct DebugDrawing {
+    std::unique_ptr<DebugLayerTarget> target;
+    std::unique_ptr<physics2d::dynamics::P2DebugDraw> drawer;
+};
+DebugDrawing& debugDrawing() {
+    static DebugDrawing d;
+    return d;
+}
+
+}  // namespace
+
 void Engine::initPhysics() {
-    // The physics world of the scene arrives with the collisions issue.
+    using physics2d::common::math::P2Vec2;
+    using physics2d::dynamics::P2DebugDraw;
+    using physics2d::dynamics::P2World;
+    world = std::make_shared<P2World>(P2Vec2(scene->gravityX, scene->gravityY), false);
+    P2World::m_continuousPhysics = false;
+    P2World::m_warmStarting = true;
+    physics2d::collision::P2AABB bounds;
+    bounds.lowerBound = P2Vec2(0, 0);
+    bounds.upperBound = P2Vec2(screenWidth / physicsScale, screenHeight / physicsScale);
+    world->setScreenBounds(bounds);
+    // The world filters contacts by the game's collision matrix.
+    physics2d::dynamics::P2ContactFilter::collisionMap = models::GameModel::collisionMap;
+    auto& debug = debugDrawing();
+    auto drawer = std::make_unique<P2DebugDraw>();
+    auto target = std::make_unique<DebugLayerTarget>(debugLayer);
+    drawer->setSprite(target.get());
+    drawer->setLineThickness(3);
+    drawer->setDrawScale(SCALE * 10);
+    drawer->setFillAlpha(0);
+    drawer->setFlags(P2DebugDraw::e_shapeBit | P2DebugDraw::e_jointBit);
+    world->setDebugDraw(drawer.get());
+    debug.drawer = std::move(drawer);
+    debug.target = std::move(target);
 }
 
 void Engine::loadTerrain() {
     initLayers();
-    // Terrain outlines become actors with the actors issue.
+    if (NO_PHYSICS) return;
+    // Each terrain outline becomes an invisible stationary actor of the terrain group, outside the
+    // actor tables.
+    for (const auto& wire : scene->wireframes) {
+        if (!wire) continue;
+        std::vector<std::shared_ptr<const physics2d::collision::shapes::P2Shape>> edges(wire->shape.begin(),
+                                                                                        wire->shape.end());
+        auto terrain = std::make_shared<models::Actor>(
+            this, utils::Utils::INTEGER_MAX, models::GameModel::TERRAIN_ID, wire->x, wire->y, getTopLayer(),
+            rt::truncToInt(wire->width), rt::truncToInt(wire->height), nullptr, rt::StrMap::make(), nullptr, nullptr,
+            false, true, false, false, models::ActorShape{std::move(edges)}, -1);
+        terrain->name = "Terrain";
+        terrain->typeID = -1;
+        terrain->visible = false;
+        if (auto group = getGroup(models::GameModel::TERRAIN_ID)) group->addChild(rt::Value(terrain));
+    }
 }
 
 void Engine::setColorBackground(const std::shared_ptr<models::Resource>& bg) {
@@ -1270,7 +1345,7 @@ void Engine::initLayers() {
             actorsPerLayer.set(l->ID, l->actorContainer);
             topLayer = i;
             defaultGroup = l->actorContainer;
-            // Simple-collision tile grids become terrain actors with the actors issue.
+            if (NO_PHYSICS && l->tiles) l->tiles->mountGrid();
             ++handled;
         } else if (layer) {
             master->addChild(layer);
@@ -1286,12 +1361,38 @@ void Engine::initLayers() {
 void Engine::loadRegions() {}          // regions arrive with the collisions issue
 void Engine::loadTerrainRegions() {}   // terrain regions arrive with the collisions issue
 void Engine::loadJoints() {}           // joints arrive with the collisions issue
-void Engine::loadActors() {}           // placed actors arrive with the actors issue
-void Engine::loadDeferredActors() {}   // actors requested for the next scene arrive with the actors issue
-void Engine::initActorScripts() {}     // placed actors' behaviours arrive with the actors issue
+void Engine::loadActors() {
+    actorsToCreate.clear();
+    for (const auto& [id, placement] : scene->actors)
+        if (placement) actorsToCreate.push_back(createActor(*placement));
+}
+
+void Engine::loadDeferredActors() {
+    // Requests made while these actors are created (by their creation listeners) are kept for the
+    // scene after this one.
+    std::vector<std::shared_ptr<models::scene::DeferredActor>> requests;
+    requests.swap(actorsToCreateInNextScene);
+    for (const auto& request : requests) {
+        if (!request) continue;
+        ActorRef actor = createActorOfType(request->type, request->x, request->y, request->layer);
+        behavior::Script::lastCreatedActor = rt::Value(actor);
+    }
+}
+
+void Engine::initActorScripts() {
+    for (size_t i = 0; i < actorsToCreate.size(); ++i)
+        if (ActorRef actor = actorsToCreate[i]) actor->initScripts();
+    actorsToCreate.clear();
+}
 
 void Engine::loadCamera() {
-    // The camera actor arrives with the actors issue; until then the view starts at the origin.
+    camera = std::make_shared<models::Actor>(this, -1, models::GameModel::DOODAD_ID, 0, 0, getTopLayer(), 2, 2,
+                                             nullptr, nullptr, nullptr, nullptr, true, false, true, false,
+                                             models::ActorShape{}, 0, true, false);
+    camera->name = "Camera";
+    camera->isCamera = true;
+    // The camera has no actor type, whatever resource the game numbers 0.
+    camera->typeID = -1;
     cameraX = cameraY = 0;
 }
 
@@ -1337,8 +1438,43 @@ void Engine::cleanup() {
     utils::Utils::removeAllChildren(hudLayer);
     if (behaviors) behaviors->destroy();
     for (const auto& [id, container] : actorsPerLayer) utils::Utils::removeAllChildren(container);
-    // Actors, the camera, the physics world and pooled actors are torn down with the actors and
-    // collisions issues.
+    if (camera) camera->destroy();
+    camera = nullptr;
+    if (world) {
+        for (auto* joint = world->getJointList(); joint;) {
+            auto* next = joint->getNext();
+            world->destroyJoint(joint);
+            joint = next;
+        }
+        for (auto* body = world->getBodyList(); body;) {
+            auto* next = body->getNext();
+            // The owner lets go of the body first, so that destroying the actor later cannot
+            // reach it again.
+            if (auto* owner = dynamic_cast<models::Actor*>(body->getUserData())) owner->body = nullptr;
+            world->destroyBody(body);
+            body = next;
+        }
+    }
+    for (const auto& [id, list] : actorsOfType)
+        if (list) list->clear();
+    for (const auto& [id, pool] : recycledActorsOfType) {
+        if (!pool) continue;
+        for (const auto& actor : *pool)
+            if (actor && !actor->destroyed) actor->destroy();
+        pool->clear();
+    }
+    for (const auto& [id, actor] : allActors)
+        if (actor) actor->destroy();
+    allActors.clear();
+    // Actors that only their group holds (terrain outlines, tile grids) are torn down too, so
+    // that nothing of the scene outlives it.
+    for (const auto& [id, group] : groups) {
+        if (!group || !group->list) continue;
+        std::vector<rt::Value> members = group->list->items();
+        for (const auto& member : members)
+            if (auto actor = member.as<models::Actor>()) actor->destroy();
+    }
+    actorsToCreate.clear();
     if (scene) scene->unload();
     // Every table that could keep the old scene alive is emptied here: nothing collects cycles.
     resetSceneState();
@@ -1432,9 +1568,13 @@ void Engine::cameraFollow(const models::Actor& a) {
 }
 
 void Engine::moveCamera(double x, double y) {
-    // The camera actor's setLocation arrives with the actors issue; until then its reference
-    // point is where it was asked to go.
-    const double realX = x, realY = y;
+    // Without a scene there is no camera actor: the view is worked out from the asked point.
+    double realX = x, realY = y;
+    if (camera) {
+        camera->setLocation(x, y);
+        realX = camera->realX;
+        realY = camera->realY;
+    }
     double cx = screenWidthHalf - std::abs(realX), cy = screenHeightHalf - std::abs(realY);
     cx = std::max(cx, static_cast<double>(screenWidth - sceneWidth));
     cy = std::max(cy, static_cast<double>(screenHeight - sceneHeight));
@@ -1442,6 +1582,11 @@ void Engine::moveCamera(double x, double y) {
     cameraY = std::min(SCALE * cy, 0.0);
     cameraTargetX = realX;
     cameraTargetY = realY;
+    if (zoomMultiplier != 1.0 && isHUDZoomable && hudLayer) {
+        // A zoomable HUD moves with the zoomed scene.
+        hudLayer->x = -behavior::Script::getScreenX();
+        hudLayer->y = -behavior::Script::getScreenY();
+    }
 }
 
 void Engine::setZoom(double zoom) {
@@ -1461,7 +1606,8 @@ void Engine::setZoom(double zoom) {
     screenHeightHalf = rt::truncToInt(screenHeight * 0.5);
     if (scene) setColorBackground(scene->colorBackground);
     root->setScrollRect(std::make_shared<kit::Rectangle>(0, 0, screenWidth, screenHeight));
-    moveCamera(cameraTargetX, cameraTargetY);
+    if (camera) moveCamera(camera->realX, camera->realY);
+    else moveCamera(cameraTargetX, cameraTargetY);
     if (!isHUDZoomable) {
         hudLayer->scaleX = inv;
         hudLayer->scaleY = inv;

@@ -199,9 +199,12 @@ Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t l
     } else if (physicsMode == 0 && body) {
         body->setPosition(P2Vec2(x, y));
     }
-    // The behaviours of `behaviorValues` (or of the type) are built into `behaviors` by the engine's
-    // behaviour builder, which comes with scene loading; until then an actor starts without them.
-    (void)behaviorValues;
+    // The behaviours are built now and started later, by the engine (`initScripts`). The actor owns
+    // them, so they name it (and the engine) without owning it; `self()` gives an owning reference
+    // once construction is over.
+    if (!behaviorValues && actorType) behaviorValues = actorType->behaviorValues;
+    Engine::initBehaviors(*behaviors, behaviorValues, rt::Value(rt::Ref(rt::Ref(), this)),
+                          engine ? rt::Ref(rt::Ref(), engine) : rt::Ref(), false);
 }
 
 Actor::~Actor() = default;
@@ -1023,7 +1026,10 @@ void Actor::tweenerUnloadForTarget(const rt::Ref& target) {
 }
 
 void Actor::cancelTweens() {
-    kit::Tweener::stop(self(), rt::List::make({rt::Value("alpha"), rt::Value("realScaleX"), rt::Value("realScaleY")}));
+    // The actor's own tweened properties, named once: recycling cancels tweens every time.
+    static const rt::ListRef ownProperties =
+        rt::List::make({rt::Value("alpha"), rt::Value("realScaleX"), rt::Value("realScaleY")});
+    kit::Tweener::stop(self(), ownProperties);
     kit::Tweener::stop(tweenAngle);
     kit::Tweener::stop(tweenLoc);
     activeAngleTweens = 0;

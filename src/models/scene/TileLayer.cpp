@@ -3,7 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Engine.h"
+#include "models/Actor.h"
 #include "models/EngineLink.h"
+#include "models/GameModel.h"
+#include "models/actor/Group.h"
+#include "utils/Utils.h"
 #include "models/Scene.h"
 #include "models/scene/Autotile.h"
 #include "models/scene/Tileset.h"
@@ -29,6 +34,21 @@ void TileLayer::checkSize(int64_t numCols, int64_t numRows) {
                             " cells is too large (at most " + std::to_string(MAX_COLUMNS) + " columns, " +
                             std::to_string(MAX_ROWS) + " rows and " + std::to_string(MAX_CELLS) + " cells)");
     }
+}
+
+void TileLayer::mountGrid() {
+    Engine* engine = Engine::engine;
+    if (!grid || !engine) return;
+    auto terrain = std::make_shared<Actor>(engine, utils::Utils::INTEGER_MAX, GameModel::TERRAIN_ID, 0, 0,
+                                           engine->getTopLayer(), grid->_width, grid->_height, nullptr,
+                                           rt::StrMap::make(), nullptr, nullptr, false, true, false, false,
+                                           ActorShape{std::static_pointer_cast<collision::Mask>(grid)}, -1,
+                                           Engine::NO_PHYSICS);
+    terrain->name = "Terrain";
+    terrain->typeID = -1;
+    terrain->visible = false;
+    terrain->ignoreGravity = true;
+    if (auto group = engine->getGroup(GameModel::TERRAIN_ID)) group->addChild(rt::Value(terrain));
 }
 
 TileLayer::TileLayer(int32_t layerID, int32_t zOrder, Scene* scene, int32_t numCols, int32_t numRows)

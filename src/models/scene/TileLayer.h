@@ -48,6 +48,9 @@ public:
     std::string blendName = "NORMAL";
     bool noTiles = true;
 
+    // Turns the collision grid (when there is one) into the invisible terrain actor of the simple
+    // collision mode, in the engine's terrain group.
+    virtual void mountGrid();
     // Cells outside the grid are ignored. `updateAutotiles` re-chooses the pieces of the cell and
     // its eight neighbours when the old or the new tile is an autotile.
     virtual void setTileAt(int32_t row, int32_t col, const TileRef& tile, bool updateAutotiles = true);

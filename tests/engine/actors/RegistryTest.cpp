@@ -30,6 +30,9 @@ protected:
 
     void SetUp() override {
         ActorFixture::SetUp();
+        // The registry starts empty: the start scene's placed actors go.
+        engine->cleanup();
+        withScene();
         sprite = makeSprite({{0, "0", {100, 100}}, {1, "1", {450, 150}}}, 0);
         type = makeType(sprite);
         layer0 = std::make_shared<kit::Sprite>();

@@ -272,6 +272,7 @@ TEST_F(FrameLoop, MouseListenersFollowPressMotionAndDrag) {
 }
 
 TEST_F(FrameLoop, ThePhysicsWorldStepsWithTheViewAsItsScreenBox) {
+    engine->cleanup();  // the start scene's actors go with the world their bodies are in
     withScene();
     engine->world = std::make_shared<physics2d::dynamics::P2World>(
         physics2d::common::math::P2Vec2(0, 10), true);
