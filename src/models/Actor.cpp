@@ -199,9 +199,11 @@ Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t l
     } else if (physicsMode == 0 && body) {
         body->setPosition(P2Vec2(x, y));
     }
-    // The behaviours of `behaviorValues` (or of the type) are built into `behaviors` by the engine's
-    // behaviour builder, which comes with scene loading; until then an actor starts without them.
-    (void)behaviorValues;
+    // The behaviours of `behaviorValues` (else of the type) are built now and started later by
+    // `initScripts`. They point back at their owner without owning it.
+    if (!behaviorValues && actorType) behaviorValues = actorType->behaviorValues;
+    if (behaviorValues && engine)
+        Engine::initBehaviors(*behaviors, behaviorValues, rt::Value(rt::Ref(rt::Ref(), this)), rt::Ref(rt::Ref(), engine), false);
 }
 
 Actor::~Actor() = default;
