@@ -338,6 +338,7 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     c.method("disableThisBehavior", &Script::disableThisBehavior);
     c.method("tweenNumber", &Script::tweenNumber);
     Script::describeSoundFunctions(c);
+    Script::describeMessageFunctions(c);
 }
 
 }  // namespace com::vennic::behavior

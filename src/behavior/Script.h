@@ -143,6 +143,21 @@ public:
     virtual void tweenNumber(const std::string& name, double toValue, double duration = 1,
                              const rt::Value& easing = {});
 
+    // ---- the scene's behaviours and messages ----
+    // Each works on the scene's behaviour manager; without a scene they answer false or none.
+    static bool sceneHasBehavior(const std::string& behaviorName);
+    static void enableBehaviorForScene(const std::string& behaviorName);
+    static void disableBehaviorForScene(const std::string& behaviorName);
+    static bool isBehaviorEnabledForScene(const std::string& behaviorName);
+    // A field of a scene behaviour's script by (display) name / set by its exact name.
+    static rt::Value getValueForScene(const std::string& behaviorName, const std::string& attributeName);
+    static void setValueForScene(const std::string& behaviorName, const std::string& attributeName,
+                                 const rt::Value& value);
+    // The message to every enabled scene behaviour (the last result) / to the one named.
+    static rt::Value shoutToScene(const std::string& msg, const rt::ListRef& args);
+    static rt::Value sayToScene(const std::string& behaviorName, const std::string& msg, const rt::ListRef& args);
+    static void describeMessageFunctions(rt::ClassBuilder<Script>& c);
+
 protected:
     // The actor whose death takes this script's registrations out of their lists; none for a
     // scene script.

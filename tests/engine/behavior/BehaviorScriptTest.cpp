@@ -275,4 +275,49 @@ TEST_F(BehaviorScriptTest, MessagesOfAnActorAndOfTheSceneAnswerNothingOnceDestro
     EXPECT_FALSE(engine->behaviors->hasBehavior("SceneSide"));
 }
 
+TEST_F(BehaviorScriptTest, TheScenesBehavioursByName) {
+    auto timer = behavior(nullptr, "test.AttributeProbe", attributes({attribute(0, "Display Name", "text", Value("a"))}),
+                          "Timer");
+    timer->type = "scene";
+    engine->behaviors->add(timer);
+    engine->behaviors->initScripts();
+    const rt::ClassInfo& cls = Script::staticClass();
+    auto call = [&](const char* name, std::vector<Value> args) {
+        return rt::callStatic(cls, name, std::span<const Value>(args.data(), args.size()));
+    };
+    struct Arity {
+        const char* name;
+        int arity;
+    };
+    for (auto [name, arity] : {Arity{"sceneHasBehavior", 1}, Arity{"enableBehaviorForScene", 1},
+                               Arity{"disableBehaviorForScene", 1}, Arity{"isBehaviorEnabledForScene", 1},
+                               Arity{"getValueForScene", 2}, Arity{"setValueForScene", 3}, Arity{"shoutToScene", 2},
+                               Arity{"sayToScene", 3}}) {
+        const auto* m = cls.findStaticMethod(name);
+        ASSERT_TRUE(m) << name;
+        EXPECT_EQ(m->arity, arity) << name;
+    }
+    EXPECT_EQ(rt::toText(call("sceneHasBehavior", {Value("Timer")})), "true");
+    EXPECT_EQ(rt::toText(call("sceneHasBehavior", {Value("Nope")})), "false");
+    call("disableBehaviorForScene", {Value("Timer")});
+    EXPECT_EQ(rt::toText(call("isBehaviorEnabledForScene", {Value("Timer")})), "false");
+    EXPECT_TRUE(call("sayToScene", {Value("Timer"), Value("ping"), Value(rt::List::make({Value(3)}))}).isNull())
+        << "a disabled behaviour hears nothing";
+    call("enableBehaviorForScene", {Value("Timer")});
+    EXPECT_EQ(rt::toText(call("sayToScene", {Value("Timer"), Value("ping"), Value(rt::List::make({Value(3)}))})), "3");
+    EXPECT_EQ(rt::toText(call("shoutToScene", {Value("ping")})), "3") << "no argument list: ping(0)";
+    EXPECT_TRUE(call("shoutToScene", {Value("noSuch"), Value(rt::List::make())}).isNull());
+    EXPECT_EQ(rt::toText(call("getValueForScene", {Value("Timer"), Value("Display Name")})), "a");
+
+    rt::TraceCapture trace;
+    EXPECT_TRUE(call("getValueForScene", {Value("Missing"), Value("a")}).isNull());
+    ASSERT_EQ(trace.lines().size(), 1u);
+    EXPECT_EQ(trace.lines()[0].unit, "BehaviorManager");
+    EXPECT_EQ(trace.lines()[0].message, "Warning: Behavior does not exist - Missing");
+
+    // A set goes to the exact field name, past the display names.
+    call("setValueForScene", {Value("Timer"), Value("_mapped"), Value("b")});
+    EXPECT_EQ(rt::toText(call("getValueForScene", {Value("Timer"), Value("Display Name")})), "b");
+}
+
 }  // namespace behaviortest
