@@ -274,10 +274,11 @@ void Script::disableThisBehavior() {
     if (wrapper && engine && engine->behaviors) engine->behaviors->disableBehavior(wrapper->name);
 }
 
-void Script::tweenNumber(const std::string& /*name*/, double toValue, double duration, const rt::Value& easing) {
-    // The tween runs on a field named "alpha"; a script without one has nothing to tween.
+void Script::tweenNumber(const std::string& /*name*/, double toValue, std::optional<double> duration,
+                         const rt::Value& easing) {
     if (!rt::hasField(*this, "alpha")) return;
-    kit::Tweener::tween(shared_from_this(), duration, {{"alpha", toValue}})->ease(easing.as<kit::Easing>());
+    kit::Tweener::tween(shared_from_this(), duration.value_or(1), {{"alpha", toValue}})
+        ->ease(easing.as<kit::Easing>());
 }
 
 RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {

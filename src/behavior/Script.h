@@ -3,6 +3,7 @@
 // statics that the engine writes and reads, and the registration of key listeners.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "rt/Runtime.h"
@@ -139,8 +140,10 @@ public:
     }
     // Disables the behaviour that made this script, in the scene's manager.
     virtual void disableThisBehavior();
-    // Tweens the script's "alpha" toward toValue over duration seconds; `name` is not used.
-    virtual void tweenNumber(const std::string& name, double toValue, double duration = 1,
+    // Tweens the script's "alpha" toward toValue over duration seconds (1 when not given), with
+    // the easing or the linear one; `name` is not used. A script without an "alpha" field has
+    // nothing to tween.
+    virtual void tweenNumber(const std::string& name, double toValue, std::optional<double> duration = std::nullopt,
                              const rt::Value& easing = {});
 
     // ---- the scene's behaviours and messages ----

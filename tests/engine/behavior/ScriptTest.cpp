@@ -28,6 +28,14 @@ using rt::FunctionRef;
 using rt::ListRef;
 using rt::Value;
 
+// A scene script with a field the number tween can drive.
+class FadingScript : public SceneScript {
+    RT_CLASS(FadingScript)
+public:
+    double alpha = 0;
+};
+RT_DEFINE_CLASS(FadingScript, "test.FadingScript", SceneScript) { c.field("alpha", &FadingScript::alpha); }
+
 class ScriptTest : public enginetest::EngineHarness {
 protected:
     // A template behaviour (nothing resolved) that only lends its class name to the traces.
@@ -300,6 +308,23 @@ TEST_F(ScriptTest, DisablingItsOwnBehaviour) {
 
     SceneScript orphan;
     orphan.disableThisBehavior();  // no behaviour: nothing to disable, no failure
+}
+
+TEST_F(ScriptTest, TheNumberTweenDrivesAlphaOnly) {
+    auto fading = std::make_shared<FadingScript>();
+    fading->tweenNumber("ignored", 1.0);
+    clock += 500;
+    kit::Tweener::update();
+    EXPECT_NEAR(fading->alpha, 0.5, 1e-9) << "one second by default, linear";
+    rt::Value args[] = {Value("x"), Value(0.0), Value(), Value()};
+    rt::callMethod(*fading, "tweenNumber", args);  // by name: a null duration is the default
+    clock += 500;
+    kit::Tweener::update();
+    EXPECT_NEAR(fading->alpha, 0.25, 1e-9);
+
+    auto plain = sceneScript();
+    plain->tweenNumber("speed", 3.0, 2.0);
+    EXPECT_FALSE(kit::Tweener::isTweening(plain)) << "no alpha, no tween";
 }
 
 }  // namespace behaviortest
