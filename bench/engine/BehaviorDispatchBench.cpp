@@ -4,24 +4,11 @@
 // allocate once running.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "AllocCounter.h"
 #include "behavior/ActorScript.h"
-#include "engine/Data.h"
-#include "engine/DefaultAssetLibrary.h"
-#include "engine/Engine.h"
+#include "engine/HeadlessEngine.h"
 #include "engine/Input.h"
-#include "kit/app/Lib.h"
-#include "kit/backend/HeadlessBackend.h"
-#include "kit/display/Sprite.h"
-#include "kit/display/Stage.h"
-#include "kit/tween/Tweener.h"
 #include "models/Actor.h"
-#include "models/GameModel.h"
-#include "models/Scene.h"
-#include "scripts/ClassList.h"
-#include "scripts/MyAssets.h"
 
 using com::vennic::Engine;
 using com::vennic::behavior::ActorScript;
@@ -32,33 +19,11 @@ namespace {
 constexpr int kActors = 1000;
 double g_sink = 0;
 
-struct World {
-    std::shared_ptr<kit::HeadlessBackend> backend = std::make_shared<kit::HeadlessBackend>();
-    std::shared_ptr<kit::Sprite> root = std::make_shared<kit::Sprite>();
-    std::shared_ptr<Engine> engine;
+struct World : HeadlessEngine {
     std::vector<std::shared_ptr<Actor>> actors;
     std::vector<std::shared_ptr<ActorScript>> scripts;
-    int32_t clock = 0;
 
-    World() {
-        scripts::registerAllClasses();
-        scripts::MyAssets::configure();
-        // Each benchmark's engine loads the game's data afresh.
-        com::vennic::Data::instance = nullptr;
-        com::vennic::Data::theLoader = nullptr;
-        com::vennic::models::GameModel::instance = nullptr;
-        std::filesystem::current_path(std::filesystem::path(CLATTER_SOURCE_DIR) / "game");
-        DefaultAssetLibrary::install();
-        kit::Lib::useBackend(backend);
-        kit::Lib::open(1280, 720, 65, 0, 152, "bench");
-        kit::Lib::setTimer([this] { return clock; });
-        kit::Lib::current()->addChild(root);
-        Engine::stage = kit::Lib::stage();
-        engine = std::make_shared<Engine>(root);
-        engine->cleanup();
-        engine->scene = std::make_shared<com::vennic::models::Scene>(0, "Actors");
-        engine->enter = nullptr;
-        kit::Tweener::stopAll();
+    World() : HeadlessEngine("Actors") {
         Engine::NO_PHYSICS = true;
         for (int i = 0; i < kActors; ++i) {
             // Simple-collision actors spread over the screen, so every one is updated each step.
@@ -75,10 +40,6 @@ struct World {
     ~World() {
         scripts.clear();
         actors.clear();
-        engine.reset();
-        kit::Lib::shutdown();
-        kit::Lib::setTimer({});
-        kit::Lib::useBackend(nullptr);
     }
 };
 
