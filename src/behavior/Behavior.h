@@ -12,11 +12,12 @@ class Behavior : public rt::Object {
     RT_CLASS(Behavior)
 public:
     // `attributes` maps attribute keys to Attribute objects. With an engine given, the script
-    // class is resolved from `classname`; a template (no engine) resolves nothing.
+    // class is resolved from `classname`; a template (no engine) resolves nothing. The owner owns
+    // the behaviour, so `parent` is kept as a link that does not own it.
     Behavior(rt::Value parent, rt::Ref engine, int32_t ID, std::string name, std::string classname,
              bool enabled, bool drawable, rt::StrMapRef attributes, std::string type, bool isEvent);
 
-    rt::Value parent;
+    rt::Value parent;  // the owner, not owned
     rt::Ref engine;
     bool enabled;
     bool drawable;
@@ -29,9 +30,14 @@ public:
     rt::Ref script;
     rt::StrMapRef attributes;
 
+    ~Behavior() override;
+
     // Creates the script from the resolved class and gives it the attribute values; runs its
     // `init` unless `skipInit`. The owner's behaviour manager calls it when its scripts start.
-    virtual void initScript(bool skipInit) {}
+    // Without a class the behaviour gets a plain scene script, with no values and no start-up.
+    virtual void initScript(bool skipInit);
+    // Writes every attribute value that is not hidden into the script's field of that name.
+    virtual void initAttributes();
 
     // The attribute under `key`, or nullptr.
     AttributeRef attribute(const std::string& key) const;

@@ -5,21 +5,32 @@
 
 namespace com::vennic::behavior {
 
+namespace {
+// The task keeps its actor alive, also when it was handed a link that does not own the actor
+// (an actor script's own actor).
+std::shared_ptr<models::Actor> owning(const std::shared_ptr<models::Actor>& actor) {
+    if (!actor) return nullptr;
+    if (auto owned = std::static_pointer_cast<models::Actor>(actor->weak_from_this().lock())) return owned;
+    return actor;
+}
+}  // namespace
+
 TimedTask::TimedTask(rt::FunctionRef toExecute, int32_t interval, bool repeats,
                      std::shared_ptr<models::Actor> actor)
     : toExecute(std::move(toExecute)),
       interval(interval),
       repeats(repeats),
       timer(interval),
-      actor(std::move(actor)) {}
+      actor(owning(actor)) {}
 
 void TimedTask::update(int32_t elapsed) {
+    // A task ends with its actor (dying counts) and with the script its function belongs to.
+    if ((actor && !actor->isAlive()) || (toExecute && toExecute->orphaned())) {
+        done = true;
+        return;
+    }
     if (actor) {
-        // A task of an actor ends with it and waits while the actor is paused.
-        if (actor->dead || actor->recycled) {
-            done = true;
-            return;
-        }
+        // A task of an actor waits while the actor is paused.
         if (actor->isPaused()) return;
     } else if (Engine::paused) {
         return;

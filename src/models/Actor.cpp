@@ -199,12 +199,11 @@ Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t l
     } else if (physicsMode == 0 && body) {
         body->setPosition(P2Vec2(x, y));
     }
-    // The behaviours are built now and started later, by the engine (`initScripts`). The actor owns
-    // them, so they name it (and the engine) without owning it; `self()` gives an owning reference
-    // once construction is over.
+    // The behaviours of `behaviorValues` (else of the type) are built now and started later by
+    // `initScripts`. They point back at their owner without owning it.
     if (!behaviorValues && actorType) behaviorValues = actorType->behaviorValues;
-    Engine::initBehaviors(*behaviors, behaviorValues, rt::Value(rt::Ref(rt::Ref(), this)),
-                          engine ? rt::Ref(rt::Ref(), engine) : rt::Ref(), false);
+    if (behaviorValues && engine)
+        Engine::initBehaviors(*behaviors, behaviorValues, rt::Value(rt::Ref(rt::Ref(), this)), rt::Ref(rt::Ref(), engine), false);
 }
 
 Actor::~Actor() = default;

@@ -26,10 +26,27 @@ public:
     std::string toString() const override { return "<function>"; }
 
     int arity() const { return arity_; }
-    Value call(std::span<const Value> args) const { return body_(args); }
-    Value call(std::initializer_list<Value> args) const {
-        return body_(std::span<const Value>(args.begin(), args.size()));
+    // A function with an owner runs only while its owner lives: once the owner is gone a call
+    // does nothing and gives null. The owner is held for the length of the call.
+    Value call(std::span<const Value> args) const {
+        if (!hasOwner_) return body_(args);
+        Ref keep = owner_.lock();
+        if (!keep) return {};
+        return body_(args);
     }
+    Value call(std::initializer_list<Value> args) const {
+        return call(std::span<const Value>(args.begin(), args.size()));
+    }
+    // Ties the function to an object that it uses without owning (a script whose members its body
+    // calls). The first owner given stays.
+    void setOwner(const std::weak_ptr<Object>& owner) {
+        if (hasOwner_) return;
+        owner_ = owner;
+        hasOwner_ = true;
+    }
+    bool hasOwner() const { return hasOwner_; }
+    // The owner is gone: calls do nothing.
+    bool orphaned() const { return hasOwner_ && owner_.expired(); }
     // True when both are bindings of the same member to the same object.
     bool sameBinding(const Function& other) const {
         return target_ && target_ == other.target_ && member_ == other.member_;
@@ -40,6 +57,8 @@ private:
     Body body_;
     const void* target_;
     const void* member_;
+    std::weak_ptr<Object> owner_;
+    bool hasOwner_ = false;
 };
 
 using FunctionRef = std::shared_ptr<Function>;

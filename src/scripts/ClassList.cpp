@@ -1,9 +1,11 @@
 #include "scripts/ClassList.h"
 
+#include "behavior/ActorScript.h"
 #include "behavior/Attribute.h"
 #include "behavior/Behavior.h"
 #include "behavior/BehaviorInstance.h"
 #include "behavior/BehaviorManager.h"
+#include "behavior/SceneScript.h"
 #include "behavior/Script.h"
 #include "behavior/TimedTask.h"
 #include "engine/Data.h"
@@ -15,6 +17,8 @@
 #include "engine/Key.h"
 #include "engine/Universal.h"
 #include "event/EventMaster.h"
+#include "event/NativeListener.h"
+#include "event/VennicEvent.h"
 #include "graphics/G.h"
 #include "graphics/fonts/BitmapFont.h"
 #include "graphics/fonts/FontSymbol.h"
@@ -124,6 +128,8 @@ void registerAllClasses() {
                         models::SoundChannel, models::actor::AngleHolder>();
     rt::registerClasses<Data, DefaultAssetLibrary, behavior::Attribute, behavior::Behavior,
                         behavior::BehaviorInstance>();
+    rt::registerClasses<behavior::SceneScript, behavior::ActorScript, event::VennicEvent,
+                        event::NativeListener>();
     rt::registerClasses<models::Atlas, models::CollisionGroupDef, models::Font, models::GameModel,
                         models::GroupDef, models::Joystick, models::Resource, models::Scene, models::Sound,
                         models::actor::ActorType, models::actor::Animation, models::actor::Group,

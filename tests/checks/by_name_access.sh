@@ -12,6 +12,7 @@ set -euo pipefail
 ALLOWED=(
   "src/rt/ ::  :: the runtime that provides access by name"
   "src/scripts/ ::  :: the game's configuration and scripts"
+  "src/behavior/Behavior.cpp :: setField :: a behaviour writes its attribute values into the script fields that the data names"
   "src/behavior/BehaviorManager.cpp ::  :: scripts are the game's classes, made by name from data: their attributes, messages and life-cycle members are reached by name"
   "src/engine/AssetLoader.h ::  :: the game's configuration class is made by name from data and its two operations are called by name"
   "src/kit/tween/Tweener.cpp ::  :: tweens animate named fields of any target"

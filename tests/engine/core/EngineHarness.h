@@ -49,12 +49,12 @@ protected:
     void SetUp() override { open(); }
     void TearDown() override { close(); }
 
-    void open() {
+    // The engine loads its data when it begins: by default the shipped game is the data set.
+    void open(const std::filesystem::path& dataSet = std::filesystem::path(CLATTER_SOURCE_DIR) / "game") {
         scripts::registerAllClasses();  // the game's classes, as the process entry does
         scripts::MyAssets::configure();
         Engine::resetGameState();
-        // The engine loads the game's data when it begins: the shipped game is the data set.
-        folder.emplace(std::filesystem::path(CLATTER_SOURCE_DIR) / "game");
+        folder.emplace(dataSet);
         Engine::IMG_BASE = "1x";  // what start-up chooses for this window
         DefaultAssetLibrary::install();
         kit::Assets::unloadLibrary("default");

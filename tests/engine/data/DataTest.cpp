@@ -73,9 +73,10 @@ TEST(Data, TypeListsFollowTheClassHierarchy) {
     EXPECT_EQ(images[0]->ID, 4);
     EXPECT_EQ(images[1]->ID, 9);
     auto types = data->getAllActorTypes();
-    ASSERT_EQ(types.size(), 2u);
+    ASSERT_EQ(types.size(), 3u);
     EXPECT_EQ(types[0]->name, "Drummer");
     EXPECT_EQ(types[1]->name, "Wall");
+    EXPECT_EQ(types[2]->name, "Probe");
 }
 
 TEST(Data, ResourceAtlasDefaultsToZero) {
@@ -87,7 +88,7 @@ TEST(Data, ResourceAtlasDefaultsToZero) {
 
 TEST(Data, BehaviourDefinitionsByID) {
     auto data = fixture::loadFixture();
-    ASSERT_EQ(data->behaviors.size(), 2u);
+    ASSERT_EQ(data->behaviors.size(), 3u);
     auto control = data->behaviors.at(1);
     EXPECT_EQ(control->name, "Drummer Control");
     EXPECT_EQ(control->classname, "scripts.DrummerControl");

@@ -174,7 +174,7 @@ TEST(GameModel, ScenesFromTheSceneList) {
     auto data = fixture::loadFixture();
     auto m = GameModel::get();
     m->loadScenes();
-    ASSERT_EQ(m->scenes.size(), 2u);
+    ASSERT_EQ(m->scenes.size(), 3u);
     EXPECT_EQ(m->scenes.at(1)->name, "Title");
     EXPECT_FALSE(data->sceneListXML);
     EXPECT_FALSE(data->scenesXML);
