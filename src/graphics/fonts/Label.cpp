@@ -193,7 +193,9 @@ void Label::linesOf(const std::string& paragraph, std::vector<std::string>& line
         bool overflowed = false;
         for (char c : word) {
             if (widthOf(line + c) > _fieldWidth) {
-                lines.push_back(withoutLast(line));
+                // The line ends before the character that does not fit; only a trailing space
+                // is cut, never a character that fitted.
+                lines.push_back(!line.empty() && line.back() == ' ' ? withoutLast(line) : line);
                 line.clear();
                 words.clear();
                 i = 0;
