@@ -9,6 +9,7 @@
 #include "kit/assets/Assets.h"
 #include "kit/display/BlendMode.h"
 #include "rt/Runtime.h"
+#include "scripts/ClassList.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ TEST_F(GridFontTest, ATextTooLargeForASurfaceKeepsTheLastPicture) {
 }
 
 TEST_F(GridFontTest, MadeByName) {
+    scripts::registerAllClasses();
     auto f = rt::createInstance("com.vennic.graphics.BitmapFont",
                                 {rt::Value(std::string("grid.png")), rt::Value(8), rt::Value(8),
                                  rt::Value(std::string("AB")), rt::Value(2)});

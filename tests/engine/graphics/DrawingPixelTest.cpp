@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/Engine.h"
+#include "engine/GameConfig.h"
 #include "graphics/G.h"
 #include "graphics/fonts/BitmapFont.h"
 #include "graphics/fonts/DefaultFontGenerator.h"
@@ -48,6 +49,9 @@ protected:
     void SetUp() override {
         savedScale = Engine::SCALE;
         Engine::SCALE = scale();
+        // Unsmoothed, so that each pixel of a scaled glyph or image is its texel.
+        savedSmoothing = com::vennic::GameConfig::current().antialias;
+        com::vennic::GameConfig::current().antialias = false;
         Engine::cameraX = Engine::cameraY = 0;
         if (device() == Device::Software) {
             kit::Lib::useBackend(std::make_shared<kit::HeadlessBackend>(&soft));
@@ -68,6 +72,7 @@ protected:
         kit::Lib::shutdown();
         kit::Lib::useBackend(nullptr);
         Engine::SCALE = savedScale;
+        com::vennic::GameConfig::current().antialias = savedSmoothing;
     }
 
     Device device() const { return std::get<0>(GetParam()); }
@@ -110,6 +115,7 @@ protected:
     kit::SpriteRef shapes, images;
     std::shared_ptr<G> g;
     double savedScale = 1;
+    bool savedSmoothing = false;
 };
 
 TEST_P(DrawingPixelTest, Shapes) {

@@ -29,7 +29,10 @@ protected:
 };
 
 TEST_F(EngineDrawingTest, ASceneDrawingListenersShapesAndTextAppearInTheFrame) {
-    withoutTransitions();
+    // The start fade runs its course first.
+    for (int i = 0; i < 8; ++i) frame(100);
+    ASSERT_FALSE(engine->enter);
+    const auto before = render()->clone();
     int calls = 0;
     std::shared_ptr<G> seen;
     double seenX = -1, seenY = -1;
@@ -59,16 +62,16 @@ TEST_F(EngineDrawingTest, ASceneDrawingListenersShapesAndTextAppearInTheFrame) {
 
     auto f = render();
     EXPECT_EQ(rgb(*f, 30, 30), 0xFF0000u);
-    EXPECT_EQ(rgb(*f, 70, 30), 0u);
+    EXPECT_EQ(rgb(*f, 70, 30), rgb(*before, 70, 30));
     EXPECT_EQ(rgb(*f, 230, 100), 0x00FF00u);
-    EXPECT_EQ(rgb(*f, 200, 100), 0u);
-    // The text lights pixels inside its box and nowhere around it.
+    EXPECT_EQ(rgb(*f, 200, 100), rgb(*before, 200, 100));
+    // The text changes pixels inside its box and none around it.
     const auto& bf = *seen->defaultFont->font;
     const int x1 = 100 + bf.getTextWidth("HELLO"), y1 = 300 + bf.getFontHeight();
     int inside = 0, around = 0;
     for (int y = 290; y < y1 + 10; ++y)
         for (int x = 90; x < x1 + 10; ++x) {
-            if (rgb(*f, x, y) == 0) continue;
+            if (rgb(*f, x, y) == rgb(*before, x, y)) continue;
             (x >= 100 && x < x1 && y >= 300 && y < y1 ? inside : around) += 1;
         }
     EXPECT_GT(inside, 20);
@@ -78,7 +81,7 @@ TEST_F(EngineDrawingTest, ASceneDrawingListenersShapesAndTextAppearInTheFrame) {
     engine->whenDrawingListeners->clear();
     frame(16);
     f = render();
-    EXPECT_EQ(rgb(*f, 30, 30), 0u);
+    EXPECT_EQ(rgb(*f, 30, 30), rgb(*before, 30, 30));
 }
 
 }  // namespace
