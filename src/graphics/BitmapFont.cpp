@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "io/TextParts.h"
 #include "kit/assets/Assets.h"
 
 namespace com::vennic::graphics {
@@ -24,14 +25,6 @@ std::string withoutAny(std::string s, const std::string& drop) {
     return s;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-        lines.push_back(text.substr(start, nl - start));
-    lines.push_back(text.substr(start));
-    return lines;
-}
 }  // namespace
 
 std::string BitmapFont::ALIGN_LEFT = "left";
@@ -116,7 +109,7 @@ void BitmapFont::buildBitmapFontText() {
     const int64_t step = int64_t{customSpacingX} + characterWidth;
     kit::BitmapDataRef surface;
     if (multiLine) {
-        const std::vector<std::string> lines = splitLines(_text);
+        const std::vector<std::string> lines = io::split(_text, '\n');
         const auto count = static_cast<int64_t>(lines.size());
         surface = newSurface(int64_t{getLongestLine()} * step,
                              (int64_t{characterHeight} + customSpacingY) * count - customSpacingY);
@@ -171,7 +164,7 @@ kit::BitmapRef BitmapFont::getCharacter(const std::string& character) {
 int32_t BitmapFont::getLongestLine() const {
     if (_text.empty()) return 0;
     size_t longest = 0;
-    for (const std::string& line : splitLines(_text)) longest = std::max(longest, line.size());
+    for (const std::string& line : io::split(_text, '\n')) longest = std::max(longest, line.size());
     return static_cast<int32_t>(longest);
 }
 

@@ -77,6 +77,18 @@ void G::finishOperation() {
 
 void G::endGraphics() { finishOperation(); }
 
+// One shape between the start and end of an operation: the command runs after the camera
+// offset went onto the origin, inside a fill when asked, and with the stroke unless it is off.
+template <class Command>
+void G::operation(bool fill, Command&& command, bool stroke) {
+    startGraphics();
+    if (!stroke) graphics->lineStyle();
+    if (fill) graphics->beginFill(fillColor, alpha);
+    command();
+    if (fill) graphics->endFill();
+    endGraphics();
+}
+
 void G::translate(double dx, double dy) {
     x += dx * scaleX;
     y += dy * scaleY;
@@ -135,76 +147,53 @@ void G::drawString(const std::string& s, double px, double py) {
 void G::drawLine(double x1, double y1, double x2, double y2) {
     const double ax = x1 * scaleX, ay = y1 * scaleY, bx = x2 * scaleX, by = y2 * scaleY;
     if (!graphics || !drawable(x + ax, y + ay, x + bx, y + by)) return;
-    startGraphics();
-    graphics->moveTo(x + ax, y + ay);
-    graphics->lineTo(x + bx, y + by);
-    endGraphics();
+    operation(false, [&] {
+        graphics->moveTo(x + ax, y + ay);
+        graphics->lineTo(x + bx, y + by);
+    });
 }
 
 void G::fillPixel(double px, double py) {
     const double scale = Engine::SCALE;
     const double fx = std::trunc(scale * px), fy = std::trunc(scale * py), side = std::trunc(scale);
     if (!graphics || !drawable(x + fx, y + fy, side)) return;
-    startGraphics();
-    graphics->lineStyle();
-    graphics->beginFill(fillColor, alpha);
-    graphics->drawRect(x + fx, y + fy, side, side);
-    graphics->endFill();
-    endGraphics();
+    operation(true, [&] { graphics->drawRect(x + fx, y + fy, side, side); }, false);
 }
 
 void G::drawRect(double px, double py, double w, double h) {
     const double sx = px * scaleX, sy = py * scaleY, sw = w * scaleX, sh = h * scaleY;
     if (!graphics || !drawable(x + sx, y + sy, sw, sh)) return;
-    startGraphics();
-    graphics->drawRect(x + sx, y + sy, sw, sh);
-    endGraphics();
+    operation(false, [&] { graphics->drawRect(x + sx, y + sy, sw, sh); });
 }
 
 void G::fillRect(double px, double py, double w, double h) {
     const double sx = px * scaleX, sy = py * scaleY, sw = w * scaleX, sh = h * scaleY;
     if (!graphics || !drawable(x + sx, y + sy, sw, sh)) return;
-    startGraphics();
-    graphics->beginFill(fillColor, alpha);
-    graphics->drawRect(x + sx, y + sy, sw, sh);
-    graphics->endFill();
-    endGraphics();
+    operation(true, [&] { graphics->drawRect(x + sx, y + sy, sw, sh); });
 }
 
 void G::drawRoundRect(double px, double py, double w, double h, double arc) {
     const double sx = px * scaleX, sy = py * scaleY, sw = w * scaleX, sh = h * scaleY;
     if (!graphics || !drawable(x + sx, y + sy, sw, sh, arc)) return;
-    startGraphics();
-    graphics->drawRoundRect(x + sx, y + sy, sw, sh, arc, arc);
-    endGraphics();
+    operation(false, [&] { graphics->drawRoundRect(x + sx, y + sy, sw, sh, arc, arc); });
 }
 
 void G::fillRoundRect(double px, double py, double w, double h, double arc) {
     const double sx = px * scaleX, sy = py * scaleY, sw = w * scaleX, sh = h * scaleY;
     if (!graphics || !drawable(x + sx, y + sy, sw, sh, arc)) return;
-    startGraphics();
-    graphics->beginFill(fillColor, alpha);
-    graphics->drawRoundRect(x + sx, y + sy, sw, sh, arc, arc);
-    graphics->endFill();
-    endGraphics();
+    operation(true, [&] { graphics->drawRoundRect(x + sx, y + sy, sw, sh, arc, arc); });
 }
 
 void G::drawCircle(double cx, double cy, double r) {
     const double sx = cx * scaleX, sy = cy * scaleY, sr = r * scaleX;
     if (!graphics || !drawable(x + sx, y + sy, sr)) return;
-    startGraphics();
-    graphics->drawCircle(x + sx, y + sy, sr);
-    endGraphics();
+    operation(false, [&] { graphics->drawCircle(x + sx, y + sy, sr); });
 }
 
 void G::fillCircle(double cx, double cy, double r) {
     const double sx = cx * scaleX, sy = cy * scaleY, sr = r * scaleX;
     if (!graphics || !drawable(x + sx, y + sy, sr)) return;
-    startGraphics();
-    graphics->beginFill(fillColor, alpha);
-    graphics->drawCircle(x + sx, y + sy, sr);
-    graphics->endFill();
-    endGraphics();
+    operation(true, [&] { graphics->drawCircle(x + sx, y + sy, sr); });
 }
 
 void G::beginPolygon(bool outline) {

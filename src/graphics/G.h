@@ -104,6 +104,8 @@ private:
     // right.
     void finishOperation();
     void beginPolygon(bool outline);
+    template <class Command>
+    void operation(bool fill, Command&& command, bool stroke = true);
 
     bool cameraOn_ = false;    // the camera offset is on the origin now
     double cameraDx_ = 0, cameraDy_ = 0;

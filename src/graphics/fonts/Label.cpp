@@ -7,19 +7,11 @@
 
 #include "graphics/fonts/DefaultFontGenerator.h"
 #include "graphics/fonts/TextAlign.h"
+#include "io/TextParts.h"
 
 namespace com::vennic::graphics::fonts {
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char at) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t p; (p = text.find(at, start)) != std::string::npos; start = p + 1)
-        parts.push_back(text.substr(start, p - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -158,7 +150,7 @@ void Label::linesOf(const std::string& paragraph, std::vector<std::string>& line
         maxWidth = std::max(maxWidth, widthOf(paragraph));
         return;
     }
-    std::vector<std::string> words = split(paragraph, ' ');
+    std::vector<std::string> words = io::split(paragraph, ' ');
     std::string line;
     size_t i = 0;
     bool broken = false;
@@ -224,7 +216,7 @@ void Label::updateBitmapData() {
     int32_t maxWidth = _fieldWidth;
     std::vector<std::string> lines;
     const int32_t fontHeight = _font->getFontHeight();
-    std::vector<std::string> paragraphs = split(_text, '\n');
+    std::vector<std::string> paragraphs = io::split(_text, '\n');
     if (!_multiLine) paragraphs.resize(1);
     for (const std::string& p : paragraphs) linesOf(p, lines, maxWidth);
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "graphics/BitmapAnimation.h"
 #include "graphics/G.h"
 #include "graphics/fonts/BitmapFont.h"
 #include "graphics/fonts/DefaultFontGenerator.h"
@@ -307,6 +308,22 @@ TEST_F(DrawingObjectTest, ImagesDrawnOneAfterAnotherKeepTheirOwnPictures) {
     EXPECT_EQ(tiles[1].sheet->image(), b);
     EXPECT_EQ(tiles[2].sheet->image(), a);
     EXPECT_EQ(tiles[1].sheet->tile(0)->h, 5);
+}
+
+TEST_F(DrawingObjectTest, BitmapAnimationsDrawTheirFrameAsAnImage) {
+    auto g = make(2);
+    g->alpha = 0.75;
+    g->x = 1;
+    auto strip = std::make_shared<kit::BitmapData>(8, 4);
+    auto durations = std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{100, 100});
+    auto anim = std::make_shared<com::vennic::graphics::BitmapAnimation>(strip, 2, 2, 1, durations, true, nullptr);
+    anim->draw(*g, 3, 4, -0.25, 0.1);
+    auto tiles = of(*g->canvas->graphics, GraphicsOp::DrawTiles);
+    ASSERT_EQ(tiles.size(), 1u);
+    // Scaled and from the origin like any image, with the drawing object's alpha.
+    EXPECT_EQ(tiles[0].data, (std::vector<double>{7, 8, 0, -0.25, 0.75}));
+    EXPECT_EQ(tiles[0].flags, 10);
+    EXPECT_EQ(tiles[0].sheet->image(), anim->bitmapData);
 }
 
 TEST_F(DrawingObjectTest, ToARGBAddsTheAlphaByte) {
