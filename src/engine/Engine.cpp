@@ -463,30 +463,6 @@ void Engine::pollMouse() {
 
 // ---- drawing pass --------------------------------------------------------------------------
 
-namespace {
-
-void resetDrawing(graphics::G& g) {
-    g.alpha = 1.0;
-    g.strokeSize = 0;
-    g.fillColor = 0;
-    g.strokeColor = 0;
-    g.font = g.defaultFont;
-}
-
-}  // namespace
-
-void Engine::drawActorOrigin(const models::Actor& actor, graphics::G& g) {
-    if (actor.smoothMove) {
-        double ox = actor.currOffset ? actor.currOffset->x : 0;
-        double oy = actor.currOffset ? actor.currOffset->y : 0;
-        g.x = g.scaleX * (actor.drawX - std::floor(actor.cacheWidth * 0.5) - ox);
-        g.y = g.scaleY * (actor.drawY - std::floor(actor.cacheHeight * 0.5) - oy);
-    } else {
-        g.x = g.scaleX * actor.colX;
-        g.y = g.scaleY * actor.colY;
-    }
-}
-
 template <class F>
 void Engine::forEachActor(F&& f) {
     for (int i = 0; i < allActors.size();) {
@@ -518,10 +494,8 @@ void Engine::draw() {
         layer->drawnOn = true;
         g->graphics = layer->overlay->graphics;
         g->canvas = layer->bitmapOverlay;
-        g->drawActor = true;
-        g->actor = rt::Value(actor);
-        drawActorOrigin(*actor, *g);
-        resetDrawing(*g);
+        g->translateToActor(actor);
+        g->resetGraphicsSettings();
         rt::callListeners(listeners, g, 0, 0);
     });
     for (const auto& layer : interactiveLayers) {
@@ -535,12 +509,10 @@ void Engine::draw() {
 
     g->graphics = transitionLayer->graphics;
     g->canvas = transitionBitmapLayer;
-    g->drawActor = false;
-    g->actor = {};
-    g->x = g->y = 0;
+    g->translateToScreen();
     g->graphics->clear();
     g->canvas->graphics->clear();
-    resetDrawing(*g);
+    g->resetGraphicsSettings();
     rt::callListeners(whenDrawingListeners, g, 0, 0);
 
     if (leave && leave->isActive())

@@ -412,9 +412,6 @@ private:
     void putOnLayer(const ActorRef& a, int32_t layerID);
     void stepLayer(const ActorRef& a, int32_t direction);
     void setScreenBounds();
-    // Where an actor's drawing listeners draw from: its drawn position (smooth movement) or its
-    // collision box, in screen pixels.
-    static void drawActorOrigin(const models::Actor& actor, graphics::G& g);
 
     rt::FunctionRef enterFrameListener_, deactivateListener_, activateListener_;
 };

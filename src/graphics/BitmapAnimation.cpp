@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "graphics/G.h"
 #include "models/EngineLink.h"
 #include "models/actor/Animation.h"
 
@@ -52,7 +53,11 @@ void BitmapAnimation::updateBitmap() {
     needsUpdate = false;
 }
 
-void BitmapAnimation::draw(G& g, double px, double py, double angle, double alpha) {}
+// Drawn as the drawing object draws any image: scaled, from its origin, with its alpha (the
+// alpha argument is not used).
+void BitmapAnimation::draw(G& g, double px, double py, double angle, double) {
+    g.drawImage(bitmapData, px, py, angle);
+}
 
 RT_DEFINE_CLASS(BitmapAnimation, "com.vennic.graphics.BitmapAnimation", kit::Bitmap) {
     c.field("across", &BitmapAnimation::across);

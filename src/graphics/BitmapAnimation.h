@@ -35,7 +35,7 @@ public:
     bool needsBitmapUpdate() const override { return needsUpdate; }
     // Copies the current frame onto the own surface.
     void updateBitmap() override;
-    // Not available yet: the drawing object has no image drawing (see the report of this change).
+    // Draws the own surface through the drawing object's image drawing.
     void draw(G& g, double x, double y, double angle, double alpha) override;
     const std::vector<int32_t>& getFrameDurations() const override { return frameDurations(); }
     void setFrameDurations(int32_t duration) override { FrameClock::setFrameDurations(duration); }

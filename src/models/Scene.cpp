@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "behavior/BehaviorInstance.h"
 #include "engine/Data.h"
+#include "graphics/BlendModes.h"
 #include "io/ActorTypeReader.h"
 #include "io/BackgroundReader.h"
 #include "io/SpriteReader.h"
@@ -68,19 +68,6 @@ private:
 };
 
 namespace {
-
-// Blend-mode names of the scene description to the kit's blend modes; none for other names.
-std::optional<std::string> blendModeOf(const std::string& name) {
-    static const std::unordered_map<std::string, std::string> modes = {
-        {"add", "ADD"},           {"alpha", "ALPHA"},   {"darken", "DARKEN"},   {"difference", "DIFFERENCE"},
-        {"erase", "ERASE"},       {"hardlight", "HARDLIGHT"}, {"invert", "INVERT"}, {"lighten", "LIGHTEN"},
-        {"multiply", "MULTIPLY"}, {"normal", "NORMAL"}, {"overlay", "OVERLAY"}, {"screen", "SCREEN"},
-        {"subtract", "SUBTRACT"},
-    };
-    auto it = modes.find(name);
-    if (it == modes.end()) return std::nullopt;
-    return it->second;
-}
 
 std::string sceneFile(int32_t id, const char* ext) { return "assets/data/scene-" + std::to_string(id) + ext; }
 
@@ -432,7 +419,7 @@ std::map<int32_t, scene::layers::RegularLayerRef> Scene::readAllLayers(
         double sfx = e.floatAtt("scrollFactorX");
         double sfy = e.floatAtt("scrollFactorY");
         double opacity = e.floatAtt("opacity") / 100;
-        std::optional<std::string> blend = blendModeOf(e.att("blendMode"));
+        std::optional<std::string> blend = graphics::BlendModes::get(e.att("blendMode"));
         if (kind == "layer") {
             scene::TileLayerRef tiles;
             auto it = tileLayers.find(id);

@@ -19,9 +19,15 @@
 #include "event/EventMaster.h"
 #include "event/NativeListener.h"
 #include "event/VennicEvent.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/BitmapWrapper.h"
+#include "graphics/BlendModes.h"
 #include "graphics/G.h"
 #include "graphics/fonts/BitmapFont.h"
+#include "graphics/fonts/DefaultFontGenerator.h"
 #include "graphics/fonts/FontSymbol.h"
+#include "graphics/fonts/Label.h"
+#include "graphics/fonts/TextAlign.h"
 #include "graphics/shaders/PostProcess.h"
 #include "graphics/transitions/FadeInTransition.h"
 #include "graphics/transitions/Transition.h"
@@ -124,6 +130,9 @@ void registerAllClasses() {
                         graphics::transitions::FadeInTransition, MyAssets>();
     rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
                         graphics::shaders::PostProcess, graphics::SheetAnimation, graphics::BitmapAnimation>();
+    rt::registerClasses<graphics::BlendModes, graphics::BitmapWrapper, graphics::BitmapFont,
+                        graphics::fonts::DefaultFontGenerator, graphics::fonts::Label,
+                        graphics::fonts::TextAlign>();
     rt::registerClasses<models::Actor, models::Region, models::Terrain,
                         models::SoundChannel, models::actor::AngleHolder>();
     rt::registerClasses<Data, DefaultAssetLibrary, behavior::Attribute, behavior::Behavior,
