@@ -20,8 +20,9 @@ Terrain::Terrain(Engine* eng, double x, double y, const ShapeList& shapes, int32
     Region::quietBody(*this);
     double w = 0, h = 0;
     if (Region::measureShapes(*this, shapes, false, gid, isCircle, w, h)) {
-        regionWidth = originalWidth = w;
-        regionHeight = originalHeight = h;
+        // The actor's size is the region's, so that its corner is where the shapes begin.
+        regionWidth = originalWidth = cacheWidth = w;
+        regionHeight = originalHeight = cacheHeight = h;
     }
 }
 
@@ -29,8 +30,8 @@ void Terrain::setRegionSize(double w, double h) {
     double oldW = regionWidth, oldH = regionHeight;
     double W = Engine::toPhysicalUnits(w), H = Engine::toPhysicalUnits(h);
     if (Region::replaceFixtures(*this, isCircle, W, H, false, groupID, 1.0, 0.1)) {
-        regionWidth = Engine::toPixelUnits(W);
-        regionHeight = Engine::toPixelUnits(isCircle ? W : H);
+        regionWidth = cacheWidth = Engine::toPixelUnits(W);
+        regionHeight = cacheHeight = Engine::toPixelUnits(isCircle ? W : H);
     }
     setLocation(getX() + (regionWidth - oldW) * 0.5, getY() + (regionHeight - oldH) * 0.5);
 }
