@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "physics2d/common/math/P2Vec2.h"
 #include "rt/Runtime.h"
 
 namespace com::vennic {
@@ -12,6 +13,7 @@ class Engine;
 }
 
 namespace com::vennic::models {
+class Actor;
 class Sound;
 }
 
@@ -78,6 +80,21 @@ public:
     static double getSoundLength(const std::shared_ptr<models::Sound>& clip);
     // Enters the functions above in the class description, each with its fixed arity.
     static void describeSoundFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- physics ----
+    // The vector getGravity answers without a physics world (the same one at every call).
+    static physics2d::common::math::P2Vec2 dummyVec;
+    // With a world its gravity; without one the engine's gravityX and gravityY.
+    static void setGravity(double x, double y);
+    static physics2d::common::math::P2Vec2& getGravity();
+    static void enableContinuousCollisions();
+    static double toPhysicalUnits(double value);
+    static double toPixelUnits(double value);
+    // With physics: continuous collision for the world and the actor's body a bullet; without:
+    // the actor's moves are tested for collisions.
+    static void makeActorNotPassThroughTerrain(const std::shared_ptr<models::Actor>& a);
+    // Enters the functions above that take and give script values in the class description.
+    static void describePhysicsFunctions(rt::ClassBuilder<Script>& c);
 };
 
 }  // namespace com::vennic::behavior

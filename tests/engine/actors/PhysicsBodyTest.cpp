@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CollisionFixture.h"
+#include "behavior/Script.h"
 #include "models/actor/CollisionPoint.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/contacts/P2PolygonContact.h"
@@ -99,6 +100,34 @@ TEST_F(BodyOps, ShapesAreAddedInTheActorsFrameAndScalingMirrorsThemKeepingTheirW
         EXPECT_NEAR(p->m_vertices[i].x, before[i].x, 1e-9);
         EXPECT_NEAR(p->m_vertices[i].y, before[i].y, 1e-9);
     }
+}
+
+TEST_F(BodyOps, ScriptGravityAndContinuousCollisionFollowTheMode) {
+    using com::vennic::behavior::Script;
+    Engine::NO_PHYSICS = true;
+    physics2d::dynamics::P2World::m_continuousPhysics = false;
+    Script::setGravity(1, 2);
+    auto& g = Script::getGravity();
+    EXPECT_EQ(g.x, 1);
+    EXPECT_EQ(g.y, 2);
+    EXPECT_EQ(&g, &Script::getGravity());
+    EXPECT_EQ(&g, &Script::dummyVec);
+    EXPECT_EQ(Script::toPhysicalUnits(100), 10);
+    EXPECT_EQ(Script::toPixelUnits(Script::toPhysicalUnits(37)), 37);
+    auto simple = box(1, 3, 0, 0);
+    Script::makeActorNotPassThroughTerrain(simple);
+    EXPECT_TRUE(simple->continuousCollision);
+    EXPECT_FALSE(physics2d::dynamics::P2World::m_continuousPhysics);
+    physicsWorld();
+    Script::setGravity(0, 7);
+    EXPECT_EQ(engine->world->getGravity().y, 7);
+    EXPECT_EQ(&Script::getGravity(), &engine->world->getGravity());
+    Script::makeActorNotPassThroughTerrain(nullptr);
+    EXPECT_TRUE(physics2d::dynamics::P2World::m_continuousPhysics);
+    auto bodied = box(2, 3, 0, 0);
+    Script::makeActorNotPassThroughTerrain(bodied);
+    EXPECT_TRUE(bodied->body->isBullet());
+    physics2d::dynamics::P2World::m_continuousPhysics = false;
 }
 
 class Contacts : public CollisionFixture {
