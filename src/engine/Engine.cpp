@@ -1424,25 +1424,35 @@ void Engine::handleCollision(const ActorRef& actor, const std::shared_ptr<models
     auto& mine = collisionPairs[actor->ID];
     auto& theirs = collisionPairs[other->ID];
     if (mine.count(other->ID) || theirs.count(actor->ID)) return;
+    auto recordPair = [&] {
+        collisionPairs[actor->ID].insert(other->ID);
+        collisionPairs[other->ID].insert(actor->ID);
+    };
     rt::Value record(event);
-    if (t1 >= 0 || t2 >= 0) {
-        if (!event->otherCollidedWithTerrain) dispatchCollision(t1, t2, record);
-        if (t1 != t2) {
-            auto reversed = models::actor::Collision::get();
-            event->switchData(reversed);
-            dispatchCollision(t2, t1, rt::Value(reversed));
+    try {
+        if (t1 >= 0 || t2 >= 0) {
+            if (!event->otherCollidedWithTerrain) dispatchCollision(t1, t2, record);
+            if (t1 != t2) {
+                auto reversed = models::actor::Collision::get();
+                event->switchData(reversed);
+                dispatchCollision(t2, t1, rt::Value(reversed));
+            }
         }
-    }
-    if (k1 > 0 && k2 > 0) {
-        dispatchCollision(k1, k2, record);
-        if (k1 != k2) {
-            auto reversed = models::actor::Collision::get();
-            event->switchData(reversed);
-            dispatchCollision(k2, k1, rt::Value(reversed));
+        if (k1 > 0 && k2 > 0) {
+            dispatchCollision(k1, k2, record);
+            if (k1 != k2) {
+                auto reversed = models::actor::Collision::get();
+                event->switchData(reversed);
+                dispatchCollision(k2, k1, rt::Value(reversed));
+            }
         }
+    } catch (...) {
+        // The pair was delivered up to the failing listener: the other actor's report of it in
+        // this step must not deliver it again.
+        recordPair();
+        throw;
     }
-    collisionPairs[actor->ID].insert(other->ID);
-    collisionPairs[other->ID].insert(actor->ID);
+    recordPair();
 }
 
 // ---- region and terrain-region registry ------------------------------------------------------

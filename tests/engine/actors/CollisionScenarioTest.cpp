@@ -285,3 +285,76 @@ TEST_F(Joints, AJointThatDiesWithItsBodyLeavesTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+class Dispatch : public CollisionFixture {
+protected:
+    std::vector<std::string> log;
+    void listen(int32_t k1, int32_t k2, std::string name, bool removeSelf = false, bool fail = false) {
+        auto inner = engine->collisionListeners->get(k1).as<rt::IntMap>();
+        if (!inner) {
+            inner = rt::IntMap::make();
+            engine->collisionListeners->set(k1, rt::Value(inner));
+        }
+        auto list = rt::List::make();
+        list->push(rt::Value(std::make_shared<rt::Function>(2, [this, name, removeSelf, fail](
+                                                                   std::span<const rt::Value> args) {
+            log.push_back(name);
+            if (removeSelf) rt::argAt(args, 1).as<rt::List>()->removeAt(0);
+            if (fail) throw std::runtime_error("not a text");
+            return rt::Value();
+        })));
+        inner->set(k2, rt::Value(list));
+    }
+    CollisionRef record(const ActorRef& a, const ActorRef& b) {
+        auto r = std::make_shared<Collision>();
+        r->thisActor = a;
+        r->otherActor = b;
+        r->groupA = a->groupID;
+        r->groupB = b->groupID;
+        return r;
+    }
+};
+
+TEST_F(Dispatch, TerrainSkipsOnlyTheFirstTypeDirectionAndActorsWithoutTypesReachOnlyGroups) {
+    Engine::NO_PHYSICS = true;
+    auto sprite = makeSprite({{0, "0", {100}}}, 0);
+    auto tA = makeType(sprite, 1, true, 4), tT = makeType(sprite, 1, true, 5);
+    auto a = box(1, 4, 0, 0), t = box(2, 5, 0, 0);
+    a->type = tA;
+    t->type = tT;
+    const int32_t off = Actor::GROUP_OFFSET;
+    listen(tA->ID, tT->ID, "AT");
+    listen(tT->ID, tA->ID, "TA");
+    listen(4 + off, 5 + off, "45");
+    auto r = record(a, t);
+    r->otherCollidedWithTerrain = true;
+    engine->handleCollision(a, r);
+    EXPECT_EQ(log, (std::vector<std::string>{"TA", "45"}));
+    engine->handleCollision(t, record(t, a));
+    EXPECT_EQ(log.size(), 2u) << "the pair was delivered in this step";
+    engine->collisionPairs.clear();
+    log.clear();
+    auto x = box(3, 4, 0, 0), y = box(4, 5, 0, 0);
+    engine->handleCollision(x, record(x, y));
+    EXPECT_EQ(log, (std::vector<std::string>{"45"}));
+}
+
+TEST_F(Dispatch, AListenerThatRemovesItselfTakesItsEntryAlongAndAFailureStillRecordsThePair) {
+    Engine::NO_PHYSICS = true;
+    const int32_t off = Actor::GROUP_OFFSET;
+    auto a = box(1, 4, 0, 0), b = box(2, 5, 0, 0), c = box(3, 4, 0, 0), d = box(4, 5, 0, 0);
+    listen(4 + off, 5 + off, "once", true);
+    engine->handleCollision(a, record(a, b));
+    engine->handleCollision(c, record(c, d));
+    EXPECT_EQ(log, (std::vector<std::string>{"once"}));
+    EXPECT_FALSE(engine->collisionListeners->get(4 + off).as<rt::IntMap>()->has(5 + off));
+    listen(5 + off, 4 + off, "fails", false, true);
+    auto e = box(5, 5, 0, 0), f = box(6, 4, 0, 0);
+    EXPECT_THROW(engine->handleCollision(e, record(e, f)), std::runtime_error);
+    EXPECT_NO_THROW(engine->handleCollision(f, record(f, e))) << "not delivered twice in the step";
+    EXPECT_EQ(log.size(), 2u);
+}
+
+}  // namespace
