@@ -12,6 +12,7 @@
 #include "kit/display/Stage.h"
 #include "kit/tween/Tweener.h"
 #include "models/Scene.h"
+#include "scripts/ClassList.h"
 #include "scripts/MyAssets.h"
 
 namespace benchengine {
@@ -25,6 +26,7 @@ struct World {
     int32_t clock = 0;
 
     World() {
+        scripts::registerAllClasses();  // the game's classes, as the process entry does
         scripts::MyAssets::configure();
         // The engine loads the game's data when it begins: the shipped game is the data set.
         std::filesystem::current_path(std::filesystem::path(CLATTER_SOURCE_DIR) / "game");
