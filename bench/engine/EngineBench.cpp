@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "AllocCounter.h"
-#include "engine/HeadlessEngine.h"
+#include "BenchWorld.h"
 #include "behavior/Script.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -24,13 +24,7 @@ using com::vennic::Engine;
 
 namespace {
 
-// An empty scene with one update listener and the space control.
-struct World : HeadlessEngine {
-    World() {
-        engine->whenUpdatedListeners->push(rt::Value(rt::fn([](double) {})));
-        com::vennic::Input::define("space", rt::List::make({rt::Value(32)}));
-    }
-};
+using benchengine::World;
 
 void BM_EmptyFixedStep(benchmark::State& state) {
     World w;

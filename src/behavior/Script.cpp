@@ -346,6 +346,7 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     Script::describeGameFunctions(c);
     Script::describeValueFunctions(c);
     Script::describeMessageFunctions(c);
+    Script::describePhysicsFunctions(c);
 }
 
 }  // namespace com::vennic::behavior

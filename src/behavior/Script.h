@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "physics2d/common/math/P2Vec2.h"
 #include "rt/Runtime.h"
 
 namespace com::vennic {
@@ -399,6 +400,20 @@ public:
     // The group of that name, or the group of actors when no group bears it.
     static std::shared_ptr<models::actor::Group> getGroupByName(const std::string& groupName);
     static void describeValueFunctions(rt::ClassBuilder<Script>& c);
+    // ---- physics ----
+    // The vector getGravity answers without a physics world (the same one at every call).
+    static physics2d::common::math::P2Vec2 dummyVec;
+    // With a world its gravity; without one the engine's gravityX and gravityY.
+    static void setGravity(double x, double y);
+    static physics2d::common::math::P2Vec2& getGravity();
+    static void enableContinuousCollisions();
+    static double toPhysicalUnits(double value);
+    static double toPixelUnits(double value);
+    // With physics: continuous collision for the world and the actor's body a bullet; without:
+    // the actor's moves are tested for collisions.
+    static void makeActorNotPassThroughTerrain(const std::shared_ptr<models::Actor>& a);
+    // Enters the functions above that take and give script values in the class description.
+    static void describePhysicsFunctions(rt::ClassBuilder<Script>& c);
 };
 
 }  // namespace com::vennic::behavior

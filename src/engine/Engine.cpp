@@ -53,6 +53,17 @@
 #include "physics2d/dynamics/P2DrawTarget.h"
 #include "models/scene/Wireframe.h"
 #include "physics2d/dynamics/joints/P2Joint.h"
+#include "physics2d/dynamics/joints/P2DistanceJoint.h"
+#include "physics2d/dynamics/joints/P2DistanceJointDef.h"
+#include "physics2d/dynamics/joints/P2LineJoint.h"
+#include "physics2d/dynamics/joints/P2LineJointDef.h"
+#include "physics2d/dynamics/joints/P2RevoluteJoint.h"
+#include "physics2d/dynamics/joints/P2RevoluteJointDef.h"
+#include "physics2d/dynamics/P2DestructionListener.h"
+#include "physics2d/dynamics/P2Fixture.h"
+#include "physics2d/collision/shapes/P2CircleShape.h"
+#include "physics2d/collision/shapes/P2PolygonShape.h"
+#include "models/actor/Collision.h"
 #include "engine/Data.h"
 #include "graphics/SheetAnimation.h"
 #include "models/actor/ActorType.h"
@@ -69,6 +80,10 @@
 namespace com::vennic {
 
 using graphics::transitions::Transition;
+using physics2d::collision::shapes::P2CircleShape;
+using physics2d::collision::shapes::P2PolygonShape;
+using physics2d::common::math::P2Vec2;
+using physics2d::dynamics::P2Body;
 
 // ---- statics -------------------------------------------------------------------------------
 
@@ -1330,9 +1345,428 @@ void Engine::initLayers() {
     }
 }
 
-void Engine::loadRegions() {}          // regions arrive with the collisions issue
-void Engine::loadTerrainRegions() {}   // terrain regions arrive with the collisions issue
-void Engine::loadJoints() {}           // joints arrive with the collisions issue
+// ---- regions, terrain regions and joints of the scene ----------------------------------------
+
+void Engine::loadRegions() {
+    regions.clear();
+    if (!scene) return;
+    for (const auto& [key, def] : scene->regions) {
+        if (!def) continue;
+        auto region = std::make_shared<models::Region>(this, def->x, def->y, def->shapes, def->simpleBounds);
+        region->name = def->name;
+        if (!NO_PHYSICS) {
+            region->setX(def->x * physicsScale + region->regionWidth * 0.5);
+            region->setY(def->y * physicsScale + region->regionHeight * 0.5);
+        }
+        region->ID = def->ID;
+        addRegion(region);
+    }
+}
+
+void Engine::loadTerrainRegions() {
+    terrainRegions.clear();
+    if (NO_PHYSICS || !scene || !world) return;
+    for (const auto& [key, def] : scene->terrainRegions) {
+        if (!def) continue;
+        auto terrain = std::make_shared<models::Terrain>(this, def->x, def->y, def->shapes, def->groupID,
+                                                         def->fillColor);
+        terrain->name = def->name;
+        terrain->setX(def->x * physicsScale + terrain->regionWidth * 0.5);
+        terrain->setY(def->y * physicsScale + terrain->regionHeight * 0.5);
+        terrain->ID = def->ID;
+        addTerrainRegion(terrain);
+    }
+}
+
+namespace {
+// The body of a scene joint's actor; none (with a trace) when the id names no actor with a body.
+physics2d::dynamics::P2Body* jointBody(const Engine& engine, int32_t actorID, int32_t jointID) {
+    auto a = engine.getActor(actorID);
+    if (a && a->body) return a->body;
+    rt::trace("Engine", __LINE__,
+              "Joint " + std::to_string(jointID) + ": actor " + std::to_string(actorID) + " has no body");
+    return nullptr;
+}
+}  // namespace
+
+void Engine::loadJoints() {
+    joints.clear();
+    if (NO_PHYSICS || !scene || !world) return;
+    using namespace physics2d::dynamics::joints;
+    for (const auto& [key, def] : scene->joints) {
+        if (!def) continue;
+        auto* one = jointBody(*this, def->actor1, def->ID);
+        if (!one) continue;
+        // Hinges and sliding joints take the ground for a missing second actor; a stick needs both.
+        physics2d::dynamics::P2Body* two = nullptr;
+        if (def->actor2 != -1 || def->type == P2Joint::e_distanceJoint) {
+            two = jointBody(*this, def->actor2, def->ID);
+            if (!two) continue;
+        }
+        JointRef made;
+        if (def->type == P2Joint::e_distanceJoint) {
+            // A scene's stick keeps its length rigidly: the scene's damping and frequency are not
+            // applied.
+            made = createStickJoint(one, two, def->ID, def->collideConnected);
+        } else if (def->type == P2Joint::e_revoluteJoint) {
+            const auto& d = static_cast<const P2RevoluteJointDef&>(*def);
+            P2Vec2 anchor(one->getLocalCenter().x * physicsScale, one->getLocalCenter().y * physicsScale);
+            made = createHingeJoint(one, two, &anchor, def->ID, def->collideConnected, d.enableLimit, d.enableMotor,
+                                    d.lowerAngle, d.upperAngle, d.maxMotorTorque, -d.motorSpeed);
+        } else if (def->type == P2Joint::e_prismaticJoint || def->type == P2Joint::e_lineJoint) {
+            P2Vec2 axis(1, 0);
+            bool limit = false, motor = false;
+            double lower = 0, upper = 0, force = 0, speed = 0;
+            if (auto* l = dynamic_cast<const P2LineJointDef*>(def.get())) {
+                axis = l->localAxisA;
+                limit = l->enableLimit, motor = l->enableMotor, lower = l->lowerTranslation;
+                upper = l->upperTranslation, force = l->maxMotorForce, speed = l->motorSpeed;
+            }
+            made = createSlidingJoint(one, two, &axis, def->ID, def->collideConnected, limit, motor, lower, upper,
+                                      force, speed);
+        }
+        if (made) joints.set(def->ID, made);
+    }
+}
+
+// ---- collision dispatch ----------------------------------------------------------------------
+
+namespace {
+// The group key of one side of a physics record: the fixture's group, the body owner's group for
+// a fixture that inherits it, or the actor's group without a fixture.
+int32_t physicsGroupKey(const physics2d::dynamics::P2Fixture* shape, const models::Actor* actor) {
+    int32_t g = actor ? actor->groupID : 0;
+    if (shape) {
+        g = shape->groupID;
+        if (g == models::GameModel::INHERIT_ID) {
+            auto* owner = shape->getBody() ? dynamic_cast<models::Actor*>(shape->getBody()->getUserData()) : nullptr;
+            g = owner ? owner->groupID : g;
+        }
+    }
+    return g + models::Actor::GROUP_OFFSET;
+}
+}  // namespace
+
+bool Engine::dispatchCollision(int32_t k1, int32_t k2, const rt::Value& record) {
+    if (!collisionListeners) return false;
+    auto inner = collisionListeners->get(k1).as<rt::IntMap>();
+    if (!inner) return false;
+    auto list = inner->get(k2).as<rt::List>();
+    if (!list) return false;
+    invokeListeners2(list, record);
+    if (list->empty()) inner->remove(k2);
+    return true;
+}
+
+void Engine::handleCollision(const ActorRef& actor, const std::shared_ptr<models::actor::Collision>& event) {
+    if (!actor || !event || !event->otherActor) return;
+    const ActorRef& other = event->otherActor;
+    int32_t t1 = actor->typeKey(), t2 = other->typeKey();
+    int32_t k1, k2;
+    if (NO_PHYSICS) {
+        k1 = event->groupA + models::Actor::GROUP_OFFSET;
+        k2 = event->groupB + models::Actor::GROUP_OFFSET;
+    } else {
+        k1 = physicsGroupKey(event->thisShape, event->thisShape ? nullptr : event->thisActor.get());
+        k2 = physicsGroupKey(event->otherShape, event->otherShape ? nullptr : other.get());
+    }
+    auto& mine = collisionPairs[actor->ID];
+    auto& theirs = collisionPairs[other->ID];
+    if (mine.count(other->ID) || theirs.count(actor->ID)) return;
+    auto recordPair = [&] {
+        collisionPairs[actor->ID].insert(other->ID);
+        collisionPairs[other->ID].insert(actor->ID);
+    };
+    rt::Value record(event);
+    try {
+        if (t1 >= 0 || t2 >= 0) {
+            if (!event->otherCollidedWithTerrain) dispatchCollision(t1, t2, record);
+            if (t1 != t2) {
+                auto reversed = models::actor::Collision::get();
+                event->switchData(reversed);
+                dispatchCollision(t2, t1, rt::Value(reversed));
+            }
+        }
+        if (k1 > 0 && k2 > 0) {
+            dispatchCollision(k1, k2, record);
+            if (k1 != k2) {
+                auto reversed = models::actor::Collision::get();
+                event->switchData(reversed);
+                dispatchCollision(k2, k1, rt::Value(reversed));
+            }
+        }
+    } catch (...) {
+        // The pair was delivered up to the failing listener: the other actor's report of it in
+        // this step must not deliver it again.
+        recordPair();
+        throw;
+    }
+    recordPair();
+}
+
+// ---- region and terrain-region registry ------------------------------------------------------
+
+Engine::RegionRef Engine::createRegion(double x, double y, const ShapeRef& shape, bool offset) {
+    auto region = std::make_shared<models::Region>(this, x, y, models::Region::ShapeList{shape}, nullptr);
+    if (offset) {
+        region->setX(x * physicsScale + region->regionWidth * 0.5);
+        region->setY(y * physicsScale + region->regionHeight * 0.5);
+    }
+    addRegion(region);
+    return region;
+}
+
+Engine::RegionRef Engine::createBoxRegion(double x, double y, double w, double h) {
+    if (NO_PHYSICS) {
+        auto region = std::make_shared<models::Region>(this, toPhysicalUnits(x), toPhysicalUnits(y),
+                                                       models::Region::ShapeList{},
+                                                       std::make_shared<kit::Rectangle>(0, 0, w, h));
+        addRegion(region);
+        return region;
+    }
+    auto box = std::make_shared<P2PolygonShape>();
+    box->setAsBox(toPhysicalUnits(w) * 0.5, toPhysicalUnits(h) * 0.5);
+    return createRegion(toPhysicalUnits(x), toPhysicalUnits(y), box, true);
+}
+
+Engine::RegionRef Engine::createCircularRegion(double x, double y, double r) {
+    if (NO_PHYSICS) {
+        auto region = std::make_shared<models::Region>(this, toPhysicalUnits(x), toPhysicalUnits(y),
+                                                       models::Region::ShapeList{},
+                                                       std::make_shared<kit::Rectangle>(0, 0, 2 * r, 2 * r));
+        addRegion(region);
+        return region;
+    }
+    auto circle = std::make_shared<P2CircleShape>();
+    circle->m_radius = toPhysicalUnits(r);
+    return createRegion(toPhysicalUnits(x), toPhysicalUnits(y), circle, true);
+}
+
+namespace {
+// One more than the largest id of the table's values, 0 for an empty table.
+template <class Table>
+int32_t nextIdOf(const Table& table) {
+    int32_t top = -1;
+    for (const auto& [key, value] : table)
+        if (value) top = std::max(top, value->ID);
+    return top + 1;
+}
+}  // namespace
+
+void Engine::addRegion(const RegionRef& region) {
+    if (!region) return;
+    if (region->ID == models::Region::UNSET_ID) region->ID = nextRegionID();
+    regions.set(region->ID, region);
+    if (NO_PHYSICS)
+        if (auto group = groups.get(models::GameModel::REGION_ID)) group->addChild(rt::Value(region));
+}
+
+void Engine::removeRegion(int32_t ID) {
+    RegionRef region = regions.get(ID);
+    if (!region) return;
+    regions.remove(ID);
+    region->destroy();
+    if (NO_PHYSICS)
+        if (auto group = groups.get(models::GameModel::REGION_ID)) group->removeChild(rt::Value(region));
+}
+
+Engine::RegionRef Engine::getRegion(int32_t ID) const { return regions.get(ID); }
+
+int32_t Engine::nextRegionID() const { return nextIdOf(regions); }
+
+bool Engine::isInRegion(const ActorRef& a, const RegionRef& region) const {
+    if (region && regions.get(region->ID) == region) return region->containsActor(a);
+    rt::trace("Engine", __LINE__, "Region does not exist.");
+    return false;
+}
+
+Engine::TerrainRef Engine::createTerrainRegion(double x, double y, const ShapeRef& shape, bool offset,
+                                               int32_t groupID) {
+    auto terrain = std::make_shared<models::Terrain>(this, x, y, models::Terrain::ShapeList{shape}, groupID);
+    if (offset) {
+        terrain->setX(x * physicsScale + terrain->regionWidth * 0.5);
+        terrain->setY(y * physicsScale + terrain->regionHeight * 0.5);
+    }
+    addTerrainRegion(terrain);
+    return terrain;
+}
+
+Engine::TerrainRef Engine::createBoxTerrainRegion(double x, double y, double w, double h, int32_t groupID) {
+    auto box = std::make_shared<P2PolygonShape>();
+    box->setAsBox(toPhysicalUnits(w) * 0.5, toPhysicalUnits(h) * 0.5);
+    return createTerrainRegion(toPhysicalUnits(x), toPhysicalUnits(y), box, true, groupID);
+}
+
+Engine::TerrainRef Engine::createCircularTerrainRegion(double x, double y, double r, int32_t groupID) {
+    auto circle = std::make_shared<P2CircleShape>();
+    circle->m_radius = toPhysicalUnits(r);
+    return createTerrainRegion(toPhysicalUnits(x), toPhysicalUnits(y), circle, true, groupID);
+}
+
+void Engine::addTerrainRegion(const TerrainRef& terrain) {
+    if (!terrain) return;
+    if (terrain->ID == models::Terrain::UNSET_ID) terrain->ID = nextTerrainRegionID();
+    terrainRegions.set(terrain->ID, terrain);
+}
+
+void Engine::removeTerrainRegion(int32_t ID) {
+    TerrainRef terrain = terrainRegions.get(ID);
+    if (!terrain) return;
+    terrainRegions.remove(ID);
+    terrain->destroy();
+}
+
+Engine::TerrainRef Engine::getTerrainRegion(int32_t ID) const { return terrainRegions.get(ID); }
+
+int32_t Engine::nextTerrainRegionID() const { return nextIdOf(terrainRegions); }
+
+// ---- joints ----------------------------------------------------------------------------------
+
+namespace {
+// Takes a joint that the world destroys with its body out of the engine's table, so that no
+// lookup hands out a dead joint.
+class JointWatcher : public physics2d::dynamics::P2DestructionListener {
+public:
+    explicit JointWatcher(Engine& engine) : engine_(engine) {}
+    void sayGoodbyeJoint(physics2d::dynamics::joints::P2Joint* joint) override {
+        if (joint && engine_.joints.get(joint->ID).get() == joint) engine_.joints.remove(joint->ID);
+    }
+
+private:
+    Engine& engine_;
+};
+
+// A handle on a joint the world owns: it never deletes it.
+template <class J>
+std::shared_ptr<J> jointHandle(physics2d::dynamics::joints::P2Joint* joint) {
+    return std::shared_ptr<J>(std::shared_ptr<void>(), static_cast<J*>(joint));
+}
+
+// The half-size point of a static body's actor, or the given point for other bodies.
+P2Vec2 anchorPoint(physics2d::dynamics::P2Body* body, const P2Vec2& fallback) {
+    if (body->getType() == P2Body::p2_staticBody)
+        if (auto* a = dynamic_cast<models::Actor*>(body->getUserData()))
+            return P2Vec2(a->getPhysicsWidth() * 0.5, a->getPhysicsHeight() * 0.5);
+    return fallback;
+}
+}  // namespace
+
+void Engine::enableGlobalSleeping() {
+    if (world) world->m_allowSleep = true;
+}
+
+void Engine::disableGlobalSleeping() {
+    if (world) world->m_allowSleep = false;
+}
+
+int32_t Engine::nextJointID() const { return nextIdOf(joints); }
+
+void Engine::addJoint(const JointRef& joint) {
+    if (!joint) return;
+    joint->ID = nextJointID();
+    joints.set(joint->ID, joint);
+}
+
+Engine::JointRef Engine::getJoint(int32_t ID) const { return joints.get(ID); }
+
+void Engine::destroyJoint(const JointRef& joint) {
+    if (!joint || joints.get(joint->ID) != joint) return;
+    joints.remove(joint->ID);
+    if (world) world->destroyJoint(joint.get());
+}
+
+Engine::JointRef Engine::registerJoint(const physics2d::dynamics::joints::P2JointDef& def, int32_t jointID) {
+    if (!world) return nullptr;
+    if (!jointWatcher_) jointWatcher_ = std::make_unique<JointWatcher>(*this);
+    world->setDestructionListener(jointWatcher_.get());
+    auto* made = world->createJoint(def);
+    if (!made) return nullptr;
+    auto joint = jointHandle<physics2d::dynamics::joints::P2Joint>(made);
+    if (jointID == -1) {
+        addJoint(joint);
+    } else {
+        joint->ID = jointID;
+        joints.set(jointID, joint);
+    }
+    return joint;
+}
+
+std::shared_ptr<physics2d::dynamics::joints::P2DistanceJoint> Engine::createStickJoint(
+    P2Body* one, P2Body* two, int32_t jointID, bool collide, double damping, double frequency) {
+    if (!world || !one || !two) return nullptr;
+    // Copies: the bodies' own centre vectors stay as they are.
+    P2Vec2 a = one->getWorldPoint(anchorPoint(one, one->getLocalCenter()));
+    P2Vec2 b = two->getWorldPoint(anchorPoint(two, two->getLocalCenter()));
+    physics2d::dynamics::joints::P2DistanceJointDef def;
+    def.initialize(one, two, a, b);
+    def.dampingRatio = damping;
+    def.collideConnected = collide;
+    def.frequencyHz = frequency;
+    auto joint = registerJoint(def, jointID);
+    return joint ? jointHandle<physics2d::dynamics::joints::P2DistanceJoint>(joint.get()) : nullptr;
+}
+
+std::shared_ptr<physics2d::dynamics::joints::P2DistanceJoint> Engine::createCustomStickJoint(
+    P2Body* one, double x1, double y1, P2Body* two, double x2, double y2) {
+    if (!world || !one || !two) return nullptr;
+    physics2d::dynamics::joints::P2DistanceJointDef def;
+    def.initialize(one, two, one->getWorldPoint(P2Vec2(toPhysicalUnits(x1), toPhysicalUnits(y1))),
+                   two->getWorldPoint(P2Vec2(toPhysicalUnits(x2), toPhysicalUnits(y2))));
+    auto joint = registerJoint(def, -1);
+    return joint ? jointHandle<physics2d::dynamics::joints::P2DistanceJoint>(joint.get()) : nullptr;
+}
+
+std::shared_ptr<physics2d::dynamics::joints::P2RevoluteJoint> Engine::createHingeJoint(
+    P2Body* one, P2Body* two, const P2Vec2* anchor, int32_t jointID, bool collide, bool limit, bool motor,
+    double lower, double upper, double torque, double speed) {
+    if (!world || !one) return nullptr;
+    if (!two) two = world->getGroundBody();
+    if (!two) return nullptr;
+    P2Vec2 local = anchor ? P2Vec2(toPhysicalUnits(anchor->x), toPhysicalUnits(anchor->y)) : one->getLocalCenter();
+    physics2d::dynamics::joints::P2RevoluteJointDef def;
+    def.bodyA = one;
+    def.bodyB = two;
+    def.localAnchorA = local;
+    def.localAnchorB = two->getLocalPoint(one->getWorldPoint(local));
+    def.lowerAngle = lower;
+    def.upperAngle = upper;
+    def.collideConnected = collide;
+    def.maxMotorTorque = torque;
+    def.enableLimit = limit;
+    def.enableMotor = motor;
+    def.motorSpeed = speed;
+    auto joint = registerJoint(def, jointID);
+    return joint ? jointHandle<physics2d::dynamics::joints::P2RevoluteJoint>(joint.get()) : nullptr;
+}
+
+std::shared_ptr<physics2d::dynamics::joints::P2LineJoint> Engine::createSlidingJoint(
+    P2Body* one, P2Body* two, const P2Vec2* axis, int32_t jointID, bool collide, bool limit, bool motor,
+    double lower, double upper, double force, double speed) {
+    if (!world || !one) return nullptr;
+    if (!two) two = world->getGroundBody();
+    if (!two) return nullptr;
+    P2Vec2 dir = axis ? *axis : P2Vec2(1, 0);
+    double len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    dir = len > 0 ? P2Vec2(dir.x / len, dir.y / len) : P2Vec2(1, 0);
+    P2Vec2 anchor = one->getWorldCenter();
+    if (one->getType() == P2Body::p2_staticBody) anchor = one->getWorldPoint(anchorPoint(one, anchor));
+    physics2d::dynamics::joints::P2LineJointDef def;
+    def.initialize(one, two, anchor, dir);
+    def.collideConnected = collide;
+    def.enableLimit = limit;
+    def.enableMotor = motor;
+    def.lowerTranslation = lower / physicsScale;
+    def.upperTranslation = upper / physicsScale;
+    def.maxMotorForce = force;
+    def.motorSpeed = speed / physicsScale;
+    auto joint = registerJoint(def, jointID);
+    return joint ? jointHandle<physics2d::dynamics::joints::P2LineJoint>(joint.get()) : nullptr;
+}
+
+void Engine::loadActors() {}           // placed actors arrive with the actors issue
+void Engine::loadDeferredActors() {}   // actors requested for the next scene arrive with the actors issue
+void Engine::initActorScripts() {}     // placed actors' behaviours arrive with the actors issue
+
 void Engine::loadActors() {
     actorsToCreate.clear();
     for (const auto& [id, placement] : scene->actors)

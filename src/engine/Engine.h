@@ -25,10 +25,19 @@ class Stage;
 class Event;
 }  // namespace kit
 
+namespace physics2d::collision::shapes {
+class P2Shape;
+}
 namespace physics2d::dynamics {
 class P2World;
+class P2Body;
+class P2DestructionListener;
 namespace joints {
 class P2Joint;
+class P2DistanceJoint;
+class P2RevoluteJoint;
+class P2LineJoint;
+class P2JointDef;
 }
 }  // namespace physics2d::dynamics
 
@@ -41,6 +50,7 @@ class Terrain;
 namespace actor {
 class Group;
 class ActorType;
+class Collision;
 }
 namespace scene {
 class Layer;
@@ -365,6 +375,62 @@ public:
         rt::invokeListeners6(list, a, b, c, d, e);
     }
 
+    // ---- collisions, regions, terrain regions and joints ----
+    // Delivers a collision record to the listeners of its pair of actor types and of its pair of
+    // groups, both ways (the reversed view on a pooled record), once per pair of actors and step.
+    void handleCollision(const ActorRef& actor, const std::shared_ptr<models::actor::Collision>& event);
+    using ShapeRef = std::shared_ptr<physics2d::collision::shapes::P2Shape>;
+    using RegionRef = std::shared_ptr<models::Region>;
+    using TerrainRef = std::shared_ptr<models::Terrain>;
+    // x and y in physics units; with offset, (x, y) is the top-left corner.
+    RegionRef createRegion(double x, double y, const ShapeRef& shape, bool offset = false);
+    // Pixels.
+    RegionRef createBoxRegion(double x, double y, double w, double h);
+    RegionRef createCircularRegion(double x, double y, double r);
+    void addRegion(const RegionRef& region);
+    void removeRegion(int32_t ID);
+    RegionRef getRegion(int32_t ID) const;
+    rt::OrderedTable<int32_t, RegionRef>& getRegions() { return regions; }
+    int32_t nextRegionID() const;
+    // False with the trace "Region does not exist." for an absent or unregistered region.
+    bool isInRegion(const ActorRef& a, const RegionRef& region) const;
+    TerrainRef createTerrainRegion(double x, double y, const ShapeRef& shape, bool offset = false,
+                                   int32_t groupID = 1);
+    TerrainRef createBoxTerrainRegion(double x, double y, double w, double h, int32_t groupID = 1);
+    TerrainRef createCircularTerrainRegion(double x, double y, double r, int32_t groupID = 1);
+    void addTerrainRegion(const TerrainRef& terrain);
+    void removeTerrainRegion(int32_t ID);
+    TerrainRef getTerrainRegion(int32_t ID) const;
+    rt::OrderedTable<int32_t, TerrainRef>& getTerrainRegions() { return terrainRegions; }
+    int32_t nextTerrainRegionID() const;
+    // Joints exist in physics mode only; the world owns them, the table only names them.
+    using JointRef = std::shared_ptr<physics2d::dynamics::joints::P2Joint>;
+    void enableGlobalSleeping();
+    void disableGlobalSleeping();
+    int32_t nextJointID() const;
+    // Always gives the joint the next free id.
+    void addJoint(const JointRef& joint);
+    JointRef getJoint(int32_t ID) const;
+    void destroyJoint(const JointRef& joint);
+    std::shared_ptr<physics2d::dynamics::joints::P2DistanceJoint> createStickJoint(
+        physics2d::dynamics::P2Body* one, physics2d::dynamics::P2Body* two, int32_t jointID = -1,
+        bool collide = false, double damping = 0, double frequency = 0);
+    std::shared_ptr<physics2d::dynamics::joints::P2DistanceJoint> createCustomStickJoint(
+        physics2d::dynamics::P2Body* one, double x1, double y1, physics2d::dynamics::P2Body* two, double x2,
+        double y2);
+    // two: the ground body when none; anchor: pixels in body one's frame, its local centre when none.
+    std::shared_ptr<physics2d::dynamics::joints::P2RevoluteJoint> createHingeJoint(
+        physics2d::dynamics::P2Body* one, physics2d::dynamics::P2Body* two = nullptr,
+        const physics2d::common::math::P2Vec2* anchor = nullptr, int32_t jointID = -1, bool collide = false,
+        bool limit = false, bool motor = false, double lower = 0, double upper = 0, double torque = 0,
+        double speed = 0);
+    // two: the ground body when none; axis (1, 0) when none; translations and speed in pixels.
+    std::shared_ptr<physics2d::dynamics::joints::P2LineJoint> createSlidingJoint(
+        physics2d::dynamics::P2Body* one, physics2d::dynamics::P2Body* two = nullptr,
+        const physics2d::common::math::P2Vec2* axis = nullptr, int32_t jointID = -1, bool collide = false,
+        bool limit = false, bool motor = false, double lower = 0, double upper = 0, double force = 0,
+        double speed = 0);
+
     // ---- resetting ----
     // Empties the per-scene state: the scene's actor, layer, region, terrain, joint and group
     // tables, its listener tables, its timed tasks and the per-step lists. Scene teardown ends
@@ -414,6 +480,14 @@ private:
     void setScreenBounds();
 
     rt::FunctionRef enterFrameListener_, deactivateListener_, activateListener_;
+    // Registers a joint the world made from a definition: numbered when jointID is -1, else
+    // stored under jointID.
+    JointRef registerJoint(const physics2d::dynamics::joints::P2JointDef& def, int32_t jointID);
+    // Calls one list of the collision table for (k1, k2) with the record; drops the entry when the
+    // list ends empty. False when there is no such list.
+    bool dispatchCollision(int32_t k1, int32_t k2, const rt::Value& record);
+    // Takes joints that die with their bodies out of `joints`.
+    std::unique_ptr<physics2d::dynamics::P2DestructionListener> jointWatcher_;
 };
 
 }  // namespace com::vennic

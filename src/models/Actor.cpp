@@ -22,7 +22,13 @@
 #include "models/actor/Animation.h"
 #include "models/actor/Group.h"
 #include "models/actor/Sprite.h"
+#include "models/Region.h"
+#include "models/actor/Collision.h"
+#include "models/actor/CollisionPoint.h"
 #include "models/collision/Hitbox.h"
+#include "models/collision/Masklist.h"
+#include "physics2d/collision/P2WorldManifold.h"
+#include "physics2d/dynamics/contacts/P2ContactEdge.h"
 #include "models/scene/layers/RegularLayer.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
@@ -121,6 +127,7 @@ Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t l
     mouseOverListeners = rt::List::make();
     positionListeners = rt::List::make();
     collisionListeners = rt::List::make();
+    resetCollisionTables();
     name = "Unknown";
     ID = id;
     layerID = layer;
@@ -228,16 +235,17 @@ void Actor::addAnim(int32_t animID, const std::string& animName, const std::shar
             for (const auto& [sid, d] : *physicsShapes) list.push_back(d);
         }
     } else {
-        auto& list = maskMap[animName];
-        list.clear();
+        std::vector<MaskRef> list;
         if (physicsMode == 1 && simpleShapes) {
             for (const auto& [sid, h] : *simpleShapes) {
                 if (!h) continue;
                 // Each actor collides through its own copy of the strip's boxes.
-                list.push_back(std::make_shared<collision::Hitbox>(h->_width, h->_height, h->_x, h->_y, h->solid,
-                                                                   h->groupID));
+                auto copy = h->clone();
+                copy->assignTo(this);
+                list.push_back(copy);
             }
         }
+        maskMap[animName] = std::make_shared<collision::Masklist>(list, this);
     }
 
     AnimationRef display;
@@ -316,8 +324,15 @@ bool Actor::shapesDiffer(const std::vector<FixtureDefRef>* oldDefs, const std::v
 }
 
 void Actor::rebuildFixtures(const std::vector<FixtureDefRef>& defs, const P2Vec2& origin, double cx, double cy) {
+    // The regions the body touches get the actor back once the new fixtures are in place.
+    std::vector<Region*> touched;
+    for (auto* edge = body->getContactList(); edge; edge = edge->next) {
+        if (!edge->other) continue;
+        if (auto* r = dynamic_cast<Region*>(edge->other->getUserData()))
+            if (std::find(touched.begin(), touched.end(), r) == touched.end()) touched.push_back(r);
+    }
     endContacts(body);
-    contactCount = collisionsCount = 0;
+    resetCollisionTables();
     while (body->getFixtureList()) body->DestroyFixture(body->getFixtureList());
     double ox = toPhysical(cx), oy = toPhysical(cy);
     body->origin = P2Vec2(toPhysical(-origin.x), toPhysical(-origin.y));
@@ -353,7 +368,14 @@ void Actor::rebuildFixtures(const std::vector<FixtureDefRef>& defs, const P2Vec2
         auto* fixture = body->createFixture(fd);
         if (fixture) fixture->SetUserData(this);
     }
-    if (body->getFixtureList()) bodyScale = std::make_shared<kit::Point>(1, 1);
+    if (auto* mine = body->getFixtureList()) {
+        bodyScale = std::make_shared<kit::Point>(1, 1);
+        for (Region* r : touched) {
+            auto* theirs = r->body ? r->body->getFixtureList() : nullptr;
+            if (theirs && theirs->getAABB().testOverlap(mine->getAABB()))
+                r->addActor(self());
+        }
+    }
     if (md) body->setMassData(*md);
 }
 
@@ -384,8 +406,8 @@ void Actor::switchAnimation(const std::string& animName) {
     if (body && differ && physicsMode == 0 && newDefs) rebuildFixtures(*newDefs, origin, cx, cy);
     else if (physicsMode == 1) {
         auto m = maskMap.find(animName);
-        if (m != maskMap.end() && !m->second.empty()) {
-            set_shape(m->second.front());
+        if (m != maskMap.end() && m->second) {
+            set_shape(m->second);
             HITBOX = _mask;
         }
     }
@@ -703,7 +725,9 @@ void Actor::innerUpdate(double elapsedTime, bool skipOwnPass) {
         }
         rt::callListeners(mouseOverListeners, mouseState);
     }
+    if (physicsMode == 0 && reportsCollisions()) handleCollisions();
     internalUpdate(elapsedTime, true);
+    if (physicsMode == 1 && reportsCollisions()) handleCollisionsSimple();
     if (physicsMode < 2) rt::callListeners(whenUpdatedListeners, elapsedTime);
     if (positionListenerCount > 0 || (engine && engineTableHas(engine->typeGroupPositionListeners)))
         checkScreenState();
@@ -1336,6 +1360,9 @@ void Actor::destroy() {
     allListenerReferences = rt::List::make();
     registry = nullptr;
     contactCount = collisionsCount = positionListenerCount = collisionListenerCount = 0;
+    contacts = regionContacts = nullptr;
+    collisions = simpleCollisions = nullptr;
+    collidedList.clear();
     if (bodyDef) bodyDef->userData = nullptr;
     bodyDef = nullptr;
     if (behaviors) behaviors->destroy();
@@ -1385,7 +1412,461 @@ void Actor::initBody(int32_t gid, bool isSensor, bool isStationary, bool isKinem
     bodyDef = def;
 }
 
-// ---- movement --------------------------------------------------------------------------------
+// ---- physics body: shapes and motion ---------------------------------------------------------
+
+namespace {
+// A point of the actor's pixel frame (origin at its top-left corner) in the body's frame.
+P2Vec2 framePoint(const Actor& a, double x, double y) {
+    return P2Vec2(toPhysical(x - floorInt(a.cacheWidth * 0.5) - a.currOffset->x),
+                  toPhysical(y - floorInt(a.cacheHeight * 0.5) - a.currOffset->y));
+}
+// Adds a shape with density 1 and the fixture defaults; the fixture belongs to the actor.
+void addShapeFixture(Actor& a, const P2Shape& shape) {
+    P2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 1.0;
+    fd.userData = &a;
+    if (auto* f = a.body->createFixture(fd)) f->SetUserData(&a);
+}
+}  // namespace
+
+void Actor::addRectangularShape(double x, double y, double width, double height) {
+    if (physicsMode != 0 || !body) return;
+    P2Vec2 p = framePoint(*this, x, y);
+    double w = toPhysical(width), h = toPhysical(height);
+    P2PolygonShape box;
+    box.setAsVector({p, P2Vec2(p.x + w, p.y), P2Vec2(p.x + w, p.y + h), P2Vec2(p.x, p.y + h)}, 4);
+    addShapeFixture(*this, box);
+}
+
+void Actor::addCircularShape(double x, double y, double radius) {
+    if (physicsMode != 0 || !body) return;
+    P2CircleShape circle;
+    circle.m_radius = toPhysical(radius);
+    circle.m_p = P2Vec2(toPhysical(x), toPhysical(y));
+    addShapeFixture(*this, circle);
+}
+
+void Actor::addVertex(std::vector<P2Vec2>& vertices, double x, double y) { vertices.push_back(framePoint(*this, x, y)); }
+
+void Actor::addPolygonalShape(const std::vector<P2Vec2>& vertices) {
+    if (physicsMode != 0 || !body || vertices.size() < 3) return;
+    P2PolygonShape poly;
+    poly.setAsVector(vertices, static_cast<int>(vertices.size()));
+    addShapeFixture(*this, poly);
+}
+
+physics2d::dynamics::P2Fixture* Actor::getLastCreatedFixture() const {
+    return physicsMode == 0 && body ? body->getFixtureList() : nullptr;
+}
+
+void Actor::scaleBody(double scaleX, double scaleY) {
+    if (!body) return;
+    if (!bodyScale) bodyScale = std::make_shared<kit::Point>(1, 1);
+    const P2Vec2 c = body->getLocalCenter();
+    double oldX = bodyScale->x, oldY = bodyScale->y;
+    std::vector<physics2d::dynamics::P2Fixture*> fixtures;
+    for (auto* f = body->getFixtureList(); f; f = f->getNext()) fixtures.push_back(f);
+    for (auto* f : fixtures) {
+        P2Shape* s = f->getShape();
+        if (auto* circle = dynamic_cast<P2CircleShape*>(s)) {
+            double fx = scaleX / oldX, fy = scaleY / oldY;
+            P2Vec2 p(circle->m_p.x - c.x, circle->m_p.y - c.y);
+            p.x *= fx;
+            p.y *= fy;
+            circle->m_p = P2Vec2(c.x + p.x, c.y + p.y);
+            circle->m_radius *= std::abs(fx);
+        } else if (auto* poly = dynamic_cast<P2PolygonShape*>(s)) {
+            bool flipX = (oldX > 0 && scaleX < 0) || (oldX < 0 && scaleX > 0);
+            bool flipY = (oldY > 0 && scaleY < 0) || (oldY < 0 && scaleY > 0);
+            std::vector<P2Vec2> list;
+            list.reserve(poly->m_vertexCount);
+            for (int i = 0; i < poly->m_vertexCount; ++i) {
+                P2Vec2 v(poly->m_vertices[i].x - c.x, poly->m_vertices[i].y - c.y);
+                v.x = v.x / std::abs(oldX) * std::abs(scaleX);
+                v.y = v.y / std::abs(oldY) * std::abs(scaleY);
+                if (flipX) v.x = -v.x;
+                if (flipY) v.y = -v.y;
+                list.emplace_back(c.x + v.x, c.y + v.y);
+            }
+            if (flipX != flipY) std::reverse(list.begin(), list.end());
+            poly->setAsVector(list, static_cast<int>(list.size()));
+        }
+    }
+    bodyScale->x = scaleX;
+    bodyScale->y = scaleY;
+}
+
+void Actor::scaleShape(P2Shape& shape, const P2Vec2& centre, double factor) {
+    if (auto* circle = dynamic_cast<P2CircleShape*>(&shape)) {
+        circle->m_radius *= factor;
+    } else if (auto* poly = dynamic_cast<P2PolygonShape*>(&shape)) {
+        std::vector<P2Vec2> list;
+        for (int i = 0; i < poly->m_vertexCount; ++i)
+            list.emplace_back(centre.x + (poly->m_vertices[i].x - centre.x) * factor,
+                              centre.y + (poly->m_vertices[i].y - centre.y) * factor);
+        poly->setAsVector(list, static_cast<int>(list.size()));
+    }
+}
+
+double Actor::getPhysicsWidth() const { return cacheWidth / Engine::physicsScale; }
+double Actor::getPhysicsHeight() const { return cacheHeight / Engine::physicsScale; }
+
+namespace {
+bool hasBody(const Actor& a) { return a.physicsMode == 0 && a.body; }
+}  // namespace
+
+double Actor::getXVelocity() const { return hasBody(*this) ? body->getLinearVelocity().x : xSpeed; }
+double Actor::getYVelocity() const { return hasBody(*this) ? body->getLinearVelocity().y : ySpeed; }
+
+void Actor::setXVelocity(double v) {
+    if (!hasBody(*this)) {
+        xSpeed = v;
+        return;
+    }
+    P2Vec2 vel = body->getLinearVelocity();
+    vel.x = v;
+    body->setLinearVelocity(vel);
+    body->setAwake(true);
+}
+
+void Actor::setYVelocity(double v) {
+    if (!hasBody(*this)) {
+        ySpeed = v;
+        return;
+    }
+    P2Vec2 vel = body->getLinearVelocity();
+    vel.y = v;
+    body->setLinearVelocity(vel);
+    body->setAwake(true);
+}
+
+void Actor::setVelocity(double angle, double speed) {
+    double r = angle * DEG_TO_RAD;
+    setXVelocity(std::cos(r) * speed);
+    setYVelocity(std::sin(r) * speed);
+}
+
+void Actor::accelerateX(double dx) { setXVelocity(getXVelocity() + dx); }
+void Actor::accelerateY(double dy) { setYVelocity(getYVelocity() + dy); }
+
+void Actor::accelerate(double angle, double magnitude) {
+    double r = angle * DEG_TO_RAD;
+    setXVelocity(getXVelocity() + std::cos(r) * magnitude);
+    setYVelocity(getYVelocity() + std::sin(r) * magnitude);
+}
+
+double Actor::getAngularVelocity() const {
+    return hasBody(*this) ? body->getAngularVelocity() : rSpeed * DEG_TO_RAD;
+}
+
+void Actor::setAngularVelocity(double v) {
+    if (!hasBody(*this)) {
+        rSpeed = v * RAD_TO_DEG;
+        return;
+    }
+    body->setAngularVelocity(v);
+    body->setAwake(true);
+}
+
+void Actor::changeAngularVelocity(double dv) {
+    if (!hasBody(*this)) {
+        rSpeed += dv * RAD_TO_DEG;
+        return;
+    }
+    body->setAngularVelocity(body->getAngularVelocity() + dv);
+    body->setAwake(true);
+}
+
+namespace {
+// The unit vector of (x, y); (0, 0) stays (0, 0).
+P2Vec2 unit(double x, double y) {
+    double len = std::sqrt(x * x + y * y);
+    return len == 0 ? P2Vec2(0, 0) : P2Vec2(x / len, y / len);
+}
+}  // namespace
+
+void Actor::push(double dirX, double dirY, double magnitude) {
+    if (dirX == 0 && dirY == 0) return;
+    dummy = unit(dirX, dirY);
+    if (hasBody(*this)) {
+        dummy.x *= magnitude;
+        dummy.y *= magnitude;
+        body->applyForce(dummy, body->getWorldCenter());
+        return;
+    }
+    // Without a body a push is a hundredth of the same impulse.
+    accelerateX(dummy.x * magnitude * 0.01);
+    accelerateY(dummy.y * magnitude * 0.01);
+}
+
+void Actor::pushInDirection(double angle, double magnitude) {
+    double r = angle * DEG_TO_RAD;
+    push(std::cos(r), std::sin(r), magnitude);
+}
+
+void Actor::applyImpulse(double dirX, double dirY, double magnitude) {
+    if (dirX == 0 && dirY == 0) return;
+    dummy = unit(dirX, dirY);
+    if (hasBody(*this)) {
+        dummy.x *= magnitude;
+        dummy.y *= magnitude;
+        body->applyImpulse(dummy, body->getWorldCenter());
+        return;
+    }
+    accelerateX(dummy.x * magnitude);
+    accelerateY(dummy.y * magnitude);
+}
+
+void Actor::applyImpulseInDirection(double angle, double magnitude) {
+    double r = angle * DEG_TO_RAD;
+    applyImpulse(std::cos(r), std::sin(r), magnitude);
+}
+
+void Actor::applyTorque(double torque) {
+    if (hasBody(*this)) {
+        body->applyTorque(torque);
+        body->setAwake(true);
+    } else if (!fixedRotation) {
+        rSpeed -= torque;
+    }
+}
+
+void Actor::enableRotation() {
+    if (hasBody(*this))
+        body->setFixedRotation(false);
+    else
+        fixedRotation = false;
+}
+
+void Actor::disableRotation() {
+    if (hasBody(*this))
+        body->setFixedRotation(true);
+    else
+        fixedRotation = true;
+}
+
+bool Actor::ignoresGravity() const { return hasBody(*this) ? body->isIgnoringGravity() : ignoreGravity; }
+
+double Actor::getFriction() const {
+    if (!hasBody(*this)) return 0;
+    auto* f = body->getFixtureList();
+    return f ? f->getFriction() : 0;
+}
+
+double Actor::getBounciness() const {
+    if (!hasBody(*this)) return 0;
+    auto* f = body->getFixtureList();
+    return f ? f->getRestitution() : 0;
+}
+
+void Actor::setFriction(double f) {
+    if (hasBody(*this)) body->setFriction(f);
+}
+
+void Actor::setBounciness(double b) {
+    if (hasBody(*this)) body->setBounciness(b);
+}
+
+double Actor::getMass() const {
+    if (!hasBody(*this)) return 0;
+    return md ? md->mass : body->getMass();
+}
+
+double Actor::getAngularMass() const {
+    if (!hasBody(*this)) return 0;
+    return md ? md->I : body->getInertia();
+}
+
+void Actor::setMass(double m) {
+    if (!hasBody(*this)) return;
+    if (!md) {
+        // A body made from shapes keeps its computed mass data until a script changes it.
+        md = std::make_shared<physics2d::collision::shapes::P2MassData>();
+        body->getMassData(*md);
+    }
+    md->mass = m;
+    body->setMassData(*md);
+}
+
+void Actor::setAngularMass(double i) {
+    if (!hasBody(*this)) return;
+    if (!md) {
+        md = std::make_shared<physics2d::collision::shapes::P2MassData>();
+        body->getMassData(*md);
+    }
+    md->I = i;
+    body->setMassData(*md);
+}
+
+double Actor::getLinearDamping() const { return hasBody(*this) ? body->getLinearDamping() : 0; }
+double Actor::getAngularDamping() const { return hasBody(*this) ? body->getAngularDamping() : 0; }
+void Actor::setLinearDamping(double d) {
+    if (hasBody(*this)) body->setLinearDamping(d);
+}
+void Actor::setAngularDamping(double d) {
+    if (hasBody(*this)) body->setAngularDamping(d);
+}
+
+// ---- physics contacts ------------------------------------------------------------------------
+
+physics2d::collision::P2WorldManifold Actor::manifold;
+
+void Actor::resetCollisionTables() {
+    contacts = std::make_shared<ContactTable>();
+    regionContacts = std::make_shared<ContactTable>();
+    collisions = std::make_shared<CollisionTable>();
+    simpleCollisions = std::make_shared<CollisionTable>();
+    contactCount = collisionsCount = 0;
+}
+
+int Actor::contactOwnerKind() const {
+    return isRegion ? e_region : isTerrainRegion ? e_terrain : e_actor;
+}
+
+void Actor::contactTableSet(int key, physics2d::dynamics::contacts::P2Contact* contact) {
+    if (contacts && !contacts->has(key)) contacts->set(key, contact);
+}
+
+bool Actor::contactTableClr(int key) { return contacts && contacts->remove(key); }
+
+void Actor::regionContactTableSet(int key, physics2d::dynamics::contacts::P2Contact* contact) {
+    if (regionContacts && !regionContacts->has(key)) regionContacts->set(key, contact);
+}
+
+bool Actor::regionContactTableClr(int key) { return regionContacts && regionContacts->remove(key); }
+
+bool Actor::anyRegionContact(const std::function<bool(physics2d::dynamics::contacts::P2Contact*)>& pred) const {
+    if (!regionContacts) return false;
+    for (const auto& [k, c] : regionContacts->entries())
+        if (c && pred(c)) return true;
+    return false;
+}
+
+bool Actor::collisionTableClr(int key) { return collisions && collisions->remove(key); }
+
+void Actor::addContact(physics2d::dynamics::contacts::P2Contact* contact) {
+    if (!contacts || !contact) return;
+    contactTableSet(contact->key, contact);
+    contactCount += 1;
+    if (collisionTableClr(contact->key)) collisionsCount -= 1;
+}
+
+void Actor::removeContact(physics2d::dynamics::contacts::P2Contact* contact) {
+    if (!contact) return;
+    if (collisionTableClr(contact->key)) collisionsCount -= 1;
+    if (contactTableClr(contact->key)) contactCount -= 1;
+}
+
+void Actor::addRegionContact(physics2d::dynamics::contacts::P2Contact* contact) {
+    if (contact) regionContactTableSet(contact->key, contact);
+}
+
+void Actor::removeRegionContact(physics2d::dynamics::contacts::P2Contact* contact) {
+    if (contact) regionContactTableClr(contact->key);
+}
+
+void Actor::orSides(const P2Vec2& n, bool isA, bool& top, bool& left, bool& bottom, bool& right) {
+    double x = isA ? n.x : -n.x, y = isA ? n.y : -n.y;
+    bottom |= y > 0;
+    top |= y < 0;
+    left |= x < 0;
+    right |= x > 0;
+}
+
+namespace {
+// The contact's points: the world manifold is computed afresh (a contact without points leaves
+// none), and only the manifold's own points count, wherever they lie.
+int contactPoints(physics2d::dynamics::contacts::P2Contact& c, physics2d::collision::P2WorldManifold& wm) {
+    wm.reset();
+    auto* m = c.getManifold();
+    if (!m || m->m_pointCount <= 0) return 0;
+    c.getWorldManifold(wm);
+    return std::min(m->m_pointCount, physics2d::common::P2Settings::p2_maxManifoldPoints);
+}
+
+void addPoints(actor::Collision& d, int count, const physics2d::collision::P2WorldManifold& wm) {
+    for (int i = 0; i < count; ++i)
+        d.points->push(rt::Value(std::make_shared<actor::CollisionPoint>(wm.m_points[i].x, wm.m_points[i].y,
+                                                                         wm.m_normal.x, wm.m_normal.y)));
+}
+
+bool isTileGroup(const Actor& a) { return a.groupID == GameModel::TERRAIN_ID; }
+bool isOrdinary(const Actor& a) {
+    return a.groupID != GameModel::TERRAIN_ID && a.groupID != GameModel::REGION_ID && !a.isTerrainRegion;
+}
+}  // namespace
+
+void Actor::handleCollisions() {
+    if (contactCount > 0 && contacts) {
+        for (int i = 0; contacts && i < contacts->size(); ++i) {
+            auto* c = contacts->entries()[i].second;
+            if (!c) continue;
+            int k = c->key;
+            if (auto* known = collisions->find(k); known && *known) {
+                (*known)->points = rt::List::make();
+                addPoints(**known, contactPoints(*c, manifold), manifold);
+                continue;
+            }
+            auto* fa = c->getFixtureA();
+            auto* fb = c->getFixtureB();
+            auto* a = fa ? dynamic_cast<Actor*>(fa->getUserData()) : nullptr;
+            auto* b = fb ? dynamic_cast<Actor*>(fb->getUserData()) : nullptr;
+            // A fixture that belongs to no actor makes no record.
+            if (!a || !b) continue;
+            bool mineIsA = a == this;
+            Actor* other = mineIsA ? b : a;
+            auto d = std::make_shared<actor::Collision>();
+            d->otherActor = other->self();
+            d->otherShape = mineIsA ? fb : fa;
+            d->thisActor = self();
+            d->thisShape = mineIsA ? fa : fb;
+            d->actorA = a->self();
+            d->actorB = b->self();
+            int count = contactPoints(*c, manifold);
+            collisions->set(k, d);
+            collisionsCount += 1;
+            addPoints(*d, count, manifold);
+            const P2Vec2& n = manifold.m_normal;
+            P2Body* A = fa->getBody();
+            P2Body* B = fb->getBody();
+            for (int p = 0; p < count; ++p) {
+                if (body == A || body == B)
+                    orSides(n, body == A, d->thisFromTop, d->thisFromLeft, d->thisFromBottom, d->thisFromRight);
+                if (other->body == A || other->body == B)
+                    orSides(n, other->body == A, d->otherFromTop, d->otherFromLeft, d->otherFromBottom,
+                            d->otherFromRight);
+            }
+            d->thisCollidedWithActor = isOrdinary(*other);
+            d->thisCollidedWithTerrain = other->isTerrainRegion;
+            d->thisCollidedWithTile = isTileGroup(*other);
+            d->otherCollidedWithActor = isOrdinary(*this);
+            d->otherCollidedWithTerrain = isTerrainRegion;
+            d->otherCollidedWithTile = isTileGroup(*this);
+            d->thisCollidedWithSensor = d->otherShape->isSensor();
+            d->otherCollidedWithSensor = d->thisShape->isSensor();
+        }
+    }
+    if (collisionsCount <= 0) return;
+    for (int i = 0; collisions && i < collisions->size(); ++i) {
+        CollisionRef d = collisions->entries()[i].second;
+        if (!d || !d->thisActor || !d->otherActor) continue;
+        if (!d->thisActor->handlesCollisions || !d->otherActor->handlesCollisions) continue;
+        reportCollision(d);
+    }
+}
+
+bool Actor::reportsCollisions() const {
+    return collisionListenerCount > 0 || (engine && engineTableHas(engine->collisionListeners));
+}
+
+void Actor::reportCollision(const CollisionRef& record) {
+    lastCollided = rt::Value(record->otherActor);
+    rt::callListeners(collisionListeners, record);
+    if (engine) engine->handleCollision(self(), record);
+}
+
+// ---- simple collision ------------------------------------------------------------------------
 
 void Actor::resetReal(double x, double y) {
     realX = x;
@@ -1394,17 +1875,316 @@ void Actor::resetReal(double x, double y) {
     colY = y - floorInt(cacheHeight * 0.5) - currOffset->y;
 }
 
+bool Actor::boxTest(const Actor& e) const {
+    return colX + cacheWidth >= e.colX && colY + cacheHeight >= e.colY && colX <= e.colX + e.cacheWidth &&
+           colY <= e.colY + e.cacheHeight;
+}
+
+bool Actor::maskTest(Actor& e) {
+    if (_mask) {
+        collision::Mask* m = e._mask ? e._mask.get() : e.HITBOX.get();
+        return m && _mask->collide(*m);
+    }
+    return !e._mask || (HITBOX && e._mask->collide(*HITBOX));
+}
+
+void Actor::collideInto(int32_t gid, double x, double y, std::vector<std::shared_ptr<Actor>>& list) {
+    auto group = engine ? engine->getGroup(gid) : nullptr;
+    if (!group || group->list->empty()) return;
+    _x = realX;
+    _y = realY;
+    resetReal(x, y);
+    for (const auto& v : group->list->items()) {
+        auto* e = v.ptr<Actor>();
+        if (!e || e->recycled || e->destroyed || !boxTest(*e) || !e->collidable || e == this || !maskTest(*e)) continue;
+        auto ref = e->self();
+        if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(std::move(ref));
+    }
+    resetReal(_x, _y);
+}
+
+std::shared_ptr<Actor> Actor::collide(int32_t gid, double x, double y) {
+    auto group = engine ? engine->getGroup(gid) : nullptr;
+    if (!group || group->list->empty()) return nullptr;
+    _x = realX;
+    _y = realY;
+    resetReal(x, y);
+    std::shared_ptr<Actor> found;
+    for (const auto& v : group->list->items()) {
+        auto* e = v.ptr<Actor>();
+        if (!e || e->recycled || e->destroyed || !boxTest(*e) || !e->collidable || e == this || !maskTest(*e)) continue;
+        found = e->self();
+        colMask = e->_mask ? e->_mask : (_mask ? e->HITBOX : nullptr);
+        break;
+    }
+    resetReal(_x, _y);
+    return found;
+}
+
+std::shared_ptr<Actor> Actor::collideWith(const std::shared_ptr<Actor>& other, double x, double y) {
+    if (!other) return nullptr;
+    _x = realX;
+    _y = realY;
+    resetReal(x, y);
+    bool hit = boxTest(*other) && collidable && other->collidable && maskTest(*other);
+    resetReal(_x, _y);
+    return hit ? other : nullptr;
+}
+
+std::shared_ptr<Actor> Actor::collideTypes(const std::vector<int32_t>* types, double x, double y) {
+    (void)types;
+    size_t n = collidedList.size();
+    if (!HITBOX) return nullptr;
+    // The list may grow while it is read: the groups are copied by index.
+    for (size_t i = 0; i < HITBOX->collideTypes.size(); ++i) {
+        int32_t g = HITBOX->collideTypes[i];
+        if (g != GameModel::REGION_ID) collideInto(g, x, y, collidedList);
+    }
+    return collidedList.size() > n ? collidedList.back() : nullptr;
+}
+
+void Actor::tellRegions(double x, double y) {
+    auto group = engine ? engine->getGroup(GameModel::REGION_ID) : nullptr;
+    if (!group || group->list->empty()) return;
+    regionScratch.clear();
+    collideInto(GameModel::REGION_ID, x, y, regionScratch);
+    for (const auto& r : regionScratch)
+        if (auto* region = dynamic_cast<Region*>(r.get())) region->addActor(self());
+    regionScratch.clear();
+}
+
 void Actor::moveActorBy(double dx, double dy, const std::vector<int32_t>* groups, bool sweep) {
     if (dx == 0 && dy == 0) return;
-    realX += dx;
-    realY += dy;
+    clearCollisionInfoList();
+    clearCollidedList();
+    if (!groups) {
+        realX += dx;
+        realY += dy;
+        resetReal(realX, realY);
+        return;
+    }
+    if (dx != 0) {
+        double target = dx > 0 ? std::ceil(realX + dx) : std::floor(realX + dx);
+        if (collidable && (sweep || collideTypes(groups, target, realY))) {
+            clearCollidedList();
+            double rest = dx;
+            while (rest != 0) {
+                double step = (rest >= 1 || rest <= -1) ? 1 : std::abs(rest);
+                if (!(rest > 0)) step = -step;
+                double t = step > 0 ? std::ceil(realX + step) : std::floor(realX + step);
+                tellRegions(t, realY);
+                if (collideTypes(groups, t, realY)) {
+                    if (auto c = getAllCollisionInfo(step, 0)) {
+                        xSpeed = 0;
+                        if (c->useBounds)
+                            realX = step > 0 ? c->bounds->x - std::ceil(adjustByWidth(true))
+                                             : std::floor(adjustByWidth(false)) + c->bounds->x + c->bounds->width;
+                        break;
+                    }
+                }
+                realX += step;
+                rest -= step;
+            }
+        } else {
+            realX += dx;
+            // A move that skips the sweep still enters the regions it reaches.
+            if (collidable) tellRegions(realX, realY);
+        }
+    }
+    if (dy != 0) {
+        double target = dy > 0 ? std::ceil(realY + dy) : std::floor(realY + dy);
+        clearCollidedList();
+        if (collidable && (sweep || collideTypes(groups, realX, target))) {
+            clearCollidedList();
+            double rest = dy;
+            while (rest != 0) {
+                double step = (rest >= 1 || rest <= -1) ? 1 : std::abs(rest);
+                if (!(rest > 0)) step = -step;
+                double t = step > 0 ? std::ceil(realY + step) : std::floor(realY + step);
+                tellRegions(realX, t);
+                if (collideTypes(groups, realX, t)) {
+                    if (auto c = getAllCollisionInfo(0, step)) {
+                        ySpeed = 0;
+                        if (c->useBounds)
+                            realY = step > 0 ? c->bounds->y - std::ceil(adjustByHeight(true))
+                                             : std::floor(adjustByHeight(false)) + c->bounds->y + c->bounds->height;
+                        break;
+                    }
+                }
+                realY += step;
+                rest -= step;
+            }
+        } else {
+            realY += dy;
+            if (collidable) tellRegions(realX, realY);
+        }
+    }
     resetReal(realX, realY);
 }
 
+void Actor::moveActorTo(double x, double y, const std::vector<int32_t>* groups, bool sweep) {
+    moveActorBy(x - realX, y - realY, groups, sweep);
+}
+
+void Actor::moveActorTowards(double x, double y, double distance, const std::vector<int32_t>* groups, bool sweep) {
+    auto& p = *Utils::point;
+    p.setTo(x - realX, y - realY);
+    p.normalize(distance);
+    moveActorBy(p.x, p.y, groups, sweep);
+}
+
+double Actor::adjustByWidth(bool right) const {
+    auto* h = _mask ? dynamic_cast<const collision::Hitbox*>(_mask->lastCheckedMask) : nullptr;
+    if (!h) return cacheWidth * 0.5;
+    return right ? cacheWidth * 0.5 - (cacheWidth - (h->_x + h->_width)) : cacheWidth * 0.5 - h->_x;
+}
+
+double Actor::adjustByHeight(bool bottom) const {
+    auto* h = _mask ? dynamic_cast<const collision::Hitbox*>(_mask->lastCheckedMask) : nullptr;
+    if (!h) return cacheHeight * 0.5;
+    return bottom ? cacheHeight * 0.5 - (cacheHeight - (h->_y + h->_height)) : cacheHeight * 0.5 - h->_y;
+}
+
+Actor::CollisionRef Actor::getAllCollisionInfo(double dx, double dy) {
+    CollisionRef result;
+    while (listChecked < static_cast<int32_t>(collidedList.size())) {
+        std::shared_ptr<Actor> e = collidedList[listChecked];
+        listChecked += 1;
+        if (!e) continue;
+        if (e->isRegion) {
+            // A region learns of the actor; it keeps no record.
+            static_cast<Region&>(*e).addActor(self());
+            continue;
+        }
+        CollisionRef r = actor::Collision::get();
+        colMask = e->_mask;
+        fillCollisionInfo(*r, e, dx, dy);
+        addCollision(r);
+        if (r->linkedCollision.expired()) {
+            CollisionRef r2 = actor::Collision::get();
+            r->switchData(r2);
+            e->addCollision(r2);
+        }
+        if (r->solidCollision) result = r;
+    }
+    return result;
+}
+
+void Actor::fillCollisionInfo(actor::Collision& info, const std::shared_ptr<Actor>& a, double dx, double dy) {
+    if (!a) return;
+    if (a->isRegion) {
+        static_cast<Region&>(*a).addActor(self());
+        return;
+    }
+    info.actorA = info.thisActor = self();
+    info.actorB = info.otherActor = a;
+    info.maskA = _mask;
+    info.maskB = colMask;
+    info.solidCollision = _mask && _mask->solid && colMask && colMask->solid;
+    info.groupA = _mask && _mask->lastCheckedMask ? _mask->lastCheckedMask->groupID : groupID;
+    // The group of the shape that was hit: the box of a mask list the test stopped at, the grid
+    // or hitbox itself, or the actor's group for a plain mask.
+    if (!colMask)
+        info.groupB = a->groupID;
+    else if (colMask->kind == collision::Mask::MASKLIST && colMask->lastCheckedMask)
+        info.groupB = colMask->lastCheckedMask->groupID;
+    else if (colMask->kind != collision::Mask::MASK)
+        info.groupB = colMask->groupID;
+    else
+        info.groupB = a->groupID;
+    bool sensorResponse = false, solidResponse = false;
+    if (const std::string* response = actor::Collision::responseFor(groupID, a->groupID)) {
+        sensorResponse = *response == "sensor";
+        solidResponse = !sensorResponse;
+        info.solidCollision = solidResponse;
+    }
+    if (colMask) {
+        info.useBounds = true;
+        info.bounds->copyFrom(colMask->lastBounds);
+    }
+    bool tiles = a->ID == Utils::INTEGER_MAX;
+    if (dx != 0) {
+        info.thisFromLeft = tiles ? dx < 0 : colX > a->colX;
+        info.thisFromRight = tiles ? dx > 0 : a->colX > colX;
+        info.otherFromLeft = !info.thisFromLeft;
+        info.otherFromRight = !info.thisFromRight;
+        info.thisFromTop = info.thisFromBottom = info.otherFromTop = info.otherFromBottom = false;
+    }
+    if (dy != 0) {
+        info.thisFromTop = tiles ? dy < 0 : colY > a->colY;
+        info.thisFromBottom = tiles ? dy > 0 : a->colY > colY;
+        info.otherFromTop = !info.thisFromTop;
+        info.otherFromBottom = !info.thisFromBottom;
+        info.thisFromLeft = info.thisFromRight = info.otherFromLeft = info.otherFromRight = false;
+    }
+    info.thisCollidedWithActor = true;
+    info.thisCollidedWithTile = tiles;
+    info.thisCollidedWithSensor = sensorResponse ? true : solidResponse ? false : !(colMask && colMask->solid);
+    info.thisCollidedWithTerrain = false;
+    info.otherCollidedWithActor = true;
+    info.otherCollidedWithTile = ID == Utils::INTEGER_MAX;
+    info.otherCollidedWithSensor = !(_mask && _mask->solid);
+    info.otherCollidedWithTerrain = false;
+}
+
+int32_t Actor::alreadyCollided(const MaskRef& maskA, const MaskRef& maskB) const {
+    if (!simpleCollisions) return -1;
+    for (const auto& [k, r] : simpleCollisions->entries())
+        if (r && ((r->maskA == maskA && r->maskB == maskB) || (r->maskA == maskB && r->maskB == maskA))) return k;
+    return -1;
+}
+
+Actor::CollisionRef Actor::addCollision(const CollisionRef& info) {
+    // A destroyed actor keeps no records.
+    if (!info || !simpleCollisions) return info;
+    int32_t k = alreadyCollided(info->maskA, info->maskB);
+    if (k == -1) {
+        simpleCollisions->set(collisionsCount, info);
+        collisionsCount += 1;
+        return info;
+    }
+    CollisionRef old = simpleCollisions->get(k);
+    if (auto partner = old->linkedCollision.lock()) {
+        info->switchData(partner);
+        partner->remove = false;
+    }
+    info->remove = false;
+    simpleCollisions->set(k, info);
+    actor::Collision::recycle(old);
+    return info;
+}
+
+void Actor::clearCollisionInfoList() {
+    if (!simpleCollisions) return;
+    for (const auto& [k, r] : simpleCollisions->entries()) {
+        if (!r) continue;
+        r->remove = true;
+        if (auto linked = r->linkedCollision.lock()) linked->remove = true;
+    }
+}
+
+void Actor::clearCollidedList() {
+    collidedList.clear();
+    listChecked = 0;
+}
+
+void Actor::handleCollisionsSimple() {
+    if (collisionsCount <= 0) return;
+    for (int i = 0; simpleCollisions && i < simpleCollisions->size(); ++i) {
+        CollisionRef d = simpleCollisions->entries()[i].second;
+        if (!d || d->remove || !d->thisActor || !d->otherActor) continue;
+        reportCollision(d);
+    }
+}
+
 Actor::MaskRef Actor::set_shape(const MaskRef& mask) {
-    if (mask != _mask) _mask = mask;
+    if (mask == _mask) return _mask;
+    if (_mask) _mask->assignTo(nullptr);
+    _mask = mask;
+    if (_mask) _mask->assignTo(this);
     return _mask;
 }
+
 
 // ---- reflection ------------------------------------------------------------------------------
 

@@ -24,6 +24,8 @@
 #include "kit/geom/Point.h"
 #include "physics2d/collision/shapes/P2MassData.h"
 #include "physics2d/common/math/P2Vec2.h"
+#include "physics2d/dynamics/P2ContactOwner.h"
+#include "rt/OrderedTable.h"
 #include "rt/Runtime.h"
 
 namespace kit {
@@ -34,9 +36,16 @@ class Transform;
 namespace physics2d::collision::shapes {
 class P2Shape;
 }
+namespace physics2d::collision {
+class P2WorldManifold;
+}
 namespace physics2d::dynamics {
 class P2Body;
 class P2BodyDef;
+class P2Fixture;
+namespace contacts {
+class P2Contact;
+}
 }  // namespace physics2d::dynamics
 
 namespace com::vennic {
@@ -53,6 +62,7 @@ class SheetAnimation;
 namespace com::vennic::models::actor {
 class ActorType;
 class AngleHolder;
+class Collision;
 class Group;
 class ShapeFixtureDef;
 class Sprite;
@@ -71,7 +81,7 @@ using ActorShape = std::variant<std::monostate, std::shared_ptr<const physics2d:
                                 std::vector<std::shared_ptr<const physics2d::collision::shapes::P2Shape>>,
                                 std::shared_ptr<collision::Mask>>;
 
-class Actor : public kit::Sprite {
+class Actor : public kit::Sprite, public physics2d::dynamics::P2ContactOwner {
     RT_CLASS(Actor)
 public:
     using SpriteRef = std::shared_ptr<actor::Sprite>;
@@ -161,7 +171,7 @@ public:
     // Collision shapes per animation name: fixture definitions in physics mode 0, simple masks in
     // the other modes.
     std::map<std::string, std::vector<FixtureDefRef>> shapeMap;
-    std::map<std::string, std::vector<MaskRef>> maskMap;
+    std::map<std::string, MaskRef> maskMap;
     std::map<std::string, physics2d::common::math::P2Vec2> originMap;
     std::string defaultAnim;
     std::shared_ptr<kit::Point> currOrigin;
@@ -204,6 +214,21 @@ public:
     MaskRef HITBOX, _mask, colMask;
     double _x = 0, _y = 0, _moveX = 0, _moveY = 0;
     std::shared_ptr<kit::Point> _point;
+
+    // ---- collision tables ----
+    using CollisionRef = std::shared_ptr<actor::Collision>;
+    using ContactTable = rt::OrderedTable<int32_t, physics2d::dynamics::contacts::P2Contact*>;
+    using CollisionTable = rt::OrderedTable<int32_t, CollisionRef>;
+    // Physics mode: live contacts with other actors' fixtures and with regions, and the record made
+    // for each contact, all by contact key. Simple mode: the records by running number. All four
+    // are made anew when the fixtures change and dropped by destroy (none afterwards).
+    std::shared_ptr<ContactTable> contacts, regionContacts;
+    std::shared_ptr<CollisionTable> collisions, simpleCollisions;
+    // Actors found overlapping during the current axis of a simple move; how many became records.
+    std::vector<std::shared_ptr<Actor>> collidedList;
+    int32_t listChecked = 0;
+    // The world manifold every contact's points are computed into.
+    static physics2d::collision::P2WorldManifold manifold;
 
     // ---- animations ----
     // Builds the display and shape entry of one animation strip; the frame size comes from the
@@ -366,6 +391,106 @@ public:
     // The key of the actor's type in the engine's tables, -1 for actors without a type.
     int32_t typeKey() const;
 
+    // ---- physics body: shapes and motion ----
+    // Shapes are given in pixels of the actor's frame (origin at its top-left corner); physics
+    // mode only, except addVertex.
+    virtual void addRectangularShape(double x, double y, double width, double height);
+    virtual void addCircularShape(double x, double y, double radius);
+    virtual void addVertex(std::vector<physics2d::common::math::P2Vec2>& vertices, double x, double y);
+    virtual void addPolygonalShape(const std::vector<physics2d::common::math::P2Vec2>& vertices);
+    virtual physics2d::dynamics::P2Fixture* getLastCreatedFixture() const;
+    // Rescales every fixture about the body's local centre from bodyScale to (scaleX, scaleY); a
+    // polygon mirrored on one axis has its vertex order reversed to keep its winding.
+    virtual void scaleBody(double scaleX, double scaleY);
+    static void scaleShape(physics2d::collision::shapes::P2Shape& shape, const physics2d::common::math::P2Vec2& centre,
+                           double factor);
+    virtual double getPhysicsWidth() const;
+    virtual double getPhysicsHeight() const;
+    // Velocities: physics units per second on a body, pixels per 100 ms in the other modes.
+    // Directions are degrees; angular velocities radians per second.
+    virtual double getXVelocity() const;
+    virtual double getYVelocity() const;
+    virtual void setXVelocity(double v);
+    virtual void setYVelocity(double v);
+    virtual void setVelocity(double angle, double speed);
+    virtual void accelerateX(double dx);
+    virtual void accelerateY(double dy);
+    virtual void accelerate(double angle, double magnitude);
+    virtual double getAngularVelocity() const;
+    virtual void setAngularVelocity(double v);
+    virtual void changeAngularVelocity(double dv);
+    virtual void push(double dirX, double dirY, double magnitude);
+    virtual void pushInDirection(double angle, double magnitude);
+    virtual void applyImpulse(double dirX, double dirY, double magnitude);
+    virtual void applyImpulseInDirection(double angle, double magnitude);
+    virtual void applyTorque(double torque);
+    virtual void enableRotation();
+    virtual void disableRotation();
+    virtual bool ignoresGravity() const;
+    virtual double getFriction() const;
+    virtual double getBounciness() const;
+    virtual void setFriction(double f);
+    virtual void setBounciness(double b);
+    // A body made by initBody has no stored mass data: it reads and changes the body's own.
+    virtual double getMass() const;
+    virtual double getAngularMass() const;
+    virtual void setMass(double m);
+    virtual void setAngularMass(double i);
+    virtual double getLinearDamping() const;
+    virtual double getAngularDamping() const;
+    virtual void setLinearDamping(double d);
+    virtual void setAngularDamping(double d);
+
+    // ---- physics contacts ----
+    virtual void addContact(physics2d::dynamics::contacts::P2Contact* contact);
+    virtual void removeContact(physics2d::dynamics::contacts::P2Contact* contact);
+    virtual void addRegionContact(physics2d::dynamics::contacts::P2Contact* contact);
+    virtual void removeRegionContact(physics2d::dynamics::contacts::P2Contact* contact);
+    // Turns the step's contacts into records and reports them to the actor's collision listeners
+    // and the engine's dispatch.
+    virtual void handleCollisions();
+    virtual rt::Value getLastCollidedActor() const { return lastCollided; }
+
+    // ---- simple collision ----
+    virtual void moveActorTo(double x, double y, const std::vector<int32_t>* groups = nullptr, bool sweep = false);
+    virtual void moveActorTowards(double x, double y, double distance, const std::vector<int32_t>* groups = nullptr,
+                                  bool sweep = false);
+    // The first actor of the group overlapping this actor placed at (x, y), or none.
+    virtual std::shared_ptr<Actor> collide(int32_t groupID, double x, double y);
+    // Collects the overlapping actors of the mask's collide groups into collidedList; the last
+    // newly collected one, or none.
+    virtual std::shared_ptr<Actor> collideTypes(const std::vector<int32_t>* types, double x, double y);
+    virtual std::shared_ptr<Actor> collideWith(const std::shared_ptr<Actor>& other, double x, double y);
+    virtual void collideInto(int32_t groupID, double x, double y, std::vector<std::shared_ptr<Actor>>& list);
+    virtual double adjustByWidth(bool right) const;
+    virtual double adjustByHeight(bool bottom) const;
+    virtual CollisionRef getAllCollisionInfo(double dx, double dy);
+    virtual void fillCollisionInfo(actor::Collision& info, const std::shared_ptr<Actor>& other, double dx, double dy);
+    virtual CollisionRef addCollision(const CollisionRef& info);
+    virtual int32_t alreadyCollided(const MaskRef& maskA, const MaskRef& maskB) const;
+    virtual void clearCollisionInfoList();
+    virtual void clearCollidedList();
+    virtual void handleCollisionsSimple();
+    virtual void moveCollideX(const std::shared_ptr<Actor>&) {}
+    virtual void moveCollideY(const std::shared_ptr<Actor>&) {}
+
+    // ---- what the physics world's contact listener needs ----
+    int contactOwnerKind() const override;
+    bool hasContactTable() const override { return contacts != nullptr; }
+    void contactTableSet(int key, physics2d::dynamics::contacts::P2Contact* contact) override;
+    bool contactTableClr(int key) override;
+    bool hasRegionContactTable() const override { return regionContacts != nullptr; }
+    void regionContactTableSet(int key, physics2d::dynamics::contacts::P2Contact* contact) override;
+    bool regionContactTableClr(int key) override;
+    bool anyRegionContact(const std::function<bool(physics2d::dynamics::contacts::P2Contact*)>& pred) const override;
+    bool hasCollisionTable() const override { return collisions != nullptr; }
+    bool collisionTableClr(int key) override;
+    void addToContactCount(int delta) override { contactCount += delta; }
+    void addToCollisionsCount(int delta) override { collisionsCount += delta; }
+    bool isRecycled() const override { return recycled; }
+    void addActor(physics2d::dynamics::P2ContactOwner*) override {}
+    void removeActor(physics2d::dynamics::P2ContactOwner*) override {}
+
 protected:
     std::shared_ptr<Actor> self() { return std::static_pointer_cast<Actor>(shared_from_this()); }
     // The frame of a display redrawn after a filter, tint or blend change.
@@ -376,6 +501,22 @@ protected:
                          double cx, double cy);
     // Whether the engine has listeners of the kind under the actor's type or group key.
     bool engineTableHas(const rt::IntMapRef& table) const;
+    // Whether the step reports this actor's collision records.
+    bool reportsCollisions() const;
+    // Fresh, empty contact and record tables with both counters at 0.
+    void resetCollisionTables();
+    // Calls the actor's own collision listeners and the engine's dispatch with one record.
+    void reportCollision(const CollisionRef& record);
+    // Sets a side or kind flag from a contact point's normal as seen from one body.
+    static void orSides(const physics2d::common::math::P2Vec2& n, bool isA, bool& top, bool& left, bool& bottom,
+                        bool& right);
+    // The mask test of the simple mode between this actor and a candidate.
+    bool maskTest(Actor& other);
+    // The inclusive box test of the simple mode.
+    bool boxTest(const Actor& other) const;
+    // Tells every region overlapping the actor placed at (x, y) that the actor is in it.
+    void tellRegions(double x, double y);
+    std::vector<std::shared_ptr<Actor>> regionScratch;
     // The two sides of the animation shape test of switchAnimation.
     static bool shapesDiffer(const std::vector<FixtureDefRef>* oldDefs, const std::vector<FixtureDefRef>* newDefs);
     // Applies a per-pixel colour change to every display's own image copy.

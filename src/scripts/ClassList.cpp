@@ -97,7 +97,12 @@
 #include "models/background/GradientBackground.h"
 #include "models/background/ImageBackground.h"
 #include "models/background/ScrollingBackground.h"
+#include "models/actor/Collision.h"
+#include "models/actor/CollisionPoint.h"
+#include "models/collision/CollisionInfo.h"
 #include "models/collision/Grid.h"
+#include "models/collision/Masklist.h"
+#include "models/collision/Pixelmask.h"
 #include "models/collision/Hitbox.h"
 #include "models/collision/Mask.h"
 #include "models/scene/ActorInstance.h"
@@ -145,7 +150,8 @@ void registerAllClasses() {
                         models::actor::Sprite, models::background::ColorBackground,
                         models::background::GradientBackground,
                         models::background::ImageBackground,
-                        models::background::ScrollingBackground, models::collision::Grid,
+                        models::background::ScrollingBackground, models::collision::Grid, models::collision::Masklist, models::collision::Pixelmask,
+                        models::collision::CollisionInfo, models::actor::Collision, models::actor::CollisionPoint,
                         models::collision::Hitbox, models::collision::Mask,
                         models::scene::ActorInstance, models::scene::AutotileFormat,
                         models::scene::Corners, models::scene::DeferredActor, models::scene::Layer,

@@ -1,5 +1,5 @@
 #pragma once
-// An integer rectangle relative to the parent actor's collision corner.
+// An integer rectangle relative to the parent actor's collision corner (`colX`, `colY`).
 
 #include "models/collision/Mask.h"
 
@@ -15,6 +15,29 @@ public:
     int32_t _height;
     int32_t _x;
     int32_t _y;
+
+    virtual std::shared_ptr<Hitbox> clone() const;
+    virtual bool collideHitbox(Hitbox& other);
+    bool collideMask(Mask& other) override;
+    // Tells the holding list (or, outside a list, nothing) that the box changed.
+    void update() override;
+
+    // Setters store a changed value and update the holding list, or this box when it has a parent.
+    virtual int32_t get_x() const { return _x; }
+    virtual int32_t set_x(int32_t v);
+    virtual int32_t get_y() const { return _y; }
+    virtual int32_t set_y(int32_t v);
+    virtual int32_t get_width() const { return _width; }
+    virtual int32_t set_width(int32_t v);
+    virtual int32_t get_height() const { return _height; }
+    virtual int32_t set_height(int32_t v);
+
+    // The box in scene pixels: the offset from the parent's collision corner plus that corner.
+    double sceneX() const;
+    double sceneY() const;
+
+private:
+    int32_t setField(int32_t& field, int32_t v);
 };
 
 using HitboxRef = std::shared_ptr<Hitbox>;

@@ -29,7 +29,7 @@ struct StepCounter {
 // A region, an animated tile and a scene layer that log what the step calls on them.
 struct LoggedRegion : com::vennic::models::Region {
     std::vector<std::string>* log;
-    explicit LoggedRegion(std::vector<std::string>* log) : log(log) {}
+    explicit LoggedRegion(std::vector<std::string>* log) : Region(nullptr, 0, 0, {}, nullptr), log(log) {}
     void innerUpdate(double elapsed, bool skipOwnPass) override {
         log->push_back("region innerUpdate " + std::to_string(int(elapsed)) +
                        (skipOwnPass ? " true" : " false"));

@@ -1,0 +1,56 @@
+// The scripting functions of physics: gravity, continuous collision and unit conversion.
+
+#include "behavior/Script.h"
+#include "engine/Engine.h"
+#include "models/Actor.h"
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2World.h"
+
+namespace com::vennic::behavior {
+
+using physics2d::common::math::P2Vec2;
+using physics2d::dynamics::P2World;
+
+P2Vec2 Script::dummyVec;
+
+void Script::setGravity(double x, double y) {
+    if (!engine) return;
+    if (engine->world) {
+        engine->world->setGravity(P2Vec2(x, y));
+    } else {
+        engine->gravityX = x;
+        engine->gravityY = y;
+    }
+}
+
+P2Vec2& Script::getGravity() {
+    if (engine && engine->world) return engine->world->getGravity();
+    dummyVec.x = engine ? engine->gravityX : 0;
+    dummyVec.y = engine ? engine->gravityY : 0;
+    return dummyVec;
+}
+
+void Script::enableContinuousCollisions() { P2World::m_continuousPhysics = true; }
+
+double Script::toPhysicalUnits(double value) { return value / Engine::physicsScale; }
+
+double Script::toPixelUnits(double value) { return value * Engine::physicsScale; }
+
+void Script::makeActorNotPassThroughTerrain(const std::shared_ptr<models::Actor>& a) {
+    if (!Engine::NO_PHYSICS) {
+        P2World::m_continuousPhysics = true;
+        if (a && a->physicsMode == 0 && a->body) a->body->setBullet(true);
+    } else if (a && a->physicsMode == 1) {
+        a->continuousCollision = true;
+    }
+}
+
+void Script::describePhysicsFunctions(rt::ClassBuilder<Script>& c) {
+    c.staticMethod("setGravity", &Script::setGravity);
+    c.staticMethod("enableContinuousCollisions", &Script::enableContinuousCollisions);
+    c.staticMethod("toPhysicalUnits", &Script::toPhysicalUnits);
+    c.staticMethod("toPixelUnits", &Script::toPixelUnits);
+    c.staticMethod("makeActorNotPassThroughTerrain", &Script::makeActorNotPassThroughTerrain);
+}
+
+}  // namespace com::vennic::behavior
