@@ -47,6 +47,7 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     c.staticMethod("getScreenY", &Script::getScreenY);
     c.method("addKeyStateListener", &Script::addKeyStateListener);
     Script::describeSoundFunctions(c);
+    Script::describeTransitionFunctions(c);
 }
 
 }  // namespace com::vennic::behavior

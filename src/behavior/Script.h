@@ -3,6 +3,7 @@
 // statics that the engine writes and reads, and the registration of key listeners.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "rt/Runtime.h"
@@ -14,6 +15,18 @@ class Engine;
 namespace com::vennic::models {
 class Sound;
 }
+
+namespace com::vennic::graphics::transitions {
+class BlindsTransition;
+class BubblesTransition;
+class CircleTransition;
+class CrossfadeTransition;
+class FadeInTransition;
+class FadeOutTransition;
+class PixelizeTransition;
+class RectangleTransition;
+class SlideTransition;
+}  // namespace com::vennic::graphics::transitions
 
 namespace com::vennic::behavior {
 
@@ -78,6 +91,46 @@ public:
     static double getSoundLength(const std::shared_ptr<models::Sound>& clip);
     // Enters the functions above in the class description, each with its fixed arity.
     static void describeSoundFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- transition makers ----
+    // Each returns a new transition and does nothing else; it takes effect when given to a scene
+    // switch. Durations are seconds; a colour left out (or null) is opaque black, a pixel size
+    // left out 15.
+    static std::shared_ptr<graphics::transitions::PixelizeTransition> createPixelizeOut(
+        double duration, std::optional<int32_t> pixelSize = std::nullopt);
+    static std::shared_ptr<graphics::transitions::PixelizeTransition> createPixelizeIn(
+        double duration, std::optional<int32_t> pixelSize = std::nullopt);
+    static std::shared_ptr<graphics::transitions::BubblesTransition> createBubblesOut(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::BubblesTransition> createBubblesIn(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::BlindsTransition> createBlindsOut(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::BlindsTransition> createBlindsIn(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::RectangleTransition> createRectangleOut(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::RectangleTransition> createRectangleIn(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    // On the engine's master layer and colour layer.
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideTransition(
+        double duration, const std::string& direction);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideUpTransition(double duration);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideDownTransition(double duration);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideLeftTransition(double duration);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideRightTransition(double duration);
+    // Pictures the engine's root sprite.
+    static std::shared_ptr<graphics::transitions::CrossfadeTransition> createCrossfadeTransition(
+        double duration);
+    static std::shared_ptr<graphics::transitions::FadeOutTransition> createFadeOut(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::FadeInTransition> createFadeIn(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::CircleTransition> createCircleOut(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::CircleTransition> createCircleIn(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static void describeTransitionFunctions(rt::ClassBuilder<Script>& c);
 };
 
 }  // namespace com::vennic::behavior
