@@ -11,6 +11,7 @@
 
 #include "AllocCounter.h"
 #include "behavior/Script.h"
+#include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
 #include "graphics/transitions/BlindsTransition.h"
@@ -23,6 +24,7 @@
 #include "graphics/transitions/RectangleTransition.h"
 #include "graphics/transitions/SlideTransition.h"
 #include "kit/app/Lib.h"
+#include "kit/assets/Assets.h"
 #include "kit/backend/HeadlessBackend.h"
 #include "kit/backend/SdlBackend.h"
 #include "kit/display/Bitmap.h"
@@ -32,7 +34,9 @@
 #include "kit/render/Renderer.h"
 #include "kit/render/SoftwareDevice.h"
 #include "kit/tween/Tweener.h"
+#include "models/GameModel.h"
 #include "models/Scene.h"
+#include "scripts/ClassList.h"
 #include "scripts/MyAssets.h"
 
 using com::vennic::Engine;
@@ -54,8 +58,15 @@ struct World {
 
     explicit World(bool gl) {
         scripts::MyAssets::configure();
+        Engine::resetGameState();
         std::filesystem::current_path(std::filesystem::path(CLATTER_SOURCE_DIR) / "game");
+        Engine::IMG_BASE = "1x";
         DefaultAssetLibrary::install();
+        // Each world loads the game's data afresh.
+        kit::Assets::unloadLibrary("default");
+        com::vennic::Data::instance = nullptr;
+        com::vennic::Data::theLoader = nullptr;
+        com::vennic::models::GameModel::instance = nullptr;
         if (gl)
             kit::Lib::useBackend(kit::makeSdlBackend());
         else
@@ -170,6 +181,7 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    scripts::registerAllClasses();
     registerAll();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
