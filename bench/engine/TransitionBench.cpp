@@ -3,7 +3,7 @@
 // frame (its fixed steps and drawing pass, in which the transition redraws its pictures) and the
 // frame built from the display list and handed to the device. The scene is 1280 x 720: a
 // background colour, a full-screen image and 200 sprites. Each transition is held halfway
-// through (pixelize at its block size of 15).
+// through (pixelize at its block size of 15). "None" is the same frame without a transition.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -139,21 +139,23 @@ void runTransition(benchmark::State& state, bool gl, const Make& make, bool half
         state.SkipWithError(("no window: " + w.error).c_str());
         return;
     }
-    std::shared_ptr<Transition> t = make();
+    // No transition: the frame the others are compared with.
+    std::shared_ptr<Transition> t = make ? make() : nullptr;
     w.engine->enter = t;
-    t->start();
+    if (t) t->start();
     if (halfway) w.clock += int32_t(kDuration * 500);
     w.frame();  // warm up: images made, textures uploaded
     w.frame();
     AllocCounter allocs;
     for (auto _ : state) w.frame();
     state.counters["allocs/frame"] = allocs.perIteration(state);
-    if (!t->isActive() || t->isComplete()) state.SkipWithError("the transition ended early");
+    if (t && (!t->isActive() || t->isComplete())) state.SkipWithError("the transition ended early");
 }
 
 void registerAll() {
     const double d = kDuration;
     const std::pair<const char*, Make> kinds[] = {
+        {"None", nullptr},
         {"FadeIn", [d] { return Script::createFadeIn(d); }},
         {"FadeOut", [d] { return Script::createFadeOut(d); }},
         {"Crossfade", [d] { return Script::createCrossfadeTransition(d); }},
