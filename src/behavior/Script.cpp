@@ -347,6 +347,7 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     Script::describeValueFunctions(c);
     Script::describeMessageFunctions(c);
     Script::describePhysicsFunctions(c);
+    Script::describeTransitionFunctions(c);
 }
 
 }  // namespace com::vennic::behavior

@@ -29,6 +29,18 @@ namespace com::vennic::graphics::transitions {
 class Transition;
 }
 
+namespace com::vennic::graphics::transitions {
+class BlindsTransition;
+class BubblesTransition;
+class CircleTransition;
+class CrossfadeTransition;
+class FadeInTransition;
+class FadeOutTransition;
+class PixelizeTransition;
+class RectangleTransition;
+class SlideTransition;
+}  // namespace com::vennic::graphics::transitions
+
 namespace com::vennic::behavior {
 
 class TimedTask;
@@ -247,9 +259,6 @@ public:
                             const std::shared_ptr<graphics::transitions::Transition>& enter = nullptr);
     static void reloadCurrentScene(const std::shared_ptr<graphics::transitions::Transition>& leave = nullptr,
                                    const std::shared_ptr<graphics::transitions::Transition>& enter = nullptr);
-    // A fade from the colour (ARGB, opaque black by default) to the scene over `duration` seconds.
-    static std::shared_ptr<graphics::transitions::Transition> createFadeIn(
-        double duration, int32_t color = static_cast<int32_t>(0xFF000000u));
     // The middle of the view in scene pixels; the camera actor.
     static double getScreenXCenter();
     static double getScreenYCenter();
@@ -414,6 +423,45 @@ public:
     static void makeActorNotPassThroughTerrain(const std::shared_ptr<models::Actor>& a);
     // Enters the functions above that take and give script values in the class description.
     static void describePhysicsFunctions(rt::ClassBuilder<Script>& c);
+    // ---- transition makers ----
+    // Each returns a new transition and does nothing else; it takes effect when given to a scene
+    // switch. Durations are seconds; a colour left out (or null) is opaque black, a pixel size
+    // left out 15.
+    static std::shared_ptr<graphics::transitions::PixelizeTransition> createPixelizeOut(
+        double duration, std::optional<int32_t> pixelSize = std::nullopt);
+    static std::shared_ptr<graphics::transitions::PixelizeTransition> createPixelizeIn(
+        double duration, std::optional<int32_t> pixelSize = std::nullopt);
+    static std::shared_ptr<graphics::transitions::BubblesTransition> createBubblesOut(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::BubblesTransition> createBubblesIn(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::BlindsTransition> createBlindsOut(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::BlindsTransition> createBlindsIn(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::RectangleTransition> createRectangleOut(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::RectangleTransition> createRectangleIn(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    // On the engine's master layer and colour layer.
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideTransition(
+        double duration, const std::string& direction);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideUpTransition(double duration);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideDownTransition(double duration);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideLeftTransition(double duration);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideRightTransition(double duration);
+    // Pictures the engine's root sprite.
+    static std::shared_ptr<graphics::transitions::CrossfadeTransition> createCrossfadeTransition(
+        double duration);
+    static std::shared_ptr<graphics::transitions::FadeOutTransition> createFadeOut(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::FadeInTransition> createFadeIn(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::CircleTransition> createCircleOut(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static std::shared_ptr<graphics::transitions::CircleTransition> createCircleIn(
+        double duration, std::optional<int32_t> color = std::nullopt);
+    static void describeTransitionFunctions(rt::ClassBuilder<Script>& c);
 };
 
 }  // namespace com::vennic::behavior

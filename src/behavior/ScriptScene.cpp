@@ -73,10 +73,6 @@ void Script::reloadCurrentScene(const std::shared_ptr<Transition>& leave, const 
     if (currentScene()) switchScene(getCurrentScene(), leave, enter);
 }
 
-std::shared_ptr<Transition> Script::createFadeIn(double duration, int32_t color) {
-    return std::make_shared<graphics::transitions::FadeInTransition>(duration, color);
-}
-
 double Script::getScreenXCenter() { return getScreenX() + Engine::screenWidth * 0.5; }
 double Script::getScreenYCenter() { return getScreenY() + Engine::screenHeight * 0.5; }
 
@@ -103,6 +99,7 @@ void Script::describeSceneFunctions(rt::ClassBuilder<Script>& c) {
     c.staticMethod("getTileHeight", &Script::getTileHeight);
     c.staticMethod("reloadCurrentScene", &Script::reloadCurrentScene);
     c.staticMethod("switchScene", &Script::switchScene);
+    // By name a colour may also come as a Float (the transition makers' family takes the Int).
     c.staticMethod("createFadeIn", +[](double duration, rt::Value color) {
         return Script::createFadeIn(duration, colorArgument(color, kOpaqueBlack));
     });

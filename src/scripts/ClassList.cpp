@@ -29,7 +29,15 @@
 #include "graphics/fonts/Label.h"
 #include "graphics/fonts/TextAlign.h"
 #include "graphics/shaders/PostProcess.h"
+#include "graphics/transitions/BlindsTransition.h"
+#include "graphics/transitions/BubblesTransition.h"
+#include "graphics/transitions/CircleTransition.h"
+#include "graphics/transitions/CrossfadeTransition.h"
 #include "graphics/transitions/FadeInTransition.h"
+#include "graphics/transitions/FadeOutTransition.h"
+#include "graphics/transitions/PixelizeTransition.h"
+#include "graphics/transitions/RectangleTransition.h"
+#include "graphics/transitions/SlideTransition.h"
 #include "graphics/transitions/Transition.h"
 #include "kit/app/LoaderInfo.h"
 #include "kit/assets/AssetLibrary.h"
@@ -133,6 +141,14 @@ void registerAllClasses() {
                         behavior::TimedTask, event::EventMaster, graphics::G,
                         graphics::transitions::Transition,
                         graphics::transitions::FadeInTransition, MyAssets>();
+    rt::registerClasses<graphics::transitions::FadeOutTransition,
+                        graphics::transitions::CrossfadeTransition,
+                        graphics::transitions::SlideTransition,
+                        graphics::transitions::RectangleTransition,
+                        graphics::transitions::CircleTransition,
+                        graphics::transitions::BubblesTransition,
+                        graphics::transitions::BlindsTransition,
+                        graphics::transitions::PixelizeTransition>();
     rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
                         graphics::shaders::PostProcess, graphics::SheetAnimation, graphics::BitmapAnimation>();
     rt::registerClasses<graphics::BlendModes, graphics::BitmapWrapper, graphics::BitmapFont,

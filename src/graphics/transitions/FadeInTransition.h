@@ -7,25 +7,20 @@
 
 #include "graphics/transitions/Transition.h"
 
-namespace kit {
-class Shape;
-}
-
 namespace com::vennic::graphics::transitions {
 
 class FadeInTransition : public Transition {
     RT_CLASS(FadeInTransition)
 public:
-    // The colour is ARGB; opaque black when omitted.
+    // The colour is ARGB, opaque black when omitted; only its RGB is drawn (the shape's own
+    // alpha is what fades).
     explicit FadeInTransition(double duration, std::optional<int32_t> color = std::nullopt);
 
     int32_t color;
+    std::shared_ptr<kit::Shape> rect;  // from start to cleanup
 
     void start() override;
     void cleanup() override;
-
-private:
-    std::shared_ptr<kit::Shape> rect_;
 };
 
 }  // namespace com::vennic::graphics::transitions

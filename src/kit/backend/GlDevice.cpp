@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "kit/display/BitmapData.h"
 #include "kit/display/OpenGLView.h"
 #include "kit/geom/Rectangle.h"
+#include "kit/render/SurfaceDraw.h"
 
 namespace kit {
 
@@ -75,8 +78,27 @@ GLuint compile(GLenum type, const char* src, std::string& err) {
 
 struct Tex {
     GLuint id = 0;
-    uint64_t version = 0;
+    uint64_t version = 0;  // of the surface whose pixels the texture holds
+    GLuint fbo = 0;        // made when the surface is first drawn into
 };
+
+// Premultiplied RGBA bytes to straight ARGB pixels; rows bottom-up when flip.
+void toStraight(const uint8_t* rgba, uint32_t* out, int32_t width, int32_t height, bool flip) {
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = rgba + size_t(flip ? height - 1 - y : y) * size_t(width) * 4;
+        uint32_t* to = out + size_t(y) * size_t(width);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t* p = row + size_t(x) * 4;
+            uint32_t a = p[3];
+            if (a == 255) {
+                to[x] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                continue;
+            }
+            auto un = [a](uint8_t c) { return a ? std::min<uint32_t>(255, (c * 255u + a / 2) / a) : 0u; };
+            to[x] = a << 24 | un(p[0]) << 16 | un(p[1]) << 8 | un(p[2]);
+        }
+    }
+}
 
 }  // namespace
 
@@ -90,15 +112,30 @@ struct GlDevice::State {
     std::unordered_map<uint64_t, Tex> textures;
     int32_t width = 0, height = 0;
     BitmapData* target = nullptr;
-    GLuint fbo = 0, fboTex = 0;
+    GLuint fbo = 0;
     std::vector<uint8_t> scratch;
+    GLint maxTextureSize = 0;
+    bool inFrame = false;
+    // Surfaces whose newest pixels are in their texture, by id.
+    std::unordered_map<uint64_t, BitmapData*> resident;
+    int64_t readBacks = 0;
+
+    void deleteTexture(Tex& t) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.id);
+    }
 };
 
 GlDevice::GlDevice() : s_(std::make_unique<State>()) {}
 
 GlDevice::~GlDevice() {
+    if (surfaceDevice() == this) setSurfaceDevice(nullptr);
     if (!s_->program) return;
-    for (auto& [id, t] : s_->textures) glDeleteTextures(1, &t.id);
+    // Surfaces outlive the context: their pixels come home first.
+    std::vector<BitmapData*> held;
+    for (auto& [id, bd] : s_->resident) held.push_back(bd);
+    for (BitmapData* bd : held) bd->pixels();
+    for (auto& [id, t] : s_->textures) s_->deleteTexture(t);
     glDeleteTextures(1, &s_->white);
     glDeleteBuffers(1, &s_->vbo);
     glDeleteBuffers(1, &s_->ibo);
@@ -154,7 +191,10 @@ bool GlDevice::init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, w);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return glGetError() == GL_NO_ERROR;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
+    if (glGetError() != GL_NO_ERROR) return false;
+    setSurfaceDevice(this);
+    return true;
 }
 
 void GlDevice::resetState() {
@@ -179,13 +219,16 @@ void GlDevice::begin(BitmapData* target, int32_t width, int32_t height, bool cle
     for (uint64_t id : takeReleasedBitmapIds()) {
         auto it = s.textures.find(id);
         if (it == s.textures.end()) continue;
-        glDeleteTextures(1, &it->second.id);
+        s.deleteTexture(it->second);
         s.textures.erase(it);
     }
     s.width = width;
     s.height = height;
     s.target = target;
-    s.fbo = 0;
+    // A surface target was prepared by canDrawInto: its texture is current and has its
+    // framebuffer.
+    s.fbo = target ? s.textures[target->id()].fbo : 0;
+    s.inFrame = true;
     resetState();
     glDisable(GL_SCISSOR_TEST);
     if (clear) {
@@ -313,21 +356,91 @@ void GlDevice::draw(const FrameData& f) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlDevice::end() { s_->target = nullptr; }
+void GlDevice::end() {
+    State& s = *s_;
+    if (BitmapData* t = s.target) {
+        // The texture now holds the surface's newest pixels.
+        t->markDrawnBy(this);
+        s.textures[t->id()].version = t->version();
+        s.resident[t->id()] = t;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    s.target = nullptr;
+    s.fbo = 0;
+    s.inFrame = false;
+}
+
+bool GlDevice::canDrawInto(BitmapData& target) {
+    State& s = *s_;
+    const int32_t w = target.width(), h = target.height();
+    if (s.inFrame || !s.program || w <= 0 || h <= 0 || w > s.maxTextureSize || h > s.maxTextureSize)
+        return false;
+    Tex& t = s.textures[target.id()];
+    if (t.id == 0 || t.version != target.version()) upload(s, target, false, false);
+    if (t.fbo) return true;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        glDeleteFramebuffers(1, &t.fbo);
+        t.fbo = 0;
+    }
+    return ok;
+}
+
+void GlDevice::readBack(const BitmapData& surface, uint32_t* out) {
+    State& s = *s_;
+    s.resident.erase(surface.id());
+    auto it = s.textures.find(surface.id());
+    if (it == s.textures.end() || !it->second.fbo) return;
+    const int32_t w = surface.width(), h = surface.height();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+    s.scratch.resize(size_t(w) * size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, s.scratch.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    // Framebuffer rows run from the surface's top (surfaces are drawn upside down).
+    toStraight(s.scratch.data(), out, w, h, false);
+    ++s.readBacks;
+}
+
+bool GlDevice::fill(BitmapData& surface, int32_t x, int32_t y, int32_t w, int32_t h,
+                    uint32_t argb) {
+    State& s = *s_;
+    if (s.inFrame) return false;
+    auto it = s.textures.find(surface.id());
+    if (it == s.textures.end() || !it->second.fbo) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+    glViewport(0, 0, surface.width(), surface.height());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    const float a = float(argb >> 24) / 255.0f;
+    glClearColor(float((argb >> 16) & 0xFF) / 255.0f * a, float((argb >> 8) & 0xFF) / 255.0f * a,
+                 float(argb & 0xFF) / 255.0f * a, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    surface.markDrawnBy(this);
+    it->second.version = surface.version();
+    s.resident[surface.id()] = &surface;
+    return true;
+}
+
+void GlDevice::forget(const BitmapData& surface) { s_->resident.erase(surface.id()); }
+
+int64_t GlDevice::readBacks() const { return s_->readBacks; }
 
 std::shared_ptr<BitmapData> GlDevice::readPixels(int32_t width, int32_t height) {
     auto out = std::make_shared<BitmapData>(width, height, true, 0);
     std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t* p = &rgba[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
-            uint32_t a = p[3];
-            auto un = [&](uint8_t c) { return a ? std::min<uint32_t>(255, (c * 255u + a / 2) / a) : 0u; };
-            out->pixels()[size_t(y) * size_t(width) + size_t(x)] =
-                a << 24 | un(p[0]) << 16 | un(p[1]) << 8 | un(p[2]);
-        }
+    // The window's rows run from the bottom.
+    toStraight(rgba.data(), out->pixels(), width, height, true);
     out->markChanged();
     return out;
 }

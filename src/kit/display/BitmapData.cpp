@@ -105,6 +105,7 @@ BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, std::vec
       id_(nextId++) {}
 
 BitmapData::~BitmapData() {
+    if (store_) store_->forget(*this);
     if (uploaded_) noteReleased(id_);
 }
 
@@ -113,8 +114,23 @@ void BitmapData::clampAlpha() {
     for (auto& p : pixels_) p |= 0xFF000000u;
 }
 
+void BitmapData::markDrawnBy(SurfaceStore* store) {
+    store_ = store;
+    ++version_;
+}
+
+void BitmapData::readBackFromStore() const {
+    SurfaceStore* store = store_;
+    store_ = nullptr;
+    // The object is const to its readers, but its memory is a cache of the texture.
+    auto* self = const_cast<BitmapData*>(this);
+    store->readBack(*this, self->pixels_.data());
+    self->clampAlpha();
+}
+
 int32_t BitmapData::getPixel(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    syncFromStore();
     return static_cast<int32_t>(pixel(x, y) & 0xFFFFFF);
 }
 
@@ -125,6 +141,7 @@ int32_t BitmapData::getPixel32(int32_t x, int32_t y) const {
 
 void BitmapData::setPixel(int32_t x, int32_t y, int32_t rgb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    syncFromStore();
     uint32_t& p = pixels_[size_t(y) * width_ + x];
     p = (p & 0xFF000000u) | (static_cast<uint32_t>(rgb) & 0xFFFFFF);
     ++version_;
@@ -132,6 +149,7 @@ void BitmapData::setPixel(int32_t x, int32_t y, int32_t rgb) {
 
 void BitmapData::setPixel32(int32_t x, int32_t y, int32_t argb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    syncFromStore();
     uint32_t v = static_cast<uint32_t>(argb);
     if (!transparent_) v |= 0xFF000000u;
     pixels_[size_t(y) * width_ + x] = v;
@@ -143,6 +161,9 @@ void BitmapData::fillRect(const Rectangle& rect, int32_t argb) {
     if (!clipCopy(width_, height_, width_, height_, rect, Point(rect.x, rect.y), s)) return;
     uint32_t v = static_cast<uint32_t>(argb);
     if (!transparent_) v |= 0xFF000000u;
+    // A surface whose pixels are in a device's texture is filled there.
+    if (store_ && store_->fill(*this, s.dx, s.dy, s.w, s.h, v)) return;
+    syncFromStore();
     for (int32_t y = 0; y < s.h; ++y)
         std::fill_n(&pixels_[size_t(s.dy + y) * width_ + s.dx], s.w, v);
     ++version_;
@@ -153,6 +174,8 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect,
                             const std::shared_ptr<Point>&, bool mergeAlpha) {
     Span2 s;
     if (!clipCopy(src.width_, src.height_, width_, height_, srcRect, destPoint, s)) return;
+    src.syncFromStore();
+    syncFromStore();
     // Rows through a temporary so that copying a surface onto itself works.
     std::vector<uint32_t> row(static_cast<size_t>(s.w));
     bool forward = &src != this || s.dy <= s.sy;
@@ -179,6 +202,7 @@ void BitmapData::copyChannel(const BitmapData& src, const Rectangle& srcRect,
     if (ds == 24 && !transparent_) return;
     Span2 s;
     if (!clipCopy(src.width_, src.height_, width_, height_, srcRect, destPoint, s)) return;
+    syncFromStore();
     for (int32_t y = 0; y < s.h; ++y)
         for (int32_t x = 0; x < s.w; ++x) {
             uint32_t v = (src.pixel(s.sx + x, s.sy + y) >> ss) & 0xFF;
@@ -193,6 +217,8 @@ int32_t BitmapData::threshold(const BitmapData& src, const Rectangle& srcRect,
                               int32_t color, int32_t mask, bool copySource) {
     Span2 s;
     if (!clipCopy(src.width_, src.height_, width_, height_, srcRect, destPoint, s)) return 0;
+    src.syncFromStore();
+    syncFromStore();
     uint32_t m = static_cast<uint32_t>(mask), t = static_cast<uint32_t>(thresholdV) & m;
     auto test = [&](uint32_t v) -> bool {
         if (op == "<") return v < t;
@@ -233,6 +259,7 @@ std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
     std::vector<uint8_t> out;
     Span2 s;
     if (!clipCopy(width_, height_, width_, height_, rect, Point(rect.x, rect.y), s)) return out;
+    syncFromStore();
     out.reserve(size_t(s.w) * size_t(s.h) * 4);
     for (int32_t y = 0; y < s.h; ++y)
         for (int32_t x = 0; x < s.w; ++x) {
@@ -248,6 +275,7 @@ std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
 void BitmapData::setPixels(const Rectangle& rect, std::span<const uint8_t> bytes) {
     Span2 s;
     if (!clipCopy(width_, height_, width_, height_, rect, Point(rect.x, rect.y), s)) return;
+    syncFromStore();
     size_t at = 0;
     for (int32_t y = 0; y < s.h; ++y)
         for (int32_t x = 0; x < s.w; ++x) {
@@ -267,6 +295,7 @@ void BitmapData::setPixels(const Rectangle& rect, std::span<const uint8_t> bytes
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct) {
     Span2 s;
     if (!clipCopy(width_, height_, width_, height_, rect, Point(rect.x, rect.y), s)) return;
+    syncFromStore();
     for (int32_t y = 0; y < s.h; ++y)
         for (int32_t x = 0; x < s.w; ++x) {
             uint32_t& d = pixels_[size_t(s.dy + y) * width_ + s.dx + x];
@@ -286,15 +315,21 @@ void BitmapData::draw(const std::shared_ptr<rt::Object>& source, const MatrixRef
     if (clipRect) clip = {clipRect->x, clipRect->y, clipRect->width, clipRect->height};
     drawIntoSurface(*this, *source, m, ct.get(), blendFromName(blendMode),
                     clipRect ? &clip : nullptr, smoothing);
+    // A device that drew into its texture has set the version; the memory is cleaned up when it
+    // is read back.
+    if (store_) return;
     clampAlpha();
     ++version_;
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
+    syncFromStore();
     return std::shared_ptr<BitmapData>(new BitmapData(width_, height_, transparent_, pixels_));
 }
 
 void BitmapData::dispose() {
+    if (store_) store_->forget(*this);
+    store_ = nullptr;
     pixels_.clear();
     pixels_.shrink_to_fit();
     width_ = height_ = 0;

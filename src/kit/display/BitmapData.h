@@ -16,6 +16,24 @@
 namespace kit {
 
 class DisplayObject;
+class BitmapData;
+
+// A drawing device that keeps surfaces whose newest pixels it drew into its own texture (a GL
+// device drawing with BitmapData::draw). The surface's memory is then stale; the store copies the
+// texture back when the CPU reads or writes the surface, and only then.
+class SurfaceStore {
+public:
+    virtual ~SurfaceStore() = default;
+    // Writes the texture's pixels into `out` (straight ARGB, rows from the top); the surface is
+    // then no longer held by the store.
+    virtual void readBack(const BitmapData& surface, uint32_t* out) = 0;
+    // Fills a rectangle (already clipped to the surface) of the texture with the ARGB colour;
+    // false when the store cannot, and the caller fills the memory instead.
+    virtual bool fill(BitmapData& surface, int32_t x, int32_t y, int32_t w, int32_t h,
+                      uint32_t argb) = 0;
+    // The surface is going away or dropping its pixels: its texture need not be read back.
+    virtual void forget(const BitmapData& surface) = 0;
+};
 
 class BitmapData : public rt::Object {
     RT_CLASS(BitmapData)
@@ -79,10 +97,25 @@ public:
     void lock() {}
     void unlock() {}
 
-    // Direct access for the renderer and loaders (row-major ARGB).
-    uint32_t* pixels() { return pixels_.data(); }
-    const uint32_t* pixels() const { return pixels_.data(); }
-    uint32_t pixel(int32_t x, int32_t y) const { return pixels_[size_t(y) * width_ + x]; }
+    // Direct access for the renderer and loaders (row-major ARGB). Pixels a device drew into its
+    // texture are read back first.
+    uint32_t* pixels() {
+        syncFromStore();
+        return pixels_.data();
+    }
+    const uint32_t* pixels() const {
+        syncFromStore();
+        return pixels_.data();
+    }
+    uint32_t pixel(int32_t x, int32_t y) const {
+        syncFromStore();
+        return pixels_[size_t(y) * width_ + x];
+    }
+    // Called by a store that has just drawn into its texture of this surface: the texture now
+    // holds the newest pixels (the version changes; the memory is read back on demand).
+    void markDrawnBy(SurfaceStore* store);
+    // The store holding this surface's newest pixels, or nullptr when the memory has them.
+    SurfaceStore* store() const { return store_; }
     // Call after writing through pixels() so that textures are refreshed.
     void markChanged() { ++version_; }
     uint64_t version() const { return version_; }
@@ -95,6 +128,10 @@ public:
 private:
     BitmapData(int32_t width, int32_t height, bool transparent, std::vector<uint32_t> pixels);
     void clampAlpha();
+    void syncFromStore() const {
+        if (store_) readBackFromStore();
+    }
+    void readBackFromStore() const;
 
     int32_t width_;
     int32_t height_;
@@ -103,6 +140,7 @@ private:
     uint64_t version_ = 1;
     uint64_t id_;
     mutable bool uploaded_ = false;
+    mutable SurfaceStore* store_ = nullptr;
 };
 
 using BitmapDataRef = std::shared_ptr<BitmapData>;

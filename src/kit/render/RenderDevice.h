@@ -25,6 +25,9 @@ public:
     virtual void draw(const FrameData& frame) = 0;
     // Finishes the frame; a surface target receives the pixels.
     virtual void end() = 0;
+    // Whether the device can draw into this surface now (begin with it as the target); a device
+    // that cannot leaves it to the software device.
+    virtual bool canDrawInto(BitmapData& target) { return true; }
     // Whether GL views can draw through this device.
     virtual bool hasGL() const { return false; }
     // Restores the device's state after foreign GL code ran.

@@ -57,7 +57,11 @@ struct ShapeCache {
     uint64_t version = 0;
     std::vector<ShapePiece> pieces;
     bool used = false;
+    uint64_t lastSurfaceDraw = 0;  // renderToSurface count when last drawn there
 };
+
+// Drawings not drawn into a surface for this many surface draws leave a surface renderer's cache.
+constexpr uint64_t kSurfaceCacheDraws = 64;
 
 }  // namespace
 
@@ -70,6 +74,8 @@ struct Renderer::Impl {
     RenderDevice* device = nullptr;
     int32_t width = 0, height = 0;
     Stats stats;
+    bool toSurface = false;
+    uint64_t surfaceDraws = 0;
 
     void reset() {
         vertices.clear();
@@ -217,6 +223,7 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
             sc.version = g.version();
         }
         sc.used = true;
+        sc.lastSurfaceDraw = surfaceDraws;
         const Tint& t = ctx.tint;
         for (const ShapePiece& p : sc.pieces) {
             if (p.vertices.empty()) continue;
@@ -343,7 +350,8 @@ void Renderer::Impl::drawBitmap(Bitmap& bm, const Ctx& ctx) {
 }
 
 void Renderer::Impl::drawView(OpenGLView& v, const Ctx& ctx) {
-    if (!v.render || !device || !device->hasGL()) return;
+    // A view draws with its own GL calls into the window: never into a surface.
+    if (toSurface || !v.render || !device || !device->hasGL()) return;
     DrawBatch b;
     b.view = &v;
     b.scissor = ctx.scissor;
@@ -399,7 +407,8 @@ void Renderer::renderToSurface(DisplayObject& obj, const Affine& m, const ColorT
     I.width = target.width();
     I.height = target.height();
     I.reset();
-    for (auto& [g, sc] : I.shapes) sc.used = false;
+    I.toSurface = true;
+    ++I.surfaceDraws;
     device.begin(&target, target.width(), target.height(), false, 0);
     Ctx ctx;
     ctx.blend = blend;
@@ -416,6 +425,7 @@ void Renderer::renderToSurface(DisplayObject& obj, const Affine& m, const ColorT
         if (x1 <= x0 || y1 <= y0) {
             device.end();
             I.device = nullptr;
+            I.toSurface = false;
             return;
         }
         ctx.scissor = {x0, y0, x1 - x0, y1 - y0, true};
@@ -426,6 +436,10 @@ void Renderer::renderToSurface(DisplayObject& obj, const Affine& m, const ColorT
     device.end();
     stats_ = I.stats;
     I.device = nullptr;
+    I.toSurface = false;
+    const uint64_t now = I.surfaceDraws;
+    std::erase_if(I.shapes,
+                  [now](const auto& e) { return e.second.lastSurfaceDraw + kSurfaceCacheDraws < now; });
 }
 
 }  // namespace kit

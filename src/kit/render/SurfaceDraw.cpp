@@ -1,10 +1,41 @@
 #include "kit/render/SurfaceDraw.h"
 
+#include <memory>
+#include <thread>
+
 #include "kit/display/Bitmap.h"
 #include "kit/render/Renderer.h"
 #include "kit/render/SoftwareDevice.h"
 
 namespace kit {
+
+namespace {
+
+struct SurfaceDevice {
+    RenderDevice* device = nullptr;
+    std::thread::id thread;
+    // Kept while the device is: its caches (tessellated shapes) and streams serve every frame.
+    std::unique_ptr<Renderer> renderer;
+};
+
+SurfaceDevice& registered() {
+    static SurfaceDevice s;
+    return s;
+}
+
+}  // namespace
+
+void setSurfaceDevice(RenderDevice* device) {
+    SurfaceDevice& s = registered();
+    s.device = device;
+    s.thread = std::this_thread::get_id();
+    s.renderer.reset();
+}
+
+RenderDevice* surfaceDevice() {
+    SurfaceDevice& s = registered();
+    return s.device && s.thread == std::this_thread::get_id() ? s.device : nullptr;
+}
 
 void drawIntoSurface(BitmapData& target, rt::Object& source, const Affine& m,
                      const ColorTransform* ct, Blend blend, const Box* clip, bool smoothing) {
@@ -17,6 +48,12 @@ void drawIntoSurface(BitmapData& target, rt::Object& source, const Affine& m,
     } else if (auto* d = dynamic_cast<DisplayObject*>(&source)) {
         obj = std::static_pointer_cast<DisplayObject>(d->shared_from_this());
     } else {
+        return;
+    }
+    if (RenderDevice* gpu = surfaceDevice(); gpu && gpu->canDrawInto(target)) {
+        SurfaceDevice& s = registered();
+        if (!s.renderer) s.renderer = std::make_unique<Renderer>();
+        s.renderer->renderToSurface(*obj, m, ct, blend, clip, smoothing, *gpu, target);
         return;
     }
     Renderer renderer;

@@ -51,6 +51,15 @@ protected:
 
     // The engine loads its data when it begins: by default the shipped game is the data set.
     void open(const std::filesystem::path& dataSet = std::filesystem::path(CLATTER_SOURCE_DIR) / "game") {
+        prepare(dataSet);
+        backend = std::make_shared<kit::HeadlessBackend>();
+        kit::Lib::useBackend(backend);
+        kit::Lib::open(1280, 720, 65, 0, 152, "Clattermoor");
+        startEngine();
+    }
+
+    // The game's state and data folder, before the window opens.
+    void prepare(const std::filesystem::path& dataSet = std::filesystem::path(CLATTER_SOURCE_DIR) / "game") {
         scripts::registerAllClasses();  // the game's classes, as the process entry does
         scripts::MyAssets::configure();
         Engine::resetGameState();
@@ -61,9 +70,10 @@ protected:
         com::vennic::Data::instance = nullptr;
         com::vennic::Data::theLoader = nullptr;
         com::vennic::models::GameModel::instance = nullptr;
-        backend = std::make_shared<kit::HeadlessBackend>();
-        kit::Lib::useBackend(backend);
-        kit::Lib::open(1280, 720, 65, 0, 152, "Clattermoor");
+    }
+
+    // The clocks, the root sprite and the engine, once the window is open.
+    void startEngine() {
         kit::Lib::setTimer([this] { return clock; });
         kit::Tweener::setClock([this] { return clock / 1000.0; });
         root = std::make_shared<kit::Sprite>();

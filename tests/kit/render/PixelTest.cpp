@@ -254,6 +254,89 @@ TEST_P(PixelTest, GlViewDrawsInTreeOrderWithTheViewport) {
     expectRgb(*f, 40, 40, 0x0000FF);
 }
 
+// Surfaces drawn with BitmapData::draw. On GL the drawing lands in the surface's texture and the
+// pixels come back to memory only when the CPU reads or writes them.
+class SurfacePixelTest : public PixelTest {
+protected:
+    // Surfaces read back so far (0 on the software device, which never needs to).
+    int64_t readBacks() {
+        if (GetParam() == Device::Software) return 0;
+        return static_cast<GlDevice*>(Lib::backend()->device())->readBacks();
+    }
+    static std::shared_ptr<Shape> square(int32_t rgb, double x, double y, double size) {
+        auto s = std::make_shared<Shape>();
+        s->graphics->beginFill(rgb);
+        s->graphics->drawRect(x, y, size, size);
+        s->graphics->endFill();
+        return s;
+    }
+};
+
+TEST_P(SurfacePixelTest, DrawnSurfaceShowsOnScreenAndIsReadBackOnlyWhenTheCpuAsks) {
+    auto surface = solid(32, 32, 0x00000000);
+    surface->draw(square(0xFF0000, 0, 0, 16), nullptr, nullptr, "", nullptr, true);
+    // A second surface made from the first, moved: both stay on the device.
+    auto moved = solid(32, 32, 0x00000000);
+    auto m = std::make_shared<Matrix>();
+    m->translate(16, 16);
+    moved->draw(surface, m, nullptr, "", nullptr, true);
+    root->addChild(std::make_shared<Bitmap>(surface));
+    auto shifted = std::make_shared<Bitmap>(moved);
+    shifted->x = 32;
+    root->addChild(shifted);
+    auto f = frame();
+    expectRgb(*f, 4, 4, 0xFF0000);
+    expectRgb(*f, 20, 20, 0x000000);
+    expectRgb(*f, 32 + 20, 20, 0xFF0000);
+    expectRgb(*f, 32 + 4, 4, 0x000000);
+    EXPECT_EQ(readBacks(), 0);
+    EXPECT_EQ(static_cast<uint32_t>(surface->getPixel32(4, 4)), 0xFFFF0000u);
+    EXPECT_EQ(static_cast<uint32_t>(surface->getPixel32(20, 20)), 0u);
+    EXPECT_EQ(static_cast<uint32_t>(moved->getPixel32(20, 20)), 0xFFFF0000u);
+    if (GetParam() == Device::GL) EXPECT_EQ(readBacks(), 2);
+}
+
+TEST_P(SurfacePixelTest, FillsStayOnTheDeviceAndCpuWritesReachTheScreen) {
+    auto surface = solid(32, 32, 0xFF0000FF);
+    surface->draw(square(0xFF0000, 0, 0, 32));
+    surface->fillRect(Rectangle(0, 0, 8, 8), static_cast<int32_t>(0xFF00FF00u));
+    root->addChild(std::make_shared<Bitmap>(surface));
+    auto f = frame();
+    expectRgb(*f, 2, 2, 0x00FF00);
+    expectRgb(*f, 12, 12, 0xFF0000);
+    EXPECT_EQ(readBacks(), 0);
+    // A CPU write reads the pixels back once, then goes up with the next frame.
+    surface->setPixel32(20, 20, static_cast<int32_t>(0xFFFFFFFFu));
+    f = frame();
+    expectRgb(*f, 20, 20, 0xFFFFFF);
+    expectRgb(*f, 2, 2, 0x00FF00);
+    expectRgb(*f, 12, 12, 0xFF0000);
+    if (GetParam() == Device::GL) EXPECT_EQ(readBacks(), 1);
+}
+
+TEST_P(SurfacePixelTest, GlViewsAreNeverDrawnIntoSurfaces) {
+    auto holder = std::make_shared<Sprite>();
+    holder->addChild(square(0x00FF00, 0, 0, 8));
+    auto view = std::make_shared<OpenGLView>();
+    int calls = 0;
+    view->render = rt::fn([&](std::shared_ptr<Rectangle>) {
+        ++calls;
+        GL::clearColor(0, 0, 1, 1);
+        GL::clear(GL::COLOR_BUFFER_BIT);
+    });
+    holder->addChild(view);
+    auto surface = solid(16, 16, 0xFF000000);
+    surface->draw(holder);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(static_cast<uint32_t>(surface->getPixel32(2, 2)), 0xFF00FF00u);
+    EXPECT_EQ(static_cast<uint32_t>(surface->getPixel32(12, 12)), 0xFF000000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SurfacePixelTest, ::testing::Values(Device::Software, Device::GL),
+                         [](const auto& info) {
+                             return info.param == Device::GL ? std::string("GL") : std::string("Software");
+                         });
+
 // AddressSanitizer holds freed blocks back for a while to catch late uses; the test below needs
 // a freed block handed out again, so it asks for them back.
 #if defined(__SANITIZE_ADDRESS__)
