@@ -1763,10 +1763,6 @@ std::shared_ptr<physics2d::dynamics::joints::P2LineJoint> Engine::createSlidingJ
     return joint ? jointHandle<physics2d::dynamics::joints::P2LineJoint>(joint.get()) : nullptr;
 }
 
-void Engine::loadActors() {}           // placed actors arrive with the actors issue
-void Engine::loadDeferredActors() {}   // actors requested for the next scene arrive with the actors issue
-void Engine::initActorScripts() {}     // placed actors' behaviours arrive with the actors issue
-
 void Engine::loadActors() {
     actorsToCreate.clear();
     for (const auto& [id, placement] : scene->actors)
