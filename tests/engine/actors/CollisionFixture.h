@@ -48,6 +48,7 @@ protected:
 
     void SetUp() override {
         ActorFixture::SetUp();
+        engine->cleanup();  // the start scene's actors and world go: each test makes its own
         withScene();
         engine->gravityX = engine->gravityY = 0;
         auto model = GameModel::get();
