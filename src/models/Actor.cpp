@@ -704,27 +704,31 @@ bool Actor::engineTableHas(const rt::IntMapRef& table) const {
     return (key != -1 && table->has(key)) || table->has(groupID + GROUP_OFFSET);
 }
 
+void Actor::updateMouseState() {
+    // 1 entered, 2 over, 3 pressed, 4 held, 5 released, -1 left, then 0; listeners hear each step.
+    if (!mouseOverListeners || mouseOverListeners->empty()) return;
+    bool over = isMouseOver();
+    if (mouseState <= 0 && over) {
+        mouseState = 1;
+    } else if (mouseState >= 1 && over) {
+        mouseState = 2;
+        if (Input::mousePressed)
+            mouseState = 3;
+        else if (Input::mouseDown)
+            mouseState = 4;
+        if (Input::mouseReleased) mouseState = 5;
+    } else if (mouseState > 0 && !over) {
+        mouseState = -1;
+    } else if (mouseState == -1 && !over) {
+        mouseState = 0;
+    }
+    rt::callListeners(mouseOverListeners, mouseState);
+}
+
 void Actor::innerUpdate(double elapsedTime, bool skipOwnPass) {
     if (paused || isCamera || dying || dead || destroyed) return;
     if (skipOwnPass && (isHUD || alwaysSimulate)) return;
-    if (!mouseOverListeners->empty()) {
-        bool over = isMouseOver();
-        if (mouseState <= 0 && over) {
-            mouseState = 1;
-        } else if (mouseState >= 1 && over) {
-            mouseState = 2;
-            if (Input::mousePressed)
-                mouseState = 3;
-            else if (Input::mouseDown)
-                mouseState = 4;
-            if (Input::mouseReleased) mouseState = 5;
-        } else if (mouseState > 0 && !over) {
-            mouseState = -1;
-        } else if (mouseState == -1 && !over) {
-            mouseState = 0;
-        }
-        rt::callListeners(mouseOverListeners, mouseState);
-    }
+    updateMouseState();
     if (physicsMode == 0 && reportsCollisions()) handleCollisions();
     internalUpdate(elapsedTime, true);
     if (physicsMode == 1 && reportsCollisions()) handleCollisionsSimple();

@@ -344,6 +344,8 @@ public:
     virtual bool getIsRegion() const { return isRegion; }
     virtual bool getIsTerrainRegion() const { return isTerrainRegion; }
     virtual bool isMouseOver();
+    // Moves the mouse-over state on by one step and tells the mouse-over listeners.
+    void updateMouseState();
     virtual bool isMouseHover();
     virtual bool isMouseDown();
     virtual bool isMousePressed();

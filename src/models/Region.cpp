@@ -199,24 +199,7 @@ void Region::innerUpdate(double, bool) {
         justRemoved.pop_back();
         rt::callListeners(whenActorExitsListeners, a);
     }
-    if (mouseOverListeners && !mouseOverListeners->empty()) {
-        bool over = isMouseOver();
-        if (mouseState < 1 && over) {
-            mouseState = 1;
-        } else if (mouseState >= 1 && over) {
-            mouseState = 2;
-            if (Input::mousePressed)
-                mouseState = 3;
-            else if (Input::mouseDown)
-                mouseState = 4;
-            if (Input::mouseReleased) mouseState = 5;
-        } else if (mouseState >= 1 && !over) {
-            mouseState = -1;
-        } else if (mouseState == -1 && !over) {
-            mouseState = 0;
-        }
-        rt::callListeners(mouseOverListeners, mouseState);
-    }
+    updateMouseState();
 }
 
 bool Region::isMouseOver() {
