@@ -17,8 +17,22 @@ int DisplayObjectContainer::indexOf(const DisplayObject* child) const {
     return -1;
 }
 
+namespace {
+// True when the object or one of its parents listens for the type (in any phase): otherwise an
+// event of that type sent to the object reaches nobody and need not be made at all.
+bool heardOnPath(const DisplayObject& obj, const std::string& type) {
+    for (const DisplayObject* p = &obj; p; p = p->parent())
+        if (p->hasEventListener(type)) return true;
+    return false;
+}
+
+void sendIfHeard(const DisplayObjectRef& obj, const std::string& type, bool bubbles) {
+    if (heardOnPath(*obj, type)) obj->dispatchEvent(std::make_shared<Event>(type, bubbles));
+}
+}  // namespace
+
 void broadcastStageEvent(const DisplayObjectRef& obj, bool on) {
-    obj->dispatchEvent(std::make_shared<Event>(on ? Event::ADDED_TO_STAGE : Event::REMOVED_FROM_STAGE));
+    sendIfHeard(obj, on ? Event::ADDED_TO_STAGE : Event::REMOVED_FROM_STAGE, false);
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(obj.get())) {
         // A copy: listeners may change the children.
         auto kids = c->children();
@@ -51,7 +65,7 @@ DisplayObjectRef DisplayObjectContainer::addChildAt(const DisplayObjectRef& chil
     if (child->parent_) child->parent_->removeChild(child);
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
-    child->dispatchEvent(std::make_shared<Event>(Event::ADDED, true));
+    sendIfHeard(child, Event::ADDED, true);
     if (stage()) broadcastStageEvent(child, true);
     return child;
 }
@@ -68,7 +82,7 @@ DisplayObjectRef DisplayObjectContainer::removeChildAt(int index) {
         throw std::out_of_range("removeChildAt: index " + std::to_string(index) +
                                 " is out of range");
     DisplayObjectRef child = children_[static_cast<size_t>(index)];
-    child->dispatchEvent(std::make_shared<Event>(Event::REMOVED, true));
+    sendIfHeard(child, Event::REMOVED, true);
     if (stage()) broadcastStageEvent(child, false);
     // Listeners may have moved it already.
     int now = indexOf(child.get());
