@@ -296,6 +296,18 @@ public:
     static rt::ListRef getActorsOfType(const std::shared_ptr<models::actor::ActorType>& type);
     static std::shared_ptr<models::Actor> getActor(int32_t actorID);
     static std::shared_ptr<models::actor::Group> getActorGroup(int32_t groupID);
+    // Regions: the last one created, every region of the scene, one by id; creating a box or a
+    // circle (remembered as the last created) and removing one by id.
+    static std::shared_ptr<models::Region> getLastCreatedRegion();
+    static rt::ListRef getAllRegions();
+    static std::shared_ptr<models::Region> getRegion(int32_t regionID);
+    static void removeRegion(int32_t regionID);
+    static std::shared_ptr<models::Region> createBoxRegion(double x, double y, double w, double h);
+    static std::shared_ptr<models::Region> createCircularRegion(double x, double y, double r);
+    // False, with the trace "Region does not exist.", for a region that is not the scene's.
+    static bool isInRegion(const std::shared_ptr<models::Actor>& a, const std::shared_ptr<models::Region>& r);
+    // The actors inside, in the order they entered; none in the place of one that died since.
+    static rt::ListRef getActorsInRegion(const std::shared_ptr<models::Region>& r);
     static void describeActorFunctions(rt::ClassBuilder<Script>& c);
 
     // ---- timers, game attributes, saving and loading ----

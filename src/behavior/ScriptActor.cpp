@@ -6,6 +6,7 @@
 #include "engine/Data.h"
 #include "engine/Engine.h"
 #include "models/Actor.h"
+#include "models/Region.h"
 #include "models/actor/ActorType.h"
 #include "models/actor/Group.h"
 #include "models/scene/Layer.h"
@@ -126,7 +127,65 @@ std::shared_ptr<models::actor::Group> Script::getActorGroup(int32_t groupID) {
     return engine ? engine->getGroup(groupID) : nullptr;
 }
 
+// ---- regions ----
+
+std::shared_ptr<models::Region> Script::getLastCreatedRegion() {
+    return lastCreatedRegion.as<models::Region>();
+}
+
+rt::ListRef Script::getAllRegions() {
+    auto out = rt::List::make();
+    if (!engine) return out;
+    for (const auto& [id, region] : engine->getRegions())
+        if (region) out->push(rt::Value(region));
+    return out;
+}
+
+std::shared_ptr<models::Region> Script::getRegion(int32_t regionID) {
+    return engine ? engine->getRegion(regionID) : nullptr;
+}
+
+void Script::removeRegion(int32_t regionID) {
+    if (engine) engine->removeRegion(regionID);
+}
+
+std::shared_ptr<models::Region> Script::createBoxRegion(double x, double y, double w, double h) {
+    auto region = engine ? engine->createBoxRegion(x, y, w, h) : nullptr;
+    lastCreatedRegion = region ? rt::Value(region) : rt::Value();
+    return region;
+}
+
+std::shared_ptr<models::Region> Script::createCircularRegion(double x, double y, double r) {
+    auto region = engine ? engine->createCircularRegion(x, y, r) : nullptr;
+    lastCreatedRegion = region ? rt::Value(region) : rt::Value();
+    return region;
+}
+
+bool Script::isInRegion(const ActorRef& a, const std::shared_ptr<models::Region>& r) {
+    return engine && engine->isInRegion(a, r);
+}
+
+rt::ListRef Script::getActorsInRegion(const std::shared_ptr<models::Region>& r) {
+    auto out = rt::List::make();
+    if (!r || !engine) return out;
+    auto ids = r->getContainedActors();
+    if (!ids) return out;
+    for (const auto& [key, id] : ids->entries()) {
+        ActorRef a = engine->getActor(rt::Conv<int32_t>::from(id));
+        out->push(a ? rt::Value(a) : rt::Value());
+    }
+    return out;
+}
+
 void Script::describeActorFunctions(rt::ClassBuilder<Script>& c) {
+    c.staticMethod("getLastCreatedRegion", &Script::getLastCreatedRegion);
+    c.staticMethod("getAllRegions", &Script::getAllRegions);
+    c.staticMethod("getRegion", &Script::getRegion);
+    c.staticMethod("removeRegion", &Script::removeRegion);
+    c.staticMethod("createBoxRegion", &Script::createBoxRegion);
+    c.staticMethod("createCircularRegion", &Script::createCircularRegion);
+    c.staticMethod("isInRegion", &Script::isInRegion);
+    c.staticMethod("getActorsInRegion", &Script::getActorsInRegion);
     c.staticMethod("getLastCreatedActor", &Script::getLastCreatedActor);
     c.staticMethod("createActor", &Script::createActor);
     c.staticMethod("createRecycledActor", &Script::createRecycledActor);

@@ -6,6 +6,7 @@
 #include "behavior/TimedTask.h"
 #include "ApiHarness.h"
 #include "models/Actor.h"
+#include "models/Region.h"
 #include "models/Sound.h"
 #include "models/actor/ActorType.h"
 #include "models/actor/Group.h"
@@ -221,3 +222,41 @@ TEST_F(ActorFunctions, GroupsAreTheEnginesOwnById) {
 }
 
 }  // namespace
+
+TEST_F(ActorFunctions, RegionsAreMadeFoundListedAndRemovedByTheirRows) {
+    const bool physics = !Engine::NO_PHYSICS;
+    Engine::NO_PHYSICS = true;  // regions without a world: the simple mode's bounds
+    auto box = Script::createBoxRegion(0, 0, 100, 50);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(Script::getLastCreatedRegion(), box);
+    auto circle = Script::createCircularRegion(300, 300, 20);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(Script::getLastCreatedRegion(), circle);
+    EXPECT_EQ(Script::getRegion(box->ID), box);
+    auto all = Script::getAllRegions();
+    ASSERT_EQ(all->size(), 2);
+    EXPECT_EQ(all->at(0).as<com::vennic::models::Region>(), box);
+
+    auto inside = Script::createActor(drum, 10, 10, Script::FRONT);
+    auto other = Script::createActor(drum, 500, 500, Script::FRONT);
+    ASSERT_TRUE(inside && other);
+    box->addActor(inside);
+    box->addActor(other);
+    EXPECT_TRUE(Script::isInRegion(inside, box));
+    EXPECT_FALSE(Script::isInRegion(inside, circle));
+    other->die();
+    engine->removeActor(other);
+    auto members = Script::getActorsInRegion(box);
+    ASSERT_EQ(members->size(), 2);
+    EXPECT_EQ(members->at(0).as<Actor>(), inside);
+    EXPECT_TRUE(members->at(1).isNull()) << "an actor that died since it entered leaves a null";
+
+    Script::removeRegion(box->ID);
+    EXPECT_FALSE(Script::getRegion(box->ID));
+    rt::TraceCapture trace;
+    EXPECT_FALSE(Script::isInRegion(inside, box));
+    EXPECT_TRUE(trace.contains("Region does not exist."));
+    EXPECT_FALSE(Script::isInRegion(inside, nullptr));
+    EXPECT_EQ(Script::getActorsInRegion(nullptr)->size(), 0);
+    Engine::NO_PHYSICS = !physics;
+}

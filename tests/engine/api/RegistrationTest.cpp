@@ -25,6 +25,9 @@ TEST(ScriptRegistration, EachFunctionHasItsFixedArity) {
         {"getLastCreatedActor", 0}, {"createActor", 4}, {"createRecycledActor", 4}, {"createRecycledActorOnLayer", 5},
         {"recycleActor", 1}, {"createActorInNextScene", 4}, {"getActorTypeByName", 1}, {"getActorType", 1},
         {"getAllActorTypes", 0}, {"getActorsOfType", 1}, {"getActor", 1}, {"getActorGroup", 1},
+        // regions
+        {"getLastCreatedRegion", 0}, {"getAllRegions", 0}, {"getRegion", 1}, {"removeRegion", 1},
+        {"createBoxRegion", 4}, {"createCircularRegion", 3}, {"isInRegion", 2}, {"getActorsInRegion", 1},
         // timers, game attributes, saving
         {"runLater", 3}, {"runPeriodically", 3}, {"getStepSize", 0}, {"setGameAttribute", 2},
         {"getGameAttribute", 1}, {"saveGame", 2}, {"loadGame", 2}, {"saveData", 4}, {"loadData", 3}, {"checkData", 2},
