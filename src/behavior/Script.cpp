@@ -12,6 +12,11 @@
 #include "kit/tween/Tweener.h"
 #include "models/Actor.h"
 #include "models/Region.h"
+#include "models/GameModel.h"
+#include "models/actor/Collision.h"
+#include "models/actor/Group.h"
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2Fixture.h"
 
 namespace com::vennic::behavior {
 
@@ -261,6 +266,30 @@ void Script::addPauseListener(const rt::FunctionRef& func) {
 }
 
 // ---- the rest of the instance side -------------------------------------------------------
+
+std::shared_ptr<models::actor::Group> Script::internalGetGroup(
+    const std::shared_ptr<models::Actor>& actor, physics2d::dynamics::P2Fixture* fixture,
+    const std::shared_ptr<models::actor::Collision>& collision) const {
+    if (!engine) return nullptr;
+    if (Engine::NO_PHYSICS) {
+        if (!collision) return nullptr;
+        return engine->getGroup(collision->actorA == actor ? collision->groupA : collision->groupB);
+    }
+    if (!fixture) {
+        rt::trace("Script", __LINE__, "internalGetGroup - Warning - null shape passed in");
+        return actor ? actor->getGroup() : nullptr;
+    }
+    if (fixture->groupID == models::GameModel::INHERIT_ID) {
+        auto* body = fixture->getBody();
+        if (body) {
+            auto* owner = dynamic_cast<models::Actor*>(body->getUserData());
+            return engine->getGroup(owner ? owner->groupID : fixture->groupID);
+        }
+        rt::trace("Script", __LINE__,
+                  "internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body");
+    }
+    return engine->getGroup(fixture->groupID);
+}
 
 std::string Script::toInternalName(const std::string& name) const {
     if (!nameMap) return name;

@@ -21,9 +21,14 @@ class Scene;
 class Font;
 namespace actor {
 class ActorType;
+class Collision;
 class Group;
 }  // namespace actor
 }  // namespace com::vennic::models
+
+namespace physics2d::dynamics {
+class P2Fixture;
+}
 
 namespace com::vennic::graphics::transitions {
 class Transition;
@@ -85,6 +90,12 @@ public:
     bool scriptInit = false;
 
     virtual std::string toInternalName(const std::string& name) const;
+    // The group of one side of a collision: in simple mode by the record's sides; with physics by
+    // the shape's group (or its body's actor's for a shape that inherits it), the actor's own
+    // group, traced, when no shape is given.
+    virtual std::shared_ptr<models::actor::Group> internalGetGroup(
+        const std::shared_ptr<models::Actor>& actor, physics2d::dynamics::P2Fixture* fixture,
+        const std::shared_ptr<models::actor::Collision>& collision) const;
     // A message that found no method of the script; nothing happens here.
     virtual void forwardMessage(const std::string& msg) {}
     // Forgets the script's own property-change listeners.
