@@ -377,6 +377,8 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     Script::describeMessageFunctions(c);
     Script::describePhysicsFunctions(c);
     Script::describeTransitionFunctions(c);
+    Script::describeWebFunctions(c);
+    Script::describeServiceFunctions(c);
 }
 
 }  // namespace com::vennic::behavior

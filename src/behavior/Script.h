@@ -485,6 +485,71 @@ public:
     static std::shared_ptr<graphics::transitions::CircleTransition> createCircleIn(
         double duration, std::optional<int32_t> color = std::nullopt);
     static void describeTransitionFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- web ----
+    // The status-update page that simpleTweet opens, before "home?status=".
+    static std::string statusPageURL;
+    // The handler used when none is given: traces the finished loader's data.
+    static void defaultURLHandler(const rt::Value& event);
+    // Opens an http or https address in the user's browser; others are refused with a trace.
+    static void openURLInBrowser(const std::string& URL);
+    // Sends a GET (POST, with data as "name=value&..." pairs) request; fn is called with the
+    // completion event on the main thread in a later frame. A failed request is traced and fn is
+    // not called.
+    static void visitURL(const std::string& URL, const rt::FunctionRef& fn = nullptr);
+    static void postToURL(const std::string& URL, const std::optional<std::string>& data = std::nullopt,
+                          const rt::FunctionRef& fn = nullptr);
+    // Every character above ASCII as "~x" and its code point in upper-case hexadecimal (at least
+    // four digits); each byte that is not part of a whole UTF-8 sequence gives "~xFFFD".
+    static std::string convertToPseudoUnicode(const std::string& internationalString);
+    // Opens the status page with the message and the address as the status text.
+    static void simpleTweet(const std::string& message, const std::string& URL);
+    static void describeWebFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- outside services and mobile functions ----
+    // None of these services is on this machine: each call does nothing and the ones with a
+    // result give what a machine without the service gives.
+    static void newgroundsShowAd();
+    static void newgroundsSetMedalPosition(int32_t x, int32_t y);
+    static void newgroundsUnlockMedal(const std::string& medalName);
+    static void newgroundsSubmitScore(const std::string& boardName, double value);
+    static void newgroundsShowScore(const std::string& boardName);
+    static void newgroundsHelper(const rt::Value& obj);
+    static void kongregateInitAPI();
+    static void kongregateSubmitStat(const std::string& name, double stat);
+    static bool kongregateIsGuest();
+    static std::string kongregateGetUsername();
+    static int32_t kongregateGetUserID();
+    static void initGooglePlayGames();
+    static void stopGooglePlayGames();
+    static bool getGPGConnectionInfo(int32_t info);
+    static void showGPGAchievements();
+    static void showGPGLeaderboards();
+    static void showGPGLeaderboard(const std::string& id);
+    static void showGPGQuests();
+    static void unlockGPGAchievement(const std::string& id);
+    static void incrementGPGAchievement(const std::string& id, int32_t steps);
+    static void submitGPGScore(const std::string& id, int32_t score);
+    static void updateGPGEvent(const std::string& id, int32_t steps);
+    // A new empty list at each call.
+    static rt::ListRef getCompletedGPGQuests();
+    static void gameCenterInitialize();
+    static bool gameCenterIsAuthenticated();
+    static std::string gameCenterGetPlayerName();
+    static std::string gameCenterGetPlayerID();
+    static void gameCenterShowLeaderboard(const std::string& categoryID);
+    static void gameCenterShowAchievements();
+    static void gameCenterSubmitScore(double score, const std::string& categoryID);
+    static void gameCenterSubmitAchievement(const std::string& achievementID, double percent);
+    static void gameCenterResetAchievements();
+    static void gameCenterShowBanner(const std::string& title, const std::string& msg);
+    static void showAlert(const std::string& title, const std::string& msg);
+    static void vibrate(double time);
+    static void showKeyboard();
+    static void hideKeyboard();
+    static void setKeyboardText(const std::string& text);
+    static void setIconBadgeNumber(int32_t n);
+    static void describeServiceFunctions(rt::ClassBuilder<Script>& c);
 };
 
 }  // namespace com::vennic::behavior

@@ -14,6 +14,8 @@
 #include "kit/events/KeyboardEvent.h"
 #include "kit/events/MouseEvent.h"
 #include "kit/events/TouchEvent.h"
+#include "kit/net/Browser.h"
+#include "kit/net/URLRequest.h"
 #include "kit/render/RenderDevice.h"
 #include "kit/render/Renderer.h"
 #include "kit/sound/Mixer.h"
@@ -238,6 +240,10 @@ int32_t Lib::getTimer() {
 void Lib::setTimer(std::function<int32_t()> source) { app().timer = std::move(source); }
 
 int64_t Lib::frameCount() { return app().frames; }
+
+void Lib::getURL(const std::shared_ptr<URLRequest>& request, const std::string& /*window*/) {
+    if (request) Browser::open(request->url);
+}
 
 void Lib::showCursor(bool show) {
     if (Backend* b = backend()) b->showCursor(show);

@@ -17,6 +17,7 @@
 namespace kit {
 
 class Backend;
+class URLRequest;
 struct InputRecord;
 
 class Lib {
@@ -79,6 +80,9 @@ public:
 
     // Frames sent since open().
     static int64_t frameCount();
+    // Opens the request's address in the user's browser (see Browser: only http and https
+    // addresses are opened). `window` names a target window, which a desktop browser has none of.
+    static void getURL(const std::shared_ptr<URLRequest>& request, const std::string& window = "");
     // Shows or hides the mouse pointer over the window.
     static void showCursor(bool show);
     // Reports a fatal error: a message box with the caption "Error" when a display is available,

@@ -82,6 +82,10 @@ void LocalServer::answer(int fd) {
         reply = "hello, world";
     } else if (target.rfind("/echo", 0) == 0) {
         reply = method + " " + target + " " + body;
+    } else if (target == "/late") {
+        for (int waited = 0; waited < 800 && !stopping_; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        reply = "late reply";
     } else if (target == "/slow") {
         while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return;

@@ -4,6 +4,7 @@
 //   /text    200 "hello, world"
 //   /echo    200 "<method> <path and query> <body>"
 //   /missing 404
+//   /late    200 "late reply" after 800 ms
 //   /slow    no answer until the server stops
 // Every request line and body it saw is recorded.
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "LocalServer.h"
+#include "RecordingOpener.h"
 #include "kit/net/Browser.h"
 #include "kit/net/HttpClient.h"
 #include "kit/net/IOErrorEvent.h"
@@ -139,16 +140,7 @@ TEST_F(Web, ARequestThatGetsNoAnswerEndsAtTheTimeout) {
 }
 
 TEST(Browser, OnlyHttpAndHttpsAreOpenedAndWithoutAShell) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("clatter-browser-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path log = dir / "opened.txt";
-    fs::path opener = dir / "opener";
-    // Records its arguments one per line; a shell would have expanded `$(...)` and `;`.
-    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << log.string()
-                          << "'; done\n";
-    fs::permissions(opener, fs::perms::owner_all);
-    kit::Browser::setOpener(opener.string());
+    RecordingOpener opener;
     rt::TraceCapture trace;
     struct Case {
         std::string url;
@@ -170,17 +162,7 @@ TEST(Browser, OnlyHttpAndHttpsAreOpenedAndWithoutAShell) {
         opened += c.opened;
     }
     EXPECT_EQ(trace.lines().size(), std::size(cases) - opened);
-    // The opener runs on its own; wait for its lines.
-    std::vector<std::string> lines;
-    for (int i = 0; i < 500 && static_cast<int>(lines.size()) < opened; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        lines.clear();
-        std::ifstream in(log);
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-    }
-    std::sort(lines.begin(), lines.end());
+    const std::vector<std::string> lines = opener.waitFor(static_cast<size_t>(opened));
     EXPECT_EQ(lines, (std::vector<std::string>{"HTTP://example.org/$(id);ls|cat",
                                                "https://example.org/page?q=1"}));
-    kit::Browser::setOpener("xdg-open");
-    fs::remove_all(dir);
 }
