@@ -348,6 +348,7 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     Script::describeMessageFunctions(c);
     Script::describePhysicsFunctions(c);
     Script::describeTransitionFunctions(c);
+    Script::describeTileFunctions(c);
 }
 
 }  // namespace com::vennic::behavior
