@@ -510,8 +510,6 @@ public:
     // engine's dynamic tiles under the tile's key (replacing the actor an earlier one left there).
     static void createDynamicTile(const std::shared_ptr<const physics2d::collision::shapes::P2Shape>& shape,
                                   double x, double y, int32_t layerID, double width, double height);
-    // The dynamic tile key of a tile whose top-left corner is at x, y scene pixels.
-    static std::string dynamicTileKey(double x, double y, int32_t layerID);
     static void describeTileFunctions(rt::ClassBuilder<Script>& c);
 };
 

@@ -2,6 +2,7 @@
 // keeping the scene's collision in step (terrain bodies with physics, the layer's collision grid
 // without), and finding the tile a collision touched.
 
+#include <algorithm>
 #include <cmath>
 
 #include "behavior/Script.h"
@@ -33,8 +34,12 @@ namespace {
 // Tiles of a 32-pixel tile are drawn in this many pixels' units; shapes scale from it.
 constexpr double kShapeTileUnit = 0.03125;
 
-int32_t tileWidth() { return Script::engine && Script::engine->scene ? Script::engine->scene->tileWidth : 0; }
-int32_t tileHeight() { return Script::engine && Script::engine->scene ? Script::engine->scene->tileHeight : 0; }
+int32_t tileWidth() {
+    return Script::engine && Script::engine->scene ? Script::engine->scene->tileWidth : 0;
+}
+int32_t tileHeight() {
+    return Script::engine && Script::engine->scene ? Script::engine->scene->tileHeight : 0;
+}
 
 // The interactive layer the reference names, or null.
 std::shared_ptr<Layer> layerAt(int32_t refType, const std::string& ref) {
@@ -42,7 +47,16 @@ std::shared_ptr<Layer> layerAt(int32_t refType, const std::string& ref) {
     return std::dynamic_pointer_cast<Layer>(Script::engine->getLayer(refType, ref));
 }
 
-bool hasCollision(const TileRef& tile) { return tile && tile->collisionID != -1; }
+// The key of the terrain actor of a tile whose top-left corner is at x, y scene pixels, the
+// numbers in the runtime's form ("ID-96-64-2", not "ID-96.000000-…").
+std::string dynamicTileKey(double x, double y, int32_t layerID) {
+    return "ID-" + rt::toText(rt::Value(x)) + "-" + rt::toText(rt::Value(y)) + "-" +
+           std::to_string(layerID);
+}
+
+bool hasCollision(const TileRef& tile) {
+    return tile && tile->collisionID != -1;
+}
 
 // The tile at the place of an interactive layer's tiles, or null.
 TileRef tileOn(const Layer& layer, int32_t row, int32_t col) {
@@ -54,7 +68,8 @@ TileRef tileOn(const Layer& layer, int32_t row, int32_t col) {
 void dropTileCollision(Layer& layer, int32_t row, int32_t col) {
     Engine& engine = *Script::engine;
     if (!Engine::NO_PHYSICS) {
-        std::string key = Script::dynamicTileKey(col * tileWidth(), row * tileHeight(), layer.ID);
+        std::string key = dynamicTileKey(static_cast<double>(col) * tileWidth(),
+                                         static_cast<double>(row) * tileHeight(), layer.ID);
         if (auto actor = engine.dynamicTiles.get(key)) {
             engine.removeActor(actor);
             engine.dynamicTiles.remove(key);
@@ -80,11 +95,8 @@ int32_t roundToPixel(double physical) {
 
 }  // namespace
 
-std::string Script::dynamicTileKey(double x, double y, int32_t layerID) {
-    return "ID-" + rt::toText(rt::Value(x)) + "-" + rt::toText(rt::Value(y)) + "-" + std::to_string(layerID);
-}
-
-std::shared_ptr<models::scene::TileLayer> Script::getTileLayerAt(int32_t refType, const std::string& ref) {
+std::shared_ptr<models::scene::TileLayer> Script::getTileLayerAt(int32_t refType,
+                                                                 const std::string& ref) {
     auto layer = layerAt(refType, ref);
     return layer ? layer->tiles : nullptr;
 }
@@ -97,13 +109,14 @@ int32_t Script::getTilesetIDByName(const std::string& tilesetName) {
     return tileset ? tileset->ID : -1;
 }
 
-void Script::setTileAt(double row, double col, int32_t refType, const std::string& ref, int32_t tilesetID,
-                       int32_t tileID) {
+void Script::setTileAt(double row, double col, int32_t refType, const std::string& ref,
+                       int32_t tilesetID, int32_t tileID) {
     const int32_t r = rt::truncToInt(row), c = rt::truncToInt(col);
     auto layer = layerAt(refType, ref);
     if (!layer || !layer->tiles) return;
     // An id that names no tileset places nothing: the place is cleared.
-    auto tileset = std::dynamic_pointer_cast<models::scene::Tileset>(Data::get()->resource(tilesetID));
+    auto tileset =
+        std::dynamic_pointer_cast<models::scene::Tileset>(Data::get()->resource(tilesetID));
     TileRef tile = tileset ? tileset->tile(tileID) : nullptr;
 
     // The tile being replaced takes its collision with it, so that no body or solid cell stays
@@ -113,7 +126,8 @@ void Script::setTileAt(double row, double col, int32_t refType, const std::strin
 
     if (tile) {
         if (tile->pixels && tile->durations.size() > 1 &&
-            std::find(engine->animatedTiles.begin(), engine->animatedTiles.end(), tile) == engine->animatedTiles.end())
+            std::find(engine->animatedTiles.begin(), engine->animatedTiles.end(), tile) ==
+                engine->animatedTiles.end())
             engine->animatedTiles.push_back(tile);
         if (tile->collisionID != -1) {
             const int32_t tw = tileWidth(), th = tileHeight();
@@ -121,8 +135,9 @@ void Script::setTileAt(double row, double col, int32_t refType, const std::strin
             auto found = shapes.find(tile->collisionID);
             if (!Engine::NO_PHYSICS) {
                 if (found != shapes.end() && found->second) {
-                    std::vector<P2Vec2> vertices(found->second->getVertices().begin(),
-                                                 found->second->getVertices().begin() + found->second->getVertexCount());
+                    std::vector<P2Vec2> vertices(
+                        found->second->getVertices().begin(),
+                        found->second->getVertices().begin() + found->second->getVertexCount());
                     for (P2Vec2& v : vertices) {
                         v.x *= kShapeTileUnit * tw;
                         v.y *= kShapeTileUnit * th;
@@ -130,10 +145,12 @@ void Script::setTileAt(double row, double col, int32_t refType, const std::strin
                     auto polygon = std::make_shared<P2PolygonShape>(
                         P2PolygonShape::asArray(vertices, static_cast<int>(vertices.size())));
                     createDynamicTile(polygon, static_cast<double>(c) * tw / Engine::physicsScale,
-                                      static_cast<double>(r) * th / Engine::physicsScale, layer->ID, tw, th);
+                                      static_cast<double>(r) * th / Engine::physicsScale, layer->ID,
+                                      tw, th);
                 } else {
-                    rt::trace("Script", __LINE__, "No collision shape " + std::to_string(tile->collisionID) +
-                                                      " for tile " + std::to_string(tile->tileID));
+                    rt::trace("Script", __LINE__,
+                              "No collision shape " + std::to_string(tile->collisionID) +
+                                  " for tile " + std::to_string(tile->tileID));
                 }
             } else if (layer->tiles->grid) {
                 layer->tiles->grid->setTile(c, r);
@@ -156,7 +173,8 @@ bool Script::tileExistsAt(double row, double col, int32_t refType, const std::st
 bool Script::tileCollisionAt(double row, double col, int32_t refType, const std::string& ref) {
     if (refType == 0) {
         auto id = rt::parseInt(ref);
-        if (id && *id < 0) return engine && collisionTileOnAnyLayer(rt::truncToInt(row), rt::truncToInt(col));
+        if (id && *id < 0)
+            return engine && collisionTileOnAnyLayer(rt::truncToInt(row), rt::truncToInt(col));
     }
     return hasCollision(getTileAt(row, col, refType, ref));
 }
@@ -216,19 +234,22 @@ std::shared_ptr<models::scene::Tile> Script::getTileForCollision(
     return collisionTileOnAnyLayer(getTilePosition(1, py), getTilePosition(0, px));
 }
 
-std::string Script::getTileDataForCollision(const std::shared_ptr<models::actor::Collision>& event,
-                                            const std::shared_ptr<models::actor::CollisionPoint>& point) {
+std::string Script::getTileDataForCollision(
+    const std::shared_ptr<models::actor::Collision>& event,
+    const std::shared_ptr<models::actor::CollisionPoint>& point) {
     auto tile = getTileForCollision(event, point);
     return tile ? tile->metadata : std::string();
 }
 
-void Script::createDynamicTile(const std::shared_ptr<const physics2d::collision::shapes::P2Shape>& shape, double x,
-                               double y, int32_t layerID, double width, double height) {
+void Script::createDynamicTile(
+    const std::shared_ptr<const physics2d::collision::shapes::P2Shape>& shape, double x, double y,
+    int32_t layerID, double width, double height) {
     if (!engine) return;
     // Stationary and solid like the scene's own terrain actors.
-    auto actor = std::make_shared<models::Actor>(engine, utils::Utils::INTEGER_MAX, models::GameModel::TERRAIN_ID, x,
-                                                 y, layerID, width, height, nullptr, nullptr, nullptr, nullptr, false,
-                                                 true, false, false, models::ActorShape{shape}, -1);
+    auto actor = std::make_shared<models::Actor>(
+        engine, utils::Utils::INTEGER_MAX, models::GameModel::TERRAIN_ID, x, y, layerID, width,
+        height, nullptr, nullptr, nullptr, nullptr, false, true, false, false,
+        models::ActorShape{shape}, -1);
     actor->name = "Terrain";
     actor->visible = false;
     engine->moveActorToLayer(actor, layerID);

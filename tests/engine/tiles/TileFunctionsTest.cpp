@@ -39,18 +39,22 @@ protected:
     void SetUp() override {
         BothModes::SetUp();
         useTileSize(32, 32);
-        bricks = std::make_shared<Tileset>(kTileset, -1, "Bricks", 3, 1, 32, 32, std::vector<com::vennic::models::scene::TileRef>());
+        bricks = std::make_shared<Tileset>(kTileset, -1, "Bricks", 3, 1, 32, 32,
+                                           std::vector<com::vennic::models::scene::TileRef>());
         bricks->tiles = {
-            std::make_shared<Tile>(kBrick, kBoxShape, "brick", 0, std::vector<int32_t>{0}, nullptr, nullptr, bricks.get()),
-            std::make_shared<Tile>(kGrass, -1, "grass", 1, std::vector<int32_t>{0}, nullptr, nullptr, bricks.get()),
-            std::make_shared<Tile>(kWater, -1, "water", 2, std::vector<int32_t>{100, 100}, nullptr, nullptr,
-                                   bricks.get())};
+            std::make_shared<Tile>(kBrick, kBoxShape, "brick", 0, std::vector<int32_t>{0}, nullptr,
+                                   nullptr, bricks.get()),
+            std::make_shared<Tile>(kGrass, -1, "grass", 1, std::vector<int32_t>{0}, nullptr,
+                                   nullptr, bricks.get()),
+            std::make_shared<Tile>(kWater, -1, "water", 2, std::vector<int32_t>{100, 100}, nullptr,
+                                   nullptr, bricks.get())};
         bricks->tiles[kWater]->loadAnimationPixels(stripImage(2));
         Data::get()->resources[kTileset] = bricks;
         Data::get()->resourceMap["Bricks"] = bricks;
         // The collision shape of a whole 32-pixel tile, in physics units from its corner.
-        GameModel::get()->shapes[kBoxShape] = std::make_shared<P2PolygonShape>(
-            P2PolygonShape::asArray({P2Vec2(0, 0), P2Vec2(3.2, 0), P2Vec2(3.2, 3.2), P2Vec2(0, 3.2)}));
+        GameModel::get()->shapes[kBoxShape] =
+            std::make_shared<P2PolygonShape>(P2PolygonShape::asArray(
+                {P2Vec2(0, 0), P2Vec2(3.2, 0), P2Vec2(3.2, 3.2), P2Vec2(0, 3.2)}));
         front = layer(2, "Front", 0);
         back = layer(5, "Back", 1);
         engine->tileUpdated = false;
@@ -75,7 +79,8 @@ protected:
             auto group = engine->groups.get(GameModel::TERRAIN_ID);
             const int before = group->list->size();
             tiles->mountGrid();
-            for (int i = before; i < group->list->size(); ++i) made.push_back(group->list->at(i).as<Actor>());
+            for (int i = before; i < group->list->size(); ++i)
+                made.push_back(group->list->at(i).as<Actor>());
         }
         return l;
     }
@@ -98,10 +103,14 @@ TEST_P(TileFunctions, AnEmptyPlaceAnswersNothing) {
 }
 
 TEST_P(TileFunctions, TilePositionsRoundDown) {
-    struct Case { int32_t axis; double value; int32_t tileW, tileH, expected; };
+    struct Case {
+        int32_t axis;
+        double value;
+        int32_t tileW, tileH, expected;
+    };
     const Case cases[] = {
-        {0, 63, 32, 32, 1}, {1, -1, 32, 32, -1}, {0, 64, 32, 32, 2}, {1, 31.9, 32, 32, 0},
-        {2, 100, 32, 48, 2},  // any axis but 0 is a row
+        {0, 63, 32, 32, 1},   {1, -1, 32, 32, -1},  {0, 64, 32, 32, 2},
+        {1, 31.9, 32, 32, 0}, {2, 100, 32, 48, 2},  // any axis but 0 is a row
         {0, -48, 48, 32, -1}, {0, -49, 48, 32, -2},
     };
     for (const Case& c : cases) {
@@ -113,14 +122,20 @@ TEST_P(TileFunctions, TilePositionsRoundDown) {
 TEST_P(TileFunctions, TilesetsAreFoundByName) {
     EXPECT_EQ(Script::getTilesetIDByName("Bricks"), kTileset);
     EXPECT_EQ(Script::getTilesetIDByName("No Such Tileset"), -1);
-    Data::get()->resourceMap["Not A Tileset"] = std::make_shared<com::vennic::models::Resource>(9202, "Not A Tileset", -1);
+    Data::get()->resourceMap["Not A Tileset"] =
+        std::make_shared<com::vennic::models::Resource>(9202, "Not A Tileset", -1);
     EXPECT_EQ(Script::getTilesetIDByName("Not A Tileset"), -1);
 }
 
 // Placing a solid tile gives the place its collision under the tile's key; taking it away again
 // leaves neither a body nor a solid cell.
 TEST_P(TileFunctions, ACollisionTileComesAndGoesWithItsCollision) {
-    struct Case { int32_t tileW, tileH; double row, col; std::string key; int32_t cellCol, cellRow; };
+    struct Case {
+        int32_t tileW, tileH;
+        double row, col;
+        std::string key;
+        int32_t cellCol, cellRow;
+    };
     const Case cases[] = {
         {32, 32, 2, 3, "ID-96-64-2", 3, 2},
         {32, 32, 2.9, 3.7, "ID-96-64-2", 3, 2},  // numbers cut toward zero
@@ -166,7 +181,11 @@ TEST_P(TileFunctions, ACollisionTileComesAndGoesWithItsCollision) {
 // Whatever takes a solid tile's place, its old body or solid cell goes with it; a body is never
 // left unreachable under a reused key.
 TEST_P(TileFunctions, ReplacingOrClearingASolidTileDropsItsCollision) {
-    struct Case { const char* name; int32_t tileset, tile; bool solidAfter; };
+    struct Case {
+        const char* name;
+        int32_t tileset, tile;
+        bool solidAfter;
+    };
     const Case cases[] = {
         {"another solid tile", kTileset, kBrick, true},
         {"a tile without collision", kTileset, kGrass, false},
@@ -221,7 +240,8 @@ TEST_P(TileFunctions, CollisionAtMinusOneAsksEveryLayer) {
     EXPECT_TRUE(Script::tileCollisionAt(4, 4, 0, "-1"));
     EXPECT_FALSE(Script::tileCollisionAt(4, 4, 0, "2"));
     EXPECT_TRUE(Script::tileCollisionAt(4, 4, 1, "Back"));
-    EXPECT_FALSE(Script::tileCollisionAt(5, 5, 0, "-1")) << "a tile without collision does not count";
+    EXPECT_FALSE(Script::tileCollisionAt(5, 5, 0, "-1"))
+        << "a tile without collision does not count";
 }
 
 TEST_P(TileFunctions, TheTileOfACollisionPointIsBehindTheEdgeItIsPushedAgainst) {
@@ -229,14 +249,19 @@ TEST_P(TileFunctions, TheTileOfACollisionPointIsBehindTheEdgeItIsPushedAgainst) 
     Script::setTileAt(2, 2, 0, "2", kTileset, kBrick);  // column 2: x 64..96
     bricks->tiles[kBrick]->metadata = "brick";
     auto event = std::make_shared<Collision>();
-    struct Case { bool thisTile, otherTile; double x, y, nx, ny; int32_t expectedCol; };
+    struct Case {
+        bool thisTile, otherTile;
+        double x, y, nx, ny;
+        int32_t expectedCol;
+    };
     const Case cases[] = {
-        {false, true, 6.4, 8.0, -1, 0, 1},   // on the left edge of column 2, pointing left: column 1
-        {false, true, 6.4, 8.0, 1, 0, 2},    // pointing right: column 2
-        {true, false, 6.4, 8.0, 1, 0, 1},    // this side collided with the tile: the normal turns
-        {false, true, 7.0, 8.0, -1, 0, 2},   // not on an edge
-        {false, true, 6.4, 6.4, 0, -1, -1},  // on the top edge of row 2, pointing up: row 1 is empty
-        {false, false, 6.4, 8.0, -1, 0, -1}, // no tile in the collision
+        {false, true, 6.4, 8.0, -1, 0, 1},  // on the left edge of column 2, pointing left: column 1
+        {false, true, 6.4, 8.0, 1, 0, 2},   // pointing right: column 2
+        {true, false, 6.4, 8.0, 1, 0, 1},   // this side collided with the tile: the normal turns
+        {false, true, 7.0, 8.0, -1, 0, 2},  // not on an edge
+        {false, true, 6.4, 6.4, 0, -1,
+         -1},  // on the top edge of row 2, pointing up: row 1 is empty
+        {false, false, 6.4, 8.0, -1, 0, -1},  // no tile in the collision
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " n " << c.nx << "," << c.ny);
@@ -279,10 +304,12 @@ TEST_P(TileFunctions, TheFunctionsAreReachableByName) {
     const rt::StaticMethodInfo* id = script->findStaticMethod("getTileIDAt");
     ASSERT_TRUE(set && id);
     EXPECT_EQ(set->arity, 6);
-    std::vector<rt::Value> args{rt::Value(2.5), rt::Value(3.9), rt::Value(0), rt::Value(std::string("2")),
+    std::vector<rt::Value> args{rt::Value(2.5),      rt::Value(3.9),
+                                rt::Value(0),        rt::Value(std::string("2")),
                                 rt::Value(kTileset), rt::Value(kGrass)};
     set->call(args);
-    std::vector<rt::Value> at{rt::Value(2), rt::Value(3), rt::Value(0), rt::Value(std::string("2"))};
+    std::vector<rt::Value> at{rt::Value(2), rt::Value(3), rt::Value(0),
+                              rt::Value(std::string("2"))};
     EXPECT_EQ(rt::Conv<int32_t>::from(id->call(at)), kGrass);
 }
 
