@@ -379,6 +379,7 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     Script::describeTransitionFunctions(c);
     Script::describeWebFunctions(c);
     Script::describeServiceFunctions(c);
+    Script::describeTileFunctions(c);
 }
 
 }  // namespace com::vennic::behavior

@@ -29,6 +29,17 @@ class Group;
 namespace physics2d::dynamics {
 class P2Fixture;
 }
+namespace com::vennic::models::scene {
+class Tile;
+class TileLayer;
+}  // namespace com::vennic::models::scene
+namespace com::vennic::models::actor {
+class Collision;
+class CollisionPoint;
+}  // namespace com::vennic::models::actor
+namespace physics2d::collision::shapes {
+class P2Shape;
+}  // namespace physics2d::collision::shapes
 
 namespace com::vennic::graphics::transitions {
 class Transition;
@@ -550,6 +561,43 @@ public:
     static void setKeyboardText(const std::string& text);
     static void setIconBadgeNumber(int32_t n);
     static void describeServiceFunctions(rt::ClassBuilder<Script>& c);
+    // ---- tiles ----
+    // Places are a row and a column of the current scene's tile size (numbers cut toward zero);
+    // a layer reference is a layer id as text (refType 0) or a layer name.
+    // The tiles of the named layer; null for no layer or one without tiles.
+    static std::shared_ptr<models::scene::TileLayer> getTileLayerAt(int32_t refType, const std::string& ref);
+    // The id of the tileset of that name; -1 when no tileset bears it.
+    static int32_t getTilesetIDByName(const std::string& tilesetName);
+    // Puts the tileset's tile at the place (an id outside the tileset clears it) and gives it its
+    // collision: a terrain body with physics, a solid grid cell without. The collision of the tile
+    // it replaces goes first.
+    static void setTileAt(double row, double col, int32_t refType, const std::string& ref, int32_t tilesetID,
+                          int32_t tileID);
+    static bool tileExistsAt(double row, double col, int32_t refType, const std::string& ref);
+    // Whether a tile with collision is there; refType 0 with a negative id asks every
+    // interactive layer.
+    static bool tileCollisionAt(double row, double col, int32_t refType, const std::string& ref);
+    // The column (axis 0) or row (any other axis) of a pixel position, rounded down.
+    static int32_t getTilePosition(int32_t axis, double val);
+    static int32_t getTileIDAt(double row, double col, int32_t refType, const std::string& ref);
+    static int32_t getTileColIDAt(double row, double col, int32_t refType, const std::string& ref);
+    static std::string getTileDataAt(double row, double col, int32_t refType, const std::string& ref);
+    static int32_t getTilesetIDAt(double row, double col, int32_t refType, const std::string& ref);
+    static std::shared_ptr<models::scene::Tile> getTileAt(double row, double col, int32_t refType,
+                                                          const std::string& ref);
+    // Clears the place together with the tile's terrain body or grid cell.
+    static void removeTileAt(double row, double col, int32_t refType, const std::string& ref);
+    // The tile with collision that the collision touched at the point, or null.
+    static std::shared_ptr<models::scene::Tile> getTileForCollision(
+        const std::shared_ptr<models::actor::Collision>& event,
+        const std::shared_ptr<models::actor::CollisionPoint>& point);
+    static std::string getTileDataForCollision(const std::shared_ptr<models::actor::Collision>& event,
+                                               const std::shared_ptr<models::actor::CollisionPoint>& point);
+    // An invisible terrain actor with the shape at (x, y) physics units on the layer, kept in the
+    // engine's dynamic tiles under the tile's key (replacing the actor an earlier one left there).
+    static void createDynamicTile(const std::shared_ptr<const physics2d::collision::shapes::P2Shape>& shape,
+                                  double x, double y, int32_t layerID, double width, double height);
+    static void describeTileFunctions(rt::ClassBuilder<Script>& c);
 };
 
 }  // namespace com::vennic::behavior

@@ -167,7 +167,7 @@ public:
     std::vector<std::shared_ptr<models::scene::Layer>> interactiveLayers;
     std::vector<std::shared_ptr<models::scene::layers::BackgroundLayer>> backgroundLayers;
     // Dynamic tile key ("ID-" x "-" y "-" layer id) -> the terrain actor giving it its body.
-    rt::OrderedTable<std::string, std::shared_ptr<models::Terrain>> dynamicTiles;
+    rt::OrderedTable<std::string, std::shared_ptr<models::Actor>> dynamicTiles;
     std::vector<std::shared_ptr<models::scene::Tile>> animatedTiles;
     int32_t topLayer = 0, bottomLayer = 0, middleLayer = 0;
     // Layers in drawing order, by order index.
