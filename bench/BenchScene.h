@@ -51,8 +51,12 @@ public:
 class MemoryScene : public Scene {
 public:
     MemoryScene(int32_t id, std::string xml, std::vector<uint8_t> tiles = {})
-        : Scene(id, "Bench " + std::to_string(id)), xml_(std::move(xml)), tiles_(std::move(tiles)) {}
-    void load() override { loadFrom(xml_, tiles_.empty() ? nullptr : &tiles_, "scene-" + std::to_string(ID) + ".xml"); }
+        : Scene(id, "Bench " + std::to_string(id)),
+          xml_(std::move(xml)),
+          tiles_(std::move(tiles)) {}
+    void load() override {
+        loadFrom(xml_, tiles_.empty() ? nullptr : &tiles_, "scene-" + std::to_string(ID) + ".xml");
+    }
 
 private:
     std::string xml_;
@@ -119,21 +123,25 @@ struct GameEngine {
 // An actor type whose sprite has one strip of 32 x 32 frames, each frame its own colour, entered
 // in the data loader's resources (the sprite under `id`, the type under `id` + 1). Physics mode
 // 0 types get a kinematic body, as the game's actor types have.
-inline std::shared_ptr<com::vennic::models::actor::ActorType> stripType(int32_t id, int32_t frames, bool sync,
-                                                                         int32_t physicsMode, int32_t groupID) {
+inline std::shared_ptr<com::vennic::models::actor::ActorType> stripType(int32_t id, int32_t frames,
+                                                                        bool sync,
+                                                                        int32_t physicsMode,
+                                                                        int32_t groupID) {
     using namespace com::vennic::models::actor;
     auto sprite = std::make_shared<Sprite>(id, -1, "Strip " + std::to_string(id), 32, 32, 0);
     auto strip = Animation::create(0, "0", id, {}, {}, true, sync, 32 * frames, 32, 16, 16,
-                                   std::vector<int32_t>(static_cast<size_t>(frames), 100), frames, frames, 1, -1);
+                                   std::vector<int32_t>(static_cast<size_t>(frames), 100), frames,
+                                   frames, 1, -1);
     strip->imgData = std::make_shared<kit::BitmapData>(32 * frames, 32, true, 0);
     for (int32_t i = 0; i < frames; ++i)
-        strip->imgData->fillRect(kit::Rectangle(32 * i, 0, 32, 32),
-                                 static_cast<int32_t>(0xFF000000u | (0x40u * (i + 1)) << ((id % 3) * 8)));
+        strip->imgData->fillRect(
+            kit::Rectangle(32 * i, 0, 32, 32),
+            static_cast<int32_t>(0xFF000000u | (0x40u * (i + 1)) << ((id % 3) * 8)));
     sprite->animations[0] = strip;
     auto body = std::make_shared<physics2d::dynamics::P2BodyDef>();
     body->type = 1;  // kinematic
-    auto type = std::make_shared<ActorType>(id + 1, -1, "Strip type " + std::to_string(id), groupID, id, nullptr,
-                                            body, physicsMode, false, true, true);
+    auto type = std::make_shared<ActorType>(id + 1, -1, "Strip type " + std::to_string(id), groupID,
+                                            id, nullptr, body, physicsMode, false, true, true);
     Data::get()->resources[id] = sprite;
     Data::get()->resources[id + 1] = type;
     return type;

@@ -24,9 +24,12 @@ using com::vennic::models::ActorRef;
 namespace {
 
 const char* const kActorScene =
-    "<scene depth='0' width='1280' height='720' tilew='32' tileh='32' gravx='0' gravy='0'><actors/><snippets/>"
-    "<joints/><regions/><terrainRegions/><terrain/><layers><color-bg red='52' green='30' blue='64'/>"
-    "<layer id='0' order='0' name='Stage' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL'/>"
+    "<scene depth='0' width='1280' height='720' tilew='32' tileh='32' gravx='0' "
+    "gravy='0'><actors/><snippets/>"
+    "<joints/><regions/><terrainRegions/><terrain/><layers><color-bg red='52' green='30' "
+    "blue='64'/>"
+    "<layer id='0' order='0' name='Stage' scrollFactorX='1' scrollFactorY='1' opacity='100' "
+    "blendMode='NORMAL'/>"
     "</layers></scene>";
 
 // The engine in an empty one-layer scene of its own, loaded with physics on or off.
@@ -53,7 +56,8 @@ void BM_AnimatedActorsFrame(benchmark::State& state) {
         auto type = stripType(9200 + 10 * strip, frames[strip], strip < 2, 1, GameModel::ACTOR_ID);
         // The actors of a strip lie together on the layer, as actors placed by type do.
         for (int32_t i = 0; i < 500; ++i, ++made) {
-            ActorRef a = s.engine->createActorOfType(type, 16 + (made * 37) % 1200, 16 + (made * 53) % 660, 0);
+            ActorRef a = s.engine->createActorOfType(type, 16 + (made * 37) % 1200,
+                                                     16 + (made * 53) % 660, 0);
             a->xSpeed = made % 2 ? 2 : -2;
             a->ySpeed = made % 3 ? 1 : -1;
         }

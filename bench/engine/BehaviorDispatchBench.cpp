@@ -27,12 +27,14 @@ struct World : HeadlessEngine {
         Engine::NO_PHYSICS = true;
         for (int i = 0; i < kActors; ++i) {
             // Simple-collision actors spread over the screen, so every one is updated each step.
-            auto actor = std::make_shared<Actor>(engine.get(), i, 3, (i % 40) * 3.0, (i / 40) * 2.5, 0, 16, 16,
-                                                 nullptr, nullptr, nullptr, nullptr, false, false, false, false,
-                                                 com::vennic::models::ActorShape{}, -1, true, true, 1);
+            auto actor = std::make_shared<Actor>(
+                engine.get(), i, 3, (i % 40) * 3.0, (i / 40) * 2.5, 0, 16, 16, nullptr, nullptr,
+                nullptr, nullptr, false, false, false, false, com::vennic::models::ActorShape{}, -1,
+                true, true, 1);
             engine->allActors.set(i, actor);
             auto script = std::make_shared<ActorScript>(actor);
-            script->addWhenUpdatedListener(nullptr, script->fn([](double elapsed, rt::ListRef) { g_sink += elapsed; }));
+            script->addWhenUpdatedListener(
+                nullptr, script->fn([](double elapsed, rt::ListRef) { g_sink += elapsed; }));
             actors.push_back(actor);
             scripts.push_back(script);
         }

@@ -37,7 +37,8 @@ void groupsOf(Engine& engine) {
     GameModel::get()->groupsCollidesWith[3] = {1};
     GameModel::get()->groupsCollidesWith[1] = {3};
     physics2d::dynamics::P2ContactFilter::collisionMap = GameModel::collisionMap;
-    for (int g : {1, 3, GameModel::REGION_ID}) engine.groups.set(g, std::make_shared<Group>(g, "G"));
+    for (int g : {1, 3, GameModel::REGION_ID})
+        engine.groups.set(g, std::make_shared<Group>(g, "G"));
 }
 
 std::shared_ptr<const physics2d::collision::shapes::P2Shape> boxShape(double w, double h) {
@@ -52,22 +53,24 @@ void BM_PhysicsActorsOnTilesWithListeners(benchmark::State& state) {
     groupsOf(e);
     std::vector<ActorRef> keep;
     long reports = 0;
-    auto listener = rt::Value(std::make_shared<rt::Function>(2, [&reports](std::span<const rt::Value>) {
-        ++reports;
-        return rt::Value();
-    }));
+    auto listener =
+        rt::Value(std::make_shared<rt::Function>(2, [&reports](std::span<const rt::Value>) {
+            ++reports;
+            return rt::Value();
+        }));
     int id = 1;
     for (int row = 0; row < kRows; ++row) {
         double groundY = 120 + row * 130;
         for (int c = 0; c < 40; ++c)
-            keep.push_back(std::make_shared<Actor>(&e, com::vennic::utils::Utils::INTEGER_MAX, 1,
-                                                   (c * 32 + 16) / 10.0, (groundY + 16) / 10.0, 0, 32, 32, nullptr,
-                                                   nullptr, nullptr, nullptr, false, true, false, false,
-                                                   boxShape(32, 32), 0, true, false, 0));
+            keep.push_back(std::make_shared<Actor>(
+                &e, com::vennic::utils::Utils::INTEGER_MAX, 1, (c * 32 + 16) / 10.0,
+                (groundY + 16) / 10.0, 0, 32, 32, nullptr, nullptr, nullptr, nullptr, false, true,
+                false, false, boxShape(32, 32), 0, true, false, 0));
         for (int i = 0; i < 100; ++i) {
-            auto a = std::make_shared<Actor>(&e, id++, 3, (i * 12.8 + 6) / 10.0, (groundY - 7) / 10.0, 0, 12, 12,
-                                             nullptr, nullptr, nullptr, nullptr, false, false, false, false,
-                                             boxShape(12, 12), -1, true, false, 0);
+            auto a =
+                std::make_shared<Actor>(&e, id++, 3, (i * 12.8 + 6) / 10.0, (groundY - 7) / 10.0, 0,
+                                        12, 12, nullptr, nullptr, nullptr, nullptr, false, false,
+                                        false, false, boxShape(12, 12), -1, true, false, 0);
             a->collisionListeners->push(listener);
             a->collisionListenerCount = 1;
             e.allActors.set(a->ID, a);
@@ -94,9 +97,10 @@ void BM_SimpleActorsOnTiles(benchmark::State& state) {
     groupsOf(e);
     std::vector<ActorRef> keep;
     auto grid = std::make_shared<Grid>(1280, 720, 32, 32);
-    auto tiles = std::make_shared<Actor>(&e, com::vennic::utils::Utils::INTEGER_MAX, 1, 0, 0, 0, 1280, 720, nullptr,
-                                         nullptr, nullptr, nullptr, false, true, false, false,
-                                         ActorShape{std::static_pointer_cast<Mask>(grid)}, 0, true, false, 1);
+    auto tiles = std::make_shared<Actor>(
+        &e, com::vennic::utils::Utils::INTEGER_MAX, 1, 0, 0, 0, 1280, 720, nullptr, nullptr,
+        nullptr, nullptr, false, true, false, false,
+        ActorShape{std::static_pointer_cast<Mask>(grid)}, 0, true, false, 1);
     tiles->colX = tiles->colY = 0;
     e.groups.get(1)->addChild(rt::Value(tiles));
     keep.push_back(tiles);
@@ -105,12 +109,14 @@ void BM_SimpleActorsOnTiles(benchmark::State& state) {
         int tileRow = 2 + row * 2;
         grid->setRect(0, tileRow, 40, 1);
         for (int i = 0; i < 100; ++i) {
-            auto a = std::make_shared<Actor>(&e, id++, 3, 0, 0, 0, 12, 12, nullptr, nullptr, nullptr, nullptr, false,
-                                             false, false, false, ActorShape{}, -1, true, false, 1);
+            auto a = std::make_shared<Actor>(&e, id++, 3, 0, 0, 0, 12, 12, nullptr, nullptr,
+                                             nullptr, nullptr, false, false, false, false,
+                                             ActorShape{}, -1, true, false, 1);
             a->cacheWidth = a->cacheHeight = 12;
             a->currOffset->setTo(0, 0);
-            auto list = std::make_shared<Masklist>(
-                std::vector<MaskRef>{std::make_shared<Hitbox>(12, 12, 0, 0, true, GameModel::INHERIT_ID)}, a.get());
+            auto list = std::make_shared<Masklist>(std::vector<MaskRef>{std::make_shared<Hitbox>(
+                                                       12, 12, 0, 0, true, GameModel::INHERIT_ID)},
+                                                   a.get());
             a->set_shape(list);
             a->HITBOX = list;
             a->resetReal(i * 12.8 + 6, tileRow * 32 - 6);

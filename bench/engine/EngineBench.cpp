@@ -8,6 +8,7 @@
 #include "AllocCounter.h"
 #include "BenchWorld.h"
 #include "behavior/Script.h"
+#include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "kit/app/Lib.h"
@@ -16,7 +17,6 @@
 #include "kit/display/Stage.h"
 #include "kit/tween/Tweener.h"
 #include "models/Scene.h"
-#include "engine/DefaultAssetLibrary.h"
 #include "scripts/ClassList.h"
 #include "scripts/MyAssets.h"
 

@@ -50,7 +50,7 @@ struct World {
     kit::Mixer& mixer = kit::Mixer::shared();
     double nextBuffer = 0;  // clock time at which the device takes its next buffer
     std::vector<float> out = std::vector<float>(B * 2);
-    double calledAt = -1;   // clock time of the last call from the listener
+    double calledAt = -1;  // clock time of the last call from the listener
 
     World() {
         scripts::registerAllClasses();
@@ -70,10 +70,10 @@ struct World {
         kit::Tweener::stopAll();
         com::vennic::Input::define("space", rt::List::make({rt::Value(32)}));
         script->addKeyStateListener("space", rt::fn([this](bool pressed, bool) {
-            if (!pressed) return;
-            calledAt = backend->nowMs();
-            Script::playSound(Script::getSound(1));
-        }));
+                                        if (!pressed) return;
+                                        calledAt = backend->nowMs();
+                                        Script::playSound(Script::getSound(1));
+                                    }));
     }
     ~World() {
         Script::stopAllSounds();
@@ -149,8 +149,10 @@ void BM_KeyToSound(benchmark::State& state) {
     double sum = 0;
     for (double v : keyToSound) sum += v;
     state.counters["key_to_sound_ms_mean"] = sum / static_cast<double>(keyToSound.size());
-    state.counters["key_to_sound_ms_worst"] = *std::max_element(keyToSound.begin(), keyToSound.end());
-    state.counters["call_to_sound_frames"] = *std::max_element(callToSound.begin(), callToSound.end());
+    state.counters["key_to_sound_ms_worst"] =
+        *std::max_element(keyToSound.begin(), keyToSound.end());
+    state.counters["call_to_sound_frames"] =
+        *std::max_element(callToSound.begin(), callToSound.end());
 }
 BENCHMARK(BM_KeyToSound)->Iterations(58)->Unit(benchmark::kMillisecond);
 

@@ -110,7 +110,8 @@ struct World {
                     0xFF000000u | uint32_t(x * 255 / kW) << 16 | uint32_t(y * 255 / kH) << 8 | 0x40;
         image->markChanged();
         engine->master->addChild(std::make_shared<kit::Bitmap>(image));
-        auto sprite = std::make_shared<kit::BitmapData>(32, 32, true, static_cast<int32_t>(0xFFFFCC00u));
+        auto sprite =
+            std::make_shared<kit::BitmapData>(32, 32, true, static_cast<int32_t>(0xFFFFCC00u));
         for (int i = 0; i < kSprites; ++i) {
             auto s = std::make_shared<kit::Sprite>();
             auto b = std::make_shared<kit::Bitmap>(sprite);
@@ -173,7 +174,8 @@ void registerAll() {
             std::string full = std::string("Transition/") + (gl ? "GL/" : "Software/") + name;
             Make m = make;
             auto* b = benchmark::RegisterBenchmark(
-                full.c_str(), [gl, m, halfway](benchmark::State& s) { runTransition(s, gl, m, halfway); });
+                full.c_str(),
+                [gl, m, halfway](benchmark::State& s) { runTransition(s, gl, m, halfway); });
             b->Unit(benchmark::kMillisecond);
             if (!gl) b->Iterations(5);  // about a tenth of a second per picture of the scene
         }

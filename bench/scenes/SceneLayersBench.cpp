@@ -19,13 +19,13 @@
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
-#include "kit/assets/Assets.h"
 #include "kit/app/Lib.h"
+#include "kit/assets/Assets.h"
 #include "kit/backend/HeadlessBackend.h"
 #include "kit/display/Stage.h"
-#include "kit/tween/Tweener.h"
 #include "kit/render/RenderDevice.h"
 #include "kit/render/Renderer.h"
+#include "kit/tween/Tweener.h"
 #include "models/GameModel.h"
 #include "models/Scene.h"
 #include "models/background/ScrollingBackground.h"
@@ -45,21 +45,26 @@ constexpr int kW = 1280, kH = 720, kTile = 32;
 
 // A tileset of four tiles that no atlas loads, its sheet image made here.
 scene::TilesetRef tileset(int32_t id, uint32_t colour) {
-    auto set = std::make_shared<scene::Tileset>(id, 999, "Bench", 4, 1, kTile, kTile, std::vector<scene::TileRef>());
+    auto set = std::make_shared<scene::Tileset>(id, 999, "Bench", 4, 1, kTile, kTile,
+                                                std::vector<scene::TileRef>());
     for (int32_t i = 0; i < 4; ++i)
-        set->tiles.push_back(
-            std::make_shared<scene::Tile>(i, -1, "", i, std::vector<int32_t>{0}, nullptr, nullptr, set.get()));
-    set->pixels = std::make_shared<kit::BitmapData>(4 * kTile, kTile, true, static_cast<int32_t>(colour));
+        set->tiles.push_back(std::make_shared<scene::Tile>(i, -1, "", i, std::vector<int32_t>{0},
+                                                           nullptr, nullptr, set.get()));
+    set->pixels =
+        std::make_shared<kit::BitmapData>(4 * kTile, kTile, true, static_cast<int32_t>(colour));
     set->setupTilesheet();
     return set;
 }
 
-std::shared_ptr<scene::layers::BackgroundLayer> scrollingBackground(int32_t id, double velocity, double factor) {
-    auto model = std::make_shared<background::ScrollingBackground>(id, 999, "", std::vector<int32_t>{}, factor, 0,
-                                                                   true, velocity, 0);
-    model->img = std::make_shared<kit::BitmapData>(300, 200, true, static_cast<int32_t>(0x80FFFFFF));
+std::shared_ptr<scene::layers::BackgroundLayer> scrollingBackground(int32_t id, double velocity,
+                                                                    double factor) {
+    auto model = std::make_shared<background::ScrollingBackground>(
+        id, 999, "", std::vector<int32_t>{}, factor, 0, true, velocity, 0);
+    model->img =
+        std::make_shared<kit::BitmapData>(300, 200, true, static_cast<int32_t>(0x80FFFFFF));
     model->frames = {model->img};
-    auto layer = std::make_shared<scene::layers::BackgroundLayer>(id, "B", 0, factor, 0, 1, std::nullopt, id, false);
+    auto layer = std::make_shared<scene::layers::BackgroundLayer>(id, "B", 0, factor, 0, 1,
+                                                                  std::nullopt, id, false);
     layer->model = model;
     layer->load();
     return layer;
@@ -89,14 +94,14 @@ struct SceneLayers {
     scene::LayerRef layer;
     double cameraX = 0;
 
-
     SceneLayers() {
         scene.tileWidth = scene.tileHeight = kTile;
         const int32_t cols = Engine::sceneWidth / kTile, rows = kH / kTile + 1;
         auto tiles = std::make_shared<scene::TileLayer>(0, 0, &scene, cols, rows);
         for (int32_t r = 0; r < rows; ++r)
             for (int32_t c = 0; c < cols; ++c)
-                tiles->setTileAt(r, c, ((r + c) % 2 ? ground : water)->tile((r * 7 + c) % 4), false);
+                tiles->setTileAt(r, c, ((r + c) % 2 ? ground : water)->tile((r * 7 + c) % 4),
+                                 false);
         for (int32_t i = 0; i < 3; ++i) {
             backgrounds.push_back(scrollingBackground(9100 + i, 10.0 * (i + 1), 0.25 * (i + 1)));
             stage->addChild(backgrounds.back());
@@ -144,7 +149,8 @@ void BM_ScrollingSceneLayersFrame(benchmark::State& state) {
 BENCHMARK(BM_ScrollingSceneLayersFrame)->Unit(benchmark::kMicrosecond);
 
 void putInt(std::vector<uint8_t>& out, int32_t v, int bytes) {
-    for (int b = bytes - 1; b >= 0; --b) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
+    for (int b = bytes - 1; b >= 0; --b)
+        out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
 }
 
 // Three tile layers of 100 x 100 cells, each row one run of a tile of one of the two tilesets,
@@ -153,20 +159,26 @@ void putInt(std::vector<uint8_t>& out, int32_t v, int bytes) {
 std::shared_ptr<bench::MemoryScene> benchScene(int32_t id, int32_t actors, int32_t typeID) {
     constexpr int kCells = 100;
     std::string xml = "<scene depth='3' width='" + std::to_string(kCells * kTile) + "' height='" +
-                      std::to_string(kCells * kTile) + "' tilew='32' tileh='32' gravx='0' gravy='0'><actors>";
+                      std::to_string(kCells * kTile) +
+                      "' tilew='32' tileh='32' gravx='0' gravy='0'><actors>";
     for (int32_t i = 0; i < actors; ++i)
-        xml += "<actor aid='" + std::to_string(i) + "' x='" + std::to_string((i * 97) % (kCells * kTile - 32)) +
-               "' y='" + std::to_string((i * 61) % (kCells * kTile - 32)) + "' sx='1' sy='1' z='0' a='0' group='3' id='" +
-               std::to_string(typeID) + "' c='false'/>";
-    xml += "</actors><snippets/><joints/><regions/><terrainRegions/><terrain/><layers>"
-           "<color-bg red='10' green='20' blue='30'/>";
+        xml += "<actor aid='" + std::to_string(i) + "' x='" +
+               std::to_string((i * 97) % (kCells * kTile - 32)) + "' y='" +
+               std::to_string((i * 61) % (kCells * kTile - 32)) +
+               "' sx='1' sy='1' z='0' a='0' group='3' id='" + std::to_string(typeID) +
+               "' c='false'/>";
+    xml +=
+        "</actors><snippets/><joints/><regions/><terrainRegions/><terrain/><layers>"
+        "<color-bg red='10' green='20' blue='30'/>";
     for (int i = 0; i < 3; ++i)
-        xml += "<background id='" + std::to_string(10 + i) + "' order='" + std::to_string(i) + "' name='B" +
-               std::to_string(i) + "' rid='" + std::to_string(9100 + i) +
-               "' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL' customScrollFactor='false'/>";
+        xml += "<background id='" + std::to_string(10 + i) + "' order='" + std::to_string(i) +
+               "' name='B" + std::to_string(i) + "' rid='" + std::to_string(9100 + i) +
+               "' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL' "
+               "customScrollFactor='false'/>";
     for (int i = 0; i < 3; ++i)
-        xml += "<layer id='" + std::to_string(i) + "' order='" + std::to_string(3 + i) + "' name='T" +
-               std::to_string(i) + "' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL'/>";
+        xml += "<layer id='" + std::to_string(i) + "' order='" + std::to_string(3 + i) +
+               "' name='T" + std::to_string(i) +
+               "' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL'/>";
     xml += "</layers></scene>";
     std::vector<uint8_t> tiles;
     const int32_t length = 8 + 8 * kCells;
@@ -190,9 +202,10 @@ void BM_SceneSwitch(benchmark::State& state) {
     resources[9001] = tileset(9001, 0xFF406080);
     resources[9002] = tileset(9002, 0xFF2040C0);
     for (int i = 0; i < 3; ++i) {
-        auto model = std::make_shared<background::ScrollingBackground>(9100 + i, 999, "", std::vector<int32_t>{}, 0.5,
-                                                                       0, true, 10, 0);
-        model->img = std::make_shared<kit::BitmapData>(300, 200, true, static_cast<int32_t>(0x80FFFFFF));
+        auto model = std::make_shared<background::ScrollingBackground>(
+            9100 + i, 999, "", std::vector<int32_t>{}, 0.5, 0, true, 10, 0);
+        model->img =
+            std::make_shared<kit::BitmapData>(300, 200, true, static_cast<int32_t>(0x80FFFFFF));
         model->frames = {model->img};
         resources[9100 + i] = model;
     }
