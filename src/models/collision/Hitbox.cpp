@@ -42,7 +42,7 @@ void Hitbox::update() {
     if (parent && list) list->update();
 }
 
-int32_t Hitbox::setField(int32_t& field, int32_t v) {
+int32_t Hitbox::assignAndUpdate(int32_t& field, int32_t v) {
     if (field == v) return v;
     field = v;
     if (list)
@@ -52,10 +52,10 @@ int32_t Hitbox::setField(int32_t& field, int32_t v) {
     return v;
 }
 
-int32_t Hitbox::set_x(int32_t v) { return setField(_x, v); }
-int32_t Hitbox::set_y(int32_t v) { return setField(_y, v); }
-int32_t Hitbox::set_width(int32_t v) { return setField(_width, v); }
-int32_t Hitbox::set_height(int32_t v) { return setField(_height, v); }
+int32_t Hitbox::set_x(int32_t v) { return assignAndUpdate(_x, v); }
+int32_t Hitbox::set_y(int32_t v) { return assignAndUpdate(_y, v); }
+int32_t Hitbox::set_width(int32_t v) { return assignAndUpdate(_width, v); }
+int32_t Hitbox::set_height(int32_t v) { return assignAndUpdate(_height, v); }
 
 RT_DEFINE_CLASS(Hitbox, "com.vennic.models.collision.Hitbox", Mask) {
     c.ctor<int32_t, int32_t, int32_t, int32_t, bool, int32_t>();

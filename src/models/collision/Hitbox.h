@@ -37,7 +37,7 @@ public:
     double sceneY() const;
 
 private:
-    int32_t setField(int32_t& field, int32_t v);
+    int32_t assignAndUpdate(int32_t& field, int32_t v);
 };
 
 using HitboxRef = std::shared_ptr<Hitbox>;
