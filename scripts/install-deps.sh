@@ -3,7 +3,8 @@
 # Only missing packages are installed; `apt-get update` runs at most once, and only
 # when something must be installed. Safe to run any number of times.
 # With --tools it also installs what the content generators in tools/ need (the generated files
-# are committed, so building, running and testing never need these).
+# are committed, so building, running and testing never need these); with --demo, what the demo
+# script needs.
 set -euo pipefail
 
 PACKAGES=(
@@ -20,6 +21,11 @@ PACKAGES=(
 TOOL_PACKAGES=(python3-numpy python3-pil vorbis-tools)
 if [ "${1:-}" = "--tools" ]; then
   PACKAGES+=("${TOOL_PACKAGES[@]}")
+fi
+# With --demo, what scripts/demo.sh needs to type into the window and take screenshots.
+DEMO_PACKAGES=(xdotool imagemagick)
+if [ "${1:-}" = "--demo" ]; then
+  PACKAGES+=("${DEMO_PACKAGES[@]}")
 fi
 
 missing=()

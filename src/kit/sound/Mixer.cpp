@@ -25,9 +25,9 @@ struct Mixer::Voice {
 
 struct Mixer::Command {
     enum Kind { Start, Stop, Transform } kind = Start;
-    std::unique_ptr<Voice> voice;  // Start
+    std::unique_ptr<Voice> voice;        // Start
     const VoiceState* target = nullptr;  // Stop, Transform
-    float left = 0, right = 0;            // Transform
+    float left = 0, right = 0;           // Transform
 };
 
 namespace {
@@ -58,7 +58,8 @@ Mixer::~Mixer() {
 
 Mixer& Mixer::shared() {
     static Mixer* mixer = [] {
-        auto* m = new Mixer();  // lives for the process; the device thread may still call it at exit
+        auto* m =
+            new Mixer();  // lives for the process; the device thread may still call it at exit
         MainThread::addPoller([m] { m->poll(); });
         return m;
     }();
@@ -105,7 +106,9 @@ void Mixer::followClock(std::function<int64_t()> nowMs) {
     if (virtualOutput_) virtualSinceNs_ = nowNs();
 }
 
-int64_t Mixer::nowNs() const { return clockMs_ ? clockMs_() * 1000000 : steadyNs(); }
+int64_t Mixer::nowNs() const {
+    return clockMs_ ? clockMs_() * 1000000 : steadyNs();
+}
 
 void Mixer::closeDevice() {
     if (!deviceOpen_) return;
@@ -121,9 +124,8 @@ void Mixer::gains(double volume, double pan, float& left, float& right) {
     right = static_cast<float>(volume * (pan < 0 ? 1.0 + pan : 1.0));
 }
 
-VoiceStateRef Mixer::start(AudioSourcePtr source, int64_t startFrame, int32_t loops,
-                           double volume, double pan, std::function<void()> onComplete,
-                           std::string name) {
+VoiceStateRef Mixer::start(AudioSourcePtr source, int64_t startFrame, int32_t loops, double volume,
+                           double pan, std::function<void()> onComplete, std::string name) {
     if (!source) return nullptr;
     auto voice = std::make_unique<Voice>();
     startFrame = std::max<int64_t>(0, startFrame);
@@ -139,6 +141,7 @@ VoiceStateRef Mixer::start(AudioSourcePtr source, int64_t startFrame, int32_t lo
     voice->pos = startFrame;
     voice->loopsLeft = std::max<int32_t>(0, loops);
     gains(volume, pan, voice->targetL, voice->targetR);
+    if (startObserver_) startObserver_(voice->state->name, volume, voice->loopsLeft);
     voice->gainL = voice->targetL;  // a new voice starts at its level, without a ramp
     voice->gainR = voice->targetR;
     VoiceStateRef state = voice->state;
@@ -219,7 +222,8 @@ void Mixer::mix(float* out, int frames) {
             v.pos += got;
             if (got > 0) rewound = false;
             if (got == want) break;
-            if (v.source->failed() || v.loopsLeft <= 0 || rewound || !v.source->seek(v.startFrame)) {
+            if (v.source->failed() || v.loopsLeft <= 0 || rewound ||
+                !v.source->seek(v.startFrame)) {
                 ended = true;
                 v.natural = true;
                 break;
@@ -282,7 +286,8 @@ void Mixer::poll() {
         if (now - virtualSinceNs_ > 1000000000) virtualSinceNs_ = now;
         std::vector<float> dropped(static_cast<size_t>(AudioFormat::BUFFER_FRAMES) * 2);
         for (int64_t done = 0; done < frames; done += AudioFormat::BUFFER_FRAMES)
-            mix(dropped.data(), static_cast<int>(std::min<int64_t>(AudioFormat::BUFFER_FRAMES, frames - done)));
+            mix(dropped.data(),
+                static_cast<int>(std::min<int64_t>(AudioFormat::BUFFER_FRAMES, frames - done)));
     }
     std::vector<std::unique_ptr<Voice>> done;
     {

@@ -57,6 +57,11 @@ public:
     // watch, or nullptr when the source cannot seek to the start frame.
     VoiceStateRef start(AudioSourcePtr source, int64_t startFrame, int32_t loops, double volume,
                         double pan, std::function<void()> onComplete = {}, std::string name = {});
+    // Main thread: follows the voices as they start (name, volume, loops), for whoever needs to
+    // know what was played and when: a play-through test, a tool. An empty function stops it.
+    using StartObserver =
+        std::function<void(const std::string& name, double volume, int32_t loops)>;
+    void observeStarts(StartObserver observer) { startObserver_ = std::move(observer); }
     // Main thread: stops a voice; no completion runs for it.
     void stop(const VoiceStateRef& voice);
     // Main thread: changes a voice's volume and pan (ramped over the next buffer).
@@ -84,8 +89,8 @@ private:
     int64_t nowNs() const;  // by the followed clock, else the steady clock
 
     std::mutex commandMutex_;
-    std::vector<Command> commands_;  // main -> audio
-    std::vector<Command> taken_;     // audio side, reused
+    std::vector<Command> commands_;                // main -> audio
+    std::vector<Command> taken_;                   // audio side, reused
     std::vector<std::unique_ptr<Voice>> retired_;  // audio -> main, under commandMutex_
     std::vector<std::unique_ptr<Voice>> voices_;   // audio side only
     std::vector<float> scratch_;
@@ -98,6 +103,7 @@ private:
     int64_t virtualSinceNs_ = 0;
     std::function<int64_t()> clockMs_;  // set by followClock
     bool pollerAdded_ = false;
+    StartObserver startObserver_;
 };
 
 }  // namespace kit
