@@ -359,6 +359,17 @@ TEST_F(SceneSheets, FinalIgnoresSpaceForTwoSecondsThenHandsOverToFinalTwoInAWhit
 TEST_F(SceneSheets, ExtraSpacesInFinalEachPlayTheSoundButOnlyTheFirstSwitches) {
     enter(8);
     stepTo(200);
+    // Each start of sound 76 is noted between the task walk and the Space listeners (a press
+    // stops every sound) and at the end of each step.
+    std::vector<std::shared_ptr<kit::SoundChannel>> starts;
+    auto note = Value(rt::fn([&] {
+        for (const auto& c : engine->channels)
+            if (c->currentClip && c->currentClip->ID == 76 && c->currentSound &&
+                std::find(starts.begin(), starts.end(), c->currentSound) == starts.end())
+                starts.push_back(c->currentSound);
+    }));
+    engine->whenKeyPressedListeners->get("space").as<rt::List>()->insert(0, note);
+    engine->whenUpdatedListeners->push(note);
     key(true, 32);
     step();
     // Released and pressed again before a frame of two steps: the first hand-over runs in the
@@ -367,7 +378,8 @@ TEST_F(SceneSheets, ExtraSpacesInFinalEachPlayTheSoundButOnlyTheFirstSwitches) {
     key(true, 32);
     frame(20);
     pump();
-    EXPECT_EQ(playing(), (std::multiset<int32_t>{76, 76}));
+    EXPECT_EQ(starts.size(), 2u);
+    EXPECT_EQ(playing(), std::multiset<int32_t>{76});
     EXPECT_EQ(switchesTo(9), 1);
     key(false, 32);
     for (int i = 0; i < 10 && engine->scene->ID != 9; ++i) step();
