@@ -208,29 +208,46 @@ void SceneEvents_10::init() {
                      {"Concept Art: Tobi Marchetti-Lowe", 32, 200}});
 }
 
-// A sheet made by name with the scene-script placeholders, with no fields to reach by name.
-#define CLATTER_DEFINE_SHEET(Name)                         \
-    RT_DEFINE_CLASS(Name, "scripts." #Name, SceneScript) { \
-        c.ctor<int32_t, rt::Value>();                      \
-    }
+namespace {
+// A sheet is made by name with the scene-script placeholders.
+template <class T>
+void sceneSheet(rt::ClassBuilder<T>& c) {
+    c.template ctor<int32_t, rt::Value>();
+}
+}  // namespace
 
 RT_DEFINE_CLASS(SceneEvents_0, "scripts.SceneEvents_0", SceneScript) {
-    c.ctor<int32_t, rt::Value>();
+    sceneSheet(c);
     c.field("_lefttrue", &SceneEvents_0::_lefttrue);
 }
-CLATTER_DEFINE_SHEET(SceneEvents_2)
-CLATTER_DEFINE_SHEET(SceneEvents_3)
-CLATTER_DEFINE_SHEET(SceneEvents_4)
-CLATTER_DEFINE_SHEET(SceneEvents_5)
-CLATTER_DEFINE_SHEET(SceneEvents_6)
-CLATTER_DEFINE_SHEET(SceneEvents_7)
+RT_DEFINE_CLASS(SceneEvents_2, "scripts.SceneEvents_2", SceneScript) {
+    sceneSheet(c);
+}
+RT_DEFINE_CLASS(SceneEvents_3, "scripts.SceneEvents_3", SceneScript) {
+    sceneSheet(c);
+}
+RT_DEFINE_CLASS(SceneEvents_4, "scripts.SceneEvents_4", SceneScript) {
+    sceneSheet(c);
+}
+RT_DEFINE_CLASS(SceneEvents_5, "scripts.SceneEvents_5", SceneScript) {
+    sceneSheet(c);
+}
+RT_DEFINE_CLASS(SceneEvents_6, "scripts.SceneEvents_6", SceneScript) {
+    sceneSheet(c);
+}
+RT_DEFINE_CLASS(SceneEvents_7, "scripts.SceneEvents_7", SceneScript) {
+    sceneSheet(c);
+}
 RT_DEFINE_CLASS(SceneEvents_8, "scripts.SceneEvents_8", SceneScript) {
-    c.ctor<int32_t, rt::Value>();
+    sceneSheet(c);
     c.field("_af", &SceneEvents_8::_af);
 }
-CLATTER_DEFINE_SHEET(SceneEvents_9)
-CLATTER_DEFINE_SHEET(SceneEvents_10)
-#undef CLATTER_DEFINE_SHEET
+RT_DEFINE_CLASS(SceneEvents_9, "scripts.SceneEvents_9", SceneScript) {
+    sceneSheet(c);
+}
+RT_DEFINE_CLASS(SceneEvents_10, "scripts.SceneEvents_10", SceneScript) {
+    sceneSheet(c);
+}
 
 void registerSceneSheets() {
     rt::registerClasses<SceneEvents_0, SceneEvents_2, SceneEvents_3, SceneEvents_4, SceneEvents_5,
