@@ -128,7 +128,9 @@
 #include "models/scene/layers/BackgroundLayer.h"
 #include "models/scene/layers/RegularLayer.h"
 #include "rt/Runtime.h"
+#include "scripts/EmptyScripts.h"
 #include "scripts/MyAssets.h"
+#include "scripts/SceneEvents.h"
 #include "utils/Mathematics.h"
 #include "utils/Utils.h"
 
@@ -188,6 +190,9 @@ void registerAllClasses() {
                         kit::IOErrorEvent, kit::URLLoader, kit::URLRequest, kit::URLVariables,
                         kit::Sound, kit::SoundChannel, kit::SoundTransform, kit::SharedObject,
                         kit::SyncQueue, kit::Thread, kit::Timer, kit::Easing, kit::Tween>();
+    // The game's scripts, which its data attaches by class name.
+    registerSceneSheets();
+    registerEmptyScripts();
     // The game's configuration reaches the engine before anything starts.
     MyAssets::configure();
 }

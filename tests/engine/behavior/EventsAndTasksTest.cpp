@@ -89,6 +89,7 @@ protected:
     void SetUp() override {
         open();
         withoutTransitions();
+        withoutStartScripts();
     }
     // Runs steps 1 to n; the numbers of the steps in which the task ran.
     std::vector<int> stepsRun(const std::shared_ptr<TimedTask>& task, int& calls, int n) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "behavior/BehaviorManager.h"
 #include "behavior/Script.h"
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
@@ -102,8 +103,22 @@ protected:
         engine->onUpdate({});
     }
 
-    // Marks a scene as loaded, so that the fixed steps run.
-    void withScene() { engine->scene = std::make_shared<com::vennic::models::Scene>(0, "Test Scene"); }
+    // Marks a blank scene as loaded, so that the fixed steps run with nothing of the start scene's
+    // scripts.
+    void withScene() {
+        withoutStartScripts();
+        engine->scene = std::make_shared<com::vennic::models::Scene>(0, "Test Scene");
+    }
+
+    // Takes back what the start scene's scripts set going when the engine began: their sounds and
+    // the master volume they set, their behaviours (whose listeners then call nothing) and their
+    // timed tasks. For tests that need the engine with nothing of the game running.
+    void withoutStartScripts() {
+        Script::stopAllSounds();
+        Script::setVolumeForAllSounds(1.0);
+        engine->behaviors = std::make_shared<com::vennic::behavior::BehaviorManager>();
+        engine->tasks.clear();
+    }
 
     // Drops the start-of-play fade, so that nothing counts as transitioning.
     void withoutTransitions() {

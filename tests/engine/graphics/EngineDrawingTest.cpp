@@ -29,6 +29,7 @@ protected:
 };
 
 TEST_F(EngineDrawingTest, ASceneDrawingListenersShapesAndTextAppearInTheFrame) {
+    withoutStartScripts();
     // The start fade runs its course first.
     for (int i = 0; i < 8; ++i) frame(100);
     ASSERT_FALSE(engine->enter);

@@ -70,6 +70,7 @@ protected:
     void SetUp() override {
         buildDir = fs::current_path();
         EngineHarness::SetUp();
+        withoutStartScripts();
         folder = std::make_unique<InFolder>(fs::path(CLATTER_SOURCE_DIR) / "game");
         DefaultAssetLibrary::install();
         kit::Assets::unloadLibrary("default");
