@@ -72,6 +72,13 @@ TEST_F(LevelSound, TheShippedDrumLevelMovesItsHeartByLaneAndFourPixelsPerTenthOf
     auto heart = level->_heart;
     ASSERT_TRUE(heart);
     EXPECT_EQ(level->_postion, 1);
+    // The data's values reached the fields; scripts also read them by their display names.
+    EXPECT_EQ(rt::toText(Script::getValueForScene(kShipped, "Scene time limit")), "16");
+    EXPECT_EQ(rt::toText(Script::getValueForScene(kShipped, "Which game attribute 2")),
+              "Level1_limit");
+    EXPECT_EQ(rt::toText(Script::getValueForScene(kShipped, "postion 2")), "470");
+    EXPECT_EQ(level->_s3thisscene, Script::getSound(5));
+    EXPECT_TRUE(level->_Isthissceneloopingthesound);
     step();
     EXPECT_EQ(heart->getX(), 200);
     EXPECT_EQ(heart->getY(), 360);
@@ -281,7 +288,8 @@ TEST_F(LevelSound, ARecordingThatIsNoListIsTracedOnceAndTheLevelStillPlays) {
     for (const auto& line : traces.lines())
         told += line.message.find("loop list is no list") != std::string::npos;
     EXPECT_EQ(told, 1);
-    EXPECT_TRUE(engine->getGameAttribute("Level1").isNull()) << "the level ended and stored what it had";
+    EXPECT_TRUE(engine->getGameAttribute("Level1").isNull())
+        << "the level ended and stored what it had";
     EXPECT_EQ(engine->sceneToEnter, kCowBell);
 }
 

@@ -72,6 +72,7 @@ TEST_F(ClosingPlayback,
     auto p = playback();
     ASSERT_TRUE(p);
     EXPECT_EQ(p->_currentTime1, 50) << "rewound at step 200";
+    EXPECT_EQ(rt::toText(Script::getValueForScene("Complete sounds", "current Time_1")), "50");
 }
 
 TEST_F(ClosingPlayback, ALimitOfZeroReplaysPositionOneOfLevelOneEveryStepAndPlaysLevelTwoOnce) {
