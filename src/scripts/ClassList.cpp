@@ -19,10 +19,12 @@
 #include "event/EventMaster.h"
 #include "event/NativeListener.h"
 #include "event/VennicEvent.h"
+#include "graphics/BitmapAnimation.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/BitmapWrapper.h"
 #include "graphics/BlendModes.h"
 #include "graphics/G.h"
+#include "graphics/SheetAnimation.h"
 #include "graphics/fonts/BitmapFont.h"
 #include "graphics/fonts/DefaultFontGenerator.h"
 #include "graphics/fonts/FontSymbol.h"
@@ -81,38 +83,36 @@
 #include "kit/thread/Timer.h"
 #include "kit/tween/Easing.h"
 #include "kit/tween/Tween.h"
-#include "graphics/BitmapAnimation.h"
-#include "graphics/SheetAnimation.h"
 #include "models/Actor.h"
 #include "models/Atlas.h"
 #include "models/CollisionGroupDef.h"
 #include "models/Font.h"
 #include "models/GameModel.h"
 #include "models/GroupDef.h"
+#include "models/Joystick.h"
 #include "models/Region.h"
 #include "models/Resource.h"
-#include "models/Joystick.h"
 #include "models/Scene.h"
 #include "models/Sound.h"
 #include "models/SoundChannel.h"
 #include "models/Terrain.h"
 #include "models/actor/ActorType.h"
-#include "models/actor/Animation.h"
 #include "models/actor/AngleHolder.h"
+#include "models/actor/Animation.h"
+#include "models/actor/Collision.h"
+#include "models/actor/CollisionPoint.h"
 #include "models/actor/Group.h"
 #include "models/actor/Sprite.h"
 #include "models/background/ColorBackground.h"
 #include "models/background/GradientBackground.h"
 #include "models/background/ImageBackground.h"
 #include "models/background/ScrollingBackground.h"
-#include "models/actor/Collision.h"
-#include "models/actor/CollisionPoint.h"
 #include "models/collision/CollisionInfo.h"
 #include "models/collision/Grid.h"
-#include "models/collision/Masklist.h"
-#include "models/collision/Pixelmask.h"
 #include "models/collision/Hitbox.h"
 #include "models/collision/Mask.h"
+#include "models/collision/Masklist.h"
+#include "models/collision/Pixelmask.h"
 #include "models/scene/ActorInstance.h"
 #include "models/scene/AutotileFormat.h"
 #include "models/scene/Corners.h"
@@ -128,6 +128,8 @@
 #include "models/scene/layers/BackgroundLayer.h"
 #include "models/scene/layers/RegularLayer.h"
 #include "rt/Runtime.h"
+#include "scripts/Design_1_1_Soundincurrentlevel.h"
+#include "scripts/Design_3_3_Completesounds.h"
 #include "scripts/EmptyScripts.h"
 #include "scripts/MyAssets.h"
 #include "scripts/SceneEvents.h"
@@ -136,48 +138,51 @@
 
 namespace scripts {
 
+namespace {
+// The game's level recording and closing playback behaviours.
+void registerDesignBehaviours() {
+    rt::registerClasses<Design_1_1_Soundincurrentlevel, Design_3_3_Completesounds>();
+}
+}  // namespace
+
 void registerAllClasses() {
     using namespace com::vennic;
     rt::registerClasses<Universal, DocumentClass, Engine, Input, JoystickButton, Key, utils::Utils,
                         utils::Mathematics, behavior::BehaviorManager, behavior::Script,
                         behavior::TimedTask, event::EventMaster, graphics::G,
-                        graphics::transitions::Transition,
-                        graphics::transitions::FadeInTransition, MyAssets>();
-    rt::registerClasses<graphics::transitions::FadeOutTransition,
-                        graphics::transitions::CrossfadeTransition,
-                        graphics::transitions::SlideTransition,
-                        graphics::transitions::RectangleTransition,
-                        graphics::transitions::CircleTransition,
-                        graphics::transitions::BubblesTransition,
-                        graphics::transitions::BlindsTransition,
-                        graphics::transitions::PixelizeTransition>();
+                        graphics::transitions::Transition, graphics::transitions::FadeInTransition,
+                        MyAssets>();
+    rt::registerClasses<
+        graphics::transitions::FadeOutTransition, graphics::transitions::CrossfadeTransition,
+        graphics::transitions::SlideTransition, graphics::transitions::RectangleTransition,
+        graphics::transitions::CircleTransition, graphics::transitions::BubblesTransition,
+        graphics::transitions::BlindsTransition, graphics::transitions::PixelizeTransition>();
     rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
-                        graphics::shaders::PostProcess, graphics::SheetAnimation, graphics::BitmapAnimation>();
+                        graphics::shaders::PostProcess, graphics::SheetAnimation,
+                        graphics::BitmapAnimation>();
     rt::registerClasses<graphics::BlendModes, graphics::BitmapWrapper, graphics::BitmapFont,
                         graphics::fonts::DefaultFontGenerator, graphics::fonts::Label,
                         graphics::fonts::TextAlign>();
-    rt::registerClasses<models::Actor, models::Region, models::Terrain,
-                        models::SoundChannel, models::actor::AngleHolder>();
+    rt::registerClasses<models::Actor, models::Region, models::Terrain, models::SoundChannel,
+                        models::actor::AngleHolder>();
     rt::registerClasses<Data, DefaultAssetLibrary, behavior::Attribute, behavior::Behavior,
                         behavior::BehaviorInstance>();
     rt::registerClasses<behavior::SceneScript, behavior::ActorScript, event::VennicEvent,
                         event::NativeListener>();
-    rt::registerClasses<models::Atlas, models::CollisionGroupDef, models::Font, models::GameModel,
-                        models::GroupDef, models::Joystick, models::Resource, models::Scene, models::Sound,
-                        models::actor::ActorType, models::actor::Animation, models::actor::Group,
-                        models::actor::Sprite, models::background::ColorBackground,
-                        models::background::GradientBackground,
-                        models::background::ImageBackground,
-                        models::background::ScrollingBackground, models::collision::Grid, models::collision::Masklist, models::collision::Pixelmask,
-                        models::collision::CollisionInfo, models::actor::Collision, models::actor::CollisionPoint,
-                        models::collision::Hitbox, models::collision::Mask,
-                        models::scene::ActorInstance, models::scene::AutotileFormat,
-                        models::scene::Corners, models::scene::DeferredActor, models::scene::Layer,
-                        models::scene::RegionDef, models::scene::ScrollingBitmap,
-                        models::scene::TerrainDef, models::scene::Tile,
-                        models::scene::TileLayer, models::scene::Tileset,
-                        models::scene::Wireframe, models::scene::layers::BackgroundLayer,
-                        models::scene::layers::RegularLayer>();
+    rt::registerClasses<
+        models::Atlas, models::CollisionGroupDef, models::Font, models::GameModel, models::GroupDef,
+        models::Joystick, models::Resource, models::Scene, models::Sound, models::actor::ActorType,
+        models::actor::Animation, models::actor::Group, models::actor::Sprite,
+        models::background::ColorBackground, models::background::GradientBackground,
+        models::background::ImageBackground, models::background::ScrollingBackground,
+        models::collision::Grid, models::collision::Masklist, models::collision::Pixelmask,
+        models::collision::CollisionInfo, models::actor::Collision, models::actor::CollisionPoint,
+        models::collision::Hitbox, models::collision::Mask, models::scene::ActorInstance,
+        models::scene::AutotileFormat, models::scene::Corners, models::scene::DeferredActor,
+        models::scene::Layer, models::scene::RegionDef, models::scene::ScrollingBitmap,
+        models::scene::TerrainDef, models::scene::Tile, models::scene::TileLayer,
+        models::scene::Tileset, models::scene::Wireframe, models::scene::layers::BackgroundLayer,
+        models::scene::layers::RegularLayer>();
     rt::registerClasses<rt::List, rt::Function>();
     rt::registerClasses<kit::LoaderInfo, kit::AssetLibrary, kit::ByteArray, kit::Font,
                         kit::ManifestLibrary, kit::Bitmap, kit::BitmapData, kit::BitmapFilter,
@@ -193,6 +198,7 @@ void registerAllClasses() {
     // The game's scripts, which its data attaches by class name.
     registerSceneSheets();
     registerEmptyScripts();
+    registerDesignBehaviours();
     // The game's configuration reaches the engine before anything starts.
     MyAssets::configure();
 }
