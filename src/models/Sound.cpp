@@ -3,6 +3,7 @@
 #include "behavior/Script.h"
 #include "engine/Engine.h"
 #include "kit/assets/Assets.h"
+#include "kit/sound/SoundTransform.h"
 #include "models/SoundChannel.h"
 #include "utils/Utils.h"
 
@@ -47,7 +48,9 @@ kit::SoundChannelRef Sound::start(std::optional<double> position, int32_t loops)
         rt::trace("Sound", 0, "Trying to play uninitialized sound: " + name + " - " + std::to_string(ID));
         return nullptr;
     }
-    return src->play(position.value_or(0.0), loops, nullptr);
+    // The voice starts at the level the sound was started at, rather than at full level until the
+    // channel's level reaches it a buffer later.
+    return src->play(position.value_or(0.0), loops, std::make_shared<kit::SoundTransform>(volume, 0.0));
 }
 
 void Sound::stopInstances() {
