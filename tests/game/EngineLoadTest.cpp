@@ -25,15 +25,6 @@ using com::vennic::models::GameModel;
 
 namespace {
 
-// The game's own script classes: the scene and actor sheets and the three design behaviours.
-// They are the game's code, not the engine's; each must either be registered or still be on this
-// list, and none may be both, so the list shrinks as the scripts arrive.
-bool isGameScriptClass(const std::string& cls)
-{
-    return cls.rfind("scripts.SceneEvents_", 0) == 0 || cls.rfind("scripts.ActorEvents_", 0) == 0 ||
-           cls.rfind("scripts.Design_", 0) == 0;
-}
-
 // Runs a test from the game's folder with a fresh catalogue, data loader and game model, and the
 // engine's asset scale set as the start-up would for `folder`.
 class GameData : public ::testing::Test {
@@ -150,19 +141,14 @@ TEST_F(GameData, EverySceneLoadsWithItsActorsTypedAndItsTileFile)
     expectNoTraces(traces);
 }
 
-TEST_F(GameData, EveryBehaviourNamesAClassTheProgramKnowsOrOneOfTheGameScripts)
+TEST_F(GameData, EveryBehaviourNamesAClassTheProgramKnows)
 {
     rt::TraceCapture traces;
     auto data = loadAt("1x", 1);
     ASSERT_FALSE(data->behaviors.empty());
-    for (const auto& [id, behaviour] : data->behaviors) {
-        const std::string& cls = behaviour->classname;
-        bool registered = rt::resolveClass(cls) != nullptr;
-        if (isGameScriptClass(cls))
-            EXPECT_FALSE(registered) << cls << " is registered now: take it off the list of game scripts";
-        else
-            EXPECT_TRUE(registered) << "behaviour " << id << " names " << cls << ", which nothing registers";
-    }
+    for (const auto& [id, behaviour] : data->behaviors)
+        EXPECT_NE(rt::resolveClass(behaviour->classname), nullptr)
+            << "behaviour " << id << " names " << behaviour->classname << ", which nothing registers";
     for (const auto& sound : data->getResourcesOfType<com::vennic::models::Sound>())
         EXPECT_TRUE(kit::Assets::exists(sound->filePath())) << "sound " << sound->ID;
     expectNoTraces(traces);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "GameFiles.h"
+#include "rt/Runtime.h"
+#include "scripts/ClassList.h"
 
 using namespace gamefiles;
 
@@ -108,6 +110,14 @@ TEST(Behaviours, NameOnlyRegisteredClassesAndGiveEverySheetItsDefinition)
         }
     }
     EXPECT_EQ(defined, classes);
+}
+
+TEST(Behaviours, EveryScriptClassTheDataMayNameIsRegistered)
+{
+    scripts::registerAllClasses();
+    std::set<std::string> classes = registeredClasses();
+    classes.insert("scripts.MyScripts");  // nothing creates it, but it is known by name
+    for (const auto& cls : classes) EXPECT_NE(rt::resolveClass(cls), nullptr) << cls;
 }
 
 TEST(Behaviours, LevelBehaviourDeclaresTheFieldsItsScriptReads)

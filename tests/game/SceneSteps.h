@@ -41,7 +41,7 @@ protected:
         for (int i = 0; i < 200 && engine->leave; ++i) idle();
         ASSERT_FALSE(engine->leave);
         finishFadeIn();
-        for (const auto& c : engine->channels) c->stopSound();
+        withoutStartScripts();  // the title's tune and its master volume of 0.5 stay behind
         engine->switchScene(sceneID);
         for (int i = 0;
              i < 200 && (engine->leave || !engine->scene || engine->scene->ID != sceneID); ++i)
