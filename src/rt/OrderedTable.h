@@ -41,7 +41,7 @@ public:
     V& operator[](const K& k) {
         auto it = index_.find(k);
         if (it != index_.end()) return entries_[it->second].second;
-        index_.emplace(k, entries_.size());
+        addIndex(k, entries_.size());
         entries_.emplace_back(k, V{});
         return entries_.back().second;
     }
@@ -52,14 +52,14 @@ public:
             entries_[it->second].second = std::move(v);
             return;
         }
-        index_.emplace(k, entries_.size());
+        addIndex(k, entries_.size());
         entries_.emplace_back(k, std::move(v));
     }
     bool remove(const K& k) {
         auto it = index_.find(k);
         if (it == index_.end()) return false;
         size_t i = it->second;
-        index_.erase(it);
+        spare_.nodes.push_back(index_.extract(it));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
         for (auto& [key, pos] : index_)
             if (pos > i) --pos;
@@ -68,6 +68,7 @@ public:
     void clear() {
         entries_.clear();
         index_.clear();
+        spare_.nodes.clear();
     }
 
     std::vector<K> keys() const {
@@ -90,8 +91,33 @@ public:
     auto end() const { return entries_.end(); }
 
 private:
+    using Index = std::unordered_map<K, size_t, Hash, Eq>;
+
+    void addIndex(const K& k, size_t pos) {
+        if (spare_.nodes.empty()) {
+            index_.emplace(k, pos);
+            return;
+        }
+        typename Index::node_type node = std::move(spare_.nodes.back());
+        spare_.nodes.pop_back();
+        node.key() = k;
+        node.mapped() = pos;
+        index_.insert(std::move(node));
+    }
+
+    // Index nodes of removed keys; a copy of the table starts without any.
+    struct SpareNodes {
+        std::vector<typename Index::node_type> nodes;
+        SpareNodes() = default;
+        SpareNodes(const SpareNodes&) {}
+        SpareNodes(SpareNodes&&) noexcept = default;
+        SpareNodes& operator=(const SpareNodes&) { return *this; }
+        SpareNodes& operator=(SpareNodes&&) noexcept = default;
+    };
+
     std::vector<Entry> entries_;
-    std::unordered_map<K, size_t, Hash, Eq> index_;
+    Index index_;
+    SpareNodes spare_;
 };
 
 }  // namespace rt

@@ -8,7 +8,9 @@
 #include "graphics/transitions/Transition.h"
 
 namespace kit {
+class Bitmap;
 class Graphics;
+class Matrix;
 class Rectangle;
 }  // namespace kit
 
@@ -33,6 +35,14 @@ public:
     void start() override;
     void draw(const rt::Value& target) override;
     void cleanup() override;
+
+private:
+    // The scene drawn one pixel per block (each the block's middle pixel), so that a device
+    // holding the scene in its own texture reads back c x r pixels, not the whole screen.
+    std::shared_ptr<kit::BitmapData> samples;
+    std::shared_ptr<kit::Bitmap> sceneView;  // shows srcImg
+    std::shared_ptr<kit::Matrix> toSamples;
+    void sampleBlocks(double left, double top, double size);
 };
 
 }  // namespace com::vennic::graphics::transitions

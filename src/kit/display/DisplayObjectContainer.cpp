@@ -1,6 +1,7 @@
 #include "kit/display/DisplayObjectContainer.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "kit/display/Stage.h"
@@ -31,13 +32,42 @@ void sendIfHeard(const DisplayObjectRef& obj, const std::string& type, bool bubb
 }
 }  // namespace
 
+namespace {
+// The children lists a stage broadcast walks, one per level of nesting in progress. The lists
+// keep their storage, so adding and removing objects does not allocate once the deepest tree
+// was walked.
+struct KidLists {
+    std::vector<std::unique_ptr<std::vector<DisplayObjectRef>>> levels;
+    size_t depth = 0;
+};
+KidLists& kidLists() {
+    thread_local KidLists lists;
+    return lists;
+}
+}  // namespace
+
 void broadcastStageEvent(const DisplayObjectRef& obj, bool on) {
     sendIfHeard(obj, on ? Event::ADDED_TO_STAGE : Event::REMOVED_FROM_STAGE, false);
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(obj.get())) {
-        // A copy: listeners may change the children.
-        auto kids = c->children();
-        for (auto& k : kids) broadcastStageEvent(k, on);
-    }
+    auto* c = dynamic_cast<DisplayObjectContainer*>(obj.get());
+    if (!c || c->numChildren() == 0) return;
+    // A copy: listeners may change the children. Listeners may also start broadcasts of their
+    // own, which take the levels after this one.
+    KidLists& lists = kidLists();
+    const size_t level = lists.depth;
+    if (level == lists.levels.size())
+        lists.levels.push_back(std::make_unique<std::vector<DisplayObjectRef>>());
+    std::vector<DisplayObjectRef>& kids = *lists.levels[level];
+    kids.assign(c->children().begin(), c->children().end());
+    ++lists.depth;
+    struct Leave {
+        KidLists& lists;
+        std::vector<DisplayObjectRef>& kids;
+        ~Leave() {
+            kids.clear();
+            --lists.depth;
+        }
+    } leave{lists, kids};
+    for (const auto& k : kids) broadcastStageEvent(k, on);
 }
 
 DisplayObjectRef DisplayObjectContainer::addChild(const DisplayObjectRef& child) {
@@ -160,8 +190,10 @@ void DisplayObjectContainer::fullBounds(Bounds& out) const {
 }
 
 namespace {
-int32_t numChildrenOf(DisplayObjectContainer& c) { return c.numChildren(); }
+int32_t numChildrenOf(DisplayObjectContainer& c) {
+    return c.numChildren();
 }
+}  // namespace
 
 RT_DEFINE_CLASS(DisplayObjectContainer, "kit.DisplayObjectContainer", DisplayObject) {
     c.field("mouseChildren", &DisplayObjectContainer::mouseChildren);

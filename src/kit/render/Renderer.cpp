@@ -162,7 +162,8 @@ void Renderer::Impl::walk(DisplayObject& obj, const Ctx& parent, bool isRoot,
         if (auto* cm = dynamic_cast<ColorMatrixFilter*>(f.get())) {
             ColorMatrix m;
             for (int i = 0; i < 20; ++i)
-                m.m[i] = static_cast<float>((i % 5 == 4) ? cm->matrix[size_t(i)] / 255.0 : cm->matrix[size_t(i)]);
+                m.m[i] = static_cast<float>((i % 5 == 4) ? cm->matrix[size_t(i)] / 255.0
+                                                         : cm->matrix[size_t(i)]);
             ctx.colorMatrix = static_cast<int32_t>(matrices.size());
             matrices.push_back(m);
         }
@@ -173,8 +174,10 @@ void Renderer::Impl::walk(DisplayObject& obj, const Ctx& parent, bool isRoot,
         local.add(0, 0);
         local.add(sr->w, sr->h);
         b.add(local, ctx.m);
-        int32_t x0 = static_cast<int32_t>(std::lround(b.minX)), y0 = static_cast<int32_t>(std::lround(b.minY));
-        int32_t x1 = static_cast<int32_t>(std::lround(b.maxX)), y1 = static_cast<int32_t>(std::lround(b.maxY));
+        int32_t x0 = static_cast<int32_t>(std::lround(b.minX)),
+                y0 = static_cast<int32_t>(std::lround(b.minY));
+        int32_t x1 = static_cast<int32_t>(std::lround(b.maxX)),
+                y1 = static_cast<int32_t>(std::lround(b.maxY));
         if (ctx.scissor.on) {
             x0 = std::max(x0, ctx.scissor.x);
             y0 = std::max(y0, ctx.scissor.y);
@@ -218,7 +221,6 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
     if (hasVector) {
         ShapeCache& sc = shapes[&g];
         if (sc.version != g.version() || sc.pieces.empty()) {
-            sc.pieces.clear();
             tessellate(g, sc.pieces);
             sc.version = g.version();
         }
@@ -229,7 +231,8 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
             if (p.vertices.empty()) continue;
             // Pieces are small; split only at the piece level.
             reserve(p.vertices.size());
-            DrawBatch& b = batchFor(p.texture.get(), p.smooth || ctx.forceSmooth, p.repeat, ctx.blend, ctx);
+            DrawBatch& b =
+                batchFor(p.texture.get(), p.smooth || ctx.forceSmooth, p.repeat, ctx.blend, ctx);
             uint16_t base = static_cast<uint16_t>(vertices.size());
             for (const LocalVertex& lv : p.vertices) {
                 Vertex v;
@@ -259,9 +262,12 @@ void Renderer::Impl::drawTiles(const GraphicsCommand& c, const Ctx& ctx) {
     const bool hasRgb = flags & Tilesheet::TILE_RGB;
     const bool hasAlpha = flags & Tilesheet::TILE_ALPHA;
     Blend blend = ctx.blend;
-    if (flags & Tilesheet::TILE_BLEND_ADD) blend = Blend::Add;
-    else if (flags & Tilesheet::TILE_BLEND_MULTIPLY) blend = Blend::Multiply;
-    else if (flags & Tilesheet::TILE_BLEND_SCREEN) blend = Blend::Screen;
+    if (flags & Tilesheet::TILE_BLEND_ADD)
+        blend = Blend::Add;
+    else if (flags & Tilesheet::TILE_BLEND_MULTIPLY)
+        blend = Blend::Multiply;
+    else if (flags & Tilesheet::TILE_BLEND_SCREEN)
+        blend = Blend::Screen;
     const float iw = 1.0f / float(tex->width()), ih = 1.0f / float(tex->height());
     const Affine& M = ctx.m;
     const Tint& t = ctx.tint;
@@ -298,7 +304,8 @@ void Renderer::Impl::drawTiles(const GraphicsCommand& c, const Ctx& ctx) {
         const double a = M.a * cs + M.c * sn, b = M.b * cs + M.d * sn;
         const double cc = M.a * -sn + M.c * cs, dd = M.b * -sn + M.d * cs;
         const double tx = M.a * x + M.c * y + M.tx, ty = M.b * x + M.d * y + M.ty;
-        const double x0 = -tile->cx, y0 = -tile->cy, x1 = tile->w - tile->cx, y1 = tile->h - tile->cy;
+        const double x0 = -tile->cx, y0 = -tile->cy, x1 = tile->w - tile->cx,
+                     y1 = tile->h - tile->cy;
         const float u0 = float(tile->x) * iw, v0 = float(tile->y) * ih;
         const float u1 = float(tile->x + tile->w) * iw, v1 = float(tile->y + tile->h) * ih;
         Vertex v;
@@ -315,8 +322,8 @@ void Renderer::Impl::drawTiles(const GraphicsCommand& c, const Ctx& ctx) {
         put(x1, y0, u1, v0);
         put(x1, y1, u1, v1);
         put(x0, y1, u0, v1);
-        const uint16_t q[6] = {base, uint16_t(base + 1), uint16_t(base + 2), base,
-                               uint16_t(base + 2), uint16_t(base + 3)};
+        const uint16_t q[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                               base, uint16_t(base + 2), uint16_t(base + 3)};
         indices.insert(indices.end(), q, q + 6);
         batch->indexCount += 6;
     }
@@ -343,8 +350,8 @@ void Renderer::Impl::drawBitmap(Bitmap& bm, const Ctx& ctx) {
     put(w, 0, 1, 0);
     put(w, h, 1, 1);
     put(0, h, 0, 1);
-    const uint16_t q[6] = {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
-                           uint16_t(base + 3)};
+    const uint16_t q[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                           base, uint16_t(base + 2), uint16_t(base + 3)};
     indices.insert(indices.end(), q, q + 6);
     b.indexCount += 6;
 }
@@ -362,9 +369,13 @@ void Renderer::Impl::drawView(OpenGLView& v, const Ctx& ctx) {
 }
 
 Renderer::Renderer() : impl_(new Impl) {}
-Renderer::~Renderer() { delete impl_; }
+Renderer::~Renderer() {
+    delete impl_;
+}
 
-FrameData Renderer::frame() const { return impl_->frame(); }
+FrameData Renderer::frame() const {
+    return impl_->frame();
+}
 
 void Renderer::build(DisplayObject& root, const Affine& m, int32_t width, int32_t height) {
     Impl& I = *impl_;
@@ -414,12 +425,14 @@ void Renderer::renderToSurface(DisplayObject& obj, const Affine& m, const ColorT
     ctx.blend = blend;
     ctx.forceSmooth = smoothing;
     if (ct) {
-        ctx.tint = {float(ct->redMultiplier), float(ct->greenMultiplier), float(ct->blueMultiplier),
-                    float(ct->alphaMultiplier), float(ct->redOffset), float(ct->greenOffset),
-                    float(ct->blueOffset), float(ct->alphaOffset)};
+        ctx.tint = {float(ct->redMultiplier),  float(ct->greenMultiplier),
+                    float(ct->blueMultiplier), float(ct->alphaMultiplier),
+                    float(ct->redOffset),      float(ct->greenOffset),
+                    float(ct->blueOffset),     float(ct->alphaOffset)};
     }
     if (clip) {
-        int32_t x0 = std::max(0, int32_t(std::floor(clip->x))), y0 = std::max(0, int32_t(std::floor(clip->y)));
+        int32_t x0 = std::max(0, int32_t(std::floor(clip->x))),
+                y0 = std::max(0, int32_t(std::floor(clip->y)));
         int32_t x1 = std::min(target.width(), int32_t(std::ceil(clip->x + clip->w)));
         int32_t y1 = std::min(target.height(), int32_t(std::ceil(clip->y + clip->h)));
         if (x1 <= x0 || y1 <= y0) {
@@ -438,8 +451,9 @@ void Renderer::renderToSurface(DisplayObject& obj, const Affine& m, const ColorT
     I.device = nullptr;
     I.toSurface = false;
     const uint64_t now = I.surfaceDraws;
-    std::erase_if(I.shapes,
-                  [now](const auto& e) { return e.second.lastSurfaceDraw + kSurfaceCacheDraws < now; });
+    std::erase_if(I.shapes, [now](const auto& e) {
+        return e.second.lastSurfaceDraw + kSurfaceCacheDraws < now;
+    });
 }
 
 }  // namespace kit

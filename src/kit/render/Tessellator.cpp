@@ -25,7 +25,24 @@ struct LineState {
     float r = 0, g = 0, b = 0, a = 1;
 };
 
-float channel(uint32_t rgb, int shift) { return float((rgb >> shift) & 0xFF) / 255.0f; }
+// Working storage of one thread's tessellations, kept between calls so that shapes redrawn every
+// frame are tessellated without allocating.
+struct Scratch {
+    std::vector<float> path;  // current sub-path, x y pairs
+    std::vector<float> poly;  // a sub-path as filled
+    std::vector<float> xy;    // outline of a shape command
+    std::vector<uint32_t> tri;
+    std::vector<uint32_t> idx;  // corners left to clip
+};
+
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+float channel(uint32_t rgb, int shift) {
+    return float((rgb >> shift) & 0xFF) / 255.0f;
+}
 
 // A 256 x 1 ramp of the gradient's colours.
 BitmapDataRef gradientRamp(const GradientSpec& gs) {
@@ -42,7 +59,8 @@ BitmapDataRef gradientRamp(const GradientSpec& gs) {
             while (k + 1 < n && gs.ratios[k + 1] < t) ++k;
             size_t k2 = std::min(k + 1, n - 1);
             double r0 = gs.ratios[k], r1 = gs.ratios[k2];
-            double f = (t <= r0 || r1 <= r0) ? (t <= r0 ? 0 : 1) : std::min(1.0, (t - r0) / (r1 - r0));
+            double f =
+                (t <= r0 || r1 <= r0) ? (t <= r0 ? 0 : 1) : std::min(1.0, (t - r0) / (r1 - r0));
             auto mix = [&](int shift) {
                 double c0 = (gs.colors[k] >> shift) & 0xFF, c1 = (gs.colors[k2] >> shift) & 0xFF;
                 return uint32_t(c0 + (c1 - c0) * f + 0.5);
@@ -61,6 +79,9 @@ class Builder {
 public:
     explicit Builder(std::vector<ShapePiece>& out) : out_(out) {}
 
+    // Drops the pieces of the previous tessellation that this one did not reuse.
+    void finish() { out_.resize(used_); }
+
     void setFill(const FillState& f) { fill_ = f; }
     void setLine(const LineState& l) { line_ = l; }
     const LineState& line() const { return line_; }
@@ -71,8 +92,10 @@ public:
         if (!filling() || xy.size() < 6) return;
         ShapePiece& p = pieceFor(fill_);
         uint32_t base = static_cast<uint32_t>(p.vertices.size());
-        for (size_t i = 0; i + 1 < xy.size(); i += 2) p.vertices.push_back(fillVertex(xy[i], xy[i + 1]));
-        std::vector<uint32_t> tri;
+        for (size_t i = 0; i + 1 < xy.size(); i += 2)
+            p.vertices.push_back(fillVertex(xy[i], xy[i + 1]));
+        std::vector<uint32_t>& tri = scratch().tri;
+        tri.clear();
         triangulatePolygon(xy, tri);
         for (uint32_t t : tri) p.indices.push_back(base + t);
     }
@@ -90,7 +113,10 @@ private:
     LocalVertex fillVertex(float x, float y) {
         LocalVertex v{x, y, 0, 0, 1, 1, 1, 1};
         if (fill_.kind == FillState::Solid) {
-            v.r = fill_.r; v.g = fill_.g; v.b = fill_.b; v.a = fill_.a;
+            v.r = fill_.r;
+            v.g = fill_.g;
+            v.b = fill_.b;
+            v.a = fill_.a;
         } else if (fill_.kind == FillState::Bitmap) {
             double fx = fill_.inverse.mapX(x, y), fy = fill_.inverse.mapY(x, y);
             v.u = float(fx / std::max(1, fill_.texture->width()));
@@ -104,15 +130,23 @@ private:
         return v;
     }
 
+    // The piece the next triangles go to: the last one while the fill samples the same, else
+    // the next, whose storage is reused when an earlier tessellation made it.
     ShapePiece& pieceFor(const FillState& f) {
         BitmapData* tex = f.texture.get();
-        if (!out_.empty()) {
-            ShapePiece& last = out_.back();
+        if (used_ > 0) {
+            ShapePiece& last = out_[used_ - 1];
             if (last.texture.get() == tex && last.smooth == f.smooth && last.repeat == f.repeat)
                 return last;
         }
-        out_.push_back(ShapePiece{f.texture, f.smooth, f.repeat, {}, {}});
-        return out_.back();
+        if (used_ == out_.size()) out_.emplace_back();
+        ShapePiece& p = out_[used_++];
+        p.texture = f.texture;
+        p.smooth = f.smooth;
+        p.repeat = f.repeat;
+        p.vertices.clear();
+        p.indices.clear();
+        return p;
     }
 
     void segment(float x0, float y0, float x1, float y1) {
@@ -139,6 +173,7 @@ private:
     }
 
     std::vector<ShapePiece>& out_;
+    size_t used_ = 0;
     FillState fill_;
     LineState line_;
 };
@@ -159,7 +194,8 @@ void ellipsePoints(double cx, double cy, double rx, double ry, std::vector<float
 
 void roundRectPoints(double x, double y, double w, double h, double ew, double eh,
                      std::vector<float>& xy) {
-    double rx = std::min(std::abs(ew) / 2, std::abs(w) / 2), ry = std::min(std::abs(eh) / 2, std::abs(h) / 2);
+    double rx = std::min(std::abs(ew) / 2, std::abs(w) / 2),
+           ry = std::min(std::abs(eh) / 2, std::abs(h) / 2);
     if (rx <= 0 || ry <= 0) {
         for (double v : {x, y, x + w, y, x + w, y + h, x, y + h}) xy.push_back(float(v));
         return;
@@ -190,14 +226,28 @@ double signedArea(const std::vector<float>& xy) {
 void triangulatePolygon(const std::vector<float>& xy, std::vector<uint32_t>& out) {
     size_t n = xy.size() / 2;
     if (n < 3) return;
-    std::vector<uint32_t> idx(n);
-    for (size_t i = 0; i < n; ++i) idx[i] = static_cast<uint32_t>(i);
     double orient = signedArea(xy) >= 0 ? 1 : -1;
     auto X = [&](uint32_t i) { return double(xy[2 * i]); };
     auto Y = [&](uint32_t i) { return double(xy[2 * i + 1]); };
     auto cross = [&](uint32_t a, uint32_t b, uint32_t c) {
         return ((X(b) - X(a)) * (Y(c) - Y(a)) - (Y(b) - Y(a)) * (X(c) - X(a))) * orient;
     };
+    // Rectangles, circles and ellipses are convex. When every corner turns the outline's way and
+    // every triangle of the fan around the last point does too, clipping (below) would cut
+    // exactly that fan, ear by ear from the first point: the same triangles are made directly.
+    const uint32_t last = static_cast<uint32_t>(n - 1);
+    bool convex = true;
+    for (uint32_t i = 0; i < n && convex; ++i)
+        convex = cross(i == 0 ? last : i - 1, i, i == last ? 0 : i + 1) > 0;
+    for (uint32_t k = 0; k + 3 < n && convex; ++k) convex = cross(last, k, k + 1) > 0;
+    if (convex) {
+        for (uint32_t k = 0; k + 3 < n; ++k) out.insert(out.end(), {last, k, k + 1});
+        out.insert(out.end(), {last - 2, last - 1, last});
+        return;
+    }
+    std::vector<uint32_t>& idx = scratch().idx;
+    idx.resize(n);
+    for (size_t i = 0; i < n; ++i) idx[i] = static_cast<uint32_t>(i);
     auto inside = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t p) {
         return cross(a, b, p) > 0 && cross(b, c, p) > 0 && cross(c, a, p) > 0;
     };
@@ -232,27 +282,30 @@ void triangulatePolygon(const std::vector<float>& xy, std::vector<uint32_t>& out
         out.insert(out.end(), {idx[0], idx[1], idx[2]});
     } else if (idx.size() > 3) {
         // Not simple: a fan over what is left.
-        for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+        for (size_t i = 1; i + 1 < idx.size(); ++i)
+            out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
     }
 }
 
 void tessellate(const Graphics& g, std::vector<ShapePiece>& out) {
     Builder b(out);
-    std::vector<float> path;  // current sub-path, x y pairs
+    Scratch& sc = scratch();
+    std::vector<float>& path = sc.path;
+    path.clear();
     bool pathStarted = false;
     // Ends the current sub-path; the pen stays where it was, so drawing goes on from there.
     auto breakPath = [&]() {
         if (path.size() < 2) return;
         float px = path[path.size() - 2], py = path[path.size() - 1];
-        path.clear();
-        path = {px, py};
+        path.assign({px, py});
         pathStarted = true;
     };
     auto flushPath = [&](bool fillIt) {
         if (path.size() >= 4) {
             bool closed = path.size() >= 6 && path[0] == path[path.size() - 2] &&
                           path[1] == path[path.size() - 1];
-            std::vector<float> poly = path;
+            std::vector<float>& poly = sc.poly;
+            poly.assign(path.begin(), path.end());
             if (closed) poly.resize(poly.size() - 2);
             if (fillIt) b.fillPolygon(poly);
             b.strokePolyline(closed ? poly : path, closed);
@@ -314,12 +367,12 @@ void tessellate(const Graphics& g, std::vector<ShapePiece>& out) {
             }
             case GraphicsOp::MoveTo:
                 flushPath(b.filling());
-                path = {float(c.n[0]), float(c.n[1])};
+                path.assign({float(c.n[0]), float(c.n[1])});
                 pathStarted = true;
                 break;
             case GraphicsOp::LineTo:
                 if (!pathStarted) {
-                    path = {0, 0};
+                    path.assign({0, 0});
                     pathStarted = true;
                 }
                 path.push_back(float(c.n[0]));
@@ -327,7 +380,7 @@ void tessellate(const Graphics& g, std::vector<ShapePiece>& out) {
                 break;
             case GraphicsOp::CurveTo: {
                 if (!pathStarted) {
-                    path = {0, 0};
+                    path.assign({0, 0});
                     pathStarted = true;
                 }
                 float x0 = path[path.size() - 2], y0 = path[path.size() - 1];
@@ -340,25 +393,27 @@ void tessellate(const Graphics& g, std::vector<ShapePiece>& out) {
             }
             case GraphicsOp::DrawRect: {
                 float x = float(c.n[0]), y = float(c.n[1]), w = float(c.n[2]), h = float(c.n[3]);
-                shape({x, y, x + w, y, x + w, y + h, x, y + h});
+                sc.xy.assign({x, y, x + w, y, x + w, y + h, x, y + h});
+                shape(sc.xy);
                 break;
             }
             case GraphicsOp::DrawRoundRect: {
-                std::vector<float> xy;
-                roundRectPoints(c.n[0], c.n[1], c.n[2], c.n[3], c.n[4], c.n[5], xy);
-                shape(xy);
+                sc.xy.clear();
+                roundRectPoints(c.n[0], c.n[1], c.n[2], c.n[3], c.n[4], c.n[5], sc.xy);
+                shape(sc.xy);
                 break;
             }
             case GraphicsOp::DrawCircle: {
-                std::vector<float> xy;
-                ellipsePoints(c.n[0], c.n[1], c.n[2], c.n[2], xy);
-                shape(xy);
+                sc.xy.clear();
+                ellipsePoints(c.n[0], c.n[1], c.n[2], c.n[2], sc.xy);
+                shape(sc.xy);
                 break;
             }
             case GraphicsOp::DrawEllipse: {
-                std::vector<float> xy;
-                ellipsePoints(c.n[0] + c.n[2] / 2, c.n[1] + c.n[3] / 2, c.n[2] / 2, c.n[3] / 2, xy);
-                shape(xy);
+                sc.xy.clear();
+                ellipsePoints(c.n[0] + c.n[2] / 2, c.n[1] + c.n[3] / 2, c.n[2] / 2, c.n[3] / 2,
+                              sc.xy);
+                shape(sc.xy);
                 break;
             }
             case GraphicsOp::DrawTiles:
@@ -366,6 +421,7 @@ void tessellate(const Graphics& g, std::vector<ShapePiece>& out) {
         }
     }
     flushPath(b.filling());
+    b.finish();
 }
 
 }  // namespace kit

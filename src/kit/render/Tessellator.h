@@ -24,7 +24,8 @@ struct ShapePiece {
     std::vector<uint32_t> indices;
 };
 
-// Appends the pieces of the graphics' vector commands (tile batches are not included).
+// Makes `out` the pieces of the graphics' vector commands (tile batches are not included),
+// reusing the storage of the pieces it held.
 void tessellate(const Graphics& g, std::vector<ShapePiece>& out);
 
 // Triangulates a simple polygon (either winding) by ear clipping; falls back to a fan when the

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "behavior/Script.h"
 #include "engine/Engine.h"
@@ -158,8 +159,14 @@ TEST_F(TransitionValues, RectangleHoleGrowsFromNothingToTheScreen) {
 TEST_F(TransitionValues, PixelizeGridAtFifteen) {
     auto t = std::make_shared<PixelizeTransition>(1.0, 15, 1);
     t->start();
-    // The first block samples the pixel at (2, 7).
+    // The first block samples the pixel at (2, 7), the last one at (1277, 712); their
+    // neighbours differ.
     t->srcImg->setPixel32(2, 7, static_cast<int32_t>(0xFF123456u));
+    t->srcImg->setPixel32(1277, 712, static_cast<int32_t>(0xFFABCDEFu));
+    const std::pair<int32_t, int32_t> around[] = {
+        {1276, 712}, {1278, 712}, {1277, 711}, {1277, 713}};
+    for (const auto& p : around)
+        t->srcImg->setPixel32(p.first, p.second, static_cast<int32_t>(0xFF00FF00u));
     t->draw({});
     EXPECT_EQ(t->c, 86);
     EXPECT_EQ(t->r, 48);
@@ -173,6 +180,11 @@ TEST_F(TransitionValues, PixelizeGridAtFifteen) {
     EXPECT_EQ(cmds[0].alpha, 1);
     EXPECT_EQ(rects(*t->graphics)[0], (std::array<double, 4>{-5, 0, 15, 15}));
     EXPECT_EQ(rects(*t->graphics).size(), 86u * 48u);
+    ASSERT_EQ(cmds.size(), 3u * 86u * 48u);
+    const auto& last = cmds[cmds.size() - 3];
+    EXPECT_EQ(last.op, kit::GraphicsOp::BeginFill);
+    EXPECT_EQ(last.color, 0xABCDEFu);
+    EXPECT_EQ(rects(*t->graphics).back(), (std::array<double, 4>{1270, 705, 15, 15}));
 }
 
 TEST_F(TransitionValues, PixelizeAtSizeOneDrawsNothingAndSizesBelowOneAreOne) {

@@ -72,7 +72,8 @@ TEST(DisplayList, StageEventsReachEveryDescendantOnceWhenOnStage) {
     std::vector<std::string> log;
     for (auto& o : {branch, leaf})
         for (const auto* t : {&Event::ADDED_TO_STAGE, &Event::REMOVED_FROM_STAGE})
-            o->addEventListener(*t, rt::fn([&log, name = o->name](EventRef e) { log.push_back(name + e->type); }));
+            o->addEventListener(
+                *t, rt::fn([&log, name = o->name](EventRef e) { log.push_back(name + e->type); }));
     auto off = named("off");
     off->addChild(branch);  // not on the stage: no stage events
     EXPECT_TRUE(log.empty());
@@ -85,15 +86,42 @@ TEST(DisplayList, StageEventsReachEveryDescendantOnceWhenOnStage) {
     EXPECT_EQ(leaf->stage(), nullptr);
 }
 
+// A listener that puts more objects on the stage starts a broadcast inside the running one; both
+// reach every object they began with, in order.
+TEST(DisplayList, StageEventsNestWhenListenersAddObjects) {
+    auto stage = std::make_shared<Stage>(100, 100);
+    auto root = named("r"), a = named("a"), b = named("b"), c = named("c");
+    auto extra = named("x"), extraKid = named("y"), extraKid2 = named("z");
+    for (auto& k : {a, b, c}) root->addChild(k);
+    extra->addChild(extraKid);
+    extra->addChild(extraKid2);
+    std::string log;
+    for (auto& o : {root, a, b, c, extra, extraKid, extraKid2})
+        o->addEventListener(Event::ADDED_TO_STAGE,
+                            rt::fn([&log, name = o->name](EventRef) { log += name; }));
+    a->addEventListener(Event::ADDED_TO_STAGE, rt::fn([&stage, &extra](EventRef) {
+                            if (!extra->parent()) stage->addChild(extra);
+                        }));
+    stage->addChild(root);
+    EXPECT_EQ(log, "raxyzbc");
+    // Off and on again: the same walk, now without the nested one.
+    stage->removeChild(root);
+    log.clear();
+    stage->addChild(root);
+    EXPECT_EQ(log, "rabc");
+}
+
 TEST(DisplayList, EventsCaptureAndBubbleThroughParents) {
     auto top = named("t"), mid = named("m"), low = named("l");
     top->addChild(mid);
     mid->addChild(low);
     std::vector<std::string> log;
     auto listen = [&](const SpriteRef& o, bool capture) {
-        o->addEventListener("ping", rt::fn([&log, name = o->name, capture](EventRef e) {
-            log.push_back(name + (capture ? "c" : "") + std::to_string(e->eventPhase));
-        }), capture);
+        o->addEventListener(
+            "ping", rt::fn([&log, name = o->name, capture](EventRef e) {
+                log.push_back(name + (capture ? "c" : "") + std::to_string(e->eventPhase));
+            }),
+            capture);
     };
     for (auto& o : {top, mid, low}) {
         listen(o, true);

@@ -38,6 +38,30 @@ TEST(OrderedTable, KeepsInsertionOrderThroughReplaceAndRemove) {
     EXPECT_EQ(t.size(), 3);
 }
 
+// Keys removed and others set in their place (as actors are recycled and reused) are found under
+// their own values, in a copy of the table too.
+TEST(OrderedTable, KeysComingAndGoingStayFoundUnderTheirValues) {
+    rt::OrderedTable<int32_t, int32_t> t;
+    for (int32_t k = 0; k < 8; ++k) t.set(k, k * 10);
+    for (int round = 1; round <= 3; ++round) {
+        for (int32_t k : {1, 4, 6}) EXPECT_TRUE(t.remove(k + (round - 1) * 100));
+        for (int32_t k : {1, 4, 6}) t.set(k + round * 100, (k + round * 100) * 10);
+    }
+    EXPECT_EQ(t.keys(), (std::vector<int32_t>{0, 2, 3, 5, 7, 301, 304, 306}));
+    auto copy = t;
+    copy.remove(2);
+    copy.set(9, 90);
+    for (const auto* table : {&t, &copy})
+        for (const auto& [k, v] : table->entries()) EXPECT_EQ(table->get(k), k * 10) << k;
+    for (int32_t gone : {1, 4, 101, 206}) EXPECT_FALSE(t.has(gone)) << gone;
+    EXPECT_TRUE(t.has(2));
+    EXPECT_FALSE(copy.has(2));
+    t.clear();
+    t.set(5, 50);
+    EXPECT_EQ(t.get(5), 50);
+    EXPECT_EQ(t.size(), 1);
+}
+
 TEST(OrderedTable, MissingKeysReadAsEmptyValues) {
     rt::OrderedTable<std::string, ThingRef> t;
     EXPECT_EQ(t.get("none"), nullptr);
