@@ -1,5 +1,8 @@
 #include "physics2d/dynamics/contacts/P2ContactFactory.h"
 
+#include <cstddef>
+#include <new>
+
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/contacts/P2CircleContact.h"
@@ -16,14 +19,43 @@ namespace {
 void noDestroy(P2Contact*) {}
 }  // namespace
 
-P2ContactFactory::P2ContactFactory() { initializeRegisters(); }
-P2ContactFactory::~P2ContactFactory() = default;
+P2ContactFactory::P2ContactFactory() {
+    initializeRegisters();
+}
 
-void P2ContactFactory::addType(P2ContactRegister::CreateFcn createFcn, P2ContactRegister::DestroyFcn destroyFcn,
+P2ContactFactory::~P2ContactFactory() {
+    // Every contact ever built, pooled or in use, is destroyed here with its block.
+    for (const auto& reg : m_ownedRegisters) {
+        for (size_t b = 0; b < reg->blocks.size(); ++b) {
+            int built = b + 1 == reg->blocks.size() ? reg->blockUsed : k_blockContacts;
+            for (int i = 0; i < built; ++i)
+                std::launder(
+                    reinterpret_cast<P2Contact*>(reg->blocks[b].get() + i * reg->contactSize))
+                    ->~P2Contact();
+        }
+    }
+}
+
+void P2ContactFactory::addType(P2ContactRegister::CreateFcn createFcn,
+                               P2ContactRegister::DestroyFcn destroyFcn, std::size_t contactSize,
                                int type1, int type2) {
-    m_registers[type1][type2]->createFcn = createFcn;
-    m_registers[type1][type2]->destroyFcn = destroyFcn;
-    m_registers[type1][type2]->primary = type1;
+    P2ContactRegister& reg = *m_registers[type1][type2];
+    reg.createFcn = createFcn;
+    reg.destroyFcn = destroyFcn;
+    // Rounded up so every contact of a block starts aligned for any object.
+    reg.contactSize = (contactSize + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+                      alignof(std::max_align_t);
+    reg.primary = type1;
+}
+
+P2Contact* P2ContactFactory::build(P2ContactRegister& reg) {
+    if (reg.blocks.empty() || reg.blockUsed == k_blockContacts) {
+        reg.blocks.emplace_back(new std::byte[reg.contactSize * k_blockContacts]);
+        reg.blockUsed = 0;
+    }
+    P2Contact* c = reg.createFcn(reg.blocks.back().get() + reg.blockUsed * reg.contactSize);
+    ++reg.blockUsed;
+    return c;
 }
 
 void P2ContactFactory::initializeRegisters() {
@@ -35,11 +67,16 @@ void P2ContactFactory::initializeRegisters() {
             if (i != j) m_registers[j][i] = m_registers[i][j];
         }
     }
-    addType(&P2CircleContact::create, &noDestroy, P2Shape::e_circleShape, P2Shape::e_circleShape);
-    addType(&P2PolyAndCircleContact::create, &noDestroy, P2Shape::e_polygonShape, P2Shape::e_circleShape);
-    addType(&P2PolygonContact::create, &noDestroy, P2Shape::e_polygonShape, P2Shape::e_polygonShape);
-    addType(&P2EdgeAndCircleContact::create, &noDestroy, P2Shape::e_edgeShape, P2Shape::e_circleShape);
-    addType(&P2PolyAndEdgeContact::create, &noDestroy, P2Shape::e_polygonShape, P2Shape::e_edgeShape);
+    addType(&P2CircleContact::create, &noDestroy, sizeof(P2CircleContact), P2Shape::e_circleShape,
+            P2Shape::e_circleShape);
+    addType(&P2PolyAndCircleContact::create, &noDestroy, sizeof(P2PolyAndCircleContact),
+            P2Shape::e_polygonShape, P2Shape::e_circleShape);
+    addType(&P2PolygonContact::create, &noDestroy, sizeof(P2PolygonContact),
+            P2Shape::e_polygonShape, P2Shape::e_polygonShape);
+    addType(&P2EdgeAndCircleContact::create, &noDestroy, sizeof(P2EdgeAndCircleContact),
+            P2Shape::e_edgeShape, P2Shape::e_circleShape);
+    addType(&P2PolyAndEdgeContact::create, &noDestroy, sizeof(P2PolyAndEdgeContact),
+            P2Shape::e_polygonShape, P2Shape::e_edgeShape);
 }
 
 P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {
@@ -53,11 +90,12 @@ P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {
         --reg->poolCount;
     } else {
         if (!reg->createFcn) return nullptr;
-        c = reg->createFcn();
-        m_ownedContacts.emplace_back(c);
+        c = build(*reg);
     }
-    if (reg->primary == type1) c->reset(fixtureA, fixtureB);
-    else c->reset(fixtureB, fixtureA);
+    if (reg->primary == type1)
+        c->reset(fixtureA, fixtureB);
+    else
+        c->reset(fixtureB, fixtureA);
     return c;
 }
 

@@ -27,7 +27,8 @@ public:
     P2ContactFactory(const P2ContactFactory&) = delete;
     P2ContactFactory& operator=(const P2ContactFactory&) = delete;
 
-    void addType(P2ContactRegister::CreateFcn createFcn, P2ContactRegister::DestroyFcn destroyFcn, int type1, int type2);
+    void addType(P2ContactRegister::CreateFcn createFcn, P2ContactRegister::DestroyFcn destroyFcn,
+                 std::size_t contactSize, int type1, int type2);
     void initializeRegisters();
     // Null for a pair of kinds without a contact class (edge with edge). The contact's fixtures
     // may come out exchanged.
@@ -35,8 +36,10 @@ public:
     void destroy(P2Contact* contact);
 
 private:
+    static constexpr int k_blockContacts = 256;
+    // A new contact for the register, built in its current block (a new block when that is full).
+    P2Contact* build(P2ContactRegister& reg);
     std::vector<std::unique_ptr<P2ContactRegister>> m_ownedRegisters;
-    std::vector<std::unique_ptr<P2Contact>> m_ownedContacts;
 };
 
 }  // namespace physics2d::dynamics::contacts

@@ -13,7 +13,8 @@ using common::P2Settings;
 using common::math::P2Math;
 using common::math::P2Vec2;
 
-void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount) {
+void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* contacts,
+                                 int contactCount) {
     m_step.set(step);
     m_constraintCount = contactCount;
     if (static_cast<int>(m_constraints.size()) < contactCount) m_constraints.resize(contactCount);
@@ -27,8 +28,10 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
         P2Body* bodyA = fixtureA->m_body;
         P2Body* bodyB = fixtureB->m_body;
         collision::P2Manifold* manifold = contact->getManifold();
-        double friction = P2Settings::p2MixFriction(fixtureA->getFriction(), fixtureB->getFriction());
-        double restitution = P2Settings::p2MixRestitution(fixtureA->getRestitution(), fixtureB->getRestitution());
+        double friction =
+            P2Settings::p2MixFriction(fixtureA->getFriction(), fixtureB->getFriction());
+        double restitution =
+            P2Settings::p2MixRestitution(fixtureA->getRestitution(), fixtureB->getRestitution());
         const P2Vec2 vA = bodyA->m_linearVelocity;
         const P2Vec2 vB = bodyB->m_linearVelocity;
         double wA = bodyA->m_angularVelocity;
@@ -57,28 +60,34 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
             ccp.normalImpulse = cp.m_normalImpulse;
             ccp.tangentImpulse = cp.m_tangentImpulse;
             ccp.localPoint = cp.m_localPoint;
-            ccp.rA.set(worldManifold.m_points[k].x - bodyA->m_sweep.c.x, worldManifold.m_points[k].y - bodyA->m_sweep.c.y);
-            ccp.rB.set(worldManifold.m_points[k].x - bodyB->m_sweep.c.x, worldManifold.m_points[k].y - bodyB->m_sweep.c.y);
+            ccp.rA.set(worldManifold.m_points[k].x - bodyA->m_sweep.c.x,
+                       worldManifold.m_points[k].y - bodyA->m_sweep.c.y);
+            ccp.rB.set(worldManifold.m_points[k].x - bodyB->m_sweep.c.x,
+                       worldManifold.m_points[k].y - bodyB->m_sweep.c.y);
             double rnA = ccp.rA.x * n.y - ccp.rA.y * n.x;
             double rnB = ccp.rB.x * n.y - ccp.rB.y * n.x;
             rnA *= rnA;
             rnB *= rnB;
-            double kNormal = bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rnA + bodyB->m_invI * rnB;
+            double kNormal =
+                bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rnA + bodyB->m_invI * rnB;
             ccp.normalMass = 1.0 / kNormal;
-            double kEqualized = bodyA->m_mass * bodyA->m_invMass + bodyB->m_mass * bodyB->m_invMass +
-                                bodyA->m_mass * bodyA->m_invI * rnA + bodyB->m_mass * bodyB->m_invI * rnB;
+            double kEqualized =
+                bodyA->m_mass * bodyA->m_invMass + bodyB->m_mass * bodyB->m_invMass +
+                bodyA->m_mass * bodyA->m_invI * rnA + bodyB->m_mass * bodyB->m_invI * rnB;
             ccp.equalizedMass = 1.0 / kEqualized;
             double rtA = ccp.rA.x * t.y - ccp.rA.y * t.x;
             double rtB = ccp.rB.x * t.y - ccp.rB.y * t.x;
             rtA *= rtA;
             rtB *= rtB;
-            double kTangent = bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rtA + bodyB->m_invI * rtB;
+            double kTangent =
+                bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rtA + bodyB->m_invI * rtB;
             ccp.tangentMass = 1.0 / kTangent;
             ccp.velocityBias = 0;
             double tX = vB.x + (-wB * ccp.rB.y) - vA.x - (-wA * ccp.rA.y);
             double tY = vB.y + (wB * ccp.rB.x) - vA.y - (wA * ccp.rA.x);
             double vRel = n.x * tX + n.y * tY;
-            if (vRel < -P2Settings::p2_velocityThreshold) ccp.velocityBias += -cc.restitution * vRel;
+            if (vRel < -P2Settings::p2_velocityThreshold)
+                ccp.velocityBias += -cc.restitution * vRel;
         }
 
         if (cc.pointCount == 2) {
@@ -159,7 +168,8 @@ void P2ContactSolver::solveVelocityConstraints() {
             double vt = dvX * tangentX + dvY * tangentY;
             double lambda = ccp.tangentMass * -vt;
             double maxFriction = friction * ccp.normalImpulse;
-            double newImpulse = P2Math::clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
+            double newImpulse =
+                P2Math::clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
             lambda = newImpulse - ccp.tangentImpulse;
             double PX = lambda * tangentX, PY = lambda * tangentY;
             vA.x -= invMassA * PX;
@@ -284,12 +294,14 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
             bodyA->m_sweep.c.x -= invMassA * PX;
             bodyA->m_sweep.c.y -= invMassA * PY;
             bodyA->m_sweep.a -= invIA * (rAX * PY - rAY * PX);
-            bodyA->synchronizeTransform();
             bodyB->m_sweep.c.x += invMassB * PX;
             bodyB->m_sweep.c.y += invMassB * PY;
             bodyB->m_sweep.a += invIB * (rBX * PY - rBY * PX);
-            bodyB->synchronizeTransform();
         }
+        // Nothing in the point loop reads the transforms (the points and the normal were taken
+        // before it), so each body's rotation is recomputed once per contact, not per point.
+        bodyA->synchronizeTransform();
+        bodyB->synchronizeTransform();
     }
     return minSeparation > -1.5 * P2Settings::p2_linearSlop;
 }
