@@ -1,6 +1,7 @@
 #include "physics2d/dynamics/contacts/P2ContactFactory.h"
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "physics2d/dynamics/P2Body.h"
@@ -24,38 +25,46 @@ P2ContactFactory::P2ContactFactory() {
 }
 
 P2ContactFactory::~P2ContactFactory() {
-    // Every contact ever built, pooled or in use, is destroyed here with its block.
-    for (const auto& reg : m_ownedRegisters) {
-        for (size_t b = 0; b < reg->blocks.size(); ++b) {
-            int built = b + 1 == reg->blocks.size() ? reg->blockUsed : k_blockContacts;
-            for (int i = 0; i < built; ++i)
-                std::launder(
-                    reinterpret_cast<P2Contact*>(reg->blocks[b].get() + i * reg->contactSize))
-                    ->~P2Contact();
-        }
+    // Every contact ever built, pooled or in use, is destroyed here before its block goes.
+    for (int i = 0; i < m_slotsUsed; ++i) {
+        std::byte* slot = m_blocks[i / k_blockContacts].get() + (i % k_blockContacts) * m_slotSize;
+        std::launder(reinterpret_cast<P2Contact*>(slot))->~P2Contact();
     }
+}
+
+void P2ContactFactory::BlockDeleter::operator()(std::byte* p) const {
+    ::operator delete(p, std::align_val_t(k_slotAlign));
 }
 
 void P2ContactFactory::addType(P2ContactRegister::CreateFcn createFcn,
                                P2ContactRegister::DestroyFcn destroyFcn, std::size_t contactSize,
                                int type1, int type2) {
-    P2ContactRegister& reg = *m_registers[type1][type2];
-    reg.createFcn = createFcn;
-    reg.destroyFcn = destroyFcn;
-    // Rounded up so every contact of a block starts aligned for any object.
-    reg.contactSize = (contactSize + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                      alignof(std::max_align_t);
-    reg.primary = type1;
+    m_registers[type1][type2]->createFcn = createFcn;
+    m_registers[type1][type2]->destroyFcn = destroyFcn;
+    m_registers[type1][type2]->primary = type1;
+    // Slots are sized before the first block is made (the constructor sets up the registers).
+    std::size_t slot = (contactSize + k_slotAlign - 1) / k_slotAlign * k_slotAlign;
+    if (m_blocks.empty() && slot > m_slotSize) m_slotSize = slot;
 }
 
-P2Contact* P2ContactFactory::build(P2ContactRegister& reg) {
-    if (reg.blocks.empty() || reg.blockUsed == k_blockContacts) {
-        reg.blocks.emplace_back(new std::byte[reg.contactSize * k_blockContacts]);
-        reg.blockUsed = 0;
-    }
-    P2Contact* c = reg.createFcn(reg.blocks.back().get() + reg.blockUsed * reg.contactSize);
-    ++reg.blockUsed;
-    return c;
+void P2ContactFactory::addBlock() {
+    auto* bytes = static_cast<std::byte*>(
+        ::operator new(m_slotSize* k_blockContacts, std::align_val_t(k_slotAlign)));
+    // Written once now, so its pages are mapped before a step first builds contacts in them.
+    std::memset(bytes, 0, m_slotSize * k_blockContacts);
+    m_blocks.emplace_back(bytes);
+}
+
+std::byte* P2ContactFactory::takeSlot() {
+    if (m_slotsUsed == static_cast<int>(m_blocks.size()) * k_blockContacts) addBlock();
+    std::byte* slot = m_blocks[m_slotsUsed / k_blockContacts].get() +
+                      (m_slotsUsed % k_blockContacts) * m_slotSize;
+    ++m_slotsUsed;
+    return slot;
+}
+
+void P2ContactFactory::reserve(int count) {
+    while (static_cast<int>(m_blocks.size()) * k_blockContacts < count) addBlock();
 }
 
 void P2ContactFactory::initializeRegisters() {
@@ -90,7 +99,7 @@ P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {
         --reg->poolCount;
     } else {
         if (!reg->createFcn) return nullptr;
-        c = build(*reg);
+        c = reg->createFcn(takeSlot());
     }
     if (reg->primary == type1)
         c->reset(fixtureA, fixtureB);

@@ -1,7 +1,9 @@
 #pragma once
 // Makes contacts by the pair of shape kinds and pools destroyed ones per pair for reuse. Owns
-// every contact it ever made.
+// every contact it ever made; they live in blocks of slots, so that many new contacts cost a few
+// allocations and stay close together in memory.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -35,10 +37,22 @@ public:
     P2Contact* create(P2Fixture* fixtureA, P2Fixture* fixtureB);
     void destroy(P2Contact* contact);
 
+    // Makes room for count contacts in all (built or not) ahead of need, so a step does not
+    // have to take fresh memory from the system when many contacts appear at once.
+    void reserve(int count);
+
 private:
-    static constexpr int k_blockContacts = 256;
-    // A new contact for the register, built in its current block (a new block when that is full).
-    P2Contact* build(P2ContactRegister& reg);
+    static constexpr int k_blockContacts = 128;
+    static constexpr std::size_t k_slotAlign = 64;  // a cache line
+    // Storage for the next new contact of any kind: slots in blocks, used in order.
+    std::byte* takeSlot();
+    void addBlock();
+    struct BlockDeleter {
+        void operator()(std::byte* p) const;
+    };
+    std::vector<std::unique_ptr<std::byte, BlockDeleter>> m_blocks;
+    std::size_t m_slotSize = 0;  // the largest contact kind, rounded up to whole cache lines
+    int m_slotsUsed = 0;         // slots that hold a contact, over all blocks
     std::vector<std::unique_ptr<P2ContactRegister>> m_ownedRegisters;
 };
 

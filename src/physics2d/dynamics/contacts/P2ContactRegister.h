@@ -1,11 +1,6 @@
 #pragma once
 // The register of one unordered pair of shape kinds: how to make its contact class, which kind
-// becomes fixture A, the pool of destroyed contacts for reuse, and the block new contacts of the
-// pair are built in.
-
-#include <cstddef>
-#include <memory>
-#include <vector>
+// becomes fixture A, and the pool of destroyed contacts for reuse.
 
 namespace physics2d::dynamics::contacts {
 
@@ -13,20 +8,15 @@ class P2Contact;
 
 class P2ContactRegister {
 public:
-    // Builds a contact in the storage given (contactSize bytes, aligned for any object).
+    // Builds a contact in the storage given (a slot of the factory, cache-line aligned).
     using CreateFcn = P2Contact* (*)(void* storage);
     using DestroyFcn = void (*)(P2Contact*);
 
     CreateFcn createFcn = nullptr;
     DestroyFcn destroyFcn = nullptr;
-    std::size_t contactSize = 0;
     int primary = 0;
     P2Contact* pool = nullptr;
     int poolCount = 0;
-    // Contacts are built in blocks, so the first steps of a crowded scene make a few allocations
-    // instead of one per contact.
-    std::vector<std::unique_ptr<std::byte[]>> blocks;
-    int blockUsed = 0;  // contacts built in the last block
 };
 
 }  // namespace physics2d::dynamics::contacts

@@ -1,5 +1,7 @@
 #include "physics2d/dynamics/contacts/P2ContactSolver.h"
 
+#include <algorithm>
+
 #include "physics2d/collision/P2WorldManifold.h"
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/common/math/P2Math.h"
@@ -12,6 +14,12 @@ namespace physics2d::dynamics::contacts {
 using common::P2Settings;
 using common::math::P2Math;
 using common::math::P2Vec2;
+
+void P2ContactSolver::reserve(int count) {
+    std::size_t size = m_constraints.size();
+    if (size < static_cast<std::size_t>(count))
+        m_constraints.resize(std::max(static_cast<std::size_t>(count), 2 * size));
+}
 
 void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* contacts,
                                  int contactCount) {
