@@ -26,14 +26,27 @@ P2ContactFactory::P2ContactFactory() {
 
 P2ContactFactory::~P2ContactFactory() {
     // Every contact ever built, pooled or in use, is destroyed here before its block goes.
-    for (int i = 0; i < m_slotsUsed; ++i) {
-        std::byte* slot = m_blocks[i / k_blockContacts].get() + (i % k_blockContacts) * m_slotSize;
-        std::launder(reinterpret_cast<P2Contact*>(slot))->~P2Contact();
+    for (const SlotArena& arena : m_arenas) {
+        for (int i = 0; i < arena.used; ++i)
+            std::launder(reinterpret_cast<P2Contact*>(arena.slot(i)))->~P2Contact();
     }
 }
 
 void P2ContactFactory::BlockDeleter::operator()(std::byte* p) const {
     ::operator delete(p, std::align_val_t(k_slotAlign));
+}
+
+void P2ContactFactory::SlotArena::addBlock() {
+    auto* bytes = static_cast<std::byte*>(
+        ::operator new(slotSize* k_blockContacts, std::align_val_t(k_slotAlign)));
+    // Written once now, so its pages are mapped before a step first builds contacts in them.
+    std::memset(bytes, 0, slotSize * k_blockContacts);
+    blocks.emplace_back(bytes);
+}
+
+std::byte* P2ContactFactory::SlotArena::take() {
+    if (used == static_cast<int>(blocks.size()) * k_blockContacts) addBlock();
+    return slot(used++);
 }
 
 void P2ContactFactory::addType(P2ContactRegister::CreateFcn createFcn,
@@ -42,29 +55,24 @@ void P2ContactFactory::addType(P2ContactRegister::CreateFcn createFcn,
     m_registers[type1][type2]->createFcn = createFcn;
     m_registers[type1][type2]->destroyFcn = destroyFcn;
     m_registers[type1][type2]->primary = type1;
-    // Slots are sized before the first block is made (the constructor sets up the registers).
-    std::size_t slot = (contactSize + k_slotAlign - 1) / k_slotAlign * k_slotAlign;
-    if (m_blocks.empty() && slot > m_slotSize) m_slotSize = slot;
-}
-
-void P2ContactFactory::addBlock() {
-    auto* bytes = static_cast<std::byte*>(
-        ::operator new(m_slotSize* k_blockContacts, std::align_val_t(k_slotAlign)));
-    // Written once now, so its pages are mapped before a step first builds contacts in them.
-    std::memset(bytes, 0, m_slotSize * k_blockContacts);
-    m_blocks.emplace_back(bytes);
-}
-
-std::byte* P2ContactFactory::takeSlot() {
-    if (m_slotsUsed == static_cast<int>(m_blocks.size()) * k_blockContacts) addBlock();
-    std::byte* slot = m_blocks[m_slotsUsed / k_blockContacts].get() +
-                      (m_slotsUsed % k_blockContacts) * m_slotSize;
-    ++m_slotsUsed;
-    return slot;
+    std::size_t slotSize = (contactSize + k_slotAlign - 1) / k_slotAlign * k_slotAlign;
+    size_t a = 0;
+    while (a < m_arenas.size() && m_arenas[a].slotSize != slotSize) ++a;
+    if (a == m_arenas.size()) {
+        m_arenas.emplace_back();
+        m_arenas.back().slotSize = slotSize;
+    }
+    m_arenaOf[type1][type2] = m_arenaOf[type2][type1] = static_cast<int>(a);
 }
 
 void P2ContactFactory::reserve(int count) {
-    while (static_cast<int>(m_blocks.size()) * k_blockContacts < count) addBlock();
+    if (m_arenas.empty()) return;
+    SlotArena* smallest = &m_arenas[0];
+    for (SlotArena& arena : m_arenas) {
+        if (arena.slotSize < smallest->slotSize) smallest = &arena;
+    }
+    while (static_cast<int>(smallest->blocks.size()) * k_blockContacts < count)
+        smallest->addBlock();
 }
 
 void P2ContactFactory::initializeRegisters() {
@@ -99,7 +107,7 @@ P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {
         --reg->poolCount;
     } else {
         if (!reg->createFcn) return nullptr;
-        c = reg->createFcn(takeSlot());
+        c = reg->createFcn(m_arenas[m_arenaOf[type1][type2]].take());
     }
     if (reg->primary == type1)
         c->reset(fixtureA, fixtureB);

@@ -37,22 +37,31 @@ public:
     P2Contact* create(P2Fixture* fixtureA, P2Fixture* fixtureB);
     void destroy(P2Contact* contact);
 
-    // Makes room for count contacts in all (built or not) ahead of need, so a step does not
-    // have to take fresh memory from the system when many contacts appear at once.
+    // Makes room for count contacts of the smallest kinds (those of polygons and circles, which
+    // crowd together in numbers) ahead of need, so a step does not have to take fresh memory
+    // from the system when many contacts appear at once.
     void reserve(int count);
 
 private:
     static constexpr int k_blockContacts = 128;
     static constexpr std::size_t k_slotAlign = 64;  // a cache line
-    // Storage for the next new contact of any kind: slots in blocks, used in order.
-    std::byte* takeSlot();
-    void addBlock();
     struct BlockDeleter {
         void operator()(std::byte* p) const;
     };
-    std::vector<std::unique_ptr<std::byte, BlockDeleter>> m_blocks;
-    std::size_t m_slotSize = 0;  // the largest contact kind, rounded up to whole cache lines
-    int m_slotsUsed = 0;         // slots that hold a contact, over all blocks
+    // Slots of one size (a contact size rounded up to whole cache lines) in blocks, used in order
+    // and never given back: pooled contacts keep theirs.
+    struct SlotArena {
+        std::size_t slotSize = 0;
+        std::vector<std::unique_ptr<std::byte, BlockDeleter>> blocks;
+        int used = 0;  // slots that hold a contact
+        std::byte* slot(int i) const {
+            return blocks[i / k_blockContacts].get() + (i % k_blockContacts) * slotSize;
+        }
+        std::byte* take();
+        void addBlock();
+    };
+    std::vector<SlotArena> m_arenas;  // a handful, fixed once the registers are set up
+    int m_arenaOf[N][N] = {};         // the arena of each register's contacts
     std::vector<std::unique_ptr<P2ContactRegister>> m_ownedRegisters;
 };
 

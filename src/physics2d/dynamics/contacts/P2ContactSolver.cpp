@@ -52,6 +52,14 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
         P2ContactConstraint& cc = m_constraints[i];
         cc.bodyA = bodyA;
         cc.bodyB = bodyB;
+        cc.invMassA = bodyA->m_invMass;
+        cc.invIA = bodyA->m_invI;
+        cc.invMassB = bodyB->m_invMass;
+        cc.invIB = bodyB->m_invI;
+        cc.eqMassA = bodyA->m_mass * bodyA->m_invMass;
+        cc.eqIA = bodyA->m_mass * bodyA->m_invI;
+        cc.eqMassB = bodyB->m_mass * bodyB->m_invMass;
+        cc.eqIB = bodyB->m_mass * bodyB->m_invI;
         cc.manifold = manifold;
         cc.normal = n;
         cc.pointCount = manifold->m_pointCount;
@@ -127,8 +135,8 @@ void P2ContactSolver::initVelocityConstraints(const P2TimeStep& step) {
         P2ContactConstraint& c = m_constraints[i];
         P2Body* bodyA = c.bodyA;
         P2Body* bodyB = c.bodyB;
-        double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
-        double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
+        double invMassA = c.invMassA, invIA = c.invIA;
+        double invMassB = c.invMassB, invIB = c.invIB;
         const P2Vec2 n = c.normal;
         const P2Vec2 t(n.y, -n.x);
         if (step.warmStarting) {
@@ -163,8 +171,8 @@ void P2ContactSolver::solveVelocityConstraints() {
         double wB = bodyB->m_angularVelocity;
         P2Vec2& vA = bodyA->m_linearVelocity;
         P2Vec2& vB = bodyB->m_linearVelocity;
-        double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
-        double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
+        double invMassA = c.invMassA, invIA = c.invIA;
+        double invMassB = c.invMassB, invIB = c.invIB;
         double normalX = c.normal.x, normalY = c.normal.y;
         double tangentX = normalY, tangentY = -normalX;
         double friction = c.friction;
@@ -282,10 +290,8 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
         P2ContactConstraint& c = m_constraints[i];
         P2Body* bodyA = c.bodyA;
         P2Body* bodyB = c.bodyB;
-        double invMassA = bodyA->m_mass * bodyA->m_invMass;
-        double invIA = bodyA->m_mass * bodyA->m_invI;
-        double invMassB = bodyB->m_mass * bodyB->m_invMass;
-        double invIB = bodyB->m_mass * bodyB->m_invI;
+        double invMassA = c.eqMassA, invIA = c.eqIA;
+        double invMassB = c.eqMassB, invIB = c.eqIB;
         m_psm.initialize(c);
         const P2Vec2 normal = m_psm.m_normal;
         for (int j = 0; j < c.pointCount; ++j) {
