@@ -25,16 +25,11 @@ void P2DynamicTreeBroadPhase::moveProxy(P2DynamicTreeNode* proxy, const P2AABB& 
 void P2DynamicTreeBroadPhase::unBufferMove(P2DynamicTreeNode* proxy) {
     // Every entry goes: a proxy buffered more than once and then destroyed must not be queried
     // (its node may already serve another fixture).
-    m_moveBuffer.erase(std::remove(m_moveBuffer.begin(), m_moveBuffer.end(), proxy),
-                       m_moveBuffer.end());
+    m_moveBuffer.erase(std::remove(m_moveBuffer.begin(), m_moveBuffer.end(), proxy), m_moveBuffer.end());
 }
 
 bool P2DynamicTreeBroadPhase::reportProxy(P2DynamicTreeNode* proxy) {
     if (proxy == m_queryProxy) return true;
-    // A moved proxy that already ran its query this round reported this pair then (box overlap is
-    // symmetric and the pair is ordered by id), so the pair's first report, which decides the
-    // order contacts are made in, stays where it was.
-    if (proxy->pairRound == m_pairRound) return true;
     if (m_pairCount == static_cast<int>(m_pairBuffer.size())) m_pairBuffer.emplace_back();
     P2DynamicTreePair& pair = m_pairBuffer[m_pairCount];
     if (proxy->id < m_queryProxy->id) {
@@ -50,11 +45,9 @@ bool P2DynamicTreeBroadPhase::reportProxy(P2DynamicTreeNode* proxy) {
 
 void P2DynamicTreeBroadPhase::updatePairs(P2PairCallback& callback) {
     m_pairCount = 0;
-    ++m_pairRound;
     for (P2DynamicTreeNode* queryProxy : m_moveBuffer) {
         m_queryProxy = queryProxy;
         m_tree.query(*this, queryProxy->aabb);
-        queryProxy->pairRound = m_pairRound;
     }
     m_queryProxy = nullptr;
     m_moveBuffer.clear();

@@ -20,8 +20,7 @@ public:
     P2DynamicTreeNode* createProxy(const P2AABB& aabb, void* userData) override;
     // Destroys the proxy and drops every entry it has in the move buffer.
     void destroyProxy(P2DynamicTreeNode* proxy) override;
-    void moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb,
-                   const common::math::P2Vec2& displacement) override;
+    void moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb, const common::math::P2Vec2& displacement) override;
     bool testOverlap(P2DynamicTreeNode* proxyA, P2DynamicTreeNode* proxyB) const override {
         return proxyA->aabb.testOverlap(proxyB->aabb);
     }
@@ -30,9 +29,7 @@ public:
     int getProxyCount() const override { return m_proxyCount; }
     // Reports candidate pairs of the moved proxies in buffer order, merging adjacent duplicates.
     void updatePairs(P2PairCallback& callback) override;
-    void query(P2QueryCallback& callback, const P2AABB& aabb) const override {
-        m_tree.query(callback, aabb);
-    }
+    void query(P2QueryCallback& callback, const P2AABB& aabb) const override { m_tree.query(callback, aabb); }
     void rayCast(P2RayCastCallback& callback, const P2RayCastInput& input) const override {
         m_tree.rayCast(callback, input);
     }
@@ -45,7 +42,6 @@ public:
 private:
     bool reportProxy(P2DynamicTreeNode* proxy) override;
     P2DynamicTreeNode* m_queryProxy = nullptr;
-    unsigned m_pairRound = 0;  // counts updatePairs calls
 };
 
 }  // namespace physics2d::collision

@@ -17,8 +17,6 @@ public:
     P2DynamicTreeNode* parent = nullptr;  // next free node while on the free list
     P2DynamicTreeNode* child1 = nullptr;
     P2DynamicTreeNode* child2 = nullptr;
-    // The broad phase's pair round in which this proxy last ran its query (0: none yet).
-    unsigned pairRound = 0;
 
     P2DynamicTreeNode() : id(currentID++) {}
     bool isLeaf() const { return child1 == nullptr; }
