@@ -100,6 +100,12 @@ void P2ContactManager::destroy(P2Contact* c) {
 void P2ContactManager::collide() {
     P2Contact* c = m_world->m_contactList;
     while (c) {
+        // The next contact's first two cache lines (links, fixtures, manifold pointers) load while
+        // this one is updated: the walk is otherwise bound by memory latency.
+        if (P2Contact* next = c->getNext()) {
+            __builtin_prefetch(next);
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+        }
         P2Fixture* fixtureA = c->getFixtureA();
         P2Fixture* fixtureB = c->getFixtureB();
         P2Body* bodyA = fixtureA->getBody();

@@ -28,6 +28,11 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
     if (static_cast<int>(m_constraints.size()) < contactCount) m_constraints.resize(contactCount);
     collision::P2WorldManifold worldManifold;
     for (int i = 0; i < contactCount; ++i) {
+        // Contacts a few places ahead are fetched while this one is set up (memory latency
+        // bounds this loop otherwise); the values computed are untouched.
+        if (i + 4 < contactCount)
+            __builtin_prefetch(reinterpret_cast<const char*>(contacts[i + 4]) + 64);
+        if (i + 2 < contactCount) __builtin_prefetch(contacts[i + 2]->getManifold());
         P2Contact* contact = contacts[i];
         P2Fixture* fixtureA = contact->m_fixtureA;
         P2Fixture* fixtureB = contact->m_fixtureB;
