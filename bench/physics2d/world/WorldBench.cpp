@@ -1,17 +1,18 @@
 // The same scenes in this engine and in the peer library, side by side: same time step (0.01 s),
 // same gravity, shapes, densities and friction, sleeping off, comparable iteration counts (this
 // engine 3 velocity + 3 position passes, the peer 3 and 6 solver iterations). The report printed
-// before the Google Benchmark runs gives the mean and worst time per step for each engine, their
-// ratio and a quality figure per scene; the benchmarks then measure steady-state steps, with
+// before the Google Benchmark runs gives the mean and worst CPU time per step for each engine (the
+// thread's own time, so other work on a shared machine does not count), their ratio and a quality
+// figure per scene; the benchmarks then measure steady-state steps, with
 // heap allocations per step for this engine.
 
 #include <benchmark/benchmark.h>
 #include <chipmunk/chipmunk.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "AllocCounter.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
+#include "physics2d/collision/shapes/P2EdgeShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2Fixture.h"
@@ -32,7 +34,9 @@ constexpr double kDt = 0.01;
 constexpr double kGravity = 10;
 constexpr double kFriction = 0.6;
 
-struct Pos { double x, y, a; };
+struct Pos {
+    double x, y, a;
+};
 
 // What a scene needs of an engine.
 class Adapter {
@@ -40,6 +44,8 @@ public:
     virtual ~Adapter() = default;
     virtual const char* name() const = 0;
     virtual int addStaticBox(double x, double y, double hx, double hy) = 0;
+    // A static floor of straight segments through the points, each joined to its neighbours.
+    virtual void addStaticPath(const std::vector<Pos>& points) = 0;
     virtual int addBox(double x, double y, double hx, double hy) = 0;
     virtual int addCircle(double x, double y, double r) = 0;
     // Joins two bodies (or a body and the static world when a < 0) at a world point.
@@ -55,6 +61,27 @@ public:
     int addStaticBox(double x, double y, double hx, double hy) override {
         return add(physics2d::dynamics::P2Body::p2_staticBody, x, y, box(hx, hy), 0);
     }
+    void addStaticPath(const std::vector<Pos>& points) override {
+        using physics2d::common::math::P2Vec2;
+        physics2d::dynamics::P2BodyDef bd;
+        physics2d::dynamics::P2Body* b = world_.createBody(bd);
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            physics2d::collision::shapes::P2EdgeShape e(P2Vec2(points[i].x, points[i].y),
+                                                        P2Vec2(points[i + 1].x, points[i + 1].y));
+            if (i > 0) {
+                e.m_v0.set(points[i - 1].x, points[i - 1].y);
+                e.m_hasVertex0 = true;
+            }
+            if (i + 2 < points.size()) {
+                e.m_v3.set(points[i + 2].x, points[i + 2].y);
+                e.m_hasVertex3 = true;
+            }
+            physics2d::dynamics::P2FixtureDef fd;
+            fd.shape = &e;
+            fd.friction = kFriction;
+            b->createFixture(fd);
+        }
+    }
     int addBox(double x, double y, double hx, double hy) override {
         return add(physics2d::dynamics::P2Body::p2_dynamicBody, x, y, box(hx, hy), 1);
     }
@@ -64,7 +91,8 @@ public:
     }
     void addHinge(int a, int b, double x, double y) override {
         physics2d::dynamics::joints::P2RevoluteJointDef def;
-        def.initialize(a < 0 ? world_.getGroundBody() : bodies_[a], bodies_[b], physics2d::common::math::P2Vec2(x, y));
+        def.initialize(a < 0 ? world_.getGroundBody() : bodies_[a], bodies_[b],
+                       physics2d::common::math::P2Vec2(x, y));
         world_.createJoint(def);
     }
     void step() override {
@@ -79,7 +107,8 @@ private:
     static physics2d::collision::shapes::P2PolygonShape box(double hx, double hy) {
         return physics2d::collision::shapes::P2PolygonShape::asBox(hx, hy);
     }
-    int add(int type, double x, double y, const physics2d::collision::shapes::P2Shape& shape, double density) {
+    int add(int type, double x, double y, const physics2d::collision::shapes::P2Shape& shape,
+            double density) {
         physics2d::dynamics::P2BodyDef bd;
         bd.type = type;
         bd.position.set(x, y);
@@ -122,11 +151,26 @@ public:
         }
         cpSpaceFree(space_);
     }
-    const char* name() const override { return Iterations == 3 ? "peer (3 iterations)" : "peer (6 iterations)"; }
+    const char* name() const override {
+        return Iterations == 3 ? "peer (3 iterations)" : "peer (6 iterations)";
+    }
     int addStaticBox(double x, double y, double hx, double hy) override {
         cpBody* body = cpBodyNewStatic();
         cpBodySetPosition(body, cpv(x, y));
         return add(body, cpBoxShapeNew(body, 2 * hx, 2 * hy, 0), false);
+    }
+    void addStaticPath(const std::vector<Pos>& points) override {
+        cpBody* body = cpSpaceGetStaticBody(space_);
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            cpVect a = cpv(points[i].x, points[i].y), b = cpv(points[i + 1].x, points[i + 1].y);
+            cpShape* s = cpSegmentShapeNew(body, a, b, 0);
+            cpVect prev = i > 0 ? cpv(points[i - 1].x, points[i - 1].y) : a;
+            cpVect next = i + 2 < points.size() ? cpv(points[i + 2].x, points[i + 2].y) : b;
+            cpSegmentShapeSetNeighbors(s, prev, next);
+            cpShapeSetFriction(s, kFriction);
+            cpSpaceAddShape(space_, s);
+            shapes_.push_back(s);
+        }
     }
     int addBox(double x, double y, double hx, double hy) override {
         double m = 4 * hx * hy;
@@ -154,8 +198,10 @@ public:
 
 private:
     int add(cpBody* body, cpShape* shape, bool dynamic) {
-        if (dynamic) cpSpaceAddBody(space_, body);
-        else cpSpaceAddBody(space_, body);
+        if (dynamic)
+            cpSpaceAddBody(space_, body);
+        else
+            cpSpaceAddBody(space_, body);
         cpShapeSetFriction(shape, kFriction);
         cpSpaceAddShape(space_, shape);
         bodies_.push_back(body);
@@ -276,25 +322,78 @@ struct Chains : Scene {
     }
 };
 
+// Stresses the broad phase: many small boxes rain into a wide bin whose floor is a bumpy path of
+// edges, so pairs keep appearing and vanishing while the heap settles.
+struct BoxRain : Scene {
+    int count;
+    explicit BoxRain(int n) : count(n) { name = std::to_string(n) + " boxes onto uneven edges"; }
+    void build(Adapter& a) override {
+        // An 80 wide bin: walls at x = -40 and 40 up to y = -30, a floor of 1-long segments
+        // whose heights wander between 0 and -0.6.
+        std::vector<Pos> floor;
+        for (int i = 0; i <= 80; ++i) {
+            double x = -40.0 + i;
+            floor.push_back({x, -0.3 - 0.3 * std::sin(0.7 * i) * std::cos(0.23 * i), 0});
+        }
+        a.addStaticPath(floor);
+        a.addStaticBox(-40.5, -15, 0.5, 15);
+        a.addStaticBox(40.5, -15, 0.5, 15);
+        std::mt19937 rng(4321);
+        std::uniform_real_distribution<double> jitter(-0.05, 0.05);
+        watched.clear();
+        const int cols = 100;
+        for (int i = 0; i < count; ++i) {
+            int c = i % cols, r = i / cols;
+            double x = -39.4 + c * 0.79 + jitter(rng);
+            double y = -2.0 - r * 0.7 + jitter(rng);
+            watched.push_back(a.addBox(x, y, 0.2, 0.2));
+        }
+    }
+    std::string quality(const Adapter& a) const override {
+        int escaped = 0;
+        for (int b : watched) {
+            Pos p = a.position(b);
+            if (p.x < -40 || p.x > 40 || p.y > 0 || !std::isfinite(p.x)) ++escaped;
+        }
+        return std::to_string(escaped) + " escaped";
+    }
+};
+
 std::unique_ptr<Scene> makeScene(int id) {
     switch (id) {
-        case 0: return std::make_unique<Pyramid>(20);
-        case 1: return std::make_unique<Pyramid>(40);
-        case 2: return std::make_unique<CircleBin>(1000);
-        default: return std::make_unique<Chains>(5, 20);
+        case 0:
+            return std::make_unique<Pyramid>(20);
+        case 1:
+            return std::make_unique<Pyramid>(40);
+        case 2:
+            return std::make_unique<CircleBin>(1000);
+        case 3:
+            return std::make_unique<Chains>(5, 20);
+        default:
+            return std::make_unique<BoxRain>(2000);
     }
 }
-constexpr int kSceneCount = 4;
+constexpr int kSceneCount = 5;
 
-struct Timing { double mean, worst; std::string quality; };
+struct Timing {
+    double mean, worst;
+    std::string quality;
+};
+
+// The calling thread's CPU time in microseconds.
+double cpuMicros() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec * 1e-3;
+}
 
 Timing measure(Adapter& a, Scene& s, int steps) {
     s.build(a);
     double total = 0, worst = 0;
     for (int i = 0; i < steps; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = cpuMicros();
         a.step();
-        double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        double us = cpuMicros() - t0;
         total += us;
         worst = std::max(worst, us);
     }
@@ -303,9 +402,10 @@ Timing measure(Adapter& a, Scene& s, int steps) {
 
 void printReport() {
     const int steps = 1000;  // 10 simulated seconds
-    std::printf("Side by side, %d steps of %.2f s each (times per step in microseconds)\n", steps, kDt);
-    std::printf("%-32s %9s %9s | %9s %9s %6s | %9s %9s %6s\n", "scene", "mean", "worst", "peer3", "worst",
-                "ratio", "peer6", "worst", "ratio");
+    std::printf("Side by side, %d steps of %.2f s each (CPU times per step in microseconds)\n",
+                steps, kDt);
+    std::printf("%-32s %9s %9s | %9s %9s %6s %6s | %9s %9s %6s\n", "scene", "mean", "worst",
+                "peer3", "worst", "ratio", "worst", "peer6", "worst", "ratio");
     for (int id = 0; id < kSceneCount; ++id) {
         Timing mine, peer3, peer6;
         {
@@ -323,13 +423,17 @@ void printReport() {
             auto s = makeScene(id);
             peer6 = measure(a, *s, steps);
         }
-        std::printf("%-32s %9.1f %9.1f | %9.1f %9.1f %6.2f | %9.1f %9.1f %6.2f\n", makeScene(id)->name.c_str(),
-                    mine.mean, mine.worst, peer3.mean, peer3.worst, mine.mean / peer3.mean, peer6.mean, peer6.worst,
+        std::printf("%-32s %9.1f %9.1f | %9.1f %9.1f %6.2f %6.2f | %9.1f %9.1f %6.2f\n",
+                    makeScene(id)->name.c_str(), mine.mean, mine.worst, peer3.mean, peer3.worst,
+                    mine.mean / peer3.mean, mine.worst / peer3.worst, peer6.mean, peer6.worst,
                     mine.mean / peer6.mean);
         std::printf("    quality: this engine %s; peer(3) %s; peer(6) %s\n", mine.quality.c_str(),
                     peer3.quality.c_str(), peer6.quality.c_str());
     }
-    std::printf("ratio = this engine's mean time per step / the peer's (below 1: this engine is faster)\n");
+    std::printf(
+        "ratio = this engine's mean time per step / the peer's (below 1: this engine is faster); "
+        "the\n"
+        "worst column beside it is the same for the worst single step\n");
     std::fflush(stdout);
 }
 
@@ -344,9 +448,15 @@ void BM_Step(benchmark::State& state) {
     state.counters["allocs/step"] = allocs.perIteration(state);
     state.SetLabel(scene->name);
 }
-BENCHMARK_TEMPLATE(BM_Step, EngineAdapter)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Step, PeerAdapter<3>)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Step, PeerAdapter<6>)->DenseRange(0, kSceneCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Step, EngineAdapter)
+    ->DenseRange(0, kSceneCount - 1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Step, PeerAdapter<3>)
+    ->DenseRange(0, kSceneCount - 1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Step, PeerAdapter<6>)
+    ->DenseRange(0, kSceneCount - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -60,7 +60,9 @@ P2Body::~P2Body() {
     }
 }
 
-bool P2Body::worldLocked() const { return m_world && m_world->isLocked(); }
+bool P2Body::worldLocked() const {
+    return m_world && m_world->isLocked();
+}
 
 double P2Body::connectEdges(P2EdgeShape& s1, P2EdgeShape& s2, double angle1) {
     double angle2 = std::atan2(s2.getDirectionVector().y, s2.getDirectionVector().x);
@@ -81,7 +83,11 @@ P2Fixture* P2Body::createFixture(const P2FixtureDef& def) {
     if (worldLocked() || !def.shape) return nullptr;
     auto* fixture = new P2Fixture();
     fixture->create(this, m_xf, def);
-    if (hasFlag(e_activeFlag)) fixture->createProxy(*m_world->m_contactManager.m_broadPhase, m_xf);
+    if (hasFlag(e_activeFlag)) {
+        fixture->createProxy(*m_world->m_contactManager.m_broadPhase, m_xf);
+        m_world->m_contactManager.reserveFor(
+            m_world->m_contactManager.m_broadPhase->getProxyCount());
+    }
     fixture->m_next = m_fixtureList;
     m_fixtureList = fixture;
     ++m_fixtureCount;
@@ -115,7 +121,8 @@ void P2Body::DestroyFixture(P2Fixture* fixture) {
     while (edge) {
         contacts::P2Contact* c = edge->contact;
         edge = edge->next;
-        if (fixture == c->getFixtureA() || fixture == c->getFixtureB()) m_world->m_contactManager.destroy(c);
+        if (fixture == c->getFixtureA() || fixture == c->getFixtureB())
+            m_world->m_contactManager.destroy(c);
     }
     if (hasFlag(e_activeFlag)) fixture->destroyProxy(*m_world->m_contactManager.m_broadPhase);
     fixture->destroy();
@@ -191,7 +198,8 @@ void P2Body::applyImpulse(const P2Vec2& impulse, const P2Vec2& point) {
     if (!isAwake()) setAwake(true);
     m_linearVelocity.x += m_invMass * impulse.x;
     m_linearVelocity.y += m_invMass * impulse.y;
-    m_angularVelocity += m_invI * ((point.x - m_sweep.c.x) * impulse.y - (point.y - m_sweep.c.y) * impulse.x);
+    m_angularVelocity +=
+        m_invI * ((point.x - m_sweep.c.x) * impulse.y - (point.y - m_sweep.c.y) * impulse.x);
 }
 
 P2Body* P2Body::split(const std::function<bool(P2Fixture*)>& callback) {
@@ -205,8 +213,10 @@ P2Body* P2Body::split(const std::function<bool(P2Fixture*)>& callback) {
     for (P2Fixture* f = m_fixtureList; f;) {
         P2Fixture* next = f->m_next;
         if (callback(f)) {
-            if (prev) prev->m_next = next;
-            else m_fixtureList = next;
+            if (prev)
+                prev->m_next = next;
+            else
+                m_fixtureList = next;
             --m_fixtureCount;
             f->m_next = body2->m_fixtureList;
             body2->m_fixtureList = f;
@@ -272,7 +282,8 @@ void P2Body::setMassData(const P2MassData& massData) {
     if (m_mass <= 0) m_mass = 1;
     m_invMass = 1.0 / m_mass;
     if (massData.I > 0 && !hasFlag(e_fixedRotationFlag)) {
-        m_I = massData.I - m_mass * (massData.center.x * massData.center.x + massData.center.y * massData.center.y);
+        m_I = massData.I - m_mass * (massData.center.x * massData.center.x +
+                                     massData.center.y * massData.center.y);
         // A record whose inertia does not exceed m|c|^2 would give a negative or infinite inverse
         // inertia: such a body does not rotate instead.
         m_invI = m_I > 0 ? 1.0 / m_I : 0;
@@ -316,7 +327,9 @@ void P2Body::resetMassData() {
     moveCentre(center);
 }
 
-P2Vec2 P2Body::getLocalVector(const P2Vec2& worldVector) const { return P2Math::mulTMV(m_xf.R, worldVector); }
+P2Vec2 P2Body::getLocalVector(const P2Vec2& worldVector) const {
+    return P2Math::mulTMV(m_xf.R, worldVector);
+}
 
 P2Vec2 P2Body::getLinearVelocityFromWorldPoint(const P2Vec2& p) const {
     return P2Vec2(m_linearVelocity.x - m_angularVelocity * (p.y - m_sweep.c.y),
@@ -394,10 +407,14 @@ void P2Body::setBounciness(double b) {
 
 void P2Body::synchronizeFixtures() {
     P2Transform xf1;
-    if (m_sweep.a0 == m_xfAngle) xf1.R = m_xf.R;
-    else xf1.R.set(m_sweep.a0);
-    xf1.position.set(m_sweep.c0.x - (xf1.R.col1.x * m_sweep.localCenter.x + xf1.R.col2.x * m_sweep.localCenter.y),
-                     m_sweep.c0.y - (xf1.R.col1.y * m_sweep.localCenter.x + xf1.R.col2.y * m_sweep.localCenter.y));
+    if (m_sweep.a0 == m_xfAngle)
+        xf1.R = m_xf.R;
+    else
+        xf1.R.set(m_sweep.a0);
+    xf1.position.set(m_sweep.c0.x - (xf1.R.col1.x * m_sweep.localCenter.x +
+                                     xf1.R.col2.x * m_sweep.localCenter.y),
+                     m_sweep.c0.y - (xf1.R.col1.y * m_sweep.localCenter.x +
+                                     xf1.R.col2.y * m_sweep.localCenter.y));
     collision::IBroadPhase& broadPhase = *m_world->m_contactManager.m_broadPhase;
     for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->synchronize(broadPhase, xf1, m_xf);
 }
@@ -407,8 +424,10 @@ void P2Body::synchronizeTransform() {
         m_xf.R.set(m_sweep.a);
         m_xfAngle = m_sweep.a;
     }
-    m_xf.position.set(m_sweep.c.x - (m_xf.R.col1.x * m_sweep.localCenter.x + m_xf.R.col2.x * m_sweep.localCenter.y),
-                      m_sweep.c.y - (m_xf.R.col1.y * m_sweep.localCenter.x + m_xf.R.col2.y * m_sweep.localCenter.y));
+    m_xf.position.set(m_sweep.c.x - (m_xf.R.col1.x * m_sweep.localCenter.x +
+                                     m_xf.R.col2.x * m_sweep.localCenter.y),
+                      m_sweep.c.y - (m_xf.R.col1.y * m_sweep.localCenter.x +
+                                     m_xf.R.col2.y * m_sweep.localCenter.y));
 }
 
 bool P2Body::shouldCollide(const P2Body* other) const {

@@ -21,6 +21,13 @@ void P2ContactManager::setBroadPhase(std::unique_ptr<collision::IBroadPhase> bro
     m_broadPhase = m_ownedBroadPhase.get();
 }
 
+void P2ContactManager::reserveFor(int proxyCount) {
+    // A crowded heap of shapes has up to about five broad-phase pairs per proxy, three of them
+    // touching.
+    m_contactFactory.reserve(5 * proxyCount);
+    m_world->m_contactSolver.reserve(3 * proxyCount);
+}
+
 void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
     auto* fixtureA = static_cast<P2Fixture*>(proxyUserDataA);
     auto* fixtureB = static_cast<P2Fixture*>(proxyUserDataB);
@@ -93,6 +100,12 @@ void P2ContactManager::destroy(P2Contact* c) {
 void P2ContactManager::collide() {
     P2Contact* c = m_world->m_contactList;
     while (c) {
+        // The next contact's first two cache lines (links, fixtures, manifold pointers) load while
+        // this one is updated: the walk is otherwise bound by memory latency.
+        if (P2Contact* next = c->getNext()) {
+            __builtin_prefetch(next);
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+        }
         P2Fixture* fixtureA = c->getFixtureA();
         P2Fixture* fixtureB = c->getFixtureB();
         P2Body* bodyA = fixtureA->getBody();
@@ -102,7 +115,8 @@ void P2ContactManager::collide() {
             continue;
         }
         if (c->m_flags & P2Contact::e_filterFlag) {
-            if (!bodyB->shouldCollide(bodyA) || !m_contactFilter->shouldCollide(fixtureA, fixtureB)) {
+            if (!bodyB->shouldCollide(bodyA) ||
+                !m_contactFilter->shouldCollide(fixtureA, fixtureB)) {
                 P2Contact* cNuke = c;
                 c = cNuke->getNext();
                 destroy(cNuke);

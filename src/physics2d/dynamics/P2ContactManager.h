@@ -33,6 +33,11 @@ public:
     void destroy(contacts::P2Contact* c);
     void collide();
 
+    // Readies memory for the contacts and contact constraints that proxyCount proxies typically
+    // make, so the first steps of a new scene find it already mapped (called as fixtures are
+    // created, outside any step).
+    void reserveFor(int proxyCount);
+
     // Replaces the broad phase; the manager keeps the old one alive.
     void setBroadPhase(std::unique_ptr<collision::IBroadPhase> broadPhase);
 

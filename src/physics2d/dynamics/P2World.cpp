@@ -1,18 +1,18 @@
 #include "physics2d/dynamics/P2World.h"
 
 #include "physics2d/collision/P2TreeCallbacks.h"
-#include "physics2d/common/P2Settings.h"
-#include "physics2d/common/math/P2Math.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/collision/shapes/P2EdgeShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
+#include "physics2d/common/P2Settings.h"
+#include "physics2d/common/math/P2Math.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2DebugDraw.h"
-#include "physics2d/dynamics/joints/P2PulleyJoint.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/contacts/P2Contact.h"
 #include "physics2d/dynamics/controllers/P2Controller.h"
 #include "physics2d/dynamics/joints/P2Joint.h"
+#include "physics2d/dynamics/joints/P2PulleyJoint.h"
 #include "rt/TextError.h"
 
 namespace physics2d::dynamics {
@@ -257,10 +257,16 @@ void P2World::clearForces() {
 void P2World::solve(const P2TimeStep& step) {
     for (controllers::P2Controller* c = m_controllerList; c; c = c->m_next) c->step(step);
     P2Island& island = m_island;
-    island.initialize(m_bodyCount, m_contactCount, m_jointCount, m_contactManager.m_contactListener, &m_contactSolver);
+    island.initialize(m_bodyCount, m_contactCount, m_jointCount, m_contactManager.m_contactListener,
+                      &m_contactSolver);
     for (P2Body* b = m_bodyList; b; b = b->m_next) b->m_flags &= ~P2Body::e_islandFlag;
-    for (P2Contact* c = m_contactList; c; c = c->m_next) c->m_flags &= ~P2Contact::e_islandFlag;
-    for (P2Joint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
+    // Each island hands its contacts and joints back unflagged once solved (below), so walking
+    // every contact here is only needed after a step that an assertion cut short.
+    if (m_islandFlagsLeft) {
+        for (P2Contact* c = m_contactList; c; c = c->m_next) c->m_flags &= ~P2Contact::e_islandFlag;
+        for (P2Joint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
+    }
+    m_islandFlagsLeft = true;
 
     std::vector<P2Body*>& stack = m_stack;
     if (stack.size() < static_cast<size_t>(m_bodyCount)) stack.resize(m_bodyCount, nullptr);
@@ -273,7 +279,8 @@ void P2World::solve(const P2TimeStep& step) {
             double X1 = X0 + seed->size.x;
             double Y0 = seed->m_xf.position.y + seed->origin.y;
             double Y1 = Y0 + seed->size.y;
-            if (!seed->isActive() && !seed->isAlwaysActive() && X1 >= L.x && Y1 >= L.y && X0 <= U.x && Y0 <= U.y) {
+            if (!seed->isActive() && !seed->isAlwaysActive() && X1 >= L.x && Y1 >= L.y &&
+                X0 <= U.x && Y0 <= U.y) {
                 seed->setActive(true);
                 seed->setAwake(true);
             }
@@ -329,7 +336,13 @@ void P2World::solve(const P2TimeStep& step) {
             P2Body* b = island.m_bodies[i];
             if (b->getType() == P2Body::p2_staticBody) b->m_flags &= ~P2Body::e_islandFlag;
         }
+        // A contact or joint belongs to one island only: no later island of this step can reach
+        // it again (its dynamic bodies stay flagged), so its flag is cleared while it is at hand.
+        for (int i = 0; i < island.m_contactCount; ++i)
+            island.m_contacts[i]->m_flags &= ~P2Contact::e_islandFlag;
+        for (int i = 0; i < island.m_jointCount; ++i) island.m_joints[i]->m_islandFlag = false;
     }
+    m_islandFlagsLeft = false;
     for (auto& entry : stack) {
         if (!entry) break;
         entry = nullptr;
@@ -344,14 +357,16 @@ void P2World::solve(const P2TimeStep& step) {
 
 void P2World::solveTOI(const P2TimeStep& step) {
     P2Island& island = m_island;
-    island.initialize(m_bodyCount, P2Settings::p2_maxTOIContactsPerIsland, P2Settings::p2_maxTOIJointsPerIsland,
-                      m_contactManager.m_contactListener, &m_contactSolver);
+    island.initialize(m_bodyCount, P2Settings::p2_maxTOIContactsPerIsland,
+                      P2Settings::p2_maxTOIJointsPerIsland, m_contactManager.m_contactListener,
+                      &m_contactSolver);
     std::vector<P2Body*>& queue = m_queue;
     for (P2Body* b = m_bodyList; b; b = b->m_next) {
         b->m_flags &= ~P2Body::e_islandFlag;
         b->m_sweep.t0 = 0.0;
     }
-    for (P2Contact* c = m_contactList; c; c = c->m_next) c->m_flags &= ~(P2Contact::e_toiFlag | P2Contact::e_islandFlag);
+    for (P2Contact* c = m_contactList; c; c = c->m_next)
+        c->m_flags &= ~(P2Contact::e_toiFlag | P2Contact::e_islandFlag);
     for (P2Joint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
 
     for (;;) {
@@ -483,7 +498,8 @@ namespace {
 struct FixtureQuery : collision::P2QueryCallback {
     const collision::IBroadPhase& broadPhase;
     const std::function<bool(P2Fixture*)>& filter;
-    FixtureQuery(const collision::IBroadPhase& bp, const std::function<bool(P2Fixture*)>& f) : broadPhase(bp), filter(f) {}
+    FixtureQuery(const collision::IBroadPhase& bp, const std::function<bool(P2Fixture*)>& f)
+        : broadPhase(bp), filter(f) {}
     bool reportProxy(collision::P2DynamicTreeNode* proxy) override {
         return filter(static_cast<P2Fixture*>(broadPhase.getUserData(proxy)));
     }
@@ -495,15 +511,19 @@ void P2World::queryAABB(const std::function<bool(P2Fixture*)>& callback, const P
     m_contactManager.m_broadPhase->query(q, aabb);
 }
 
-void P2World::queryShape(const std::function<bool(P2Fixture*)>& callback, const collision::shapes::P2Shape& shape,
+void P2World::queryShape(const std::function<bool(P2Fixture*)>& callback,
+                         const collision::shapes::P2Shape& shape,
                          const P2Transform* transform) const {
     P2Transform xf;
-    if (transform) xf = *transform;
-    else xf.setIdentity();
+    if (transform)
+        xf = *transform;
+    else
+        xf.setIdentity();
     P2AABB aabb;
     shape.computeAABB(aabb, xf);
     std::function<bool(P2Fixture*)> test = [&](P2Fixture* f) {
-        if (collision::shapes::P2Shape::testOverlap(shape, xf, *f->getShape(), f->getBody()->getTransform()))
+        if (collision::shapes::P2Shape::testOverlap(shape, xf, *f->getShape(),
+                                                    f->getBody()->getTransform()))
             return callback(f);
         return true;
     };
@@ -527,8 +547,10 @@ struct WorldRayCast : collision::P2RayCastCallback {
     P2Vec2 point1, point2;
     double maxFraction = 1;  // the search so far is clipped to this fraction
     collision::P2RayCastOutput output;
-    WorldRayCast(const collision::IBroadPhase& bp, const P2World::RayCastCallback& cb) : broadPhase(bp), callback(cb) {}
-    double reportRay(const collision::P2RayCastInput& input, collision::P2DynamicTreeNode* proxy) override {
+    WorldRayCast(const collision::IBroadPhase& bp, const P2World::RayCastCallback& cb)
+        : broadPhase(bp), callback(cb) {}
+    double reportRay(const collision::P2RayCastInput& input,
+                     collision::P2DynamicTreeNode* proxy) override {
         auto* fixture = static_cast<P2Fixture*>(broadPhase.getUserData(proxy));
         // The fixture's cast is clipped to the nearest answer so far, and a miss keeps that clip
         // instead of widening the search again.
@@ -543,7 +565,8 @@ struct WorldRayCast : collision::P2RayCastCallback {
 };
 }  // namespace
 
-void P2World::rayCast(const RayCastCallback& callback, const P2Vec2& point1, const P2Vec2& point2) const {
+void P2World::rayCast(const RayCastCallback& callback, const P2Vec2& point1,
+                      const P2Vec2& point2) const {
     WorldRayCast cast(*m_contactManager.m_broadPhase, callback);
     cast.point1 = point1;
     cast.point2 = point2;
@@ -573,17 +596,20 @@ std::vector<P2Fixture*> P2World::rayCastAll(const P2Vec2& point1, const P2Vec2& 
     return result;
 }
 
-void P2World::drawShape(const collision::shapes::P2Shape& shape, const P2Transform& xf, const common::P2Color& color) {
+void P2World::drawShape(const collision::shapes::P2Shape& shape, const P2Transform& xf,
+                        const common::P2Color& color) {
     switch (shape.getType()) {
         case collision::shapes::P2Shape::e_circleShape: {
             const auto& circle = static_cast<const collision::shapes::P2CircleShape&>(shape);
-            m_debugDraw->drawSolidCircle(xf.multiply(circle.m_p), circle.m_radius, xf.R.col1, color);
+            m_debugDraw->drawSolidCircle(xf.multiply(circle.m_p), circle.m_radius, xf.R.col1,
+                                         color);
             break;
         }
         case collision::shapes::P2Shape::e_polygonShape: {
             const auto& poly = static_cast<const collision::shapes::P2PolygonShape&>(shape);
             std::vector<P2Vec2> vertices(poly.m_vertexCount);
-            for (int i = 0; i < poly.m_vertexCount; ++i) vertices[i] = xf.multiply(poly.m_vertices[i]);
+            for (int i = 0; i < poly.m_vertexCount; ++i)
+                vertices[i] = xf.multiply(poly.m_vertices[i]);
             m_debugDraw->drawSolidPolygon(vertices.data(), poly.m_vertexCount, color);
             break;
         }
@@ -631,11 +657,16 @@ void P2World::drawDebugData() {
     if (flags & P2DebugDraw::e_shapeBit) {
         for (P2Body* b = m_bodyList; b; b = b->m_next) {
             for (P2Fixture* f = b->getFixtureList(); f; f = f->getNext()) {
-                if (!b->isActive()) color.set(0.5, 0.5, 0.3);
-                else if (b->getType() == P2Body::p2_staticBody) color.set(0.5, 0.9, 0.5);
-                else if (b->getType() == P2Body::p2_kinematicBody) color.set(0.5, 0.5, 0.9);
-                else if (!b->isAwake()) color.set(0.6, 0.6, 0.6);
-                else color.set(0.9, 0.7, 0.7);
+                if (!b->isActive())
+                    color.set(0.5, 0.5, 0.3);
+                else if (b->getType() == P2Body::p2_staticBody)
+                    color.set(0.5, 0.9, 0.5);
+                else if (b->getType() == P2Body::p2_kinematicBody)
+                    color.set(0.5, 0.5, 0.9);
+                else if (!b->isAwake())
+                    color.set(0.6, 0.6, 0.6);
+                else
+                    color.set(0.9, 0.7, 0.7);
                 drawShape(*f->getShape(), b->getTransform(), color);
             }
         }
@@ -644,7 +675,8 @@ void P2World::drawDebugData() {
         for (joints::P2Joint* j = m_jointList; j; j = j->m_next) drawJoint(j);
     }
     if (flags & P2DebugDraw::e_controllerBit) {
-        for (controllers::P2Controller* c = m_controllerList; c; c = c->m_next) c->draw(m_debugDraw);
+        for (controllers::P2Controller* c = m_controllerList; c; c = c->m_next)
+            c->draw(m_debugDraw);
     }
     if (flags & P2DebugDraw::e_pairBit) color.set(0.3, 0.9, 0.9);
     if (flags & P2DebugDraw::e_aabbBit) {
@@ -653,8 +685,8 @@ void P2World::drawDebugData() {
             for (P2Fixture* f = b->getFixtureList(); f; f = f->getNext()) {
                 if (!f->m_proxy) continue;
                 const P2AABB& box = m_contactManager.m_broadPhase->getFatAABB(f->m_proxy);
-                P2Vec2 vs[4] = {box.lowerBound, P2Vec2(box.upperBound.x, box.lowerBound.y), box.upperBound,
-                                P2Vec2(box.lowerBound.x, box.upperBound.y)};
+                P2Vec2 vs[4] = {box.lowerBound, P2Vec2(box.upperBound.x, box.lowerBound.y),
+                                box.upperBound, P2Vec2(box.lowerBound.x, box.upperBound.y)};
                 m_debugDraw->drawPolygon(vs, 4, color);
             }
         }

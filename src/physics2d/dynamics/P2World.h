@@ -59,9 +59,13 @@ public:
     P2World(const P2World&) = delete;
     P2World& operator=(const P2World&) = delete;
 
-    void setDestructionListener(P2DestructionListener* listener) { m_destructionListener = listener; }
+    void setDestructionListener(P2DestructionListener* listener) {
+        m_destructionListener = listener;
+    }
     void setContactFilter(P2ContactFilter* filter) { m_contactManager.m_contactFilter = filter; }
-    void setContactListener(P2ContactListener* listener) { m_contactManager.m_contactListener = listener; }
+    void setContactListener(P2ContactListener* listener) {
+        m_contactManager.m_contactListener = listener;
+    }
     void setDebugDraw(P2DebugDraw* debugDraw) { m_debugDraw = debugDraw; }
     // Moves every fixture's proxy into the new broad phase (the old one is kept, unused).
     void setBroadPhase(std::unique_ptr<collision::IBroadPhase> broadPhase);
@@ -93,19 +97,24 @@ public:
     void drawJoint(joints::P2Joint* joint);
     void drawShape(const collision::shapes::P2Shape& shape, const common::math::P2Transform& xf,
                    const common::P2Color& color);
-    void queryAABB(const std::function<bool(P2Fixture*)>& callback, const collision::P2AABB& aabb) const;
+    void queryAABB(const std::function<bool(P2Fixture*)>& callback,
+                   const collision::P2AABB& aabb) const;
     // A null transform is the identity.
-    void queryShape(const std::function<bool(P2Fixture*)>& callback, const collision::shapes::P2Shape& shape,
+    void queryShape(const std::function<bool(P2Fixture*)>& callback,
+                    const collision::shapes::P2Shape& shape,
                     const common::math::P2Transform* transform) const;
-    void queryPoint(const std::function<bool(P2Fixture*)>& callback, const common::math::P2Vec2& p) const;
+    void queryPoint(const std::function<bool(P2Fixture*)>& callback,
+                    const common::math::P2Vec2& p) const;
     using RayCastCallback =
-        std::function<double(P2Fixture*, const common::math::P2Vec2& point, const common::math::P2Vec2& normal,
-                             double fraction)>;
+        std::function<double(P2Fixture*, const common::math::P2Vec2& point,
+                             const common::math::P2Vec2& normal, double fraction)>;
     void rayCast(const RayCastCallback& callback, const common::math::P2Vec2& point1,
                  const common::math::P2Vec2& point2) const;
     // The hit nearest to point1, or null.
-    P2Fixture* rayCastOne(const common::math::P2Vec2& point1, const common::math::P2Vec2& point2) const;
-    std::vector<P2Fixture*> rayCastAll(const common::math::P2Vec2& point1, const common::math::P2Vec2& point2) const;
+    P2Fixture* rayCastOne(const common::math::P2Vec2& point1,
+                          const common::math::P2Vec2& point2) const;
+    std::vector<P2Fixture*> rayCastAll(const common::math::P2Vec2& point1,
+                                       const common::math::P2Vec2& point2) const;
     P2Body* getBodyList() const { return m_bodyList; }
     joints::P2Joint* getJointList() const { return m_jointList; }
     contacts::P2Contact* getContactList() const { return m_contactList; }
@@ -125,6 +134,7 @@ private:
     std::vector<P2Body*> m_queue;
     std::vector<P2Body*> m_ownedBodies;  // every body of this world, listed or not
     P2TimeStep m_timestep2, m_timestep;
+    bool m_islandFlagsLeft = false;  // a step stopped before its islands cleared their flags
 };
 
 }  // namespace physics2d::dynamics

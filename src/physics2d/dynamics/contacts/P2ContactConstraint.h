@@ -21,6 +21,11 @@ public:
     common::math::P2Mat22 K;
     P2Body* bodyA = nullptr;
     P2Body* bodyB = nullptr;
+    // The bodies' inverse mass and inertia, and the position pass's equalized ones (mass times
+    // inverse mass or inverse inertia), copied here once per step so the passes read them with
+    // the constraint instead of from the bodies.
+    double invMassA = 0, invIA = 0, invMassB = 0, invIB = 0;
+    double eqMassA = 0, eqIA = 0, eqMassB = 0, eqIB = 0;
     int type = 0;
     double radius = 0;
     double friction = 0, restitution = 0;

@@ -8,7 +8,8 @@ class P2Contact;
 
 class P2ContactRegister {
 public:
-    using CreateFcn = P2Contact* (*)();
+    // Builds a contact in the storage given (a slot of the factory, cache-line aligned).
+    using CreateFcn = P2Contact* (*)(void* storage);
     using DestroyFcn = void (*)(P2Contact*);
 
     CreateFcn createFcn = nullptr;

@@ -1,5 +1,7 @@
 #include "physics2d/dynamics/contacts/P2ContactSolver.h"
 
+#include <algorithm>
+
 #include "physics2d/collision/P2WorldManifold.h"
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/common/math/P2Math.h"
@@ -13,12 +15,24 @@ using common::P2Settings;
 using common::math::P2Math;
 using common::math::P2Vec2;
 
-void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount) {
+void P2ContactSolver::reserve(int count) {
+    std::size_t size = m_constraints.size();
+    if (size < static_cast<std::size_t>(count))
+        m_constraints.resize(std::max(static_cast<std::size_t>(count), 2 * size));
+}
+
+void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* contacts,
+                                 int contactCount) {
     m_step.set(step);
     m_constraintCount = contactCount;
     if (static_cast<int>(m_constraints.size()) < contactCount) m_constraints.resize(contactCount);
     collision::P2WorldManifold worldManifold;
     for (int i = 0; i < contactCount; ++i) {
+        // Contacts a few places ahead are fetched while this one is set up (memory latency
+        // bounds this loop otherwise); the values computed are untouched.
+        if (i + 4 < contactCount)
+            __builtin_prefetch(reinterpret_cast<const char*>(contacts[i + 4]) + 64);
+        if (i + 2 < contactCount) __builtin_prefetch(contacts[i + 2]->getManifold());
         P2Contact* contact = contacts[i];
         P2Fixture* fixtureA = contact->m_fixtureA;
         P2Fixture* fixtureB = contact->m_fixtureB;
@@ -27,8 +41,10 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
         P2Body* bodyA = fixtureA->m_body;
         P2Body* bodyB = fixtureB->m_body;
         collision::P2Manifold* manifold = contact->getManifold();
-        double friction = P2Settings::p2MixFriction(fixtureA->getFriction(), fixtureB->getFriction());
-        double restitution = P2Settings::p2MixRestitution(fixtureA->getRestitution(), fixtureB->getRestitution());
+        double friction =
+            P2Settings::p2MixFriction(fixtureA->getFriction(), fixtureB->getFriction());
+        double restitution =
+            P2Settings::p2MixRestitution(fixtureA->getRestitution(), fixtureB->getRestitution());
         const P2Vec2 vA = bodyA->m_linearVelocity;
         const P2Vec2 vB = bodyB->m_linearVelocity;
         double wA = bodyA->m_angularVelocity;
@@ -41,6 +57,14 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
         P2ContactConstraint& cc = m_constraints[i];
         cc.bodyA = bodyA;
         cc.bodyB = bodyB;
+        cc.invMassA = bodyA->m_invMass;
+        cc.invIA = bodyA->m_invI;
+        cc.invMassB = bodyB->m_invMass;
+        cc.invIB = bodyB->m_invI;
+        cc.eqMassA = bodyA->m_mass * bodyA->m_invMass;
+        cc.eqIA = bodyA->m_mass * bodyA->m_invI;
+        cc.eqMassB = bodyB->m_mass * bodyB->m_invMass;
+        cc.eqIB = bodyB->m_mass * bodyB->m_invI;
         cc.manifold = manifold;
         cc.normal = n;
         cc.pointCount = manifold->m_pointCount;
@@ -57,28 +81,34 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
             ccp.normalImpulse = cp.m_normalImpulse;
             ccp.tangentImpulse = cp.m_tangentImpulse;
             ccp.localPoint = cp.m_localPoint;
-            ccp.rA.set(worldManifold.m_points[k].x - bodyA->m_sweep.c.x, worldManifold.m_points[k].y - bodyA->m_sweep.c.y);
-            ccp.rB.set(worldManifold.m_points[k].x - bodyB->m_sweep.c.x, worldManifold.m_points[k].y - bodyB->m_sweep.c.y);
+            ccp.rA.set(worldManifold.m_points[k].x - bodyA->m_sweep.c.x,
+                       worldManifold.m_points[k].y - bodyA->m_sweep.c.y);
+            ccp.rB.set(worldManifold.m_points[k].x - bodyB->m_sweep.c.x,
+                       worldManifold.m_points[k].y - bodyB->m_sweep.c.y);
             double rnA = ccp.rA.x * n.y - ccp.rA.y * n.x;
             double rnB = ccp.rB.x * n.y - ccp.rB.y * n.x;
             rnA *= rnA;
             rnB *= rnB;
-            double kNormal = bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rnA + bodyB->m_invI * rnB;
+            double kNormal =
+                bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rnA + bodyB->m_invI * rnB;
             ccp.normalMass = 1.0 / kNormal;
-            double kEqualized = bodyA->m_mass * bodyA->m_invMass + bodyB->m_mass * bodyB->m_invMass +
-                                bodyA->m_mass * bodyA->m_invI * rnA + bodyB->m_mass * bodyB->m_invI * rnB;
+            double kEqualized =
+                bodyA->m_mass * bodyA->m_invMass + bodyB->m_mass * bodyB->m_invMass +
+                bodyA->m_mass * bodyA->m_invI * rnA + bodyB->m_mass * bodyB->m_invI * rnB;
             ccp.equalizedMass = 1.0 / kEqualized;
             double rtA = ccp.rA.x * t.y - ccp.rA.y * t.x;
             double rtB = ccp.rB.x * t.y - ccp.rB.y * t.x;
             rtA *= rtA;
             rtB *= rtB;
-            double kTangent = bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rtA + bodyB->m_invI * rtB;
+            double kTangent =
+                bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rtA + bodyB->m_invI * rtB;
             ccp.tangentMass = 1.0 / kTangent;
             ccp.velocityBias = 0;
             double tX = vB.x + (-wB * ccp.rB.y) - vA.x - (-wA * ccp.rA.y);
             double tY = vB.y + (wB * ccp.rB.x) - vA.y - (wA * ccp.rA.x);
             double vRel = n.x * tX + n.y * tY;
-            if (vRel < -P2Settings::p2_velocityThreshold) ccp.velocityBias += -cc.restitution * vRel;
+            if (vRel < -P2Settings::p2_velocityThreshold)
+                ccp.velocityBias += -cc.restitution * vRel;
         }
 
         if (cc.pointCount == 2) {
@@ -110,8 +140,8 @@ void P2ContactSolver::initVelocityConstraints(const P2TimeStep& step) {
         P2ContactConstraint& c = m_constraints[i];
         P2Body* bodyA = c.bodyA;
         P2Body* bodyB = c.bodyB;
-        double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
-        double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
+        double invMassA = c.invMassA, invIA = c.invIA;
+        double invMassB = c.invMassB, invIB = c.invIB;
         const P2Vec2 n = c.normal;
         const P2Vec2 t(n.y, -n.x);
         if (step.warmStarting) {
@@ -146,8 +176,8 @@ void P2ContactSolver::solveVelocityConstraints() {
         double wB = bodyB->m_angularVelocity;
         P2Vec2& vA = bodyA->m_linearVelocity;
         P2Vec2& vB = bodyB->m_linearVelocity;
-        double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
-        double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
+        double invMassA = c.invMassA, invIA = c.invIA;
+        double invMassB = c.invMassB, invIB = c.invIB;
         double normalX = c.normal.x, normalY = c.normal.y;
         double tangentX = normalY, tangentY = -normalX;
         double friction = c.friction;
@@ -159,7 +189,8 @@ void P2ContactSolver::solveVelocityConstraints() {
             double vt = dvX * tangentX + dvY * tangentY;
             double lambda = ccp.tangentMass * -vt;
             double maxFriction = friction * ccp.normalImpulse;
-            double newImpulse = P2Math::clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
+            double newImpulse =
+                P2Math::clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
             lambda = newImpulse - ccp.tangentImpulse;
             double PX = lambda * tangentX, PY = lambda * tangentY;
             vA.x -= invMassA * PX;
@@ -264,10 +295,8 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
         P2ContactConstraint& c = m_constraints[i];
         P2Body* bodyA = c.bodyA;
         P2Body* bodyB = c.bodyB;
-        double invMassA = bodyA->m_mass * bodyA->m_invMass;
-        double invIA = bodyA->m_mass * bodyA->m_invI;
-        double invMassB = bodyB->m_mass * bodyB->m_invMass;
-        double invIB = bodyB->m_mass * bodyB->m_invI;
+        double invMassA = c.eqMassA, invIA = c.eqIA;
+        double invMassB = c.eqMassB, invIB = c.eqIB;
         m_psm.initialize(c);
         const P2Vec2 normal = m_psm.m_normal;
         for (int j = 0; j < c.pointCount; ++j) {
@@ -284,12 +313,14 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
             bodyA->m_sweep.c.x -= invMassA * PX;
             bodyA->m_sweep.c.y -= invMassA * PY;
             bodyA->m_sweep.a -= invIA * (rAX * PY - rAY * PX);
-            bodyA->synchronizeTransform();
             bodyB->m_sweep.c.x += invMassB * PX;
             bodyB->m_sweep.c.y += invMassB * PY;
             bodyB->m_sweep.a += invIB * (rBX * PY - rBY * PX);
-            bodyB->synchronizeTransform();
         }
+        // Nothing in the point loop reads the transforms (the points and the normal were taken
+        // before it), so each body's rotation is recomputed once per contact, not per point.
+        bodyA->synchronizeTransform();
+        bodyB->synchronizeTransform();
     }
     return minSeparation > -1.5 * P2Settings::p2_linearSlop;
 }

@@ -18,6 +18,8 @@ public:
     std::vector<P2ContactConstraint> m_constraints;  // grows, never shrinks
     int m_constraintCount = 0;
 
+    // Makes room for count constraints ahead of need.
+    void reserve(int count);
     // Every contact passed must be touching.
     void initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount);
     void initVelocityConstraints(const P2TimeStep& step);

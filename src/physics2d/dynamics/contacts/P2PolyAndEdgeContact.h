@@ -2,6 +2,8 @@
 // Contact of an edge (always fixture A) and a polygon: the expanded-polygon collider, which uses
 // the edge's ghost vertices to limit the collision normals at the joints of a chain.
 
+#include <new>
+
 #include "physics2d/collision/ClipVertex.h"
 #include "physics2d/collision/shapes/P2EdgeShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
@@ -18,18 +20,21 @@ public:
     bool m_front = false;
     double m_radius = 0;
 
-    static P2Contact* create() { return new P2PolyAndEdgeContact(); }
+    static P2Contact* create(void* storage) { return new (storage) P2PolyAndEdgeContact(); }
     // Whatever the order given, the edge becomes fixture A.
     void reset(P2Fixture* fixtureA = nullptr, P2Fixture* fixtureB = nullptr) override;
     void evaluate() override;
     // Polygons of more than 32 vertices fail the assertion.
-    void p2CollidePolyAndEdge(collision::P2Manifold& manifold, const collision::shapes::P2EdgeShape& edge,
-                              const common::math::P2Transform& xfA, const collision::shapes::P2PolygonShape& polygon,
+    void p2CollidePolyAndEdge(collision::P2Manifold& manifold,
+                              const collision::shapes::P2EdgeShape& edge,
+                              const common::math::P2Transform& xfA,
+                              const collision::shapes::P2PolygonShape& polygon,
                               const common::math::P2Transform& xfB);
     void computeEdgeSeparation(EPAxis& axis) const;
     void computePolygonSeparation(EPAxis& axis) const;
     static int clipSegmentToLine(collision::ClipVertex* vOut, const collision::ClipVertex* vIn,
-                                 const common::math::P2Vec2& normal, double offset, int vertexIndexA);
+                                 const common::math::P2Vec2& normal, double offset,
+                                 int vertexIndexA);
 
 private:
     common::math::P2Transform m_xf;
