@@ -69,6 +69,7 @@
 #include "kit/gesture/RoxGestureAgent.h"
 #include "kit/gesture/RoxGestureEvent.h"
 #include "kit/net/IOErrorEvent.h"
+#include "kit/net/Loader.h"
 #include "kit/net/URLLoader.h"
 #include "kit/net/URLRequest.h"
 #include "kit/net/URLVariables.h"
@@ -129,10 +130,22 @@
 #include "models/scene/layers/RegularLayer.h"
 #include "rt/Runtime.h"
 #include "scripts/MyAssets.h"
+#include "utils/ARGB.h"
+#include "utils/ColorDeficiencyTypes.h"
+#include "utils/ColorMatrix.h"
 #include "utils/Mathematics.h"
+#include "utils/RGB.h"
 #include "utils/Utils.h"
 
 namespace scripts {
+
+namespace {
+// The colour values, the colour matrix and the image loader.
+void registerColourClasses() {
+    using namespace com::vennic;
+    rt::registerClasses<utils::RGB, utils::ARGB, utils::ColorMatrix, utils::ColorDeficiencyTypes, kit::Loader>();
+}
+}  // namespace
 
 void registerAllClasses() {
     using namespace com::vennic;
@@ -188,6 +201,7 @@ void registerAllClasses() {
                         kit::IOErrorEvent, kit::URLLoader, kit::URLRequest, kit::URLVariables,
                         kit::Sound, kit::SoundChannel, kit::SoundTransform, kit::SharedObject,
                         kit::SyncQueue, kit::Thread, kit::Timer, kit::Easing, kit::Tween>();
+    registerColourClasses();
     // The game's configuration reaches the engine before anything starts.
     MyAssets::configure();
 }
