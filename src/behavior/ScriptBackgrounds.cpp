@@ -31,8 +31,8 @@ std::shared_ptr<BackgroundLayer> backgroundLayerAt(int32_t refType, const std::s
 // A run-time background layer: a new id, no scrolling, fully opaque, drawn normally.
 std::shared_ptr<BackgroundLayer> newBackgroundLayer(const std::string& layerName, int32_t order,
                                                     int32_t resourceID) {
-    return std::make_shared<BackgroundLayer>(Script::engine->getNextLayerID(), layerName, order, 0, 0, 1,
-                                             kit::BlendMode::NORMAL, resourceID, false);
+    return std::make_shared<BackgroundLayer>(Script::engine->getNextLayerID(), layerName, order, 0,
+                                             0, 1, kit::BlendMode::NORMAL, resourceID, false);
 }
 
 }  // namespace
@@ -49,7 +49,8 @@ void Script::setColorBackground(int32_t color, std::optional<int32_t> color2) {
     engine->setColorBackground(bg);
 }
 
-void Script::setScrollSpeedForBackground(int32_t refType, const std::string& ref, double xSpeed, double ySpeed) {
+void Script::setScrollSpeedForBackground(int32_t refType, const std::string& ref, double xSpeed,
+                                         double ySpeed) {
     if (!engine) return;
     if (refType == 0 && ref == "-1") {
         for (const auto& layer : engine->backgroundLayers)
@@ -70,7 +71,8 @@ void Script::setScrollFactorForLayer(int32_t refType, const std::string& ref, do
     }
 }
 
-void Script::changeBackground(int32_t refType, const std::string& ref, const std::string& backgroundName) {
+void Script::changeBackground(int32_t refType, const std::string& ref,
+                              const std::string& backgroundName) {
     if (!engine) return;
     std::shared_ptr<models::background::ImageBackground> found;
     for (const auto& bg : Data::get()->getResourcesOfType<models::background::ImageBackground>())
@@ -85,12 +87,14 @@ void Script::changeBackgroundImage(int32_t refType, const std::string& ref,
     if (auto layer = backgroundLayerAt(refType, ref)) layer->setImage(img);
 }
 
-void Script::addBackground(const std::string& backgroundName, const std::string& layerName, int32_t order) {
+void Script::addBackground(const std::string& backgroundName, const std::string& layerName,
+                           int32_t order) {
     if (!engine) return;
     const auto& byName = Data::get()->resourceMap;
     auto it = byName.find(backgroundName);
-    auto bg = it == byName.end() ? nullptr
-                                 : std::dynamic_pointer_cast<models::background::ImageBackground>(it->second);
+    auto bg = it == byName.end()
+                  ? nullptr
+                  : std::dynamic_pointer_cast<models::background::ImageBackground>(it->second);
     if (!bg) {
         rt::trace(kUnit, __LINE__, "Background does not exist: " + backgroundName);
         return;

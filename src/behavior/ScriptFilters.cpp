@@ -38,7 +38,8 @@ rt::ListRef Script::createNegativeFilter() {
 
 rt::ListRef Script::createTintFilter(int32_t color, std::optional<double> amount) {
     return rt::List::make({rt::Value(std::string("TintFilter")), rt::Value((color >> 16) & 0xFF),
-                           rt::Value((color >> 8) & 0xFF), rt::Value(color & 0xFF), rt::Value(amount.value_or(1.0))});
+                           rt::Value((color >> 8) & 0xFF), rt::Value(color & 0xFF),
+                           rt::Value(amount.value_or(1.0))});
 }
 
 rt::ListRef Script::createHueFilter(double h) {

@@ -32,7 +32,8 @@ std::vector<double> Script::drawData;
 std::shared_ptr<kit::Matrix> Script::ma = std::make_shared<kit::Matrix>();
 std::shared_ptr<kit::Rectangle> Script::dummyRect = std::make_shared<kit::Rectangle>(0, 0, 1, 1);
 std::shared_ptr<kit::Point> Script::dummyPoint = std::make_shared<kit::Point>(0, 0);
-const std::string Script::BASE_64_ENCODINGS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+const std::string Script::BASE_64_ENCODINGS =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 const std::string Script::BASE_64_PADDING = "=";
 
 namespace {
@@ -74,7 +75,8 @@ void redrawThrough(BitmapData& img, const kit::MatrixRef& matrix) {
 
 // A path inside the data folder: relative, without ".." steps or a drive letter.
 bool staysInDataFolder(const std::string& path) {
-    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos) return false;
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos)
+        return false;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find_first_of("/\\", start);
@@ -215,12 +217,14 @@ void Script::loadImageFromURL(const std::string& URL, const rt::FunctionRef& onC
                              }));
     loader->addEventListener(kit::IOErrorEvent::IO_ERROR, rt::fn([](rt::Value event) {
                                  auto error = event.as<kit::IOErrorEvent>();
-                                 rt::trace(kUnit, __LINE__, error ? error->text : "Could not load an image");
+                                 rt::trace(kUnit, __LINE__,
+                                           error ? error->text : "Could not load an image");
                              }));
     loader->load(std::make_shared<kit::URLRequest>(URL));
 }
 
-ImageRef Script::getSubImage(const ImageRef& img, int32_t x, int32_t y, int32_t width, int32_t height) {
+ImageRef Script::getSubImage(const ImageRef& img, int32_t x, int32_t y, int32_t width,
+                             int32_t height) {
     const int32_t dx = device(x), dy = device(y), dw = device(width), dh = device(height);
     if (!img || dx < 0 || dy < 0 || dw <= 0 || dh <= 0 || dx >= img->width() || dy >= img->height())
         return std::make_shared<BitmapData>(1, 1);
@@ -230,12 +234,12 @@ ImageRef Script::getSubImage(const ImageRef& img, int32_t x, int32_t y, int32_t 
     return part;
 }
 
-ImageRef Script::resizeImage(const ImageRef& img, std::optional<double> xScale, std::optional<double> yScale,
-                             std::optional<bool> smoothing) {
+ImageRef Script::resizeImage(const ImageRef& img, std::optional<double> xScale,
+                             std::optional<double> yScale, std::optional<bool> smoothing) {
     if (!img) return nullptr;
     const double sx = xScale.value_or(1.0), sy = yScale.value_or(1.0);
-    auto out = std::make_shared<BitmapData>(rt::truncToInt(img->width() * sx), rt::truncToInt(img->height() * sy),
-                                            true, 0);
+    auto out = std::make_shared<BitmapData>(rt::truncToInt(img->width() * sx),
+                                            rt::truncToInt(img->height() * sy), true, 0);
     auto m = std::make_shared<kit::Matrix>();
     m->scale(sx, sy);
     out->draw(img, m, nullptr, "", nullptr, smoothing.value_or(true));
@@ -276,7 +280,8 @@ void Script::clearImage(const ImageRef& img) {
     if (img) img->fillRect(wholeOf(*img), 0);
 }
 
-void Script::clearImagePartially(const ImageRef& img, int32_t x, int32_t y, int32_t width, int32_t height) {
+void Script::clearImagePartially(const ImageRef& img, int32_t x, int32_t y, int32_t width,
+                                 int32_t height) {
     if (!img) return;
     dummyRect->setTo(device(x), device(y), device(width), device(height));
     img->fillRect(*dummyRect, 0);
@@ -298,7 +303,8 @@ void Script::clearImageUsingMask(const ImageRef& dest, const ImageRef& mask, int
     dest->copyPixels(*result, wholeOf(*result), origin());
 }
 
-void Script::retainImageUsingMask(const ImageRef& dest, const ImageRef& mask, int32_t x, int32_t y) {
+void Script::retainImageUsingMask(const ImageRef& dest, const ImageRef& mask, int32_t x,
+                                  int32_t y) {
     if (!dest || !mask) return;
     dummyPoint->setTo(device(x), device(y));
     constexpr int32_t kAlpha = 8;
@@ -326,7 +332,8 @@ int32_t Script::imageGetPixel(const ImageRef& img, int32_t x, int32_t y) {
 
 void Script::imageSwapColor(const ImageRef& img, int32_t oldColor, int32_t newColor) {
     if (!img) return;
-    img->threshold(*img, wholeOf(*img), origin(), "==", opaque(oldColor), opaque(newColor), -1, false);
+    img->threshold(*img, wholeOf(*img), origin(), "==", opaque(oldColor), opaque(newColor), -1,
+                   false);
 }
 
 void Script::flipImageHorizontal(const ImageRef& img) {
@@ -361,7 +368,8 @@ ImageRef Script::imageFromText(const std::string& text) {
     std::string_view data = all.substr(second + 1);
     data = data.substr(0, data.find(';'));
     if (!decodeBase64(data, bytes)) return refuse("not Base64");
-    if (bytes.size() != size_t(width) * size_t(height) * 4) return refuse("wrong number of pixel bytes");
+    if (bytes.size() != size_t(width) * size_t(height) * 4)
+        return refuse("wrong number of pixel bytes");
     auto img = std::make_shared<BitmapData>(width, height, true, 0);
     auto buffer = std::make_shared<kit::ByteArray>(std::move(bytes));
     buffer->position = 0;

@@ -8,8 +8,8 @@
 #include "graphics/BitmapWrapper.h"
 #include "kit/tween/Tweener.h"
 #include "models/Actor.h"
-#include "models/scene/layers/RegularLayer.h"
 #include "models/EngineLink.h"
+#include "models/scene/layers/RegularLayer.h"
 
 namespace com::vennic::behavior {
 
@@ -29,15 +29,15 @@ void place(BitmapWrapper& img, int32_t x, int32_t y, double offsetX = 0, double 
     img.set_smoothing(models::engine_link::antialias());
 }
 
-void startTween(const ImageRef& img, double duration, std::initializer_list<std::pair<std::string, double>> to,
-                const rt::Value& easing) {
+void startTween(const ImageRef& img, double duration,
+                std::initializer_list<std::pair<std::string, double>> to, const rt::Value& easing) {
     kit::Tweener::tween(img, duration, to)->ease(easing.as<kit::Easing>());
 }
 
 }  // namespace
 
-void Script::attachImageToActor(const ImageRef& img, const std::shared_ptr<models::Actor>& a, int32_t x, int32_t y,
-                                std::optional<int32_t> pos) {
+void Script::attachImageToActor(const ImageRef& img, const std::shared_ptr<models::Actor>& a,
+                                int32_t x, int32_t y, std::optional<int32_t> pos) {
     if (!img || !a) return;
     a->addChild(img);
     if (pos == kBehind) a->setChildIndex(img, 0);
@@ -52,8 +52,9 @@ void Script::attachImageToHUD(const ImageRef& img, int32_t x, int32_t y) {
     place(*img, x, y);
 }
 
-void Script::attachImageToLayer(const ImageRef& img, int32_t layerRefType, const std::string& layerRef, int32_t x,
-                                int32_t y, std::optional<int32_t> pos) {
+void Script::attachImageToLayer(const ImageRef& img, int32_t layerRefType,
+                                const std::string& layerRef, int32_t x, int32_t y,
+                                std::optional<int32_t> pos) {
     if (!img) return;
     auto layer = getLayer(layerRefType, layerRef);
     if (!layer) return;
@@ -66,13 +67,15 @@ void Script::attachImageToLayer(const ImageRef& img, int32_t layerRefType, const
 
 void Script::removeImage(const ImageRef& img) {
     if (!img || !img->parent()) return;
-    if (auto* actor = dynamic_cast<models::Actor*>(img->parent())) std::erase(actor->attachedImages, img);
+    if (auto* actor = dynamic_cast<models::Actor*>(img->parent()))
+        std::erase(actor->attachedImages, img);
     img->parent()->removeChild(img);
 }
 
 void Script::setOrderForImage(const ImageRef& img, int32_t order) {
     if (!img || !img->parent()) return;
-    if (order >= 0 && order < img->parent()->numChildren()) img->parent()->setChildIndex(img, order);
+    if (order >= 0 && order < img->parent()->numChildren())
+        img->parent()->setChildIndex(img, order);
 }
 
 int32_t Script::getOrderForImage(const ImageRef& img) {
@@ -108,22 +111,26 @@ void Script::setOriginForImage(const ImageRef& img, double x, double y) {
     if (img) img->setOrigin(x, y);
 }
 
-void Script::fadeImageTo(const ImageRef& img, double value, std::optional<double> duration, const rt::Value& easing) {
+void Script::fadeImageTo(const ImageRef& img, double value, std::optional<double> duration,
+                         const rt::Value& easing) {
     if (img) startTween(img, duration.value_or(kDefaultDuration), {{"alpha", value}}, easing);
 }
 
-void Script::growImageTo(const ImageRef& img, std::optional<double> scaleX, std::optional<double> scaleY,
-                         std::optional<double> duration, const rt::Value& easing) {
+void Script::growImageTo(const ImageRef& img, std::optional<double> scaleX,
+                         std::optional<double> scaleY, std::optional<double> duration,
+                         const rt::Value& easing) {
     if (img)
         startTween(img, duration.value_or(kDefaultDuration),
                    {{"scaleX", scaleX.value_or(1)}, {"scaleY", scaleY.value_or(1)}}, easing);
 }
 
-void Script::spinImageTo(const ImageRef& img, double angle, std::optional<double> duration, const rt::Value& easing) {
+void Script::spinImageTo(const ImageRef& img, double angle, std::optional<double> duration,
+                         const rt::Value& easing) {
     if (img) startTween(img, duration.value_or(kDefaultDuration), {{"rotation", angle}}, easing);
 }
 
-void Script::spinImageBy(const ImageRef& img, double angle, std::optional<double> duration, const rt::Value& easing) {
+void Script::spinImageBy(const ImageRef& img, double angle, std::optional<double> duration,
+                         const rt::Value& easing) {
     if (img) spinImageTo(img, img->rotation + angle, duration, easing);
 }
 
@@ -145,7 +152,9 @@ void Script::moveImageTo(const ImageRef& img, double x, double y, std::optional<
 
 void Script::moveImageBy(const ImageRef& img, double x, double y, std::optional<double> duration,
                          const rt::Value& easing) {
-    if (img) moveImageTo(img, img->imgX / Engine::SCALE + x, img->imgY / Engine::SCALE + y, duration, easing);
+    if (img)
+        moveImageTo(img, img->imgX / Engine::SCALE + x, img->imgY / Engine::SCALE + y, duration,
+                    easing);
 }
 
 void Script::setFilterForImage(const ImageRef& /*img*/, const rt::Value& /*filter*/) {}

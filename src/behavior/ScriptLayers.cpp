@@ -19,7 +19,8 @@ std::shared_ptr<RegularLayer> Script::getLayer(int32_t refType, const std::strin
     return engine ? engine->getLayer(refType, ref) : nullptr;
 }
 
-void Script::setBlendModeForLayer(int32_t refType, const std::string& ref, const std::string& mode) {
+void Script::setBlendModeForLayer(int32_t refType, const std::string& ref,
+                                  const std::string& mode) {
     auto layer = std::dynamic_pointer_cast<Layer>(getLayer(refType, ref));
     if (!layer || !layer->tiles) return;
     layer->tiles->blendName = mode;
@@ -70,9 +71,15 @@ void Script::setDrawingLayerToSceneLayer() {
     engine->g->canvas = engine->transitionBitmapLayer;
 }
 
-int32_t Script::getTopLayer() { return engine ? engine->getTopLayer() : -1; }
-int32_t Script::getBottomLayer() { return engine ? engine->getBottomLayer() : -1; }
-int32_t Script::getMiddleLayer() { return engine ? engine->getMiddleLayer() : -1; }
+int32_t Script::getTopLayer() {
+    return engine ? engine->getTopLayer() : -1;
+}
+int32_t Script::getBottomLayer() {
+    return engine ? engine->getBottomLayer() : -1;
+}
+int32_t Script::getMiddleLayer() {
+    return engine ? engine->getMiddleLayer() : -1;
+}
 
 void Script::describeLayerFunctions(rt::ClassBuilder<Script>& c) {
     c.staticMethod("getLayer", &Script::getLayer);

@@ -3,9 +3,15 @@
 namespace com::vennic::utils {
 
 namespace {
-uint32_t u(int32_t v) { return static_cast<uint32_t>(v); }
-int32_t s(uint32_t v) { return static_cast<int32_t>(v); }
-int32_t opaque(int32_t rgb) { return s(0xFF000000u | u(rgb)); }
+uint32_t u(int32_t v) {
+    return static_cast<uint32_t>(v);
+}
+int32_t s(uint32_t v) {
+    return static_cast<int32_t>(v);
+}
+int32_t opaque(int32_t rgb) {
+    return s(0xFF000000u | u(rgb));
+}
 }  // namespace
 
 int32_t ARGB::BLACK = opaque(0x000000);
@@ -61,7 +67,8 @@ int32_t ARGB::setARGBi(int32_t a, int32_t r, int32_t g, int32_t b) {
 }
 
 int32_t ARGB::setARGBf(double a, double r, double g, double b) {
-    return setARGBi(clampedByteRound(a), clampedByteRound(r), clampedByteRound(g), clampedByteRound(b));
+    return setARGBi(clampedByteRound(a), clampedByteRound(r), clampedByteRound(g),
+                    clampedByteRound(b));
 }
 
 std::shared_ptr<ARGB> ARGB::toARGB(int32_t c) {

@@ -14,7 +14,8 @@ namespace com::vennic::utils {
 class ARGB : public rt::Object {
     RT_CLASS(ARGB)
 public:
-    explicit ARGB(double a = 0, double r = 0, double g = 0, double b = 0) : a(a), r(r), g(g), b(b) {}
+    explicit ARGB(double a = 0, double r = 0, double g = 0, double b = 0)
+        : a(a), r(r), g(g), b(b) {}
 
     double a, r, g, b;
 
@@ -23,7 +24,8 @@ public:
 
     virtual void set(double a, double r, double g, double b);
     // Writes this + (other - this) x t into target, field by field (t before target, unlike RGB).
-    virtual void lerp(const std::shared_ptr<ARGB>& other, double t, const std::shared_ptr<ARGB>& target);
+    virtual void lerp(const std::shared_ptr<ARGB>& other, double t,
+                      const std::shared_ptr<ARGB>& target);
     virtual int32_t getA8() const { return byteRound(a); }
     virtual int32_t getR8() const { return byteRound(r); }
     virtual int32_t getG8() const { return byteRound(g); }

@@ -22,11 +22,14 @@ const std::array<Ref*, 8>& all() {
 Ref ColorDeficiencyTypes::Protanopia = std::make_shared<ColorDeficiencyTypes>(0, "Protanopia");
 Ref ColorDeficiencyTypes::Protanomaly = std::make_shared<ColorDeficiencyTypes>(1, "Protanomaly");
 Ref ColorDeficiencyTypes::Deuteranopia = std::make_shared<ColorDeficiencyTypes>(2, "Deuteranopia");
-Ref ColorDeficiencyTypes::Deuteranomaly = std::make_shared<ColorDeficiencyTypes>(3, "Deuteranomaly");
+Ref ColorDeficiencyTypes::Deuteranomaly =
+    std::make_shared<ColorDeficiencyTypes>(3, "Deuteranomaly");
 Ref ColorDeficiencyTypes::Tritanopia = std::make_shared<ColorDeficiencyTypes>(4, "Tritanopia");
 Ref ColorDeficiencyTypes::Tritanomaly = std::make_shared<ColorDeficiencyTypes>(5, "Tritanomaly");
-Ref ColorDeficiencyTypes::Achromatopsia = std::make_shared<ColorDeficiencyTypes>(6, "Achromatopsia");
-Ref ColorDeficiencyTypes::Achromatomaly = std::make_shared<ColorDeficiencyTypes>(7, "Achromatomaly");
+Ref ColorDeficiencyTypes::Achromatopsia =
+    std::make_shared<ColorDeficiencyTypes>(6, "Achromatopsia");
+Ref ColorDeficiencyTypes::Achromatomaly =
+    std::make_shared<ColorDeficiencyTypes>(7, "Achromatomaly");
 
 Ref ColorDeficiencyTypes::createByName(const std::string& valueName) {
     for (Ref* value : all())

@@ -38,7 +38,9 @@ struct Rows {
         return *this;
     }
     Rows& colourRows(double w1, double w2, double w3, double w4, double offset) {
-        return row(0, w1, w2, w3, w4, offset).row(1, w1, w2, w3, w4, offset).row(2, w1, w2, w3, w4, offset);
+        return row(0, w1, w2, w3, w4, offset)
+            .row(1, w1, w2, w3, w4, offset)
+            .row(2, w1, w2, w3, w4, offset);
     }
 };
 
@@ -51,12 +53,12 @@ void channelRow(Rows& m, int i, int32_t mask) {
 
 // The colour-deficiency weights: red, green and blue rows of three weights each.
 const double kDeficiency[8][9] = {
-    {0.567, 0.433, 0, 0.558, 0.442, 0, 0, 0.242, 0.758},        // Protanopia
-    {0.817, 0.183, 0, 0.333, 0.667, 0, 0, 0.125, 0.875},        // Protanomaly
-    {0.625, 0.375, 0, 0.7, 0.3, 0, 0, 0.3, 0.7},                // Deuteranopia
-    {0.8, 0.2, 0, 0.258, 0.742, 0, 0, 0.142, 0.858},            // Deuteranomaly
-    {0.95, 0.05, 0, 0, 0.433, 0.567, 0, 0.475, 0.525},          // Tritanopia
-    {0.967, 0.033, 0, 0, 0.733, 0.267, 0, 0.183, 0.817},        // Tritanomaly
+    {0.567, 0.433, 0, 0.558, 0.442, 0, 0, 0.242, 0.758},              // Protanopia
+    {0.817, 0.183, 0, 0.333, 0.667, 0, 0, 0.125, 0.875},              // Protanomaly
+    {0.625, 0.375, 0, 0.7, 0.3, 0, 0, 0.3, 0.7},                      // Deuteranopia
+    {0.8, 0.2, 0, 0.258, 0.742, 0, 0, 0.142, 0.858},                  // Deuteranomaly
+    {0.95, 0.05, 0, 0, 0.433, 0.567, 0, 0.475, 0.525},                // Tritanopia
+    {0.967, 0.033, 0, 0, 0.733, 0.267, 0, 0.183, 0.817},              // Tritanomaly
     {0.299, 0.587, 0.114, 0.299, 0.587, 0.114, 0.299, 0.587, 0.114},  // Achromatopsia
     {0.618, 0.32, 0.062, 0.163, 0.775, 0.062, 0.163, 0.32, 0.516},    // Achromatomaly
 };
@@ -85,7 +87,8 @@ ColorMatrix::Ref ColorMatrix::self() {
 }
 
 Entries ColorMatrix::entries() const {
-    return {m11, m12, m13, m14, m15, m21, m22, m23, m24, m25, m31, m32, m33, m34, m35, m41, m42, m43, m44, m45};
+    return {m11, m12, m13, m14, m15, m21, m22, m23, m24, m25,
+            m31, m32, m33, m34, m35, m41, m42, m43, m44, m45};
 }
 
 void ColorMatrix::setEntries(const Entries& e) {
@@ -106,13 +109,15 @@ ColorMatrix::Ref ColorMatrix::identity() {
 }
 
 ColorMatrix::Ref ColorMatrix::invert() {
-    return multiply(Rows().row(0, -1, 0, 0, 0, 255).row(1, 0, -1, 0, 0, 255).row(2, 0, 0, -1, 0, 255).e);
+    return multiply(
+        Rows().row(0, -1, 0, 0, 0, 255).row(1, 0, -1, 0, 0, 255).row(2, 0, 0, -1, 0, 255).e);
 }
 
 ColorMatrix::Ref ColorMatrix::adjustSaturation(double s) {
     const double t = 1 - s;
     const double r = t * LUMA_R, g = t * LUMA_G, b = t * LUMA_B;
-    return multiply(Rows().row(0, s + r, g, b, 0, 0).row(1, r, s + g, b, 0, 0).row(2, r, g, s + b, 0, 0).e);
+    return multiply(
+        Rows().row(0, s + r, g, b, 0, 0).row(1, r, s + g, b, 0, 0).row(2, r, g, s + b, 0, 0).e);
 }
 
 ColorMatrix::Ref ColorMatrix::adjustBrightness(double x) {
@@ -120,7 +125,11 @@ ColorMatrix::Ref ColorMatrix::adjustBrightness(double x) {
 }
 
 ColorMatrix::Ref ColorMatrix::adjustBrightnessRGB(double r, double g, double b) {
-    return multiply(Rows().row(0, 1, 0, 0, 0, 255 * r).row(1, 0, 1, 0, 0, 255 * g).row(2, 0, 0, 1, 0, 255 * b).e);
+    return multiply(Rows()
+                        .row(0, 1, 0, 0, 0, 255 * r)
+                        .row(1, 0, 1, 0, 0, 255 * g)
+                        .row(2, 0, 0, 1, 0, 255 * b)
+                        .e);
 }
 
 ColorMatrix::Ref ColorMatrix::adjustContrast(double x) {
@@ -139,9 +148,12 @@ ColorMatrix::Ref ColorMatrix::adjustHue(double degrees) {
     const double a = degrees * kDegToRad, c = std::cos(a), s = std::sin(a);
     const double LR = LUMA_R, LG = LUMA_G, LB = LUMA_B;
     return multiply(Rows()
-                        .row(0, LR + c * (1 - LR) - s * LR, LG - c * LG - s * LG, LB - c * LB + s * (1 - LB), 0, 0)
-                        .row(1, LR - c * LR + 0.143 * s, LG + c * (1 - LG) + 0.14 * s, LB - c * LB - 0.283 * s, 0, 0)
-                        .row(2, LR - c * LR - s * (1 - LR), LG - c * LG + s * LG, LB + c * (1 - LB) + s * LB, 0, 0)
+                        .row(0, LR + c * (1 - LR) - s * LR, LG - c * LG - s * LG,
+                             LB - c * LB + s * (1 - LB), 0, 0)
+                        .row(1, LR - c * LR + 0.143 * s, LG + c * (1 - LG) + 0.14 * s,
+                             LB - c * LB - 0.283 * s, 0, 0)
+                        .row(2, LR - c * LR - s * (1 - LR), LG - c * LG + s * LG,
+                             LB + c * (1 - LB) + s * LB, 0, 0)
                         .e);
 }
 
@@ -172,7 +184,8 @@ ColorMatrix::Ref ColorMatrix::rotateHue(double degrees) {
 }
 
 ColorMatrix::Ref ColorMatrix::setChannels(std::optional<int32_t> red, std::optional<int32_t> green,
-                                          std::optional<int32_t> blue, std::optional<int32_t> alpha) {
+                                          std::optional<int32_t> blue,
+                                          std::optional<int32_t> alpha) {
     Rows m;
     channelRow(m, 0, red.value_or(1));
     channelRow(m, 1, green.value_or(2));
@@ -181,8 +194,12 @@ ColorMatrix::Ref ColorMatrix::setChannels(std::optional<int32_t> red, std::optio
     return multiply(m.e);
 }
 
-ColorMatrix::Ref ColorMatrix::average(std::optional<double> r, std::optional<double> g, std::optional<double> b) {
-    return multiply(Rows().colourRows(r.value_or(0.33333333), g.value_or(0.33333333), b.value_or(0.33333333), 0, 0).e);
+ColorMatrix::Ref ColorMatrix::average(std::optional<double> r, std::optional<double> g,
+                                      std::optional<double> b) {
+    return multiply(Rows()
+                        .colourRows(r.value_or(0.33333333), g.value_or(0.33333333),
+                                    b.value_or(0.33333333), 0, 0)
+                        .e);
 }
 
 ColorMatrix::Ref ColorMatrix::threshold(double t, std::optional<double> factor) {
@@ -265,8 +282,11 @@ ColorMatrix::Ref ColorMatrix::shearBlue(double r, double g) {
 ColorMatrix::Ref ColorMatrix::applyColorDeficiency(const ColorDeficiencyTypes::Ref& kind) {
     if (!kind || kind->index < 0 || kind->index > 7) return self();
     const double* w = kDeficiency[kind->index];
-    return multiply(
-        Rows().row(0, w[0], w[1], w[2], 0, 0).row(1, w[3], w[4], w[5], 0, 0).row(2, w[6], w[7], w[8], 0, 0).e);
+    return multiply(Rows()
+                        .row(0, w[0], w[1], w[2], 0, 0)
+                        .row(1, w[3], w[4], w[5], 0, 0)
+                        .row(2, w[6], w[7], w[8], 0, 0)
+                        .e);
 }
 
 ARGBRef ColorMatrix::applyMatrix(const ARGBRef& source, const ARGBRef& target) const {
@@ -300,7 +320,8 @@ void ColorMatrix::initHue() {
     preHue = std::make_shared<ColorMatrix>();
     preHue->rotateRed(45);
     preHue->rotateGreen(-39.182655);
-    auto v = rt::List::make({rt::Value(LUMA_R2), rt::Value(LUMA_G2), rt::Value(LUMA_B2), rt::Value(1.0)});
+    auto v = rt::List::make(
+        {rt::Value(LUMA_R2), rt::Value(LUMA_G2), rt::Value(LUMA_B2), rt::Value(1.0)});
     preHue->transformVector(v);
     const double z = rt::Conv<double>::from(v->get(2));
     const double red = rt::Conv<double>::from(v->get(0)) / z;
@@ -319,20 +340,24 @@ rt::ListRef ColorMatrix::toArray(const rt::ListRef& out) const {
     return out;
 }
 
-void ColorMatrix::set(double a11, double a12, double a13, double a14, double a15, double a21, double a22, double a23,
-                      double a24, double a25, double a31, double a32, double a33, double a34, double a35, double a41,
-                      double a42, double a43, double a44, double a45) {
-    setEntries({a11, a12, a13, a14, a15, a21, a22, a23, a24, a25, a31, a32, a33, a34, a35, a41, a42, a43, a44, a45});
+void ColorMatrix::set(double a11, double a12, double a13, double a14, double a15, double a21,
+                      double a22, double a23, double a24, double a25, double a31, double a32,
+                      double a33, double a34, double a35, double a41, double a42, double a43,
+                      double a44, double a45) {
+    setEntries({a11, a12, a13, a14, a15, a21, a22, a23, a24, a25,
+                a31, a32, a33, a34, a35, a41, a42, a43, a44, a45});
 }
 
-ColorMatrix::Ref ColorMatrix::mul(double a11, double a12, double a13, double a14, double a15, double a21, double a22,
-                                  double a23, double a24, double a25, double a31, double a32, double a33, double a34,
-                                  double a35, double a41, double a42, double a43, double a44, double a45) {
-    return multiply(
-        {a11, a12, a13, a14, a15, a21, a22, a23, a24, a25, a31, a32, a33, a34, a35, a41, a42, a43, a44, a45});
+ColorMatrix::Ref ColorMatrix::mul(double a11, double a12, double a13, double a14, double a15,
+                                  double a21, double a22, double a23, double a24, double a25,
+                                  double a31, double a32, double a33, double a34, double a35,
+                                  double a41, double a42, double a43, double a44, double a45) {
+    return multiply({a11, a12, a13, a14, a15, a21, a22, a23, a24, a25,
+                     a31, a32, a33, a34, a35, a41, a42, a43, a44, a45});
 }
 
-ColorMatrix::Ref ColorMatrix::blendMatrixMatrix(const Ref& a, const Ref& b, const Ref& out, double t) {
+ColorMatrix::Ref ColorMatrix::blendMatrixMatrix(const Ref& a, const Ref& b, const Ref& out,
+                                                double t) {
     if (!a || !b || !out) return out;
     const Entries ea = a->entries(), eb = b->entries();
     Entries e{};

@@ -53,16 +53,22 @@ public:
     virtual Ref rotateHue(double degrees);
     // Each argument is a bit set of source channels (1 red, 2 green, 4 blue, 8 alpha) averaged
     // into that output channel.
-    virtual Ref setChannels(std::optional<int32_t> red = std::nullopt, std::optional<int32_t> green = std::nullopt,
-                            std::optional<int32_t> blue = std::nullopt, std::optional<int32_t> alpha = std::nullopt);
-    virtual Ref average(std::optional<double> r = std::nullopt, std::optional<double> g = std::nullopt,
+    virtual Ref setChannels(std::optional<int32_t> red = std::nullopt,
+                            std::optional<int32_t> green = std::nullopt,
+                            std::optional<int32_t> blue = std::nullopt,
+                            std::optional<int32_t> alpha = std::nullopt);
+    virtual Ref average(std::optional<double> r = std::nullopt,
+                        std::optional<double> g = std::nullopt,
                         std::optional<double> b = std::nullopt);
     virtual Ref threshold(double t, std::optional<double> factor = std::nullopt);
     virtual Ref desaturate();
-    virtual Ref setMultiplicators(std::optional<double> r = std::nullopt, std::optional<double> g = std::nullopt,
-                                  std::optional<double> b = std::nullopt, std::optional<double> a = std::nullopt);
+    virtual Ref setMultiplicators(std::optional<double> r = std::nullopt,
+                                  std::optional<double> g = std::nullopt,
+                                  std::optional<double> b = std::nullopt,
+                                  std::optional<double> a = std::nullopt);
     // Zeroes the whole rows of the flagged channels (no product).
-    virtual Ref clearChannels(bool red = false, bool green = false, bool blue = false, bool alpha = false);
+    virtual Ref clearChannels(bool red = false, bool green = false, bool blue = false,
+                              bool alpha = false);
     virtual Ref thresholdAlpha(double t, std::optional<double> factor = std::nullopt);
     virtual Ref averageRGB2Alpha();
     virtual Ref invertAlpha();
@@ -85,12 +91,14 @@ public:
     // Builds preHue and postHue once.
     virtual void initHue();
     virtual rt::ListRef toArray(const rt::ListRef& out) const;
-    virtual void set(double a11, double a12, double a13, double a14, double a15, double a21, double a22, double a23,
-                     double a24, double a25, double a31, double a32, double a33, double a34, double a35, double a41,
-                     double a42, double a43, double a44, double a45);
-    virtual Ref mul(double a11, double a12, double a13, double a14, double a15, double a21, double a22, double a23,
-                    double a24, double a25, double a31, double a32, double a33, double a34, double a35, double a41,
-                    double a42, double a43, double a44, double a45);
+    virtual void set(double a11, double a12, double a13, double a14, double a15, double a21,
+                     double a22, double a23, double a24, double a25, double a31, double a32,
+                     double a33, double a34, double a35, double a41, double a42, double a43,
+                     double a44, double a45);
+    virtual Ref mul(double a11, double a12, double a13, double a14, double a15, double a21,
+                    double a22, double a23, double a24, double a25, double a31, double a32,
+                    double a33, double a34, double a35, double a41, double a42, double a43,
+                    double a44, double a45);
 
     // out = a x (1 - t) + b x t entry by entry; returns out.
     static Ref blendMatrixMatrix(const Ref& a, const Ref& b, const Ref& out, double t);

@@ -7,13 +7,14 @@ constexpr double kByteFraction = 0.00392156862745098;
 
 // Packs three bytes, each already 0..255 or deliberately left wider, without signed overflow.
 int32_t pack(uint32_t high, int32_t r, int32_t g, int32_t b) {
-    return static_cast<int32_t>(high | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-                                static_cast<uint32_t>(b));
+    return static_cast<int32_t>(high | (static_cast<uint32_t>(r) << 16) |
+                                (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b));
 }
 
 int32_t replaceByte(int32_t c, int shift, int32_t v) {
     uint32_t mask = 0xFFu << shift;
-    return static_cast<int32_t>((static_cast<uint32_t>(c) & ~mask) | ((static_cast<uint32_t>(v) & 0xFFu) << shift));
+    return static_cast<int32_t>((static_cast<uint32_t>(c) & ~mask) |
+                                ((static_cast<uint32_t>(v) & 0xFFu) << shift));
 }
 }  // namespace
 
@@ -58,7 +59,8 @@ void RGB::lerp(const std::shared_ptr<RGB>& other, const std::shared_ptr<RGB>& ta
 
 int32_t RGB::get24() const {
     // Unmasked: a channel byte outside 0..255 spills into the bits above it.
-    return static_cast<int32_t>((static_cast<uint32_t>(getR8()) << 16) | (static_cast<uint32_t>(getG8()) << 8) |
+    return static_cast<int32_t>((static_cast<uint32_t>(getR8()) << 16) |
+                                (static_cast<uint32_t>(getG8()) << 8) |
                                 static_cast<uint32_t>(getB8()));
 }
 
@@ -81,12 +83,24 @@ int32_t RGB::setRGBf(double r, double g, double b) {
     return pack(0, clampedByteRound(r), clampedByteRound(g), clampedByteRound(b));
 }
 
-int32_t RGB::setR(int32_t c, int32_t v) { return replaceByte(c, 16, v); }
-int32_t RGB::setG(int32_t c, int32_t v) { return replaceByte(c, 8, v); }
-int32_t RGB::setB(int32_t c, int32_t v) { return replaceByte(c, 0, v); }
-int32_t RGB::setRf(int32_t c, double f) { return replaceByte(c, 16, clampedByteRound(f)); }
-int32_t RGB::setGf(int32_t c, double f) { return replaceByte(c, 8, clampedByteRound(f)); }
-int32_t RGB::setBf(int32_t c, double f) { return replaceByte(c, 0, clampedByteRound(f)); }
+int32_t RGB::setR(int32_t c, int32_t v) {
+    return replaceByte(c, 16, v);
+}
+int32_t RGB::setG(int32_t c, int32_t v) {
+    return replaceByte(c, 8, v);
+}
+int32_t RGB::setB(int32_t c, int32_t v) {
+    return replaceByte(c, 0, v);
+}
+int32_t RGB::setRf(int32_t c, double f) {
+    return replaceByte(c, 16, clampedByteRound(f));
+}
+int32_t RGB::setGf(int32_t c, double f) {
+    return replaceByte(c, 8, clampedByteRound(f));
+}
+int32_t RGB::setBf(int32_t c, double f) {
+    return replaceByte(c, 0, clampedByteRound(f));
+}
 
 RT_DEFINE_CLASS(RGB, "com.vennic.utils.RGB", rt::Object) {
     c.ctor<double, double, double>();

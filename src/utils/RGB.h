@@ -28,7 +28,8 @@ public:
 
     virtual void set(double r, double g, double b);
     // Writes this + (other - this) x t into target, field by field.
-    virtual void lerp(const std::shared_ptr<RGB>& other, const std::shared_ptr<RGB>& target, double t);
+    virtual void lerp(const std::shared_ptr<RGB>& other, const std::shared_ptr<RGB>& target,
+                      double t);
     virtual int32_t getR8() const { return byteRound(r); }
     virtual int32_t getG8() const { return byteRound(g); }
     virtual int32_t getB8() const { return byteRound(b); }

@@ -20,14 +20,15 @@ void Loader::load(const URLRequestRef& request) {
         auto shared = std::make_shared<HttpClient::Response>(std::move(resp));
         MainThread::post([self, shared, url] {
             auto fail = [&](const std::string& why) {
-                self->dispatchEvent(std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false,
-                                                                   "Error loading " + url + ": " + why));
+                self->dispatchEvent(std::make_shared<IOErrorEvent>(
+                    IOErrorEvent::IO_ERROR, false, false, "Error loading " + url + ": " + why));
             };
             if (!shared->ok) return fail(shared->error);
             BitmapDataRef picture;
             try {
                 const auto* bytes = reinterpret_cast<const uint8_t*>(shared->body.data());
-                picture = BitmapData::loadFromBytes(std::span<const uint8_t>(bytes, shared->body.size()), url);
+                picture = BitmapData::loadFromBytes(
+                    std::span<const uint8_t>(bytes, shared->body.size()), url);
             } catch (const rt::TextError& e) {
                 return fail(e.what());
             }
