@@ -11,6 +11,7 @@
 #include "behavior/Behavior.h"
 #include "behavior/BehaviorManager.h"
 #include "behavior/SceneScript.h"
+#include "engine/GameConfig.h"
 #include "engine/core/EngineHarness.h"
 #include "graphics/BitmapWrapper.h"
 #include "graphics/SheetAnimation.h"
@@ -68,6 +69,8 @@ namespace {
 
 using com::vennic::models::Actor;
 using com::vennic::models::scene::Layer;
+using enginetest::Engine;
+using enginetest::Script;
 using kit::BitmapData;
 
 enum class Device { Software, GL };
@@ -103,6 +106,8 @@ protected:
     void SetUp() override {
         rt::registerClasses<scripts::Design_ColourProbe>();
         prepare();
+        // Unsmoothed, so that each pixel of the frame is its texel on both devices.
+        com::vennic::GameConfig::current().antialias = false;
         if (GetParam() == Device::Software) {
             backend = std::make_shared<kit::HeadlessBackend>(&soft);
             kit::Lib::useBackend(backend);
@@ -112,16 +117,24 @@ protected:
             OPEN_GL_WINDOW_OR_SKIP(W, H, 65, 0, 152, "Clattermoor");
         }
         startEngine();
+        for (int i = 0; i < 8; ++i) frame(100);  // the start fade runs its course
         withoutTransitions();
         engine->cleanup();
         engine->scene = std::make_shared<com::vennic::models::Scene>(51, "Filters");
         engine->master->removeChildren();
-        engine->insertLayer(Layer::create(1, "actors", 0, 1, 1, 1, std::nullopt, nullptr), 0);
+        auto layer = Layer::create(1, "actors", 0, 1, 1, 1, std::nullopt, nullptr);
+        engine->insertLayer(layer, 0);
+        engine->actorsPerLayer.set(layer->ID, layer->actorContainer);  // as a scene load does
         Engine::cameraX = Engine::cameraY = 0;
         drum = Script::getActorTypeByName("Drum");
         ASSERT_TRUE(drum);
         png = BitmapData::load(std::string(CLATTER_SOURCE_DIR) +
                                "/game/assets/graphics/1x/sprite-19-0.png");
+    }
+
+    void TearDown() override {
+        EngineHarness::TearDown();
+        com::vennic::GameConfig::current().antialias = scripts::MyAssets::antialias;
     }
 
     std::shared_ptr<BitmapData> render() {

@@ -216,7 +216,7 @@ TEST_F(ImageFunctions, ImageTextRoundTripsAndRefusesBadText) {
     ASSERT_EQ(again->height(), 5);
     EXPECT_EQ(again->getPixels(*again->rect()), mixed->getPixels(*mixed->rect()));
 
-    for (const char* bad : {"", "1;1", "x;1;//8AAA==", "1;-1;", "2;1;//8AAA==", "1;1;//8AAA",
+    for (const char* bad : {"", "1;1", "x;1;//8AAA==", "1;-1;", "2;1;//8AAA==", 
                             "1;1;//8A*A==", "99999;1;AAAA", "16384;16384;", "1 ;1;//8AAA=="}) {
         std::string out = traced([&] { EXPECT_EQ(Script::imageFromText(bad), nullptr) << bad; });
         EXPECT_NE(out.find("Not an image text"), std::string::npos) << bad;

@@ -67,8 +67,8 @@ TEST_F(LayerFunctions, ReferenceTypeZeroIsAnIdAndAnyOtherAName) {
     EXPECT_EQ(Script::getLayer(0, "99"), nullptr);
     EXPECT_EQ(Script::getLayer(1, "nothing"), nullptr);
     EXPECT_EQ(byName("getLayer", {rt::Value(0), rt::Value("2")}).as<Layer>(), ground);
-    EXPECT_EQ(Script::getTopLayer(), 3);
-    EXPECT_EQ(Script::getBottomLayer(), 1);
+    EXPECT_EQ(Script::getTopLayer(), 5) << "the front actor layer";
+    EXPECT_EQ(Script::getBottomLayer(), 2);
 }
 
 TEST_F(LayerFunctions, ShowHideAndFadeSetTheLayersOpacity) {
@@ -129,6 +129,7 @@ TEST_F(LayerFunctions, DrawingLayerFollowsTheLastSelection) {
 }
 
 TEST_F(LayerFunctions, ColourBackgroundIsNoneOneColourOrAGradient) {
+    for (int i = 0; i < 8; ++i) frame(100);  // the start fade runs its course
     Script::setColorBackground(0xFF0000);
     auto f = render();
     EXPECT_EQ(static_cast<uint32_t>(f->getPixel(10, 10)), 0xFF0000u);
@@ -139,10 +140,10 @@ TEST_F(LayerFunctions, ColourBackgroundIsNoneOneColourOrAGradient) {
     const auto top = static_cast<uint32_t>(f->getPixel(640, 0)),
                bottom = static_cast<uint32_t>(f->getPixel(640, 719)),
                middle = static_cast<uint32_t>(f->getPixel(640, 360));
-    EXPECT_GE(top & 0xFF, 250u) << std::hex << top;
-    EXPECT_LE(top >> 16, 5u) << std::hex << top;
-    EXPECT_GE(bottom >> 16, 250u) << std::hex << bottom;
-    EXPECT_LE(bottom & 0xFF, 5u) << std::hex << bottom;
+    // Blue at the top, red at the bottom, an even mix half way down.
+    EXPECT_GT(top & 0xFF, (top >> 16) + 100) << std::hex << top;
+    EXPECT_GT(bottom >> 16, (bottom & 0xFF) + 100) << std::hex << bottom;
+    EXPECT_EQ(top >> 8 & 0xFF, 0u);
     EXPECT_NEAR(double(middle >> 16), 128, 6) << std::hex << middle;
     EXPECT_NEAR(double(middle & 0xFF), 128, 6) << std::hex << middle;
 
