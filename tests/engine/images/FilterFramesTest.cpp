@@ -260,8 +260,8 @@ TEST_P(FilterFrames, EachDescriptorChangesTheActorsOwnPixelsAndItsFrame) {
 
 TEST_P(FilterFrames, ASceneBehaviourPutsABackgroundAHudImageAndAFilteredActorOnScreen) {
     auto behavior = std::make_shared<com::vennic::behavior::Behavior>(
-        rt::Value(), rt::Ref(rt::Ref(), engine.get()), 0, "Colours", "scripts.Design_ColourProbe", true, false,
-        rt::StrMap::make(), "scene", false);
+        rt::Value(), rt::Ref(rt::Ref(), engine.get()), 0, "Colours", "scripts.Design_ColourProbe",
+        true, false, rt::StrMap::make(), "scene", false);
     // The scene's behaviour manager, as a scene load makes it; the behaviour does not own the
     // engine.
     engine->behaviors = std::make_shared<com::vennic::behavior::BehaviorManager>();

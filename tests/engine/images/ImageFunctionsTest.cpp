@@ -10,6 +10,8 @@
 #include "kit/display/Bitmap.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/BitmapFilter.h"
+#include "kit/net/HttpClient.h"
+#include "kit/net/LocalServer.h"
 #include "kit/thread/MainThread.h"
 #include "models/Actor.h"
 #include "models/Font.h"
@@ -216,8 +218,8 @@ TEST_F(ImageFunctions, ImageTextRoundTripsAndRefusesBadText) {
     ASSERT_EQ(again->height(), 5);
     EXPECT_EQ(again->getPixels(*again->rect()), mixed->getPixels(*mixed->rect()));
 
-    for (const char* bad : {"", "1;1", "x;1;//8AAA==", "1;-1;", "2;1;//8AAA==", 
-                            "1;1;//8A*A==", "99999;1;AAAA", "16384;16384;", "1 ;1;//8AAA=="}) {
+    for (const char* bad : {"", "1;1", "x;1;//8AAA==", "1;-1;", "2;1;//8AAA==", "1;1;//8A*A==",
+                            "99999;1;AAAA", "16384;16384;", "1 ;1;//8AAA=="}) {
         std::string out = traced([&] { EXPECT_EQ(Script::imageFromText(bad), nullptr) << bad; });
         EXPECT_NE(out.find("Not an image text"), std::string::npos) << bad;
     }
@@ -360,6 +362,31 @@ TEST_F(ImageFunctions, OutsideAddressesAndPathsAreRefused) {
     }
     kit::MainThread::runPosted();
     EXPECT_FALSE(called);
+}
+
+TEST_F(ImageFunctions, PicturesFromTheWebReachTheCallbackOnTheMainThread) {
+    LocalServer server;
+    std::shared_ptr<BitmapData> got;
+    int calls = 0;
+    auto keep = rt::fn([&](std::shared_ptr<BitmapData> img) {
+        ++calls;
+        got = img;
+    });
+    Script::loadImageFromURL(server.url("/png"), keep);
+    std::string out = traced([&] {
+        Script::loadImageFromURL(server.url("/text"), keep);     // not a picture
+        Script::loadImageFromURL(server.url("/missing"), keep);  // 404
+        kit::HttpClient::waitForAll();
+        EXPECT_EQ(calls, 0) << "nothing before the main thread's turn";
+        kit::MainThread::runPosted();
+    });
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->width(), 2);
+    EXPECT_EQ(px(*got, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(px(*got, 1, 0), 0xFF0000FFu);
+    EXPECT_NE(out.find("Error loading " + server.url("/text")), std::string::npos) << out;
+    EXPECT_NE(out.find("Error loading " + server.url("/missing")), std::string::npos) << out;
 }
 
 TEST_F(ImageFunctions, TextDrawingLeavesTheFlagClearEvenWithoutAFont) {
