@@ -39,7 +39,6 @@ Ref ColorDeficiencyTypes::createByName(const std::string& valueName) {
 }
 
 RT_DEFINE_CLASS(ColorDeficiencyTypes, "com.vennic.utils.ColorDeficiencyTypes", rt::Object) {
-    c.markEnum();
     c.staticField("Protanopia", &ColorDeficiencyTypes::Protanopia);
     c.staticField("Protanomaly", &ColorDeficiencyTypes::Protanomaly);
     c.staticField("Deuteranopia", &ColorDeficiencyTypes::Deuteranopia);

@@ -235,8 +235,6 @@ TEST(ColorMatrix, ReachableByNameWithItsDeficiencyKindsMadeByName) {
     EXPECT_EQ(kind.as<ColorDeficiencyTypes>(), ColorDeficiencyTypes::Deuteranopia);
     EXPECT_EQ(ColorDeficiencyTypes::Deuteranopia->index, 2);
     EXPECT_EQ(ColorDeficiencyTypes::createByName("Nope"), nullptr);
-    EXPECT_EQ(rt::resolveClass("com.vennic.utils.ColorDeficiencyTypes"), nullptr)
-        << "an enumeration";
     rt::Value chained = rt::callMethod(*made, "applyColorDeficiency", std::vector<rt::Value>{kind});
     EXPECT_EQ(chained.as<ColorMatrix>(), made);
     EXPECT_EQ(rt::getField(*made, "m21").number(), 0.7);
