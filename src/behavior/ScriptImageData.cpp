@@ -110,24 +110,25 @@ const std::array<int8_t, 256>& digitValues() {
 }
 
 std::string encodeBase64(std::span<const uint8_t> bytes) {
-    const std::string& abc = Script::BASE_64_ENCODINGS;
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    const char* abc = Script::BASE_64_ENCODINGS.data();
+    const char pad = Script::BASE_64_PADDING[0];
+    // Written in place into text of its final length: four characters per started group of three.
+    std::string out((bytes.size() + 2) / 3 * 4, pad);
+    char* o = out.data();
     size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
+    for (; i + 3 <= bytes.size(); i += 3, o += 4) {
         uint32_t n = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
-        out += abc[n >> 18];
-        out += abc[(n >> 12) & 63];
-        out += abc[(n >> 6) & 63];
-        out += abc[n & 63];
+        o[0] = abc[n >> 18];
+        o[1] = abc[(n >> 12) & 63];
+        o[2] = abc[(n >> 6) & 63];
+        o[3] = abc[n & 63];
     }
     const size_t left = bytes.size() - i;
     if (left > 0) {
         uint32_t n = uint32_t(bytes[i]) << 16 | (left == 2 ? uint32_t(bytes[i + 1]) << 8 : 0);
-        out += abc[n >> 18];
-        out += abc[(n >> 12) & 63];
-        out += left == 2 ? abc[(n >> 6) & 63] : Script::BASE_64_PADDING[0];
-        out += Script::BASE_64_PADDING;
+        o[0] = abc[n >> 18];
+        o[1] = abc[(n >> 12) & 63];
+        if (left == 2) o[2] = abc[(n >> 6) & 63];
     }
     return out;
 }
