@@ -380,6 +380,11 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     Script::describeWebFunctions(c);
     Script::describeServiceFunctions(c);
     Script::describeTileFunctions(c);
+    Script::describeLayerFunctions(c);
+    Script::describeBackgroundFunctions(c);
+    Script::describeImageFunctions(c);
+    Script::describeImageDataFunctions(c);
+    Script::describeFilterFunctions(c);
 }
 
 }  // namespace com::vennic::behavior

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "physics2d/common/math/P2Vec2.h"
 #include "rt/Runtime.h"
@@ -56,6 +57,20 @@ class PixelizeTransition;
 class RectangleTransition;
 class SlideTransition;
 }  // namespace com::vennic::graphics::transitions
+
+namespace com::vennic::graphics {
+class BitmapWrapper;
+}
+namespace com::vennic::models::scene::layers {
+class RegularLayer;
+}
+namespace kit {
+class BitmapData;
+class ByteArray;
+class Matrix;
+class Point;
+class Rectangle;
+}  // namespace kit
 
 namespace com::vennic::behavior {
 
@@ -598,6 +613,184 @@ public:
     static void createDynamicTile(const std::shared_ptr<const physics2d::collision::shapes::P2Shape>& shape,
                                   double x, double y, int32_t layerID, double width, double height);
     static void describeTileFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- layers and drawing layers ----
+    // A layer reference is refType 0 with the layer's id as text, or another refType with its
+    // name. Functions given a reference that names no layer do nothing (opacity 0).
+    static std::shared_ptr<models::scene::layers::RegularLayer> getLayer(int32_t refType,
+                                                                         const std::string& ref);
+    // An interactive layer's tiles take the blend mode (a kit blend-mode name) and are redrawn at
+    // once; other layers are left alone.
+    static void setBlendModeForLayer(int32_t refType, const std::string& ref,
+                                     const std::string& mode);
+    static void showTileLayer(int32_t refType, const std::string& ref);
+    static void hideTileLayer(int32_t refType, const std::string& ref);
+    // Tweens the layer's alpha to value over duration seconds (linear without an easing).
+    static void fadeTileLayerTo(int32_t refType, const std::string& ref, double value,
+                                double duration, const rt::Value& easing = {});
+    // The layer's alpha x 100.
+    static double getTileLayerOpacity(int32_t refType, const std::string& ref);
+    // Drawing listeners draw on the interactive layer's overlays from now on; another kind of
+    // layer, or none, changes nothing.
+    static void transitionToLayer(
+        const std::shared_ptr<models::scene::layers::RegularLayer>& layer);
+    static void setDrawingLayer(int32_t refType, const std::string& ref);
+    static void setDrawingLayerToActorLayer(const std::shared_ptr<models::Actor>& a);
+    // Back to the engine's transition layer.
+    static void setDrawingLayerToSceneLayer();
+    static int32_t getTopLayer();
+    static int32_t getBottomLayer();
+    static int32_t getMiddleLayer();
+    static void describeLayerFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- backgrounds ----
+    // Clears the colour layer; then, unless color is ColorBackground::TRANSPARENT, fills the
+    // screen with the colour, or with a vertical gradient to color2 when one is given.
+    static void setColorBackground(int32_t color, std::optional<int32_t> color2 = std::nullopt);
+    // refType 0 with the reference "-1" means every background layer.
+    static void setScrollSpeedForBackground(int32_t refType, const std::string& ref, double xSpeed,
+                                            double ySpeed);
+    static void setScrollFactorForLayer(int32_t refType, const std::string& ref,
+                                        double scrollFactorX, double scrollFactorY);
+    // The background layer shows the last image background of the catalogue bearing the name.
+    static void changeBackground(int32_t refType, const std::string& ref,
+                                 const std::string& backgroundName);
+    static void changeBackgroundImage(int32_t refType, const std::string& ref,
+                                      const std::shared_ptr<kit::BitmapData>& img);
+    // A new background layer at the order; an unknown name is traced and adds nothing.
+    static void addBackground(const std::string& backgroundName, const std::string& layerName,
+                              int32_t order);
+    static void addBackgroundFromImage(const std::shared_ptr<kit::BitmapData>& img, bool tile,
+                                       const std::string& layerName, int32_t order);
+    static void removeBackground(int32_t refType, const std::string& ref);
+    static void describeBackgroundFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- images on screen ----
+    // Positions are logical pixels (times Engine::SCALE on the wrapper). A null image does
+    // nothing; pos 2 puts an attached image behind its new siblings, anything else in front.
+    static void attachImageToActor(const std::shared_ptr<graphics::BitmapWrapper>& img,
+                                   const std::shared_ptr<models::Actor>& a, int32_t x, int32_t y,
+                                   std::optional<int32_t> pos = std::nullopt);
+    static void attachImageToHUD(const std::shared_ptr<graphics::BitmapWrapper>& img, int32_t x,
+                                 int32_t y);
+    static void attachImageToLayer(const std::shared_ptr<graphics::BitmapWrapper>& img,
+                                   int32_t layerRefType, const std::string& layerRef, int32_t x,
+                                   int32_t y, std::optional<int32_t> pos = std::nullopt);
+    static void removeImage(const std::shared_ptr<graphics::BitmapWrapper>& img);
+    // Stacking: the child index in the parent (0 at the back); -1 without a parent.
+    static void setOrderForImage(const std::shared_ptr<graphics::BitmapWrapper>& img,
+                                 int32_t order);
+    static int32_t getOrderForImage(const std::shared_ptr<graphics::BitmapWrapper>& img);
+    static void bringImageBack(const std::shared_ptr<graphics::BitmapWrapper>& img);
+    static void bringImageForward(const std::shared_ptr<graphics::BitmapWrapper>& img);
+    static void bringImageToBack(const std::shared_ptr<graphics::BitmapWrapper>& img);
+    static void bringImagetoFront(const std::shared_ptr<graphics::BitmapWrapper>& img);
+    static void setXForImage(const std::shared_ptr<graphics::BitmapWrapper>& img, double value);
+    static void setYForImage(const std::shared_ptr<graphics::BitmapWrapper>& img, double value);
+    static void setOriginForImage(const std::shared_ptr<graphics::BitmapWrapper>& img, double x,
+                                  double y);
+    // Tweens: 1 second and linear easing when not given.
+    static void fadeImageTo(const std::shared_ptr<graphics::BitmapWrapper>& img, double value,
+                            std::optional<double> duration = std::nullopt,
+                            const rt::Value& easing = {});
+    static void growImageTo(const std::shared_ptr<graphics::BitmapWrapper>& img,
+                            std::optional<double> scaleX = std::nullopt,
+                            std::optional<double> scaleY = std::nullopt,
+                            std::optional<double> duration = std::nullopt,
+                            const rt::Value& easing = {});
+    static void spinImageTo(const std::shared_ptr<graphics::BitmapWrapper>& img, double angle,
+                            std::optional<double> duration = std::nullopt,
+                            const rt::Value& easing = {});
+    static void spinImageBy(const std::shared_ptr<graphics::BitmapWrapper>& img, double angle,
+                            std::optional<double> duration = std::nullopt,
+                            const rt::Value& easing = {});
+    static void moveImageTo(const std::shared_ptr<graphics::BitmapWrapper>& img, double x, double y,
+                            std::optional<double> duration = std::nullopt,
+                            const rt::Value& easing = {});
+    static void moveImageBy(const std::shared_ptr<graphics::BitmapWrapper>& img, double x, double y,
+                            std::optional<double> duration = std::nullopt,
+                            const rt::Value& easing = {});
+    // Accepts its arguments and changes nothing.
+    static void setFilterForImage(const std::shared_ptr<graphics::BitmapWrapper>& img,
+                                  const rt::Value& filter);
+    static void clearFiltersForImage(const std::shared_ptr<graphics::BitmapWrapper>& img);
+    static void describeImageFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- image data ----
+    // Scratch objects of the image functions (shared: not reentrant).
+    static std::vector<double> drawData;
+    static std::shared_ptr<kit::Matrix> ma;
+    static std::shared_ptr<kit::Rectangle> dummyRect;
+    static std::shared_ptr<kit::Point> dummyPoint;
+    static const std::string BASE_64_ENCODINGS;
+    static const std::string BASE_64_PADDING;
+    // Coordinates and sizes are logical pixels: x' = trunc(x x Engine::SCALE) addresses the
+    // image's device pixels. A null image does nothing (0 or none where a result is due).
+    static std::shared_ptr<kit::BitmapData> captureScreenshot();
+    static std::shared_ptr<kit::BitmapData> getImageForActor(
+        const std::shared_ptr<models::Actor>& a);
+    // A picture under "assets/data/"; a path that could leave that folder is traced and gives none.
+    static std::shared_ptr<kit::BitmapData> getExternalImage(const std::string& path);
+    // Loads a picture from an http or https address and hands it to onComplete on the main thread;
+    // other addresses and failed loads are traced and the callback is not called.
+    static void loadImageFromURL(const std::string& URL, const rt::FunctionRef& onComplete);
+    // A copy of the rectangle; a 1 x 1 image for a rectangle that starts outside img or is empty.
+    static std::shared_ptr<kit::BitmapData> getSubImage(const std::shared_ptr<kit::BitmapData>& img,
+                                                        int32_t x, int32_t y, int32_t width,
+                                                        int32_t height);
+    static std::shared_ptr<kit::BitmapData> resizeImage(
+        const std::shared_ptr<kit::BitmapData>& img, std::optional<double> xScale = std::nullopt,
+        std::optional<double> yScale = std::nullopt, std::optional<bool> smoothing = std::nullopt);
+    static void drawImageOnImage(const std::shared_ptr<kit::BitmapData>& source,
+                                 const std::shared_ptr<kit::BitmapData>& dest, int32_t x, int32_t y,
+                                 const std::string& blendMode);
+    static void drawTextOnImage(const std::shared_ptr<kit::BitmapData>& img,
+                                const std::string& text, int32_t x, int32_t y,
+                                const std::shared_ptr<models::Font>& font);
+    static void clearImage(const std::shared_ptr<kit::BitmapData>& img);
+    static void clearImagePartially(const std::shared_ptr<kit::BitmapData>& img, int32_t x,
+                                    int32_t y, int32_t width, int32_t height);
+    // Where the mask is opaque dest becomes transparent / keeps only the mask's alpha.
+    static void clearImageUsingMask(const std::shared_ptr<kit::BitmapData>& dest,
+                                    const std::shared_ptr<kit::BitmapData>& mask, int32_t x,
+                                    int32_t y);
+    static void retainImageUsingMask(const std::shared_ptr<kit::BitmapData>& dest,
+                                     const std::shared_ptr<kit::BitmapData>& mask, int32_t x,
+                                     int32_t y);
+    // Fills with the 24-bit colour made opaque.
+    static void fillImage(const std::shared_ptr<kit::BitmapData>& img, int32_t color);
+    // Accepts its arguments and changes nothing.
+    static void filterImage(const std::shared_ptr<kit::BitmapData>& img, const rt::Value& filter);
+    // Sets every device pixel of the logical pixel (x, y) to the colour.
+    static void imageSetPixel(const std::shared_ptr<kit::BitmapData>& img, int32_t x, int32_t y,
+                              int32_t color);
+    static int32_t imageGetPixel(const std::shared_ptr<kit::BitmapData>& img, int32_t x, int32_t y);
+    static void imageSwapColor(const std::shared_ptr<kit::BitmapData>& img, int32_t oldColor,
+                               int32_t newColor);
+    static void flipImageHorizontal(const std::shared_ptr<kit::BitmapData>& img);
+    static void flipImageVertical(const std::shared_ptr<kit::BitmapData>& img);
+    // "width;height;" and the Base64 of the pixel bytes (A, R, G, B per pixel, rows from the top).
+    static std::string imageToText(const std::shared_ptr<kit::BitmapData>& img);
+    // The image of such a text; a text whose sizes are out of the kit's limits or whose bytes are
+    // too few or not Base64 is traced and gives none.
+    static std::shared_ptr<kit::BitmapData> imageFromText(const std::string& text);
+    static std::string toBase64(const std::shared_ptr<kit::ByteArray>& bytes);
+    // The bytes of a Base64 text; none, with a trace, for a text that is not Base64.
+    static std::shared_ptr<kit::ByteArray> fromBase64(const std::string& text);
+    static void describeImageDataFunctions(rt::ClassBuilder<Script>& c);
+
+    // ---- colour filters ----
+    // Each returns a new descriptor: the filter's name, then its parameters (for the matrix
+    // filters the 20 entries of a colour matrix in row order).
+    static rt::ListRef createGrayscaleFilter();
+    static rt::ListRef createSepiaFilter();
+    static rt::ListRef createNegativeFilter();
+    // The colour's red, green and blue bytes, then the amount (1 when not given).
+    static rt::ListRef createTintFilter(int32_t color, std::optional<double> amount = std::nullopt);
+    static rt::ListRef createHueFilter(double h);
+    static rt::ListRef createSaturationFilter(double s);
+    static rt::ListRef createBrightnessFilter(double b);
+    static void describeFilterFunctions(rt::ClassBuilder<Script>& c);
 };
 
 }  // namespace com::vennic::behavior

@@ -485,13 +485,15 @@ void Actor::setFilter(const rt::ListRef& filters) {
         });
     } else if (filterName == "TintFilter") {
         tint = true;
+        // The descriptor carries channel bytes (0 to 255); the display multiplies by fractions.
+        constexpr double kByte = 255;
         double k = 1 - num(4);
         for (const auto& [n, display] : animationMap) {
             if (!display) continue;
             display->tint = true;
-            display->redValue = std::min(num(1) + k, 1.0);
-            display->greenValue = std::min(num(2) + k, 1.0);
-            display->blueValue = std::min(num(3) + k, 1.0);
+            display->redValue = std::min(num(1) / kByte + k, 1.0);
+            display->greenValue = std::min(num(2) / kByte + k, 1.0);
+            display->blueValue = std::min(num(3) / kByte + k, 1.0);
             redrawFrame(*display);
         }
     } else if (filterName == "GrayscaleFilter") {

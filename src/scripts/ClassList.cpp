@@ -71,6 +71,7 @@
 #include "kit/gesture/RoxGestureAgent.h"
 #include "kit/gesture/RoxGestureEvent.h"
 #include "kit/net/IOErrorEvent.h"
+#include "kit/net/Loader.h"
 #include "kit/net/URLLoader.h"
 #include "kit/net/URLRequest.h"
 #include "kit/net/URLVariables.h"
@@ -133,7 +134,11 @@
 #include "scripts/EmptyScripts.h"
 #include "scripts/MyAssets.h"
 #include "scripts/SceneEvents.h"
+#include "utils/ARGB.h"
+#include "utils/ColorDeficiencyTypes.h"
+#include "utils/ColorMatrix.h"
 #include "utils/Mathematics.h"
+#include "utils/RGB.h"
 #include "utils/Utils.h"
 
 namespace scripts {
@@ -142,6 +147,12 @@ namespace {
 // The game's level recording and closing playback behaviours.
 void registerDesignBehaviours() {
     rt::registerClasses<Design_1_1_Soundincurrentlevel, Design_3_3_Completesounds>();
+}
+// The colour values, the colour matrix and the image loader.
+void registerColourClasses() {
+    using namespace com::vennic;
+    rt::registerClasses<utils::RGB, utils::ARGB, utils::ColorMatrix, utils::ColorDeficiencyTypes,
+                        kit::Loader>();
 }
 }  // namespace
 
@@ -195,6 +206,7 @@ void registerAllClasses() {
                         kit::IOErrorEvent, kit::URLLoader, kit::URLRequest, kit::URLVariables,
                         kit::Sound, kit::SoundChannel, kit::SoundTransform, kit::SharedObject,
                         kit::SyncQueue, kit::Thread, kit::Timer, kit::Easing, kit::Tween>();
+    registerColourClasses();
     // The game's scripts, which its data attaches by class name.
     registerSceneSheets();
     registerEmptyScripts();

@@ -379,11 +379,14 @@ TEST_F(ActorTest, NegativeTwiceRestoresAndLeavesTransparentPixels) {
 }
 
 TEST_F(ActorTest, TintAmountBlendsTowardsWhite) {
+    // Channels come as bytes, as the tint descriptor carries them: 51, 102, 153 are 0.2, 0.4, 0.6.
     auto a = make(type);
-    a->setFilter(rt::List::make({rt::Value(rt::List::make({rt::Value("TintFilter"), 0.2, 0.4, 0.6, 0.0}))}));
+    a->setFilter(
+        rt::List::make({rt::Value(rt::List::make({rt::Value("TintFilter"), 51, 102, 153, 0.0}))}));
     EXPECT_DOUBLE_EQ(a->currAnimation->redValue, 1);
     EXPECT_DOUBLE_EQ(a->currAnimation->blueValue, 1);
-    a->setFilter(rt::List::make({rt::Value(rt::List::make({rt::Value("TintFilter"), 0.2, 0.4, 0.6, 1.0}))}));
+    a->setFilter(
+        rt::List::make({rt::Value(rt::List::make({rt::Value("TintFilter"), 51, 102, 153, 1.0}))}));
     EXPECT_DOUBLE_EQ(a->currAnimation->redValue, 0.2);
     EXPECT_DOUBLE_EQ(a->currAnimation->greenValue, 0.4);
     EXPECT_EQ(a->currAnimation->tileFlags(), kit::Tilesheet::TILE_RGB);

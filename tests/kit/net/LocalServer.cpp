@@ -9,7 +9,13 @@
 #include <chrono>
 #include <cstring>
 
+#include "kit/display/BitmapData.h"
+
 LocalServer::LocalServer() {
+    kit::BitmapData picture(2, 1, true, static_cast<int32_t>(0xFFFF0000u));
+    picture.setPixel32(1, 0, static_cast<int32_t>(0xFF0000FFu));
+    const std::vector<uint8_t> encoded = picture.encodePng();
+    png_.assign(encoded.begin(), encoded.end());
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -80,6 +86,8 @@ void LocalServer::answer(int fd) {
     std::string status = "200 OK", reply;
     if (target == "/text") {
         reply = "hello, world";
+    } else if (target == "/png") {
+        reply = png_;
     } else if (target.rfind("/echo", 0) == 0) {
         reply = method + " " + target + " " + body;
     } else if (target == "/late") {

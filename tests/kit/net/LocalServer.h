@@ -2,6 +2,7 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 for the web tests, on a port the system picks. Each
 // connection gets one answer by path:
 //   /text    200 "hello, world"
+//   /png     200 a 2 x 1 PNG picture: red, then blue
 //   /echo    200 "<method> <path and query> <body>"
 //   /missing 404
 //   /late    200 "late reply" after 800 ms
@@ -35,4 +36,5 @@ private:
     std::vector<std::thread> clients_;
     std::mutex mutex_;
     std::vector<std::string> seen_;
+    std::string png_;
 };
