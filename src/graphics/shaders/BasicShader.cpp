@@ -6,9 +6,12 @@
 
 namespace com::vennic::graphics::shaders {
 
-void BasicShader::useProgram(const std::string& fragmentProgram) {
-    model = std::make_shared<PostProcess>(fragmentProgram, true);
-}
+BasicShader::BasicShader(const char* programBody)
+    : model(std::make_shared<PostProcess>(PostProcess::fragmentPrecision +
+                                              "uniform sampler2D uImage0;\n"
+                                              "varying vec2 vTexCoord;\n" +
+                                              programBody,
+                                          true)) {}
 
 void BasicShader::setProperty(const std::string& name, double value) {
     if (model) model->setUniform(name, value);

@@ -32,8 +32,9 @@ public:
     virtual std::shared_ptr<BasicShader> combine(const std::shared_ptr<BasicShader>& other);
 
 protected:
-    // Makes `model` from one of the ready-made fragment programs.
-    void useProgram(const std::string& fragmentProgram);
+    // A ready-made effect: `model` is made from the program text that follows the shared
+    // declarations (the float precision, the sampler "uImage0" and the varying "vTexCoord").
+    explicit BasicShader(const char* programBody);
 };
 
 }  // namespace com::vennic::graphics::shaders

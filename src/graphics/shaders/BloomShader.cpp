@@ -7,8 +7,6 @@ namespace com::vennic::graphics::shaders {
 namespace {
 
 const char* const kProgram = R"(
-uniform sampler2D uImage0;
-varying vec2 vTexCoord;
 uniform float currPixelWeight;
 uniform float neighborPixelWeight;
 uniform float sampleX;
@@ -45,8 +43,8 @@ BloomShader::BloomShader(std::optional<double> currPixelWeight,
                          std::optional<double> sampleY, std::optional<double> lowThreshold,
                          std::optional<double> mediumThreshold, std::optional<double> lowMultiplier,
                          std::optional<double> mediumMultiplier,
-                         std::optional<double> highMultiplier) {
-    useProgram(PostProcess::fragmentPrecision + kProgram);
+                         std::optional<double> highMultiplier)
+    : BasicShader(kProgram) {
     setProperty("currPixelWeight", currPixelWeight.value_or(0.25));
     setProperty("neighborPixelWeight", neighborPixelWeight.value_or(0.004));
     setProperty("sampleX", sampleX.value_or(4.0));

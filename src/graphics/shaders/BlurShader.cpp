@@ -7,8 +7,6 @@ namespace com::vennic::graphics::shaders {
 namespace {
 
 const char* const kProgram = R"(
-uniform sampler2D uImage0;
-varying vec2 vTexCoord;
 uniform vec2 uResolution;
 uniform float radius;
 uniform float dirx;
@@ -28,8 +26,8 @@ void main() {
 }  // namespace
 
 BlurShader::BlurShader(std::optional<double> radius, std::optional<double> directionX,
-                       std::optional<double> directionY) {
-    useProgram(PostProcess::fragmentPrecision + kProgram);
+                       std::optional<double> directionY)
+    : BasicShader(kProgram) {
     setRadius(radius.value_or(2.0));
     setDirectionX(directionX.value_or(1.0));
     setDirectionY(directionY.value_or(1.0));

@@ -7,8 +7,6 @@ namespace com::vennic::graphics::shaders {
 namespace {
 
 const char* const kProgram = R"(
-uniform sampler2D uImage0;
-varying vec2 vTexCoord;
 uniform float contrast;
 uniform float brightness;
 uniform float saturation;
@@ -23,8 +21,8 @@ void main() {
 }  // namespace
 
 CSBShader::CSBShader(std::optional<double> contrast, std::optional<double> brightness,
-                     std::optional<double> saturation) {
-    useProgram(PostProcess::fragmentPrecision + kProgram);
+                     std::optional<double> saturation)
+    : BasicShader(kProgram) {
     setContrast(contrast.value_or(1.0));
     setBrightness(brightness.value_or(1.0));
     setSaturation(saturation.value_or(1.0));

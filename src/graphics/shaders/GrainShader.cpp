@@ -7,8 +7,6 @@ namespace com::vennic::graphics::shaders {
 namespace {
 
 const char* const kProgram = R"(
-uniform sampler2D uImage0;
-varying vec2 vTexCoord;
 uniform float uTime;
 uniform vec2 uResolution;
 uniform float grainamount;
@@ -67,8 +65,8 @@ void main() {
 
 GrainShader::GrainShader(std::optional<double> grainAmount, std::optional<bool> colored,
                          std::optional<double> colorAmount, std::optional<double> grainSize,
-                         std::optional<double> luminance) {
-    useProgram(PostProcess::fragmentPrecision + kProgram);
+                         std::optional<double> luminance)
+    : BasicShader(kProgram) {
     setGrainAmount(grainAmount.value_or(0.05));
     setColorAmount(colorAmount.value_or(0.6));
     setGrainSize(grainSize.value_or(1.6));

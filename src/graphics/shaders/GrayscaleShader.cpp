@@ -7,8 +7,6 @@ namespace com::vennic::graphics::shaders {
 namespace {
 
 const char* const kProgram = R"(
-uniform sampler2D uImage0;
-varying vec2 vTexCoord;
 void main() {
     float y = dot(texture2D(uImage0, vTexCoord).rgb, vec3(0.299, 0.587, 0.114));
     gl_FragColor = vec4(y, y, y, 1.0);
@@ -17,9 +15,7 @@ void main() {
 
 }  // namespace
 
-GrayscaleShader::GrayscaleShader() {
-    useProgram(PostProcess::fragmentPrecision + kProgram);
-}
+GrayscaleShader::GrayscaleShader() : BasicShader(kProgram) {}
 
 RT_DEFINE_CLASS(GrayscaleShader, "com.vennic.graphics.shaders.GrayscaleShader", BasicShader) {
     c.ctor<>();

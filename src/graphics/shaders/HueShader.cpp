@@ -9,8 +9,6 @@ namespace com::vennic::graphics::shaders {
 namespace {
 
 const char* const kProgram = R"(
-uniform sampler2D uImage0;
-varying vec2 vTexCoord;
 uniform float hue;
 void main() {
     vec3 c = texture2D(uImage0, vTexCoord).rgb;
@@ -28,8 +26,8 @@ void main() {
 
 }  // namespace
 
-HueShader::HueShader(std::optional<double> hue, std::optional<bool> inDegrees) {
-    useProgram(PostProcess::fragmentPrecision + kProgram);
+HueShader::HueShader(std::optional<double> hue, std::optional<bool> inDegrees)
+    : BasicShader(kProgram) {
     setHue(
         inDegrees.value_or(true) ? hue.value_or(0.0) * std::numbers::pi / 180 : hue.value_or(0.0),
         false);

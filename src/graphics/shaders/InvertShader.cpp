@@ -7,8 +7,6 @@ namespace com::vennic::graphics::shaders {
 namespace {
 
 const char* const kProgram = R"(
-uniform sampler2D uImage0;
-varying vec2 vTexCoord;
 void main() {
     vec4 c = texture2D(uImage0, vTexCoord);
     gl_FragColor = vec4(1.0 - c.rgb, c.a);
@@ -17,9 +15,7 @@ void main() {
 
 }  // namespace
 
-InvertShader::InvertShader() {
-    useProgram(PostProcess::fragmentPrecision + kProgram);
-}
+InvertShader::InvertShader() : BasicShader(kProgram) {}
 
 RT_DEFINE_CLASS(InvertShader, "com.vennic.graphics.shaders.InvertShader", BasicShader) {
     c.ctor<>();

@@ -7,8 +7,6 @@ namespace com::vennic::graphics::shaders {
 namespace {
 
 const char* const kProgram = R"(
-uniform sampler2D uImage0;
-varying vec2 vTexCoord;
 uniform vec2 uResolution;
 uniform float scale;
 void main() {
@@ -22,8 +20,7 @@ void main() {
 
 }  // namespace
 
-ScanlineShader::ScanlineShader(std::optional<double> scale) {
-    useProgram(PostProcess::fragmentPrecision + kProgram);
+ScanlineShader::ScanlineShader(std::optional<double> scale) : BasicShader(kProgram) {
     setScale(scale.value_or(1.0));
 }
 

@@ -7,8 +7,6 @@ namespace com::vennic::graphics::shaders {
 namespace {
 
 const char* const kProgram = R"(
-uniform sampler2D uImage0;
-varying vec2 vTexCoord;
 void main() {
     vec4 c = texture2D(uImage0, vTexCoord);
     gl_FragColor = vec4(dot(c.rgb, vec3(0.393, 0.769, 0.189)), dot(c.rgb, vec3(0.349, 0.686, 0.168)),
@@ -18,9 +16,7 @@ void main() {
 
 }  // namespace
 
-SepiaShader::SepiaShader() {
-    useProgram(PostProcess::fragmentPrecision + kProgram);
-}
+SepiaShader::SepiaShader() : BasicShader(kProgram) {}
 
 RT_DEFINE_CLASS(SepiaShader, "com.vennic.graphics.shaders.SepiaShader", BasicShader) {
     c.ctor<>();

@@ -7,8 +7,6 @@ namespace com::vennic::graphics::shaders {
 namespace {
 
 const char* const kProgram = R"(
-uniform sampler2D uImage0;
-varying vec2 vTexCoord;
 uniform vec2 uResolution;
 uniform float amount;
 void main() {
@@ -24,8 +22,7 @@ void main() {
 
 }  // namespace
 
-SharpenShader::SharpenShader(std::optional<double> amount) {
-    useProgram(PostProcess::fragmentPrecision + kProgram);
+SharpenShader::SharpenShader(std::optional<double> amount) : BasicShader(kProgram) {
     setAmount(amount.value_or(2.0));
 }
 

@@ -7,8 +7,6 @@ namespace com::vennic::graphics::shaders {
 namespace {
 
 const char* const kProgram = R"(
-uniform sampler2D uImage0;
-varying vec2 vTexCoord;
 uniform float red;
 uniform float green;
 uniform float blue;
@@ -21,8 +19,7 @@ void main() {
 
 }  // namespace
 
-TintShader::TintShader(int32_t color, std::optional<double> amount) {
-    useProgram(PostProcess::fragmentPrecision + kProgram);
+TintShader::TintShader(int32_t color, std::optional<double> amount) : BasicShader(kProgram) {
     setColor(color);
     setAmount(amount.value_or(1.0));
 }

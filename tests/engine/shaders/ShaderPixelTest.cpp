@@ -4,24 +4,37 @@
 
 #include <functional>
 
+#include "engine/GameConfig.h"
 #include "engine/shaders/ShaderHarness.h"
+#include "graphics/shaders/BloomShader.h"
+#include "graphics/shaders/BlurShader.h"
+#include "graphics/shaders/CSBShader.h"
 #include "graphics/shaders/GrayscaleShader.h"
 #include "graphics/shaders/HueShader.h"
 #include "graphics/shaders/InlineShader.h"
 #include "graphics/shaders/InvertShader.h"
 #include "graphics/shaders/SepiaShader.h"
+#include "graphics/shaders/SharpenShader.h"
+#include "graphics/shaders/TintShader.h"
 #include "rt/ClassInfo.h"
 #include "rt/Trace.h"
 
 namespace {
 
 using namespace com::vennic::graphics::shaders;
+using com::vennic::GameConfig;
 using shadertest::Device;
 
 class ShaderPixels : public shadertest::ShaderHarness,
                      public ::testing::WithParamInterface<Device> {
 protected:
-    void SetUp() override { openOn(GetParam()); }
+    void SetUp() override {
+        openOn(GetParam());
+        // Passes the size of the window, as they are when the stage fills it: the neighbour
+        // samples of sharpen, blur and bloom then fall on the scene.
+        GameConfig::current().stageWidth = W;
+        GameConfig::current().stageHeight = H;
+    }
     bool gl() const { return GetParam() == Device::GL; }
 
     // Every pixel probed shows `rgb`.
@@ -43,6 +56,14 @@ TEST_P(ShaderPixels, EffectsAndChainsOverTheScene) {
         {"invert", [] { std::make_shared<InvertShader>()->enable(); }, 0x379BCD},
         {"grayscale", [] { std::make_shared<GrayscaleShader>()->enable(); }, 0x7C7C7C},
         {"hue 0", [] { std::make_shared<HueShader>(0.0)->enable(); }, SCENE},
+        {"tint half orange", [] { std::make_shared<TintShader>(0xFF8000, 0.5)->enable(); },
+         0xE47219},
+        {"brightness half", [] { CSBShader::create("brightness", 0.5)->enable(); }, 0x643219},
+        // On one colour, the neighbour-based effects: sharpening and blurring change nothing,
+        // bloom adds 1.08 c^2 (48 samples of weight 0.25, squared, times the high multiplier).
+        {"sharpen", [] { std::make_shared<SharpenShader>()->enable(); }, SCENE},
+        {"blur", [] { std::make_shared<BlurShader>()->enable(); }, SCENE},
+        {"bloom", [] { std::make_shared<BloomShader>()->enable(); }, 0xFF8E3D},
         {"invert then grayscale",
          [] {
              std::make_shared<InvertShader>()

@@ -65,6 +65,38 @@ TEST_F(ShaderValues, ConstructorsSetTheirProperties) {
     EXPECT_DOUBLE_EQ(sharpen->getProperty("amount"), 3.0);
 }
 
+TEST_F(ShaderValues, EveryReadyMadeProgramBuildsAndDraws) {
+    rt::TraceCapture traces;
+    const char* names[] = {"TintShader",   "SharpenShader", "SepiaShader",     "ScanlineShader",
+                           "InvertShader", "HueShader",     "GrayscaleShader", "GrainShader",
+                           "CSBShader",    "BlurShader",    "BloomShader"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        rt::Value colour[] = {rt::Value(0x336699)};
+        auto effect = std::dynamic_pointer_cast<BasicShader>(
+            rt::createInstance(std::string("com.vennic.graphics.shaders.") + name, colour));
+        ASSERT_TRUE(effect);
+        EXPECT_TRUE(effect->model->linked());
+        effect->enable();
+        frame();
+        engine->clearShaders();
+    }
+    EXPECT_EQ(messages(traces), std::vector<std::string>{});
+}
+
+TEST_F(ShaderValues, AnIncompleteFramebufferIsTracedAndThePassStaysUsable) {
+    rt::TraceCapture traces;
+    GameConfig::current().stageWidth = 0;  // a texture of no pixels cannot be drawn into
+    auto tint = std::make_shared<TintShader>(0xFF0000);
+    ASSERT_EQ(traces.lines().size(), 1u);
+    EXPECT_EQ(traces.lines()[0].unit, "PostProcess");
+    EXPECT_EQ(traces.lines()[0].message, "FRAMEBUFFER_INCOMPLETE_ATTACHMENT");
+    EXPECT_DOUBLE_EQ(tint->getProperty("red"), 1.0);
+    GameConfig::current().stageWidth = 1280;
+    tint->model->rebuild();
+    EXPECT_EQ(tint->model->width(), 1280);
+}
+
 TEST_F(ShaderValues, CsbCreateSetsOnePropertyByType) {
     struct Row {
         std::optional<std::string> type;
