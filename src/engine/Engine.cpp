@@ -676,7 +676,8 @@ void Engine::addShader(const std::shared_ptr<graphics::shaders::PostProcess>& pa
         auto screenPass = std::find_if(shaders.begin(), shaders.end(),
                                        [](const auto& p) { return p && p->drawsToScreen(); });
         if (screenPass != shaders.end()) {
-            rt::trace("Engine", 575, "Enabling a shader over an existing shader. Clearing existing shader first.");
+            rt::trace("Engine", 575,
+                      "Enabling a shader over an existing shader. Clearing existing shader first.");
             clearShaders();
         }
     }
