@@ -94,7 +94,7 @@ public:
     virtual void capture();
 
     // The pass can draw: GL objects exist and its program linked.
-    bool linked() const;
+    virtual bool linked() const;
     // The pass is aimed at no other pass.
     bool drawsToScreen() const { return renderTo == 0 && !to_.lock(); }
     // The size of the texture and renderbuffer.
