@@ -66,8 +66,9 @@ void runFrames(benchmark::State& state, bool chain) {
         state.SkipWithError("the effects did not build");
         return;
     }
-    w.frame();  // warm up: textures uploaded, shapes tessellated
-    w.frame();
+    // Warm up: textures uploaded, shapes tessellated, and the GL driver's programs for every
+    // state of the frame made (llvmpipe compiles its variants on first use).
+    for (int i = 0; i < 10; ++i) w.frame();
     AllocCounter allocs;
     for (auto _ : state) w.frame();
     state.counters["allocs/frame"] = allocs.perIteration(state);
