@@ -28,6 +28,7 @@
 #include "models/actor/Animation.h"
 #include "models/actor/Sprite.h"
 #include "physics2d/dynamics/P2BodyDef.h"
+#include "rt/TextError.h"
 #include "scripts/ClassList.h"
 #include "scripts/MyAssets.h"
 
@@ -77,8 +78,12 @@ struct GameEngine {
     std::shared_ptr<kit::Sprite> root = std::make_shared<kit::Sprite>();
     std::shared_ptr<Engine> engine;
     int32_t clock = 0;
+    // Why the window did not open (the engine is then null).
+    std::string error;
 
-    GameEngine() {
+    GameEngine() : GameEngine(nullptr) {}
+    // On the given window backend (the SDL one, say) instead of the headless one.
+    explicit GameEngine(const std::shared_ptr<kit::Backend>& window) {
         scripts::registerAllClasses();
         scripts::MyAssets::configure();
         std::filesystem::current_path(std::filesystem::path(CLATTER_SOURCE_DIR) / "game");
@@ -89,8 +94,16 @@ struct GameEngine {
         Data::instance = nullptr;
         Data::theLoader = nullptr;
         GameModel::instance = nullptr;
-        kit::Lib::useBackend(backend);
-        kit::Lib::open(kWidth, kHeight, 65, 0, 152, "bench");
+        if (window)
+            kit::Lib::useBackend(window);
+        else
+            kit::Lib::useBackend(backend);
+        try {
+            kit::Lib::open(kWidth, kHeight, 65, 0, 152, "bench");
+        } catch (const rt::TextError& e) {
+            error = e.text();
+            return;
+        }
         kit::Lib::setTimer([this] { return clock; });
         kit::Lib::current()->addChild(root);
         Engine::stage = kit::Lib::stage();

@@ -152,6 +152,7 @@ void Engine::resetGameState() {
     Input::reset();
     models::Joystick::reset();
     behavior::Script::resetStatics();
+    graphics::shaders::PostProcess::resetStatics();
     resetStatics();
 }
 
@@ -535,7 +536,13 @@ void Engine::draw() {
     else if (enter && enter->isActive())
         enter->draw({});
 
-    if (!shaders.empty() && shaders.front()) shaders.front()->capture();
+    // The scene reaches the passes through the first one that can draw.
+    for (const auto& pass : shaders) {
+        if (pass && pass->linked()) {
+            pass->capture();
+            break;
+        }
+    }
 }
 
 // ---- services ------------------------------------------------------------------------------
@@ -660,6 +667,31 @@ void Engine::toggleFullscreen(bool leaveFullScreen) {
     screenOffsetX = rt::truncToInt(root->x);
     screenOffsetY = rt::truncToInt(root->y);
     resetShaders();
+}
+
+void Engine::addShader(const std::shared_ptr<graphics::shaders::PostProcess>& pass,
+                       std::optional<bool> addToDisplay) {
+    if (!pass) return;
+    if (pass->drawsToScreen()) {
+        auto screenPass = std::find_if(shaders.begin(), shaders.end(),
+                                       [](const auto& p) { return p && p->drawsToScreen(); });
+        if (screenPass != shaders.end()) {
+            rt::trace("Engine", 575,
+                      "Enabling a shader over an existing shader. Clearing existing shader first.");
+            clearShaders();
+        }
+    }
+    if (addToDisplay.value_or(true)) shaderLayer->addChild(pass);
+    shaders.push_back(pass);
+}
+
+void Engine::clearShaders() {
+    utils::Utils::removeAllChildren(shaderLayer);
+    shaders.clear();
+}
+
+void Engine::toggleShadersForHUD() {
+    if (shaderLayer && hudLayer && root) root->swapChildren(shaderLayer, hudLayer);
 }
 
 void Engine::resetShaders() {
@@ -2054,6 +2086,10 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.field("soundListeners", &Engine::soundListeners);
     c.method("onKeyDown", &Engine::onKeyDown);
     c.method("isInFullScreen", &Engine::isInFullScreen);
+    c.method("addShader", &Engine::addShader);
+    c.method("clearShaders", &Engine::clearShaders);
+    c.method("resetShaders", &Engine::resetShaders);
+    c.method("toggleShadersForHUD", &Engine::toggleShadersForHUD);
     c.method("toggleFullscreen", &Engine::toggleFullscreen);
     c.method("update", &Engine::update);
     c.method("onFocus", &Engine::onFocus);

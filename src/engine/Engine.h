@@ -444,7 +444,16 @@ public:
     // The engine statics alone, back to their values at process start.
     static void resetStatics();
 
+    // Puts a pass into the shader list (and, with addToDisplay, on top of the shader layer). A
+    // pass that draws to the screen replaces the list when the list already holds one.
+    void addShader(const std::shared_ptr<graphics::shaders::PostProcess>& pass,
+                   std::optional<bool> addToDisplay = std::nullopt);
+    // Takes every pass off the shader layer and empties the list.
+    void clearShaders();
     void resetShaders();
+    // Swaps the shader layer and the HUD layer, so that the HUD is drawn over the processed
+    // picture (unprocessed) or back under it.
+    void toggleShadersForHUD();
 
 private:
     // Loads the game's data files and notes the atlases the first scene needs.

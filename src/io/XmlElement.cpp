@@ -97,6 +97,14 @@ bool XmlElement::hasChildElements() const {
     return false;
 }
 
+std::optional<std::string> XmlElement::text() const {
+    if (!node_) return std::nullopt;
+    pugi::xml_node first = nodeOf(node_).first_child();
+    if (!first || first.next_sibling()) return std::nullopt;
+    if (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata) return std::nullopt;
+    return std::string(first.value());
+}
+
 const std::string& XmlElement::source() const {
     static const std::string none;
     return doc_ ? doc_->source : none;

@@ -5,6 +5,7 @@
 // parsed by prefix (see rt/Parse.h).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     // Every child element in document order.
     std::vector<XmlElement> children() const;
     bool hasChildElements() const;
+    // The element's content when it is exactly one text (or CDATA) node; nothing otherwise.
+    std::optional<std::string> text() const;
 
     // The name of the text the element came from.
     const std::string& source() const;

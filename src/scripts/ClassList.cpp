@@ -30,7 +30,22 @@
 #include "graphics/fonts/FontSymbol.h"
 #include "graphics/fonts/Label.h"
 #include "graphics/fonts/TextAlign.h"
+#include "graphics/shaders/BasicShader.h"
+#include "graphics/shaders/BloomShader.h"
+#include "graphics/shaders/BlurShader.h"
+#include "graphics/shaders/CSBShader.h"
+#include "graphics/shaders/ExternalShader.h"
+#include "graphics/shaders/GrainShader.h"
+#include "graphics/shaders/GrayscaleShader.h"
+#include "graphics/shaders/HueShader.h"
+#include "graphics/shaders/InlineShader.h"
+#include "graphics/shaders/InvertShader.h"
 #include "graphics/shaders/PostProcess.h"
+#include "graphics/shaders/ScanlineShader.h"
+#include "graphics/shaders/SepiaShader.h"
+#include "graphics/shaders/Shader.h"
+#include "graphics/shaders/SharpenShader.h"
+#include "graphics/shaders/TintShader.h"
 #include "graphics/transitions/BlindsTransition.h"
 #include "graphics/transitions/BubblesTransition.h"
 #include "graphics/transitions/CircleTransition.h"
@@ -154,6 +169,16 @@ void registerColourClasses() {
     rt::registerClasses<utils::RGB, utils::ARGB, utils::ColorMatrix, utils::ColorDeficiencyTypes,
                         kit::Loader>();
 }
+
+// The screen effects, their passes and programs.
+void registerShaderClasses() {
+    using namespace com::vennic::graphics::shaders;
+    rt::registerClasses<Shader, PostProcess, UniformRecord, BasicShader, TintShader, SharpenShader,
+                        SepiaShader, ScanlineShader, InvertShader, InlineShader, HueShader>();
+    rt::registerClasses<GrayscaleShader, GrainShader, ExternalShader, CSBShader, BlurShader,
+                        BloomShader>();
+}
+
 }  // namespace
 
 void registerAllClasses() {
@@ -169,8 +194,7 @@ void registerAllClasses() {
         graphics::transitions::CircleTransition, graphics::transitions::BubblesTransition,
         graphics::transitions::BlindsTransition, graphics::transitions::PixelizeTransition>();
     rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
-                        graphics::shaders::PostProcess, graphics::SheetAnimation,
-                        graphics::BitmapAnimation>();
+                        graphics::SheetAnimation, graphics::BitmapAnimation>();
     rt::registerClasses<graphics::BlendModes, graphics::BitmapWrapper, graphics::BitmapFont,
                         graphics::fonts::DefaultFontGenerator, graphics::fonts::Label,
                         graphics::fonts::TextAlign>();
@@ -207,6 +231,7 @@ void registerAllClasses() {
                         kit::Sound, kit::SoundChannel, kit::SoundTransform, kit::SharedObject,
                         kit::SyncQueue, kit::Thread, kit::Timer, kit::Easing, kit::Tween>();
     registerColourClasses();
+    registerShaderClasses();
     // The game's scripts, which its data attaches by class name.
     registerSceneSheets();
     registerEmptyScripts();

@@ -119,6 +119,18 @@ struct GlDevice::State {
     // Surfaces whose newest pixels are in their texture, by id.
     std::unordered_map<uint64_t, BitmapData*> resident;
     int64_t readBacks = 0;
+    // A window frame diverted into a GL view's framebuffer until that view's batch.
+    const OpenGLView* captureUntil = nullptr;
+    GLuint captureFbo = 0;
+    bool clearFrame = false;
+    uint32_t clearArgb = 0;
+    std::shared_ptr<Rectangle> viewport;  // handed to GL views
+
+    void clearTo(uint32_t argb) {
+        glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                     float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     void deleteTexture(Tex& t) {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
@@ -228,15 +240,34 @@ void GlDevice::begin(BitmapData* target, int32_t width, int32_t height, bool cle
     // A surface target was prepared by canDrawInto: its texture is current and has its
     // framebuffer.
     s.fbo = target ? s.textures[target->id()].fbo : 0;
+    if (target) s.captureUntil = nullptr;
+    if (s.captureUntil) s.fbo = s.captureFbo;
+    s.clearFrame = clear;
+    s.clearArgb = clearArgb;
     s.inFrame = true;
     resetState();
     glDisable(GL_SCISSOR_TEST);
-    if (clear) {
-        glClearColor(float((clearArgb >> 16) & 0xFF) / 255.0f, float((clearArgb >> 8) & 0xFF) / 255.0f,
-                     float(clearArgb & 0xFF) / 255.0f, float(clearArgb >> 24) / 255.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    if (clear) s.clearTo(clearArgb);
 }
+
+void GlDevice::divertUntil(const OpenGLView* until, int32_t framebuffer) {
+    s_->captureUntil = until;
+    s_->captureFbo = GLuint(framebuffer);
+}
+
+namespace {
+
+// Ends the diversion of a window frame: the rest of it goes to the (cleared) window.
+void returnToWindow(GlDevice::State& s) {
+    s.captureUntil = nullptr;
+    s.fbo = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, s.width, s.height);
+    glDisable(GL_SCISSOR_TEST);
+    if (s.clearFrame) s.clearTo(s.clearArgb);
+}
+
+}  // namespace
 
 namespace {
 
@@ -312,6 +343,7 @@ void GlDevice::draw(const FrameData& f) {
     };
     attribs();
     for (const DrawBatch& b : f.batches) {
+        if (b.view && b.view == s.captureUntil) returnToWindow(s);
         if (b.scissor.on) {
             glEnable(GL_SCISSOR_TEST);
             int32_t y = s.target ? b.scissor.y : s.height - b.scissor.y - b.scissor.h;
@@ -321,8 +353,13 @@ void GlDevice::draw(const FrameData& f) {
         }
         if (b.view) {
             if (b.view->render) {
-                auto vp = std::make_shared<Rectangle>(0, 0, s.width, s.height);
-                rt::Value arg(vp);
+                // One rectangle serves every view call, so that a frame with views allocates
+                // nothing for them.
+                if (!s.viewport) s.viewport = std::make_shared<Rectangle>(0, 0, s.width, s.height);
+                s.viewport->x = s.viewport->y = 0;
+                s.viewport->width = s.width;
+                s.viewport->height = s.height;
+                rt::Value arg(s.viewport);
                 b.view->render->call(std::span<const rt::Value>(&arg, 1));
             }
             resetState();
@@ -358,6 +395,8 @@ void GlDevice::draw(const FrameData& f) {
 
 void GlDevice::end() {
     State& s = *s_;
+    // A diverted frame that never reached its view still shows the window cleared.
+    if (s.captureUntil) returnToWindow(s);
     if (BitmapData* t = s.target) {
         // The texture now holds the surface's newest pixels.
         t->markDrawnBy(this);

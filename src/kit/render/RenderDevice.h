@@ -11,6 +11,7 @@
 namespace kit {
 
 class BitmapData;
+class OpenGLView;
 
 class RenderDevice {
 public:
@@ -32,6 +33,11 @@ public:
     virtual bool hasGL() const { return false; }
     // Restores the device's state after foreign GL code ran.
     virtual void resetState() {}
+    // For the next window frame only (called before its begin): the frame goes into the GL
+    // framebuffer `framebuffer` (window-sized viewport, cleared like the window) instead of the
+    // window, up to the batch of the GL view `until`; there the device returns to the window and
+    // clears it. A device without GL ignores it.
+    virtual void divertUntil(const OpenGLView* until, int32_t framebuffer) {}
 };
 
 }  // namespace kit

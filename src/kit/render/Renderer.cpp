@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "kit/display/Bitmap.h"
 #include "kit/display/OpenGLView.h"
@@ -59,6 +60,28 @@ struct ShapeCache {
     bool used = false;
     uint64_t lastSurfaceDraw = 0;  // renderToSurface count when last drawn there
 };
+
+// The pending request of captureUntil.
+struct CaptureRequest {
+    std::weak_ptr<OpenGLView> until;
+    int32_t framebuffer = 0;
+};
+CaptureRequest& captureRequest() {
+    static CaptureRequest r;
+    return r;
+}
+
+// The frame walk reaches the object: it hangs from the stage through visible, non-transparent
+// containers.
+bool reachedByFrame(const DisplayObject& obj, const Stage& stage) {
+    const DisplayObject* o = &obj;
+    while (o) {
+        if (o == &stage) return true;
+        if (!o->visible || !(o->alpha > 0)) return false;
+        o = o->parent();
+    }
+    return false;
+}
 
 // Drawings not drawn into a surface for this many surface draws leave a surface renderer's cache.
 constexpr uint64_t kSurfaceCacheDraws = 64;
@@ -393,8 +416,17 @@ void Renderer::build(DisplayObject& root, const Affine& m, int32_t width, int32_
     std::erase_if(I.shapes, [](const auto& e) { return !e.second.used; });
 }
 
+void Renderer::captureUntil(const std::shared_ptr<OpenGLView>& until, int32_t framebuffer) {
+    captureRequest() = {until, framebuffer};
+}
+
 void Renderer::renderStage(Stage& stage, RenderDevice& device, int32_t width, int32_t height) {
     Impl& I = *impl_;
+    CaptureRequest capture = std::exchange(captureRequest(), {});
+    if (auto until = capture.until.lock()) {
+        if (until->render && device.hasGL() && reachedByFrame(*until, stage))
+            device.divertUntil(until.get(), capture.framebuffer);
+    }
     I.device = &device;
     I.width = width;
     I.height = height;

@@ -5,6 +5,7 @@
 // into one batch. scrollRect becomes a scissor box plus a translation. The streams are kept
 // between frames, so a steady frame does not allocate.
 
+#include <memory>
 #include <vector>
 
 #include "kit/display/DisplayObject.h"
@@ -15,6 +16,7 @@ namespace kit {
 class RenderDevice;
 class Graphics;
 class Stage;
+class OpenGLView;
 
 class Renderer {
 public:
@@ -30,6 +32,13 @@ public:
     void renderToSurface(DisplayObject& obj, const Affine& m, const ColorTransform* ct,
                          Blend blend, const Box* clip, bool smoothing, RenderDevice& device,
                          BitmapData& target);
+
+    // Asks that the next stage frame, from its start up to the GL view `until`, be drawn into the
+    // GL framebuffer `framebuffer` (the window's size and orientation, cleared) rather than into
+    // the window; from the view on the frame goes to the window. A view that the frame will not
+    // reach (off the stage, hidden, transparent) diverts nothing. The request lapses with the
+    // next stage frame, whichever renderer draws it.
+    static void captureUntil(const std::shared_ptr<OpenGLView>& until, int32_t framebuffer);
 
     // Builds the streams for a tree without drawing (used by the benchmark and tests); the root
     // is drawn with the transform m.

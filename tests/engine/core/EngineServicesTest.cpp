@@ -408,22 +408,31 @@ TEST_F(DrawingPass, TileLayersRedrawOnlyWhenTheViewMovedOrATileChanged) {
 }
 
 namespace {
+// A pass that counts the engine's calls; `drawable` stands for a program that linked.
 struct CountingPass : com::vennic::graphics::shaders::PostProcess {
+    explicit CountingPass(bool drawable)
+        : PostProcess("void main() {}", true), drawable(drawable) {}
+    bool drawable;
     int captures = 0, rebuilds = 0;
+    bool linked() const override { return drawable; }
     void capture() override { ++captures; }
     void rebuild() override { ++rebuilds; }
 };
 }  // namespace
 
-TEST_F(DrawingPass, OnlyTheFirstShaderPassCapturesAndEveryPassRebuilds) {
+TEST_F(DrawingPass, TheFirstShaderPassThatCanDrawCapturesAndEveryPassRebuilds) {
     withoutTransitions();
-    auto first = std::make_shared<CountingPass>(), second = std::make_shared<CountingPass>();
-    engine->shaders = {first, second};
+    auto broken = std::make_shared<CountingPass>(false);
+    auto first = std::make_shared<CountingPass>(true),
+         second = std::make_shared<CountingPass>(true);
+    engine->shaders = {broken, first, second};
     engine->draw();
     engine->draw();
+    EXPECT_EQ(broken->captures, 0);
     EXPECT_EQ(first->captures, 2);
     EXPECT_EQ(second->captures, 0);
     engine->resetShaders();
+    EXPECT_EQ(broken->rebuilds, 1);
     EXPECT_EQ(first->rebuilds, 1);
     EXPECT_EQ(second->rebuilds, 1);
 }
