@@ -8,7 +8,8 @@
 // Frames: one display frame of 16 ms (its fixed steps, the behaviours' listeners and tasks, the
 // drawing pass and the renderer's build of the frame, handed to a device that does nothing) in
 // the Drum level, started and with 50 notes on screen, and in FINAL playing back six recorded
-// levels. Reports heap allocations per frame.
+// levels. The sound of each frame is mixed outside the measured time, as the audio device's
+// thread mixes it in the game. Reports heap allocations per frame (the sounds started count).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "engine/Universal.h"
 #include "kit/backend/SdlBackend.h"
 #include "kit/render/Renderer.h"
+#include "kit/sound/Mixer.h"
 #include "models/Actor.h"
 #include "rt/List.h"
 #include "rt/Trace.h"
@@ -109,12 +111,23 @@ struct InScene : GameEngine {
         frame(16);
         renderer.renderStage(*kit::Lib::stage(), device, kWidth, kHeight);
     }
+    // Mixes the frame's sound, as the audio device would on its own thread, so that ended sounds
+    // free their channels.
+    static void mixFrame() { kit::Mixer::shared().poll(); }
 };
 
 void measureFrames(benchmark::State& state, InScene& s) {
-    for (int warm = 0; warm < 50; ++warm) s.displayFrame();
+    for (int warm = 0; warm < 50; ++warm) {
+        s.displayFrame();
+        InScene::mixFrame();
+    }
     AllocCounter allocs;
-    for (auto _ : state) s.displayFrame();
+    for (auto _ : state) {
+        s.displayFrame();
+        state.PauseTiming();  // the sound is mixed off the main thread in the running game
+        InScene::mixFrame();
+        state.ResumeTiming();
+    }
     state.counters["allocs/frame"] = allocs.perIteration(state);
     state.counters["drawCalls/frame"] = s.renderer.stats().drawCalls;
 }
