@@ -109,12 +109,11 @@ const std::array<int8_t, 256>& digitValues() {
     return table;
 }
 
-std::string encodeBase64(std::span<const uint8_t> bytes) {
+// Writes the Base64 text of `bytes` at `o`: four characters per started group of three, the last
+// group padded. Returns the end of what was written.
+char* writeBase64(std::span<const uint8_t> bytes, char* o) {
     const char* abc = Script::BASE_64_ENCODINGS.data();
     const char pad = Script::BASE_64_PADDING[0];
-    // Written in place into text of its final length: four characters per started group of three.
-    std::string out((bytes.size() + 2) / 3 * 4, pad);
-    char* o = out.data();
     size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3, o += 4) {
         uint32_t n = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
@@ -128,8 +127,20 @@ std::string encodeBase64(std::span<const uint8_t> bytes) {
         uint32_t n = uint32_t(bytes[i]) << 16 | (left == 2 ? uint32_t(bytes[i + 1]) << 8 : 0);
         o[0] = abc[n >> 18];
         o[1] = abc[(n >> 12) & 63];
-        if (left == 2) o[2] = abc[(n >> 6) & 63];
+        o[2] = left == 2 ? abc[(n >> 6) & 63] : pad;
+        o[3] = pad;
+        o += 4;
     }
+    return o;
+}
+
+size_t base64Length(size_t bytes) {
+    return (bytes + 2) / 3 * 4;
+}
+
+std::string encodeBase64(std::span<const uint8_t> bytes) {
+    std::string out(base64Length(bytes.size()), '\0');
+    writeBase64(bytes, out.data());
     return out;
 }
 
@@ -347,8 +358,28 @@ void Script::flipImageVertical(const ImageRef& img) {
 
 std::string Script::imageToText(const ImageRef& img) {
     if (!img) return {};
-    return std::to_string(img->width()) + ";" + std::to_string(img->height()) + ";" +
-           encodeBase64(img->getPixels(wholeOf(*img)));
+    // Written once at its final length, the pixels' bytes (A, R, G, B) encoded straight from the
+    // image a block at a time: a block of a multiple of three bytes encodes without padding.
+    std::string out = std::to_string(img->width()) + ";" + std::to_string(img->height()) + ";";
+    const size_t count = size_t(img->width()) * size_t(img->height());
+    const size_t head = out.size();
+    out.resize(head + base64Length(count * 4));
+    char* o = out.data() + head;
+    const uint32_t* px = img->pixels();
+    constexpr size_t kBlock = 768;  // pixels: 3072 bytes
+    std::array<uint8_t, kBlock * 4> bytes;
+    for (size_t at = 0; at < count; at += kBlock) {
+        const size_t n = std::min(kBlock, count - at);
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t v = px[at + k];
+            bytes[4 * k] = uint8_t(v >> 24);
+            bytes[4 * k + 1] = uint8_t(v >> 16);
+            bytes[4 * k + 2] = uint8_t(v >> 8);
+            bytes[4 * k + 3] = uint8_t(v);
+        }
+        o = writeBase64(std::span<const uint8_t>(bytes.data(), n * 4), o);
+    }
+    return out;
 }
 
 ImageRef Script::imageFromText(const std::string& text) {
