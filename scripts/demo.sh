@@ -41,7 +41,7 @@ RAW=$OUT/capture.raw
 rm -f "$RAW" "$OUT"/*.png
 # The game's saved data goes to a folder of its own, so the demo leaves the player's alone.
 export CLATTER_STORE_DIR=$OUT/store
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$RAW SDL_DISKAUDIODELAY=0 \
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$RAW \
   "$GAME" >"$OUT/game.log" 2>&1 &
 GAME_PID=$!
 
@@ -91,9 +91,15 @@ if [ "$STATUS" -ne 0 ]; then
   exit 1
 fi
 
-# Every trace line reads "<unit>:<line>: <message>"; only start-up's and the switches are expected.
-UNEXPECTED=$(grep -E '^[A-Za-z_.]+:[0-9]+: ' "$OUT/game.log" |
-  grep -vE ': (Switching to scene [0-9]+|Load Atlas: 0|Stopping on signal 15)$' || true)
+# Every trace line reads "<unit>:<line>: <message>". Expected are start-up's report of the screen
+# (unit Universal, before the first switch), the scene switches, "Load Atlas: 0" and the stop.
+UNEXPECTED=$(awk '
+  /^[A-Za-z_.]+:[0-9]+: / {
+    if ($0 ~ /: Switching to scene [0-9]+$/) { started = 1; next }
+    if ($0 ~ /: (Load Atlas: 0|Stopping on signal 15)$/) next
+    if (!started && $0 ~ /^Universal:/) next
+    print
+  }' "$OUT/game.log")
 if [ -n "$UNEXPECTED" ]; then
   echo "demo: the game traced:" >&2
   echo "$UNEXPECTED" >&2
