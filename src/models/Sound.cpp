@@ -50,7 +50,8 @@ kit::SoundChannelRef Sound::start(std::optional<double> position, int32_t loops)
     }
     // The voice starts at the level the sound was started at, rather than at full level until the
     // channel's level reaches it a buffer later.
-    return src->play(position.value_or(0.0), loops, std::make_shared<kit::SoundTransform>(volume, 0.0));
+    return src->play(position.value_or(0.0), loops,
+                     std::make_shared<kit::SoundTransform>(volume, 0.0));
 }
 
 void Sound::stopInstances() {

@@ -141,14 +141,14 @@ TEST_F(GameData, EverySceneLoadsWithItsActorsTypedAndItsTileFile)
     expectNoTraces(traces);
 }
 
-TEST_F(GameData, EveryBehaviourNamesAClassTheProgramKnows)
-{
+TEST_F(GameData, EveryBehaviourNamesAClassTheProgramKnows) {
     rt::TraceCapture traces;
     auto data = loadAt("1x", 1);
     ASSERT_FALSE(data->behaviors.empty());
     for (const auto& [id, behaviour] : data->behaviors)
         EXPECT_NE(rt::resolveClass(behaviour->classname), nullptr)
-            << "behaviour " << id << " names " << behaviour->classname << ", which nothing registers";
+            << "behaviour " << id << " names " << behaviour->classname
+            << ", which nothing registers";
     for (const auto& sound : data->getResourcesOfType<com::vennic::models::Sound>())
         EXPECT_TRUE(kit::Assets::exists(sound->filePath())) << "sound " << sound->ID;
     expectNoTraces(traces);

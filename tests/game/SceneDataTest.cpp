@@ -112,8 +112,7 @@ TEST(Behaviours, NameOnlyRegisteredClassesAndGiveEverySheetItsDefinition)
     EXPECT_EQ(defined, classes);
 }
 
-TEST(Behaviours, EveryScriptClassTheDataMayNameIsRegistered)
-{
+TEST(Behaviours, EveryScriptClassTheDataMayNameIsRegistered) {
     scripts::registerAllClasses();
     std::set<std::string> classes = registeredClasses();
     classes.insert("scripts.MyScripts");  // nothing creates it, but it is known by name

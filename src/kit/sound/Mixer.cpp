@@ -58,8 +58,8 @@ Mixer::~Mixer() {
 
 Mixer& Mixer::shared() {
     static Mixer* mixer = [] {
-        auto* m =
-            new Mixer();  // lives for the process; the device thread may still call it at exit
+        // Lives for the process: the device thread may still call it at exit.
+        auto* m = new Mixer();
         MainThread::addPoller([m] { m->poll(); });
         return m;
     }();
