@@ -6,7 +6,8 @@
 namespace com::vennic::behavior {
 
 ActorScript::ActorScript(const std::shared_ptr<models::Actor>& owner)
-    : actor(owner ? std::shared_ptr<models::Actor>(std::shared_ptr<models::Actor>(), owner.get()) : nullptr) {}
+    : actor(owner ? std::shared_ptr<models::Actor>(std::shared_ptr<models::Actor>(), owner.get())
+                  : nullptr) {}
 
 void ActorScript::disableThisBehavior() {
     if (wrapper && actor) actor->disableBehavior(wrapper->name);

@@ -25,7 +25,8 @@ public:
     // set by its exact name, a message to every enabled behaviour. None once the actor is
     // destroyed.
     virtual rt::Value getValue(const std::string& behaviorName, const std::string& attributeName);
-    virtual void setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Value& value);
+    virtual void setValue(const std::string& behaviorName, const std::string& attributeName,
+                          const rt::Value& value);
     virtual rt::Value shout(const std::string& msg, const rt::ListRef& args);
 
 protected:

@@ -19,8 +19,9 @@ rt::Value unowned(const rt::Value& v) {
 }
 }  // namespace
 
-Behavior::Behavior(rt::Value parent, rt::Ref engine, int32_t ID, std::string name, std::string classname,
-                   bool enabled, bool drawable, rt::StrMapRef attributes, std::string type, bool isEvent)
+Behavior::Behavior(rt::Value parent, rt::Ref engine, int32_t ID, std::string name,
+                   std::string classname, bool enabled, bool drawable, rt::StrMapRef attributes,
+                   std::string type, bool isEvent)
     : parent(unowned(parent)),
       engine(std::move(engine)),
       enabled(enabled),
@@ -44,14 +45,16 @@ Behavior::Behavior(rt::Value parent, rt::Ref engine, int32_t ID, std::string nam
 Behavior::~Behavior() {
     // The script may be held elsewhere a little longer: it must not point back at a freed
     // behaviour.
-    if (auto* s = dynamic_cast<Script*>(script.get()); s && s->wrapper == this) s->wrapper = nullptr;
+    if (auto* s = dynamic_cast<Script*>(script.get()); s && s->wrapper == this)
+        s->wrapper = nullptr;
 }
 
 void Behavior::initScript(bool skipInit) {
     std::shared_ptr<Script> made;
     if (cls) {
-        rt::Ref object = type == "actor" ? rt::createInstance(*cls, {rt::Value(0), parent, rt::Value()})
-                                         : rt::createInstance(*cls, {rt::Value(0), rt::Value()});
+        rt::Ref object = type == "actor"
+                             ? rt::createInstance(*cls, {rt::Value(0), parent, rt::Value()})
+                             : rt::createInstance(*cls, {rt::Value(0), rt::Value()});
         made = std::dynamic_pointer_cast<Script>(object);
     }
     if (!made) {

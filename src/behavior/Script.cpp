@@ -11,8 +11,8 @@
 #include "kit/tween/Tween.h"
 #include "kit/tween/Tweener.h"
 #include "models/Actor.h"
-#include "models/Region.h"
 #include "models/GameModel.h"
+#include "models/Region.h"
 #include "models/actor/Collision.h"
 #include "models/actor/Group.h"
 #include "physics2d/dynamics/P2Body.h"
@@ -31,8 +31,12 @@ void Script::resetStatics() {
     lastCreatedActor = lastCreatedJoint = lastCreatedRegion = lastCreatedTerrainRegion = {};
 }
 
-double Script::getScreenX() { return std::fabs(Engine::cameraX) / Engine::SCALE; }
-double Script::getScreenY() { return std::fabs(Engine::cameraY) / Engine::SCALE; }
+double Script::getScreenX() {
+    return std::fabs(Engine::cameraX) / Engine::SCALE;
+}
+double Script::getScreenY() {
+    return std::fabs(Engine::cameraY) / Engine::SCALE;
+}
 
 // ---- registration -------------------------------------------------------------------------
 
@@ -46,7 +50,8 @@ std::string Script::className() const {
 }
 
 void Script::refuseNull(const char* what) const {
-    rt::trace(kUnit, 0, "Error in " + className() + ": Cannot add listener function to null " + what + ".");
+    rt::trace(kUnit, 0,
+              "Error in " + className() + ": Cannot add listener function to null " + what + ".");
 }
 
 void Script::attach(const rt::ListRef& list, const rt::FunctionRef& func) {
@@ -83,7 +88,8 @@ void addNative(Script& script, int32_t kind, int32_t type, const rt::FunctionRef
     if (!engine || !func) return;
     if (!engine->nativeListeners) engine->nativeListeners = rt::List::make();
     if (auto self = script.weak_from_this(); !self.expired()) func->setOwner(self);
-    engine->nativeListeners->push(rt::Value(std::make_shared<event::NativeListener>(kind, type, func)));
+    engine->nativeListeners->push(
+        rt::Value(std::make_shared<event::NativeListener>(kind, type, func)));
 }
 }  // namespace
 
@@ -99,23 +105,27 @@ void Script::addGameCenterListener(int32_t type, const rt::FunctionRef& func) {
     addNative(*this, event::EventMaster::TYPE_GAMECENTER, type, func);
 }
 
-void Script::addWhenCreatedListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func) {
+void Script::addWhenCreatedListener(const std::shared_ptr<models::Actor>& actor,
+                                    const rt::FunctionRef& func) {
     if (!actor) return refuseNull("actor");
     attach(actor->whenCreatedListeners, func);
 }
 
-void Script::addWhenKilledListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func) {
+void Script::addWhenKilledListener(const std::shared_ptr<models::Actor>& actor,
+                                   const rt::FunctionRef& func) {
     if (!actor) return refuseNull("actor");
     attach(actor->whenKilledListeners, func);
 }
 
-void Script::addWhenUpdatedListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func) {
+void Script::addWhenUpdatedListener(const std::shared_ptr<models::Actor>& actor,
+                                    const rt::FunctionRef& func) {
     if (actor) return attach(actor->whenUpdatedListeners, func);
     if (models::Actor* own = ownActor()) return attach(own->whenUpdatedListeners, func);
     if (engine) attach(engine->whenUpdatedListeners, func);
 }
 
-void Script::addWhenDrawingListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func) {
+void Script::addWhenDrawingListener(const std::shared_ptr<models::Actor>& actor,
+                                    const rt::FunctionRef& func) {
     if (actor) return attach(actor->whenDrawingListeners, func);
     if (models::Actor* own = ownActor()) return attach(own->whenDrawingListeners, func);
     if (engine) attach(engine->whenDrawingListeners, func);
@@ -133,7 +143,8 @@ void Script::addActorExitsRegionListener(const std::shared_ptr<models::Region>& 
     attach(region->whenActorExitsListeners, func);
 }
 
-void Script::addActorPositionListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func) {
+void Script::addActorPositionListener(const std::shared_ptr<models::Actor>& actor,
+                                      const rt::FunctionRef& func) {
     if (!actor) return refuseNull("actor");
     attach(actor->positionListeners, func);
     ++actor->positionListenerCount;
@@ -180,7 +191,8 @@ void Script::addMouseDraggedListener(const rt::FunctionRef& func) {
     if (engine) attach(engine->whenMouseDraggedListeners, func);
 }
 
-void Script::addMouseOverActorListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func) {
+void Script::addMouseOverActorListener(const std::shared_ptr<models::Actor>& actor,
+                                       const rt::FunctionRef& func) {
     if (!actor) return refuseNull("actor");
     attach(actor->mouseOverListeners, func);
 }
@@ -191,12 +203,14 @@ void Script::addPropertyChangeListener(const std::string& property, const rt::Va
     if (!propertyChangeListeners) propertyChangeListeners = rt::StrMap::make();
     rt::ListRef first = listUnder(propertyChangeListeners, property);
     rt::ListRef second;
-    if (!property2.isNull()) second = listUnder(propertyChangeListeners, rt::Conv<std::string>::from(property2));
+    if (!property2.isNull())
+        second = listUnder(propertyChangeListeners, rt::Conv<std::string>::from(property2));
     attach(first, func);
     if (second) {
         attach(second, func);
         if (!equalityPairs) equalityPairs = rt::ValueMap::make();
-        equalityPairs->set(rt::Value(func), rt::Value(rt::List::make({rt::Value(first), rt::Value(second)})));
+        equalityPairs->set(rt::Value(func),
+                           rt::Value(rt::List::make({rt::Value(first), rt::Value(second)})));
     }
     checkProperties = true;
 }
@@ -226,13 +240,15 @@ void Script::propertyChanged(const std::string& name, const rt::Value& value) {
     }
 }
 
-void Script::addCollisionListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func) {
+void Script::addCollisionListener(const std::shared_ptr<models::Actor>& actor,
+                                  const rt::FunctionRef& func) {
     if (!actor) return refuseNull("actor");
     attach(actor->collisionListeners, func);
     ++actor->collisionListenerCount;
 }
 
-void Script::addSceneCollisionListener(const rt::Value& obj1, const rt::Value& obj2, const rt::FunctionRef& func) {
+void Script::addSceneCollisionListener(const rt::Value& obj1, const rt::Value& obj2,
+                                       const rt::FunctionRef& func) {
     if (!engine || !func) return;
     int32_t k1 = rt::Conv<int32_t>::from(obj1), k2 = rt::Conv<int32_t>::from(obj2);
     auto& table = engine->collisionListeners;
@@ -286,7 +302,8 @@ std::shared_ptr<models::actor::Group> Script::internalGetGroup(
             return engine->getGroup(owner ? owner->groupID : fixture->groupID);
         }
         rt::trace("Script", __LINE__,
-                  "internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body");
+                  "internalGetGroup - Warning - shape inherits groupID from actor but is not "
+                  "attached to a body");
     }
     return engine->getGroup(fixture->groupID);
 }
@@ -297,14 +314,16 @@ std::string Script::toInternalName(const std::string& name) const {
     return mapped.isNull() ? name : rt::Conv<std::string>::from(mapped);
 }
 
-void Script::clearListeners() { propertyChangeListeners = rt::StrMap::make(); }
+void Script::clearListeners() {
+    propertyChangeListeners = rt::StrMap::make();
+}
 
 void Script::disableThisBehavior() {
     if (wrapper && engine && engine->behaviors) engine->behaviors->disableBehavior(wrapper->name);
 }
 
-void Script::tweenNumber(const std::string& /*name*/, double toValue, std::optional<double> duration,
-                         const rt::Value& easing) {
+void Script::tweenNumber(const std::string& /*name*/, double toValue,
+                         std::optional<double> duration, const rt::Value& easing) {
     if (!rt::hasField(*this, "alpha")) return;
     kit::Tweener::tween(shared_from_this(), duration.value_or(1), {{"alpha", toValue}})
         ->ease(easing.as<kit::Easing>());

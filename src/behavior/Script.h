@@ -139,21 +139,27 @@ public:
     virtual void addMobileAdListener(int32_t type, const rt::FunctionRef& func);
     virtual void addGameCenterListener(int32_t type, const rt::FunctionRef& func);
     // (list) after the actor's behaviours started / when it dies.
-    virtual void addWhenCreatedListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func);
-    virtual void addWhenKilledListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func);
+    virtual void addWhenCreatedListener(const std::shared_ptr<models::Actor>& actor,
+                                        const rt::FunctionRef& func);
+    virtual void addWhenKilledListener(const std::shared_ptr<models::Actor>& actor,
+                                       const rt::FunctionRef& func);
     // (elapsed ms, list) each step / (g, x, y, list) each frame: the actor's list; with no actor
     // the own actor's of an actor script, else the scene's.
-    virtual void addWhenUpdatedListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func);
-    virtual void addWhenDrawingListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func);
+    virtual void addWhenUpdatedListener(const std::shared_ptr<models::Actor>& actor,
+                                        const rt::FunctionRef& func);
+    virtual void addWhenDrawingListener(const std::shared_ptr<models::Actor>& actor,
+                                        const rt::FunctionRef& func);
     // (actor, list) as an actor enters / leaves the region.
     virtual void addActorEntersRegionListener(const std::shared_ptr<models::Region>& region,
                                               const rt::FunctionRef& func);
     virtual void addActorExitsRegionListener(const std::shared_ptr<models::Region>& region,
                                              const rt::FunctionRef& func);
     // (entered screen, exited screen, entered scene, exited scene, list).
-    virtual void addActorPositionListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func);
+    virtual void addActorPositionListener(const std::shared_ptr<models::Actor>& actor,
+                                          const rt::FunctionRef& func);
     // The same for every actor of a type or group, keyed by the type id or group key in obj.
-    virtual void addActorTypeGroupPositionListener(const rt::Value& obj, const rt::FunctionRef& func);
+    virtual void addActorTypeGroupPositionListener(const rt::Value& obj,
+                                                   const rt::FunctionRef& func);
     virtual void addSwipeListener(const rt::FunctionRef& func);
     // Multi-touch gestures are not delivered to scripts: these register nothing.
     virtual void addMultiTouchStartListener(const rt::FunctionRef& func) {}
@@ -170,7 +176,8 @@ public:
     virtual void addMouseMovedListener(const rt::FunctionRef& func);
     virtual void addMouseDraggedListener(const rt::FunctionRef& func);
     // (the actor's mouse state, list).
-    virtual void addMouseOverActorListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func);
+    virtual void addMouseOverActorListener(const std::shared_ptr<models::Actor>& actor,
+                                           const rt::FunctionRef& func);
     // (new value, list) when `propertyChanged` reports the property, or either of two.
     virtual void addPropertyChangeListener(const std::string& property, const rt::Value& property2,
                                            const rt::FunctionRef& func);
@@ -179,8 +186,10 @@ public:
     // leaves the other list too.
     virtual void propertyChanged(const std::string& name, const rt::Value& value);
     // (collision, list): the actor's collisions / those between two type or group keys.
-    virtual void addCollisionListener(const std::shared_ptr<models::Actor>& actor, const rt::FunctionRef& func);
-    virtual void addSceneCollisionListener(const rt::Value& obj1, const rt::Value& obj2, const rt::FunctionRef& func);
+    virtual void addCollisionListener(const std::shared_ptr<models::Actor>& actor,
+                                      const rt::FunctionRef& func);
+    virtual void addSceneCollisionListener(const rt::Value& obj1, const rt::Value& obj2,
+                                           const rt::FunctionRef& func);
     // (actor, list) when an actor of the type or group (the object itself is the key) is made /
     // dies.
     virtual void addWhenTypeGroupCreatedListener(const rt::Value& obj, const rt::FunctionRef& func);
@@ -204,7 +213,8 @@ public:
     // Tweens the script's "alpha" toward toValue over duration seconds (1 when not given), with
     // the easing or the linear one; `name` is not used. A script without an "alpha" field has
     // nothing to tween.
-    virtual void tweenNumber(const std::string& name, double toValue, std::optional<double> duration = std::nullopt,
+    virtual void tweenNumber(const std::string& name, double toValue,
+                             std::optional<double> duration = std::nullopt,
                              const rt::Value& easing = {});
 
     // ---- the scene's behaviours and messages ----
@@ -214,12 +224,14 @@ public:
     static void disableBehaviorForScene(const std::string& behaviorName);
     static bool isBehaviorEnabledForScene(const std::string& behaviorName);
     // A field of a scene behaviour's script by (display) name / set by its exact name.
-    static rt::Value getValueForScene(const std::string& behaviorName, const std::string& attributeName);
+    static rt::Value getValueForScene(const std::string& behaviorName,
+                                      const std::string& attributeName);
     static void setValueForScene(const std::string& behaviorName, const std::string& attributeName,
                                  const rt::Value& value);
     // The message to every enabled scene behaviour (the last result) / to the one named.
     static rt::Value shoutToScene(const std::string& msg, const rt::ListRef& args);
-    static rt::Value sayToScene(const std::string& behaviorName, const std::string& msg, const rt::ListRef& args);
+    static rt::Value sayToScene(const std::string& behaviorName, const std::string& msg,
+                                const rt::ListRef& args);
     static void describeMessageFunctions(rt::ClassBuilder<Script>& c);
 
 protected:
@@ -237,7 +249,6 @@ protected:
     std::string className() const;
 
 public:
-
     static void resetStatics();
 
     // ---- sound and music ----
@@ -291,11 +302,12 @@ public:
     static int32_t getIDForScene(const std::string& sceneName);
     // Leaves the current scene for sceneID (the current one again) through the two transitions;
     // missing ones become plain ones, and a call while a transition runs is ignored.
-    static void switchScene(int32_t sceneID,
-                            const std::shared_ptr<graphics::transitions::Transition>& leave = nullptr,
-                            const std::shared_ptr<graphics::transitions::Transition>& enter = nullptr);
-    static void reloadCurrentScene(const std::shared_ptr<graphics::transitions::Transition>& leave = nullptr,
-                                   const std::shared_ptr<graphics::transitions::Transition>& enter = nullptr);
+    static void switchScene(
+        int32_t sceneID, const std::shared_ptr<graphics::transitions::Transition>& leave = nullptr,
+        const std::shared_ptr<graphics::transitions::Transition>& enter = nullptr);
+    static void reloadCurrentScene(
+        const std::shared_ptr<graphics::transitions::Transition>& leave = nullptr,
+        const std::shared_ptr<graphics::transitions::Transition>& enter = nullptr);
     // The middle of the view in scene pixels; the camera actor.
     static double getScreenXCenter();
     static double getScreenYCenter();
@@ -313,20 +325,23 @@ public:
     static std::shared_ptr<models::Actor> getLastCreatedActor();
     // A new actor of the type at (x, y) on the front (FRONT), back (BACK) or middle (anything
     // else) layer; also kept as the last created actor, none included.
-    static std::shared_ptr<models::Actor> createActor(const std::shared_ptr<models::actor::ActorType>& type,
-                                                      double x, double y, int32_t layerConst);
+    static std::shared_ptr<models::Actor> createActor(
+        const std::shared_ptr<models::actor::ActorType>& type, double x, double y,
+        int32_t layerConst);
     // As createActor, but a recycled actor of the type is woken when one waits.
     static std::shared_ptr<models::Actor> createRecycledActor(
-        const std::shared_ptr<models::actor::ActorType>& type, double x, double y, int32_t layerConst);
+        const std::shared_ptr<models::actor::ActorType>& type, double x, double y,
+        int32_t layerConst);
     // On the layer named by the reference (refType 0: layer id as text; otherwise its name).
     static std::shared_ptr<models::Actor> createRecycledActorOnLayer(
-        const std::shared_ptr<models::actor::ActorType>& type, double x, double y, int32_t layerRefType,
-        const std::string& layerRef);
+        const std::shared_ptr<models::actor::ActorType>& type, double x, double y,
+        int32_t layerRefType, const std::string& layerRef);
     static void recycleActor(const std::shared_ptr<models::Actor>& a);
     // Made when the next scene has loaded (then it becomes the last created actor).
-    static void createActorInNextScene(const std::shared_ptr<models::actor::ActorType>& type, double x,
-                                       double y, int32_t layerConst);
-    static std::shared_ptr<models::actor::ActorType> getActorTypeByName(const std::string& typeName);
+    static void createActorInNextScene(const std::shared_ptr<models::actor::ActorType>& type,
+                                       double x, double y, int32_t layerConst);
+    static std::shared_ptr<models::actor::ActorType> getActorTypeByName(
+        const std::string& typeName);
     static std::shared_ptr<models::actor::ActorType> getActorType(int32_t actorTypeID);
     static rt::ListRef getAllActorTypes();
     // A new list of the type's live actors.
@@ -342,7 +357,8 @@ public:
     static std::shared_ptr<models::Region> createBoxRegion(double x, double y, double w, double h);
     static std::shared_ptr<models::Region> createCircularRegion(double x, double y, double r);
     // False, with the trace "Region does not exist.", for a region that is not the scene's.
-    static bool isInRegion(const std::shared_ptr<models::Actor>& a, const std::shared_ptr<models::Region>& r);
+    static bool isInRegion(const std::shared_ptr<models::Actor>& a,
+                           const std::shared_ptr<models::Region>& r);
     // The actors inside, in the order they entered; none in the place of one that died since.
     static rt::ListRef getActorsInRegion(const std::shared_ptr<models::Region>& r);
     static void describeActorFunctions(rt::ClassBuilder<Script>& c);
@@ -351,10 +367,12 @@ public:
     // A task that calls toExecute with itself after `delay` milliseconds (cut to whole ones), or
     // every `interval` of them; it belongs to the actor when one is given. None without a function
     // or with a dead actor.
-    static std::shared_ptr<TimedTask> runLater(double delay, const rt::FunctionRef& toExecute,
-                                               const std::shared_ptr<models::Actor>& actor = nullptr);
-    static std::shared_ptr<TimedTask> runPeriodically(double interval, const rt::FunctionRef& toExecute,
-                                                      const std::shared_ptr<models::Actor>& actor = nullptr);
+    static std::shared_ptr<TimedTask> runLater(
+        double delay, const rt::FunctionRef& toExecute,
+        const std::shared_ptr<models::Actor>& actor = nullptr);
+    static std::shared_ptr<TimedTask> runPeriodically(
+        double interval, const rt::FunctionRef& toExecute,
+        const std::shared_ptr<models::Actor>& actor = nullptr);
     static int32_t getStepSize();
     static void setGameAttribute(const std::string& name, const rt::Value& value);
     static rt::Value getGameAttribute(const std::string& name);
@@ -365,8 +383,8 @@ public:
     // Copies every value of the store into the game attributes; attributes it lacks stay. A
     // damaged store loads nothing and reports false.
     static void loadGame(const std::string& fileName, const rt::FunctionRef& onComplete = nullptr);
-    static void saveData(const std::string& fileName, const std::string& tag, const rt::Value& value,
-                         const rt::FunctionRef& onComplete = nullptr);
+    static void saveData(const std::string& fileName, const std::string& tag,
+                         const rt::Value& value, const rt::FunctionRef& onComplete = nullptr);
     // The value stored under tag (none when absent); the callback hears before the return.
     static rt::Value loadData(const std::string& fileName, const std::string& tag,
                               const rt::FunctionRef& onComplete = nullptr);
@@ -495,10 +513,14 @@ public:
     // On the engine's master layer and colour layer.
     static std::shared_ptr<graphics::transitions::SlideTransition> createSlideTransition(
         double duration, const std::string& direction);
-    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideUpTransition(double duration);
-    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideDownTransition(double duration);
-    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideLeftTransition(double duration);
-    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideRightTransition(double duration);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideUpTransition(
+        double duration);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideDownTransition(
+        double duration);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideLeftTransition(
+        double duration);
+    static std::shared_ptr<graphics::transitions::SlideTransition> createSlideRightTransition(
+        double duration);
     // Pictures the engine's root sprite.
     static std::shared_ptr<graphics::transitions::CrossfadeTransition> createCrossfadeTransition(
         double duration);
@@ -523,7 +545,8 @@ public:
     // completion event on the main thread in a later frame. A failed request is traced and fn is
     // not called.
     static void visitURL(const std::string& URL, const rt::FunctionRef& fn = nullptr);
-    static void postToURL(const std::string& URL, const std::optional<std::string>& data = std::nullopt,
+    static void postToURL(const std::string& URL,
+                          const std::optional<std::string>& data = std::nullopt,
                           const rt::FunctionRef& fn = nullptr);
     // Every character above ASCII as "~x" and its code point in upper-case hexadecimal (at least
     // four digits); each byte that is not part of a whole UTF-8 sequence gives "~xFFFD".
@@ -580,14 +603,15 @@ public:
     // Places are a row and a column of the current scene's tile size (numbers cut toward zero);
     // a layer reference is a layer id as text (refType 0) or a layer name.
     // The tiles of the named layer; null for no layer or one without tiles.
-    static std::shared_ptr<models::scene::TileLayer> getTileLayerAt(int32_t refType, const std::string& ref);
+    static std::shared_ptr<models::scene::TileLayer> getTileLayerAt(int32_t refType,
+                                                                    const std::string& ref);
     // The id of the tileset of that name; -1 when no tileset bears it.
     static int32_t getTilesetIDByName(const std::string& tilesetName);
     // Puts the tileset's tile at the place (an id outside the tileset clears it) and gives it its
     // collision: a terrain body with physics, a solid grid cell without. The collision of the tile
     // it replaces goes first.
-    static void setTileAt(double row, double col, int32_t refType, const std::string& ref, int32_t tilesetID,
-                          int32_t tileID);
+    static void setTileAt(double row, double col, int32_t refType, const std::string& ref,
+                          int32_t tilesetID, int32_t tileID);
     static bool tileExistsAt(double row, double col, int32_t refType, const std::string& ref);
     // Whether a tile with collision is there; refType 0 with a negative id asks every
     // interactive layer.
@@ -596,7 +620,8 @@ public:
     static int32_t getTilePosition(int32_t axis, double val);
     static int32_t getTileIDAt(double row, double col, int32_t refType, const std::string& ref);
     static int32_t getTileColIDAt(double row, double col, int32_t refType, const std::string& ref);
-    static std::string getTileDataAt(double row, double col, int32_t refType, const std::string& ref);
+    static std::string getTileDataAt(double row, double col, int32_t refType,
+                                     const std::string& ref);
     static int32_t getTilesetIDAt(double row, double col, int32_t refType, const std::string& ref);
     static std::shared_ptr<models::scene::Tile> getTileAt(double row, double col, int32_t refType,
                                                           const std::string& ref);
@@ -606,12 +631,14 @@ public:
     static std::shared_ptr<models::scene::Tile> getTileForCollision(
         const std::shared_ptr<models::actor::Collision>& event,
         const std::shared_ptr<models::actor::CollisionPoint>& point);
-    static std::string getTileDataForCollision(const std::shared_ptr<models::actor::Collision>& event,
-                                               const std::shared_ptr<models::actor::CollisionPoint>& point);
+    static std::string getTileDataForCollision(
+        const std::shared_ptr<models::actor::Collision>& event,
+        const std::shared_ptr<models::actor::CollisionPoint>& point);
     // An invisible terrain actor with the shape at (x, y) physics units on the layer, kept in the
     // engine's dynamic tiles under the tile's key (replacing the actor an earlier one left there).
-    static void createDynamicTile(const std::shared_ptr<const physics2d::collision::shapes::P2Shape>& shape,
-                                  double x, double y, int32_t layerID, double width, double height);
+    static void createDynamicTile(
+        const std::shared_ptr<const physics2d::collision::shapes::P2Shape>& shape, double x,
+        double y, int32_t layerID, double width, double height);
     static void describeTileFunctions(rt::ClassBuilder<Script>& c);
 
     // ---- layers and drawing layers ----

@@ -25,7 +25,9 @@ bool isLiveActor(const ActorRef& a) {
     return Script::engine && a && a->isAlive() && Script::engine->getActor(a->ID) == a;
 }
 
-bool isCatalogueType(const ActorTypeRef& type) { return type && Data::get()->resource(type->ID) == type; }
+bool isCatalogueType(const ActorTypeRef& type) {
+    return type && Data::get()->resource(type->ID) == type;
+}
 
 }  // namespace scriptargs
 
@@ -56,24 +58,29 @@ ActorRef remember(ActorRef actor) {
 
 }  // namespace
 
-ActorRef Script::getLastCreatedActor() { return lastCreatedActor.as<Actor>(); }
+ActorRef Script::getLastCreatedActor() {
+    return lastCreatedActor.as<Actor>();
+}
 
 ActorRef Script::createActor(const ActorTypeRef& type, double x, double y, int32_t layerConst) {
     if (!engine || !usableType(type)) return remember(nullptr);
     return remember(engine->createActorOfType(type, x, y, layerForConstant(layerConst)));
 }
 
-ActorRef Script::createRecycledActor(const ActorTypeRef& type, double x, double y, int32_t layerConst) {
+ActorRef Script::createRecycledActor(const ActorTypeRef& type, double x, double y,
+                                     int32_t layerConst) {
     if (!engine || !usableType(type)) return remember(nullptr);
     return remember(engine->getRecycledActorOfType(type, x, y, layerConst));
 }
 
-ActorRef Script::createRecycledActorOnLayer(const ActorTypeRef& type, double x, double y, int32_t layerRefType,
-                                            const std::string& layerRef) {
+ActorRef Script::createRecycledActorOnLayer(const ActorTypeRef& type, double x, double y,
+                                            int32_t layerRefType, const std::string& layerRef) {
     if (!engine || !usableType(type)) return remember(nullptr);
-    auto layer = std::dynamic_pointer_cast<models::scene::Layer>(engine->getLayer(layerRefType, layerRef));
+    auto layer =
+        std::dynamic_pointer_cast<models::scene::Layer>(engine->getLayer(layerRefType, layerRef));
     if (!layer) {
-        rt::trace(kUnit, 0, "createRecycledActorOnLayer: no actor layer " + layerRef + "; no actor is made");
+        rt::trace(kUnit, 0,
+                  "createRecycledActorOnLayer: no actor layer " + layerRef + "; no actor is made");
         return remember(nullptr);
     }
     return remember(engine->getRecycledActorOfTypeOnLayer(type, x, y, layer->ID));
@@ -87,7 +94,8 @@ void Script::recycleActor(const ActorRef& a) {
     engine->recycleActor(a);
 }
 
-void Script::createActorInNextScene(const ActorTypeRef& type, double x, double y, int32_t layerConst) {
+void Script::createActorInNextScene(const ActorTypeRef& type, double x, double y,
+                                    int32_t layerConst) {
     if (!type) {
         rt::trace(kUnit, 0, kInvalidType);
         return;
@@ -121,7 +129,9 @@ rt::ListRef Script::getActorsOfType(const ActorTypeRef& type) {
     return list;
 }
 
-ActorRef Script::getActor(int32_t actorID) { return engine ? engine->getActor(actorID) : nullptr; }
+ActorRef Script::getActor(int32_t actorID) {
+    return engine ? engine->getActor(actorID) : nullptr;
+}
 
 std::shared_ptr<models::actor::Group> Script::getActorGroup(int32_t groupID) {
     return engine ? engine->getGroup(groupID) : nullptr;

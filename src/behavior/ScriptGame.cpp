@@ -38,27 +38,43 @@ void Script::unpause() {
     if (engine) engine->unpause();
 }
 
-void Script::pauseAll() { Engine::paused = true; }
-void Script::unpauseAll() { Engine::paused = false; }
+void Script::pauseAll() {
+    Engine::paused = true;
+}
+void Script::unpauseAll() {
+    Engine::paused = false;
+}
 
 void Script::toggleFullScreen() {
     if (engine) engine->toggleFullscreen();
 }
 
-int32_t Script::getScreenWidth() { return Engine::screenWidth; }
-int32_t Script::getScreenHeight() { return Engine::screenHeight; }
-double Script::getStageWidth() { return Engine::stage ? Engine::stage->stageWidth() : 0.0; }
-double Script::getStageHeight() { return Engine::stage ? Engine::stage->stageHeight() : 0.0; }
+int32_t Script::getScreenWidth() {
+    return Engine::screenWidth;
+}
+int32_t Script::getScreenHeight() {
+    return Engine::screenHeight;
+}
+double Script::getStageWidth() {
+    return Engine::stage ? Engine::stage->stageWidth() : 0.0;
+}
+double Script::getStageHeight() {
+    return Engine::stage ? Engine::stage->stageHeight() : 0.0;
+}
 
 void Script::setOffscreenTolerance(double top, double left, double bottom, double right) {
     if (engine)
-        engine->setOffscreenTolerance(rt::truncToInt(top), rt::truncToInt(left), rt::truncToInt(bottom),
-                                      rt::truncToInt(right));
+        engine->setOffscreenTolerance(rt::truncToInt(top), rt::truncToInt(left),
+                                      rt::truncToInt(bottom), rt::truncToInt(right));
 }
 
-void Script::setTimeScale(double scale) { Engine::timeScale = scale; }
+void Script::setTimeScale(double scale) {
+    Engine::timeScale = scale;
+}
 
-double Script::randomFloat() { return utils::Random::next(); }
+double Script::randomFloat() {
+    return utils::Random::next();
+}
 
 double Script::randomFloatBetween(double low, double high) {
     const double lo = std::min(low, high), hi = std::max(low, high);
@@ -66,10 +82,12 @@ double Script::randomFloatBetween(double low, double high) {
 }
 
 int32_t Script::randomInt(double low, double high) {
-    const int32_t lo = rt::truncToInt(std::min(low, high)), hi = rt::truncToInt(std::max(low, high));
+    const int32_t lo = rt::truncToInt(std::min(low, high)),
+                  hi = rt::truncToInt(std::max(low, high));
     // In 64 bits: the span of the whole Int range does not fit 32.
     const double span = static_cast<double>(static_cast<int64_t>(hi) - lo + 1);
-    return static_cast<int32_t>(lo + static_cast<int64_t>(std::floor(span * utils::Random::next())));
+    return static_cast<int32_t>(lo +
+                                static_cast<int64_t>(std::floor(span * utils::Random::next())));
 }
 
 void Script::abortTween(const rt::Value&) {}
@@ -102,9 +120,13 @@ void Script::disableDebugDrawing() {
     clearDebugDrawing();
 }
 
-std::string Script::gameURL() { return {}; }
+std::string Script::gameURL() {
+    return {};
+}
 
-void Script::exitGame() { kit::Lib::close(); }
+void Script::exitGame() {
+    kit::Lib::close();
+}
 
 void Script::describeGameFunctions(rt::ClassBuilder<Script>& c) {
     c.staticMethod("pause", &Script::pause);

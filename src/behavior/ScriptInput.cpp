@@ -10,35 +10,75 @@
 
 namespace com::vennic::behavior {
 
-bool Script::isCtrlDown() { return Input::checkControl(Engine::INTERNAL_CTRL); }
-bool Script::isShiftDown() { return Input::checkControl(Engine::INTERNAL_SHIFT); }
+bool Script::isCtrlDown() {
+    return Input::checkControl(Engine::INTERNAL_CTRL);
+}
+bool Script::isShiftDown() {
+    return Input::checkControl(Engine::INTERNAL_SHIFT);
+}
 
-void Script::simulateKeyPress(const std::string& abilityName) { Input::simulateKeyPress(abilityName); }
-void Script::simulateKeyRelease(const std::string& abilityName) { Input::simulateKeyRelease(abilityName); }
+void Script::simulateKeyPress(const std::string& abilityName) {
+    Input::simulateKeyPress(abilityName);
+}
+void Script::simulateKeyRelease(const std::string& abilityName) {
+    Input::simulateKeyRelease(abilityName);
+}
 
-bool Script::isKeyDown(const std::string& abilityName) { return Input::checkControl(abilityName); }
-bool Script::isKeyPressed(const std::string& abilityName) { return Input::pressedControl(abilityName); }
-bool Script::isKeyReleased(const std::string& abilityName) { return Input::releasedControl(abilityName); }
+bool Script::isKeyDown(const std::string& abilityName) {
+    return Input::checkControl(abilityName);
+}
+bool Script::isKeyPressed(const std::string& abilityName) {
+    return Input::pressedControl(abilityName);
+}
+bool Script::isKeyReleased(const std::string& abilityName) {
+    return Input::releasedControl(abilityName);
+}
 
-bool Script::isMouseDown() { return Input::mouseDown; }
-bool Script::isMousePressed() { return Input::mousePressed; }
-bool Script::isMouseReleased() { return Input::mouseReleased; }
+bool Script::isMouseDown() {
+    return Input::mouseDown;
+}
+bool Script::isMousePressed() {
+    return Input::mousePressed;
+}
+bool Script::isMouseReleased() {
+    return Input::mouseReleased;
+}
 
-double Script::getMouseX() { return Input::mouseX / Engine::SCALE; }
-double Script::getMouseY() { return Input::mouseY / Engine::SCALE; }
+double Script::getMouseX() {
+    return Input::mouseX / Engine::SCALE;
+}
+double Script::getMouseY() {
+    return Input::mouseY / Engine::SCALE;
+}
 
 // The camera offsets are device pixels, 0 or negative as the view scrolls right and down; the
 // scene position under the mouse is its screen position plus the view's left (top) edge.
-double Script::getMouseWorldX() { return getMouseX() + getScreenX(); }
-double Script::getMouseWorldY() { return getMouseY() + getScreenY(); }
+double Script::getMouseWorldX() {
+    return getMouseX() + getScreenX();
+}
+double Script::getMouseWorldY() {
+    return getMouseY() + getScreenY();
+}
 
-double Script::getMousePressedX() { return mpx; }
-double Script::getMousePressedY() { return mpy; }
-double Script::getMouseReleasedX() { return mrx; }
-double Script::getMouseReleasedY() { return mry; }
+double Script::getMousePressedX() {
+    return mpx;
+}
+double Script::getMousePressedY() {
+    return mpy;
+}
+double Script::getMouseReleasedX() {
+    return mrx;
+}
+double Script::getMouseReleasedY() {
+    return mry;
+}
 
-void Script::showCursor() { kit::Lib::showCursor(true); }
-void Script::hideCursor() { kit::Lib::showCursor(false); }
+void Script::showCursor() {
+    kit::Lib::showCursor(true);
+}
+void Script::hideCursor() {
+    kit::Lib::showCursor(false);
+}
 
 std::string Script::charFromCharCode(int32_t code) {
     const bool control = code < 32 || (code >= 127 && code <= 159);

@@ -9,7 +9,9 @@ namespace com::vennic::behavior {
 
 namespace {
 // The scene's behaviour manager, or null without an engine or a scene.
-BehaviorManager* sceneBehaviors() { return Script::engine ? Script::engine->behaviors.get() : nullptr; }
+BehaviorManager* sceneBehaviors() {
+    return Script::engine ? Script::engine->behaviors.get() : nullptr;
+}
 }  // namespace
 
 bool Script::sceneHasBehavior(const std::string& behaviorName) {
@@ -30,7 +32,8 @@ bool Script::isBehaviorEnabledForScene(const std::string& behaviorName) {
     return m && m->isBehaviorEnabled(behaviorName);
 }
 
-rt::Value Script::getValueForScene(const std::string& behaviorName, const std::string& attributeName) {
+rt::Value Script::getValueForScene(const std::string& behaviorName,
+                                   const std::string& attributeName) {
     return engine ? engine->getValue(behaviorName, attributeName) : rt::Value();
 }
 
@@ -43,7 +46,8 @@ rt::Value Script::shoutToScene(const std::string& msg, const rt::ListRef& args) 
     return engine ? engine->shout(msg, args) : rt::Value();
 }
 
-rt::Value Script::sayToScene(const std::string& behaviorName, const std::string& msg, const rt::ListRef& args) {
+rt::Value Script::sayToScene(const std::string& behaviorName, const std::string& msg,
+                             const rt::ListRef& args) {
     return engine ? engine->say(behaviorName, msg, args) : rt::Value();
 }
 

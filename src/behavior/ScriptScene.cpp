@@ -24,7 +24,9 @@ constexpr double kShakeIntensity = 0.05;
 constexpr double kShakeSeconds = 0.5;
 constexpr int32_t kOpaqueBlack = static_cast<int32_t>(0xFF000000u);
 
-const models::Scene* currentScene() { return Script::engine ? Script::engine->scene.get() : nullptr; }
+const models::Scene* currentScene() {
+    return Script::engine ? Script::engine->scene.get() : nullptr;
+}
 
 // A field of the current scene, or `none` between scenes.
 template <class T>
@@ -40,21 +42,36 @@ int32_t colorArgument(const rt::Value& v, int32_t fallback) {
     if (v.isFloat()) {
         double d = std::trunc(v.asFloat());
         if (!std::isfinite(d)) return fallback;
-        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(std::fmod(d, 4294967296.0))));
+        return static_cast<int32_t>(
+            static_cast<uint32_t>(static_cast<int64_t>(std::fmod(d, 4294967296.0))));
     }
     return rt::Conv<int32_t>::from(v);
 }
 
 }  // namespace
 
-std::shared_ptr<models::Scene> Script::getScene() { return engine ? engine->scene : nullptr; }
+std::shared_ptr<models::Scene> Script::getScene() {
+    return engine ? engine->scene : nullptr;
+}
 
-int32_t Script::getCurrentScene() { return ofScene(&models::Scene::ID); }
-std::string Script::getCurrentSceneName() { return ofScene(&models::Scene::name); }
-int32_t Script::getSceneWidth() { return ofScene(&models::Scene::sceneWidth); }
-int32_t Script::getSceneHeight() { return ofScene(&models::Scene::sceneHeight); }
-int32_t Script::getTileWidth() { return ofScene(&models::Scene::tileWidth); }
-int32_t Script::getTileHeight() { return ofScene(&models::Scene::tileHeight); }
+int32_t Script::getCurrentScene() {
+    return ofScene(&models::Scene::ID);
+}
+std::string Script::getCurrentSceneName() {
+    return ofScene(&models::Scene::name);
+}
+int32_t Script::getSceneWidth() {
+    return ofScene(&models::Scene::sceneWidth);
+}
+int32_t Script::getSceneHeight() {
+    return ofScene(&models::Scene::sceneHeight);
+}
+int32_t Script::getTileWidth() {
+    return ofScene(&models::Scene::tileWidth);
+}
+int32_t Script::getTileHeight() {
+    return ofScene(&models::Scene::tileHeight);
+}
 
 int32_t Script::getIDForScene(const std::string& sceneName) {
     for (const auto& [id, scene] : models::GameModel::get()->scenes)
@@ -69,14 +86,21 @@ void Script::switchScene(int32_t sceneID, const std::shared_ptr<Transition>& lea
     if (engine) engine->switchScene(sceneID, leave, enter);
 }
 
-void Script::reloadCurrentScene(const std::shared_ptr<Transition>& leave, const std::shared_ptr<Transition>& enter) {
+void Script::reloadCurrentScene(const std::shared_ptr<Transition>& leave,
+                                const std::shared_ptr<Transition>& enter) {
     if (currentScene()) switchScene(getCurrentScene(), leave, enter);
 }
 
-double Script::getScreenXCenter() { return getScreenX() + Engine::screenWidth * 0.5; }
-double Script::getScreenYCenter() { return getScreenY() + Engine::screenHeight * 0.5; }
+double Script::getScreenXCenter() {
+    return getScreenX() + Engine::screenWidth * 0.5;
+}
+double Script::getScreenYCenter() {
+    return getScreenY() + Engine::screenHeight * 0.5;
+}
 
-std::shared_ptr<models::Actor> Script::getCamera() { return engine ? engine->camera : nullptr; }
+std::shared_ptr<models::Actor> Script::getCamera() {
+    return engine ? engine->camera : nullptr;
+}
 
 void Script::startShakingScreen(double intensity, double duration) {
     if (engine) engine->shakeScreen(intensity, duration);
@@ -86,7 +110,9 @@ void Script::stopShakingScreen() {
     if (engine) engine->stopShakingScreen();
 }
 
-bool Script::isTransitioning() { return engine && engine->isTransitioning(); }
+bool Script::isTransitioning() {
+    return engine && engine->isTransitioning();
+}
 
 void Script::describeSceneFunctions(rt::ClassBuilder<Script>& c) {
     c.staticMethod("getScene", &Script::getScene);
@@ -100,15 +126,18 @@ void Script::describeSceneFunctions(rt::ClassBuilder<Script>& c) {
     c.staticMethod("reloadCurrentScene", &Script::reloadCurrentScene);
     c.staticMethod("switchScene", &Script::switchScene);
     // By name a colour may also come as a Float (the transition makers' family takes the Int).
-    c.staticMethod("createFadeIn", +[](double duration, rt::Value color) {
-        return Script::createFadeIn(duration, colorArgument(color, kOpaqueBlack));
-    });
+    c.staticMethod(
+        "createFadeIn", +[](double duration, rt::Value color) {
+            return Script::createFadeIn(duration, colorArgument(color, kOpaqueBlack));
+        });
     c.staticMethod("getScreenXCenter", &Script::getScreenXCenter);
     c.staticMethod("getScreenYCenter", &Script::getScreenYCenter);
     c.staticMethod("getCamera", &Script::getCamera);
-    c.staticMethod("startShakingScreen", +[](std::optional<double> intensity, std::optional<double> duration) {
-        Script::startShakingScreen(intensity.value_or(kShakeIntensity), duration.value_or(kShakeSeconds));
-    });
+    c.staticMethod(
+        "startShakingScreen", +[](std::optional<double> intensity, std::optional<double> duration) {
+            Script::startShakingScreen(intensity.value_or(kShakeIntensity),
+                                       duration.value_or(kShakeSeconds));
+        });
     c.staticMethod("stopShakingScreen", &Script::stopShakingScreen);
     c.staticMethod("isTransitioning", &Script::isTransitioning);
 }

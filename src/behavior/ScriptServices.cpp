@@ -15,13 +15,21 @@ void Script::newgroundsHelper(const rt::Value&) {}
 
 void Script::kongregateInitAPI() {}
 void Script::kongregateSubmitStat(const std::string&, double) {}
-bool Script::kongregateIsGuest() { return true; }
-std::string Script::kongregateGetUsername() { return "Guest"; }
-int32_t Script::kongregateGetUserID() { return 0; }
+bool Script::kongregateIsGuest() {
+    return true;
+}
+std::string Script::kongregateGetUsername() {
+    return "Guest";
+}
+int32_t Script::kongregateGetUserID() {
+    return 0;
+}
 
 void Script::initGooglePlayGames() {}
 void Script::stopGooglePlayGames() {}
-bool Script::getGPGConnectionInfo(int32_t) { return false; }
+bool Script::getGPGConnectionInfo(int32_t) {
+    return false;
+}
 void Script::showGPGAchievements() {}
 void Script::showGPGLeaderboards() {}
 void Script::showGPGLeaderboard(const std::string&) {}
@@ -30,12 +38,20 @@ void Script::unlockGPGAchievement(const std::string&) {}
 void Script::incrementGPGAchievement(const std::string&, int32_t) {}
 void Script::submitGPGScore(const std::string&, int32_t) {}
 void Script::updateGPGEvent(const std::string&, int32_t) {}
-rt::ListRef Script::getCompletedGPGQuests() { return rt::List::make(); }
+rt::ListRef Script::getCompletedGPGQuests() {
+    return rt::List::make();
+}
 
 void Script::gameCenterInitialize() {}
-bool Script::gameCenterIsAuthenticated() { return false; }
-std::string Script::gameCenterGetPlayerName() { return "None"; }
-std::string Script::gameCenterGetPlayerID() { return "None"; }
+bool Script::gameCenterIsAuthenticated() {
+    return false;
+}
+std::string Script::gameCenterGetPlayerName() {
+    return "None";
+}
+std::string Script::gameCenterGetPlayerID() {
+    return "None";
+}
 void Script::gameCenterShowLeaderboard(const std::string&) {}
 void Script::gameCenterShowAchievements() {}
 void Script::gameCenterSubmitScore(double, const std::string&) {}

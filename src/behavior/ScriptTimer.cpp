@@ -17,7 +17,8 @@ using utils::Utils;
 
 namespace {
 
-std::shared_ptr<TimedTask> schedule(const char* function, double ms, const rt::FunctionRef& toExecute,
+std::shared_ptr<TimedTask> schedule(const char* function, double ms,
+                                    const rt::FunctionRef& toExecute,
                                     const std::shared_ptr<models::Actor>& actor, bool repeats) {
     if (!Script::engine) return nullptr;
     if (!toExecute) {
@@ -25,7 +26,9 @@ std::shared_ptr<TimedTask> schedule(const char* function, double ms, const rt::F
         return nullptr;
     }
     if (actor && !scriptargs::isLiveActor(actor)) {
-        rt::trace(kUnit, 0, std::string(function) + ": the actor is not a live actor of this scene; no task is made");
+        rt::trace(kUnit, 0,
+                  std::string(function) +
+                      ": the actor is not a live actor of this scene; no task is made");
         return nullptr;
     }
     auto task = std::make_shared<TimedTask>(toExecute, rt::truncToInt(ms), repeats, actor);
@@ -73,12 +76,15 @@ std::shared_ptr<TimedTask> Script::runLater(double delay, const rt::FunctionRef&
     return schedule("runLater", delay, toExecute, actor, false);
 }
 
-std::shared_ptr<TimedTask> Script::runPeriodically(double interval, const rt::FunctionRef& toExecute,
+std::shared_ptr<TimedTask> Script::runPeriodically(double interval,
+                                                   const rt::FunctionRef& toExecute,
                                                    const std::shared_ptr<models::Actor>& actor) {
     return schedule("runPeriodically", interval, toExecute, actor, true);
 }
 
-int32_t Script::getStepSize() { return Engine::STEP_SIZE; }
+int32_t Script::getStepSize() {
+    return Engine::STEP_SIZE;
+}
 
 void Script::setGameAttribute(const std::string& name, const rt::Value& value) {
     if (engine) engine->setGameAttribute(name, value);
@@ -116,7 +122,8 @@ void Script::saveData(const std::string& fileName, const std::string& tag, const
     Utils::flushSharedObject(store, onComplete);
 }
 
-rt::Value Script::loadData(const std::string& fileName, const std::string& tag, const rt::FunctionRef& onComplete) {
+rt::Value Script::loadData(const std::string& fileName, const std::string& tag,
+                           const rt::FunctionRef& onComplete) {
     auto store = openStore(fileName);
     if (!store) {
         tell(onComplete, false);

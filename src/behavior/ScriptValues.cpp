@@ -7,7 +7,9 @@
 
 namespace com::vennic::behavior {
 
-bool Script::sameAs(const rt::Value& one, const rt::Value& two) { return rt::dynEquals(one, two); }
+bool Script::sameAs(const rt::Value& one, const rt::Value& two) {
+    return rt::dynEquals(one, two);
+}
 
 bool Script::sameAsAny(const rt::Value& o, const rt::Value& one, const rt::Value& two) {
     return sameAs(o, one) || sameAs(o, two);
@@ -23,8 +25,12 @@ bool Script::strCompare(const std::string& one, const std::string& two, int32_t 
     return direction < 0 ? one < two : one > two;
 }
 
-bool Script::strCompareBefore(const std::string& a, const std::string& b) { return strCompare(a, b, -1); }
-bool Script::strCompareAfter(const std::string& a, const std::string& b) { return strCompare(a, b, 1); }
+bool Script::strCompareBefore(const std::string& a, const std::string& b) {
+    return strCompare(a, b, -1);
+}
+bool Script::strCompareAfter(const std::string& a, const std::string& b) {
+    return strCompare(a, b, 1);
+}
 
 double Script::asNumber(const rt::Value& o) {
     if (o.isNull()) return 0.0;
@@ -33,7 +39,9 @@ double Script::asNumber(const rt::Value& o) {
     return rt::parseFloat(o.isText() ? o.asText() : rt::toText(o));
 }
 
-bool Script::isPrimitive(const rt::Value& o) { return o.isBool() || o.isNumber(); }
+bool Script::isPrimitive(const rt::Value& o) {
+    return o.isBool() || o.isNumber();
+}
 
 bool Script::hasValue(const rt::Value& o) {
     if (isPrimitive(o)) return true;

@@ -29,14 +29,16 @@ constexpr int32_t kCloseDelayMs = 500;
 // Makes a loader that calls fn (or the default handler) with its completion event, traces its
 // failure instead, and starts it on the request. A text error on the way is traced and gives
 // null: no handler is called then.
-kit::URLLoaderRef startLoader(const kit::URLRequestRef& request, const rt::FunctionRef& fn, int line) {
+kit::URLLoaderRef startLoader(const kit::URLRequestRef& request, const rt::FunctionRef& fn,
+                              int line) {
     auto loader = std::make_shared<kit::URLLoader>();
     loader->addEventListener(kit::Event::COMPLETE,
                              fn ? fn : rt::fn([](rt::Value e) { Script::defaultURLHandler(e); }));
-    loader->addEventListener(kit::IOErrorEvent::IO_ERROR, rt::fn([line](rt::Value e) {
-        auto error = e.as<kit::IOErrorEvent>();
-        rt::trace(kUnit, line, "Cannot open URL. " + (error ? error->text : std::string()));
-    }));
+    loader->addEventListener(
+        kit::IOErrorEvent::IO_ERROR, rt::fn([line](rt::Value e) {
+            auto error = e.as<kit::IOErrorEvent>();
+            rt::trace(kUnit, line, "Cannot open URL. " + (error ? error->text : std::string()));
+        }));
     try {
         loader->load(request);
     } catch (const rt::TextError&) {
@@ -71,14 +73,15 @@ void Script::visitURL(const std::string& URL, const rt::FunctionRef& fn) {
     startLoader(request, fn, kVisitLine);
 }
 
-void Script::postToURL(const std::string& URL, const std::optional<std::string>& data, const rt::FunctionRef& fn) {
+void Script::postToURL(const std::string& URL, const std::optional<std::string>& data,
+                       const rt::FunctionRef& fn) {
     auto request = std::make_shared<kit::URLRequest>(URL);
     request->method = kit::URLRequestMethod::POST;
     if (data) request->data = rt::Value(std::make_shared<kit::URLVariables>(*data));
     kit::URLLoaderRef loader = startLoader(request, fn, kPostLine);
     if (!loader || !engine) return;
-    engine->addTask(std::make_shared<TimedTask>(rt::fn([loader](rt::Value) { loader->close(); }), kCloseDelayMs,
-                                                false));
+    engine->addTask(std::make_shared<TimedTask>(rt::fn([loader](rt::Value) { loader->close(); }),
+                                                kCloseDelayMs, false));
 }
 
 std::string Script::convertToPseudoUnicode(const std::string& internationalString) {
@@ -113,7 +116,8 @@ std::string Script::convertToPseudoUnicode(const std::string& internationalStrin
             continue;
         }
         uint32_t codePoint = lead & (0x7Fu >> (extra + 1));
-        for (size_t k = 1; k <= extra; ++k) codePoint = codePoint << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (size_t k = 1; k <= extra; ++k)
+            codePoint = codePoint << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         appendEscape(out, codePoint);
         i += extra + 1;
     }
@@ -121,8 +125,8 @@ std::string Script::convertToPseudoUnicode(const std::string& internationalStrin
 }
 
 void Script::simpleTweet(const std::string& message, const std::string& URL) {
-    kit::Lib::getURL(std::make_shared<kit::URLRequest>(statusPageURL + "home?status=" +
-                                                       kit::URLVariables::escape(message + " " + URL)));
+    kit::Lib::getURL(std::make_shared<kit::URLRequest>(
+        statusPageURL + "home?status=" + kit::URLVariables::escape(message + " " + URL)));
 }
 
 void Script::describeWebFunctions(rt::ClassBuilder<Script>& c) {

@@ -10,7 +10,8 @@ namespace {
 // (an actor script's own actor).
 std::shared_ptr<models::Actor> owning(const std::shared_ptr<models::Actor>& actor) {
     if (!actor) return nullptr;
-    if (auto owned = std::static_pointer_cast<models::Actor>(actor->weak_from_this().lock())) return owned;
+    if (auto owned = std::static_pointer_cast<models::Actor>(actor->weak_from_this().lock()))
+        return owned;
     return actor;
 }
 }  // namespace
@@ -37,8 +38,8 @@ void TimedTask::update(int32_t elapsed) {
     }
     timer -= elapsed;
     if (timer < 1) {
-        if (toExecute) toExecute->call({rt::Value(std::static_pointer_cast<TimedTask>(
-                           shared_from_this()))});
+        if (toExecute)
+            toExecute->call({rt::Value(std::static_pointer_cast<TimedTask>(shared_from_this()))});
         done = !repeats;
         if (repeats) timer += interval;
     }

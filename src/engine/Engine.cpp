@@ -5,74 +5,72 @@
 #include <random>
 #include <set>
 
-#include "behavior/BehaviorManager.h"
-#include "behavior/BehaviorInstance.h"
-#include "behavior/Behavior.h"
 #include "behavior/Attribute.h"
+#include "behavior/Behavior.h"
+#include "behavior/BehaviorInstance.h"
+#include "behavior/BehaviorManager.h"
 #include "behavior/Script.h"
 #include "behavior/TimedTask.h"
 #include "engine/Data.h"
-#include "models/GameModel.h"
-#include "models/Background.h"
-#include "utils/Utils.h"
-#include "kit/geom/Rectangle.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/GameConfig.h"
 #include "engine/Input.h"
 #include "engine/Universal.h"
 #include "event/EventMaster.h"
 #include "graphics/G.h"
-#include "graphics/transitions/Transition.h"
+#include "graphics/SheetAnimation.h"
+#include "graphics/shaders/PostProcess.h"
 #include "graphics/transitions/FadeInTransition.h"
+#include "graphics/transitions/Transition.h"
 #include "kit/app/Lib.h"
 #include "kit/display/Shape.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "kit/events/Event.h"
 #include "kit/events/KeyboardEvent.h"
+#include "kit/geom/Rectangle.h"
 #include "kit/tween/Tweener.h"
 #include "models/Actor.h"
+#include "models/Background.h"
+#include "models/GameModel.h"
 #include "models/Joystick.h"
 #include "models/Region.h"
 #include "models/Scene.h"
+#include "models/Sound.h"
+#include "models/SoundChannel.h"
 #include "models/Terrain.h"
+#include "models/actor/ActorType.h"
 #include "models/actor/Animation.h"
+#include "models/actor/Collision.h"
 #include "models/actor/Group.h"
+#include "models/actor/Sprite.h"
+#include "models/scene/ActorInstance.h"
 #include "models/scene/DeferredActor.h"
 #include "models/scene/Layer.h"
 #include "models/scene/Tile.h"
 #include "models/scene/TileLayer.h"
+#include "models/scene/Wireframe.h"
 #include "models/scene/layers/BackgroundLayer.h"
 #include "models/scene/layers/RegularLayer.h"
-#include "graphics/shaders/PostProcess.h"
-#include "models/Sound.h"
-#include "models/SoundChannel.h"
-#include "physics2d/dynamics/P2World.h"
+#include "physics2d/collision/shapes/P2CircleShape.h"
+#include "physics2d/collision/shapes/P2PolygonShape.h"
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2BodyDef.h"
 #include "physics2d/dynamics/P2ContactFilter.h"
+#include "physics2d/dynamics/P2ContactListener.h"
 #include "physics2d/dynamics/P2DebugDraw.h"
+#include "physics2d/dynamics/P2DestructionListener.h"
 #include "physics2d/dynamics/P2DrawTarget.h"
-#include "models/scene/Wireframe.h"
-#include "physics2d/dynamics/joints/P2Joint.h"
+#include "physics2d/dynamics/P2Fixture.h"
+#include "physics2d/dynamics/P2World.h"
+#include "physics2d/dynamics/contacts/P2ContactEdge.h"
 #include "physics2d/dynamics/joints/P2DistanceJoint.h"
 #include "physics2d/dynamics/joints/P2DistanceJointDef.h"
+#include "physics2d/dynamics/joints/P2Joint.h"
 #include "physics2d/dynamics/joints/P2LineJoint.h"
 #include "physics2d/dynamics/joints/P2LineJointDef.h"
 #include "physics2d/dynamics/joints/P2RevoluteJoint.h"
 #include "physics2d/dynamics/joints/P2RevoluteJointDef.h"
-#include "physics2d/dynamics/P2DestructionListener.h"
-#include "physics2d/dynamics/P2Fixture.h"
-#include "physics2d/collision/shapes/P2CircleShape.h"
-#include "physics2d/collision/shapes/P2PolygonShape.h"
-#include "models/actor/Collision.h"
-#include "engine/Data.h"
-#include "graphics/SheetAnimation.h"
-#include "models/actor/ActorType.h"
-#include "models/actor/Sprite.h"
-#include "models/scene/ActorInstance.h"
-#include "physics2d/dynamics/P2Body.h"
-#include "physics2d/dynamics/P2BodyDef.h"
-#include "physics2d/dynamics/P2ContactListener.h"
-#include "physics2d/dynamics/contacts/P2ContactEdge.h"
 #include "rt/Conv.h"
 #include "rt/Parse.h"
 #include "utils/Utils.h"
@@ -210,10 +208,14 @@ void Engine::resetSceneState() {
 // ---- construction --------------------------------------------------------------------------
 
 namespace {
-GameConfig& config() { return GameConfig::current(); }
+GameConfig& config() {
+    return GameConfig::current();
+}
 
 // A one-element list of a key code, for the engine's own controls.
-rt::ListRef keyList(int32_t code) { return rt::List::make({rt::Value(code)}); }
+rt::ListRef keyList(int32_t code) {
+    return rt::List::make({rt::Value(code)});
+}
 }  // namespace
 
 Engine::Engine(const std::shared_ptr<kit::Sprite>& rootSprite) {
@@ -484,7 +486,8 @@ void Engine::forEachActor(F&& f) {
     for (int i = 0; i < allActors.size();) {
         ActorRef actor = allActors.entries()[static_cast<size_t>(i)].second;
         if (actor) f(actor);
-        if (i < allActors.size() && allActors.entries()[static_cast<size_t>(i)].second == actor) ++i;
+        if (i < allActors.size() && allActors.entries()[static_cast<size_t>(i)].second == actor)
+            ++i;
     }
 }
 
@@ -578,9 +581,13 @@ void Engine::soundFinished(int32_t channelNum) {
     channel.currentSound = nullptr;
 }
 
-void Engine::focusChanged(bool lost) { rt::callListeners(whenFocusChangedListeners, lost); }
+void Engine::focusChanged(bool lost) {
+    rt::callListeners(whenFocusChangedListeners, lost);
+}
 
-void Engine::addTask(const std::shared_ptr<behavior::TimedTask>& task) { tasks.push_back(task); }
+void Engine::addTask(const std::shared_ptr<behavior::TimedTask>& task) {
+    tasks.push_back(task);
+}
 
 void Engine::removeTask(const std::shared_ptr<behavior::TimedTask>& task) {
     auto it = std::find(tasks.begin(), tasks.end(), task);
@@ -660,7 +667,8 @@ void Engine::toggleFullscreen(bool leaveFullScreen) {
         isFullScreen = true;
         if (stage) stage->setDisplayState(kit::StageDisplayState::FULL_SCREEN_INTERACTIVE);
         root->scaleX = root->scaleY = 1;
-        if (auto universal = std::dynamic_pointer_cast<Universal>(root)) universal->initScreen(true);
+        if (auto universal = std::dynamic_pointer_cast<Universal>(root))
+            universal->initScreen(true);
     }
     screenScaleX = originalScaleX = root->scaleX;
     screenScaleY = originalScaleY = root->scaleY;
@@ -746,7 +754,8 @@ void linkBody(physics2d::dynamics::P2World& world, physics2d::dynamics::P2Body* 
     ++world.m_bodyCount;
 }
 
-bool bodyLinked(const physics2d::dynamics::P2World& world, const physics2d::dynamics::P2Body* body) {
+bool bodyLinked(const physics2d::dynamics::P2World& world,
+                const physics2d::dynamics::P2Body* body) {
     return body->m_prev || body->m_next || world.m_bodyList == body;
 }
 
@@ -760,8 +769,10 @@ void Engine::updateActors(double elapsed) {
         if (a->physicsMode <= 0 && (!a->body || !a->body->isActive()))
             onScreen = false;
         else
-            onScreen = a->colX + a->cacheWidth >= left - paddingLeft && a->colY + a->cacheHeight >= top - paddingTop &&
-                       a->colX < left + screenWidth + paddingRight && a->colY < top + screenHeight + paddingBottom;
+            onScreen = a->colX + a->cacheWidth >= left - paddingLeft &&
+                       a->colY + a->cacheHeight >= top - paddingTop &&
+                       a->colX < left + screenWidth + paddingRight &&
+                       a->colY < top + screenHeight + paddingBottom;
         a->isOnScreenCache = onScreen;
         if (a->physicsMode == 0) {
             if (a->body) {
@@ -783,7 +794,8 @@ void Engine::updateActors(double elapsed) {
 void Engine::refreshActors() {
     forEachActor([&](const ActorRef& a) {
         if (a->physicsMode == 0 && !a->body) return;
-        if (a->currAnimation && a->currAnimation->needsBitmapUpdate()) a->currAnimation->updateBitmap();
+        if (a->currAnimation && a->currAnimation->needsBitmapUpdate())
+            a->currAnimation->updateBitmap();
         if (a->dead || a->dying) {
             removeActor(a);
         } else if (a->updateMatrix || a->resetOrigin) {
@@ -805,7 +817,8 @@ void Engine::callTypeGroupListeners(const rt::ValueMapRef& table, const ActorRef
 }
 
 void Engine::createActorInNextScene(const ActorTypeRef& type, double x, double y, int32_t layerID) {
-    actorsToCreateInNextScene.push_back(std::make_shared<models::scene::DeferredActor>(type, x, y, layerID));
+    actorsToCreateInNextScene.push_back(
+        std::make_shared<models::scene::DeferredActor>(type, x, y, layerID));
 }
 
 Engine::ActorRef Engine::createActor(const models::scene::ActorInstance& placement) {
@@ -814,27 +827,31 @@ Engine::ActorRef Engine::createActor(const models::scene::ActorInstance& placeme
     if (type) {
         auto data = Data::get();
         auto it = data->resources.find(type->spriteID);
-        if (it != data->resources.end()) sprite = std::dynamic_pointer_cast<models::actor::Sprite>(it->second);
+        if (it != data->resources.end())
+            sprite = std::dynamic_pointer_cast<models::actor::Sprite>(it->second);
     }
     double width = sprite ? sprite->width : 32, height = sprite ? sprite->height : 32;
     auto actor = std::make_shared<models::Actor>(
-        this, placement.elementID, placement.groupID, toPhysicalUnits(placement.x), toPhysicalUnits(placement.y),
-        placement.layerID, width, height, sprite, placement.behaviorValues, type,
-        NO_PHYSICS || !type ? nullptr : type->bodyDef, false, false, false, false, models::ActorShape{},
-        type ? type->ID : -1, type ? type->autoScale : true, type ? type->ignoreGravity : false,
-        type ? type->physicsMode : 0);
+        this, placement.elementID, placement.groupID, toPhysicalUnits(placement.x),
+        toPhysicalUnits(placement.y), placement.layerID, width, height, sprite,
+        placement.behaviorValues, type, NO_PHYSICS || !type ? nullptr : type->bodyDef, false, false,
+        false, false, models::ActorShape{}, type ? type->ID : -1, type ? type->autoScale : true,
+        type ? type->ignoreGravity : false, type ? type->physicsMode : 0);
     if (placement.angle != 0) {
         if (actor->currOffset->x == 0 && actor->currOffset->y == 0) {
             actor->setAngle(placement.angle, false);
         } else {
             // Rotated about the centre: the origin moves there for the turn and back afterwards.
-            int32_t ox = rt::truncToInt(actor->currOrigin->x), oy = rt::truncToInt(actor->currOrigin->y);
-            actor->setOriginPoint(rt::truncToInt(actor->cacheWidth * 0.5), rt::truncToInt(actor->cacheHeight * 0.5));
+            int32_t ox = rt::truncToInt(actor->currOrigin->x),
+                    oy = rt::truncToInt(actor->currOrigin->y);
+            actor->setOriginPoint(rt::truncToInt(actor->cacheWidth * 0.5),
+                                  rt::truncToInt(actor->cacheHeight * 0.5));
             actor->setAngle(placement.angle, false);
             actor->setOriginPoint(ox, oy);
         }
     }
-    if (placement.scaleX != 1 || placement.scaleY != 1) actor->growTo(placement.scaleX, placement.scaleY, 0);
+    if (placement.scaleX != 1 || placement.scaleY != 1)
+        actor->growTo(placement.scaleX, placement.scaleY, 0);
     if (type) actor->name = type->name;
     moveActorToLayer(actor, placement.layerID);
     if (type) {
@@ -860,13 +877,15 @@ Engine::ActorRef Engine::createActor(const models::scene::ActorInstance& placeme
     return actor;
 }
 
-Engine::ActorRef Engine::createActorOfType(const ActorTypeRef& type, double x, double y, int32_t layerID) {
+Engine::ActorRef Engine::createActorOfType(const ActorTypeRef& type, double x, double y,
+                                           int32_t layerID) {
     if (!type) {
         rt::trace("Engine", __LINE__, NULL_TYPE_TRACE);
         return nullptr;
     }
-    models::scene::ActorInstance placement(utils::Utils::INTEGER_MAX, rt::truncToInt(x), rt::truncToInt(y), 1, 1,
-                                           layerID, 0, type->groupID, type->ID, nullptr, false);
+    models::scene::ActorInstance placement(utils::Utils::INTEGER_MAX, rt::truncToInt(x),
+                                           rt::truncToInt(y), 1, 1, layerID, 0, type->groupID,
+                                           type->ID, nullptr, false);
     placement.actorType = type;
     ActorRef actor = createActor(placement);
     actor->initScripts();
@@ -887,9 +906,13 @@ std::shared_ptr<Engine::ActorList> Engine::getRecycledActorsOfType(const ActorTy
     return type ? recycledActorsOfType.get(type->ID) : nullptr;
 }
 
-void Engine::addHUDActor(const ActorRef& actor) { hudActors.set(actor->ID, actor); }
+void Engine::addHUDActor(const ActorRef& actor) {
+    hudActors.set(actor->ID, actor);
+}
 
-void Engine::removeHUDActor(const ActorRef& actor) { hudActors.remove(actor->ID); }
+void Engine::removeHUDActor(const ActorRef& actor) {
+    hudActors.remove(actor->ID);
+}
 
 std::shared_ptr<kit::Sprite> Engine::actorContainer(int32_t layerID, const char* fallback) {
     if (auto container = actorsPerLayer.get(layerID)) return container;
@@ -899,7 +922,8 @@ std::shared_ptr<kit::Sprite> Engine::actorContainer(int32_t layerID, const char*
 }
 
 void Engine::moveActorToLayer(const ActorRef& actor, int32_t layerID) {
-    if (auto container = actorContainer(layerID, "Putting actor inside default group")) container->addChild(actor);
+    if (auto container = actorContainer(layerID, "Putting actor inside default group"))
+        container->addChild(actor);
     actor->layerID = layerID;
 }
 
@@ -930,7 +954,8 @@ void Engine::recycleActor(const ActorRef& actor) {
     if (!actor || actor->recycled) return;
     rt::ListRef typeList, groupList;
     if (whenTypeGroupDiesListeners) {
-        if (auto type = actor->getType()) typeList = whenTypeGroupDiesListeners->get(rt::Value(type)).as<rt::List>();
+        if (auto type = actor->getType())
+            typeList = whenTypeGroupDiesListeners->get(rt::Value(type)).as<rt::List>();
         if (auto group = actor->getGroup())
             groupList = whenTypeGroupDiesListeners->get(rt::Value(group)).as<rt::List>();
     }
@@ -998,8 +1023,10 @@ void Engine::reuseActor(const ActorRef& actor, double x, double y, int32_t layer
         if (world && !bodyLinked(*world, actor->body)) linkBody(*world, actor->body);
     }
     // The actor values start empty; the sleeping actor's own map is emptied and kept.
-    if (actor->registry) actor->registry->clear();
-    else actor->registry = rt::StrMap::make();
+    if (actor->registry)
+        actor->registry->clear();
+    else
+        actor->registry = rt::StrMap::make();
     actor->enableActorDrawing();
     actor->setX(x, false, true);
     actor->setY(y, false, true);
@@ -1017,10 +1044,11 @@ void Engine::reuseActor(const ActorRef& actor, double x, double y, int32_t layer
     callTypeGroupListeners(whenTypeGroupCreatedListeners, actor);
 }
 
-Engine::ActorRef Engine::getRecycledActorOfType(const ActorTypeRef& type, double x, double y, int32_t layerConst) {
+Engine::ActorRef Engine::getRecycledActorOfType(const ActorTypeRef& type, double x, double y,
+                                                int32_t layerConst) {
     int32_t layer = layerConst == behavior::Script::FRONT  ? getTopLayer()
                     : layerConst == behavior::Script::BACK ? getBottomLayer()
-                                                            : getMiddleLayer();
+                                                           : getMiddleLayer();
     return getRecycledActorOfTypeOnLayer(type, x, y, layer);
 }
 
@@ -1045,7 +1073,8 @@ Engine::ActorRef Engine::getRecycledActorOfTypeOnLayer(const ActorTypeRef& type,
 
 void Engine::optimizePool() {
     for (int i = 0; i < recycledActorsOfType.size(); ++i) {
-        std::shared_ptr<ActorList> pool = recycledActorsOfType.entries()[static_cast<size_t>(i)].second;
+        std::shared_ptr<ActorList> pool =
+            recycledActorsOfType.entries()[static_cast<size_t>(i)].second;
         if (!pool) continue;
         ActorList sleeping;
         for (const auto& actor : *pool)
@@ -1058,18 +1087,26 @@ void Engine::optimizePool() {
 }
 
 namespace {
-int32_t layerIdAt(const rt::OrderedTable<int32_t, std::shared_ptr<models::scene::layers::RegularLayer>>& layersToDraw,
+int32_t layerIdAt(const rt::OrderedTable<
+                      int32_t, std::shared_ptr<models::scene::layers::RegularLayer>>& layersToDraw,
                   int32_t order) {
     auto layer = layersToDraw.get(order);
     return layer ? layer->ID : -1;
 }
 }  // namespace
 
-int32_t Engine::getTopLayer() const { return layerIdAt(layersToDraw, topLayer); }
-int32_t Engine::getBottomLayer() const { return layerIdAt(layersToDraw, bottomLayer); }
-int32_t Engine::getMiddleLayer() const { return layerIdAt(layersToDraw, middleLayer); }
+int32_t Engine::getTopLayer() const {
+    return layerIdAt(layersToDraw, topLayer);
+}
+int32_t Engine::getBottomLayer() const {
+    return layerIdAt(layersToDraw, bottomLayer);
+}
+int32_t Engine::getMiddleLayer() const {
+    return layerIdAt(layersToDraw, middleLayer);
+}
 
-std::shared_ptr<models::scene::layers::RegularLayer> Engine::getLayer(int32_t refType, const std::string& ref) const {
+std::shared_ptr<models::scene::layers::RegularLayer> Engine::getLayer(
+    int32_t refType, const std::string& ref) const {
     if (refType == 0) return layers.get(rt::parseInt(ref).value_or(0));
     return layersByName.get(ref);
 }
@@ -1085,8 +1122,12 @@ void Engine::moveToLayer(const ActorRef& a, int32_t refType, const std::string& 
     if (layer && layer->ID != a->layerID) putOnLayer(a, layer->ID);
 }
 
-void Engine::sendToBack(const ActorRef& a) { putOnLayer(a, getBottomLayer()); }
-void Engine::bringToFront(const ActorRef& a) { putOnLayer(a, getTopLayer()); }
+void Engine::sendToBack(const ActorRef& a) {
+    putOnLayer(a, getBottomLayer());
+}
+void Engine::bringToFront(const ActorRef& a) {
+    putOnLayer(a, getTopLayer());
+}
 
 void Engine::stepLayer(const ActorRef& a, int32_t direction) {
     removeActorFromLayer(a, a->layerID);
@@ -1104,8 +1145,12 @@ void Engine::stepLayer(const ActorRef& a, int32_t direction) {
     moveActorToLayer(a, a->layerID);
 }
 
-void Engine::sendBackward(const ActorRef& a) { stepLayer(a, -1); }
-void Engine::bringForward(const ActorRef& a) { stepLayer(a, 1); }
+void Engine::sendBackward(const ActorRef& a) {
+    stepLayer(a, -1);
+}
+void Engine::bringForward(const ActorRef& a) {
+    stepLayer(a, 1);
+}
 
 void Engine::enterScene() {
     if (enter && !enter->isComplete()) {
@@ -1122,8 +1167,9 @@ bool Engine::isTransitioning() const {
     return leave && leave->isActive();
 }
 
-bool Engine::isTransitioningOut() const { return leave && leave->isActive(); }
-
+bool Engine::isTransitioningOut() const {
+    return leave && leave->isActive();
+}
 
 // ---- scene loading and teardown ------------------------------------------------------------
 
@@ -1138,10 +1184,12 @@ void Engine::loadGameData() {
 void Engine::copyGameAttributes() {
     auto model = models::GameModel::get();
     if (!model->gameAttributes) return;
-    for (const auto& [name, value] : model->gameAttributes->entries()) gameAttributes->set(name, value);
+    for (const auto& [name, value] : model->gameAttributes->entries())
+        gameAttributes->set(name, value);
 }
 
-void Engine::switchScene(int32_t sceneID, std::shared_ptr<graphics::transitions::Transition> leaveWith,
+void Engine::switchScene(int32_t sceneID,
+                         std::shared_ptr<graphics::transitions::Transition> leaveWith,
                          std::shared_ptr<graphics::transitions::Transition> enterWith) {
     using graphics::transitions::Transition;
     if (isTransitioning()) return;
@@ -1162,7 +1210,8 @@ void Engine::loadScene(int32_t sceneID) {
     if (found == model->scenes.end()) found = model->scenes.find(model->defaultSceneID);
     if (found == model->scenes.end() || !found->second) {
         rt::trace("Engine", 0, "Could not load scene: " + std::to_string(sceneID));
-        if (stage && enterFrameListener_) stage->removeEventListener(kit::Event::ENTER_FRAME, enterFrameListener_);
+        if (stage && enterFrameListener_)
+            stage->removeEventListener(kit::Event::ENTER_FRAME, enterFrameListener_);
         // A stopped loop would leave a frozen window: the player is told why.
         kit::Lib::showFatalError("Could not load scene: " + std::to_string(sceneID));
         return;
@@ -1185,7 +1234,8 @@ void Engine::loadScene(int32_t sceneID) {
         groups.set(def->ID, group);
         reverseGroups.set(def->name, group);
     }
-    auto regionsGroup = std::make_shared<models::actor::Group>(models::GameModel::REGION_ID, "Regions");
+    auto regionsGroup =
+        std::make_shared<models::actor::Group>(models::GameModel::REGION_ID, "Regions");
     groups.set(models::GameModel::REGION_ID, regionsGroup);
     reverseGroups.set("Regions", regionsGroup);
 
@@ -1211,7 +1261,8 @@ void Engine::loadAtlases() {
             needed.insert(id);
         } else {
             auto atlas = model->atlases.find(id);
-            if (atlas != model->atlases.end() && atlas->second && atlas->second->allScenes) needed.insert(id);
+            if (atlas != model->atlases.end() && atlas->second && atlas->second->allScenes)
+                needed.insert(id);
         }
     }
     if (!scene->retainsAtlases) needed.insert(scene->atlases.begin(), scene->atlases.end());
@@ -1238,12 +1289,16 @@ class DebugLayerTarget : public physics2d::dynamics::P2DrawTarget {
 public:
     explicit DebugLayerTarget(std::shared_ptr<kit::Sprite> layer) : layer_(std::move(layer)) {}
     void clear() override { layer_->graphics->clear(); }
-    void lineStyle(double thickness, int color, double alpha) override { layer_->graphics->lineStyle(thickness, color, alpha); }
+    void lineStyle(double thickness, int color, double alpha) override {
+        layer_->graphics->lineStyle(thickness, color, alpha);
+    }
     void moveTo(double x, double y) override { layer_->graphics->moveTo(x, y); }
     void lineTo(double x, double y) override { layer_->graphics->lineTo(x, y); }
     void beginFill(int color, double alpha) override { layer_->graphics->beginFill(color, alpha); }
     void endFill() override { layer_->graphics->endFill(); }
-    void drawCircle(double x, double y, double radius) override { layer_->graphics->drawCircle(x, y, radius); }
+    void drawCircle(double x, double y, double radius) override {
+        layer_->graphics->drawCircle(x, y, radius);
+    }
 
 private:
     std::shared_ptr<kit::Sprite> layer_;
@@ -1295,16 +1350,18 @@ void Engine::loadTerrain() {
     // actor tables.
     for (const auto& wire : scene->wireframes) {
         if (!wire) continue;
-        std::vector<std::shared_ptr<const physics2d::collision::shapes::P2Shape>> edges(wire->shape.begin(),
-                                                                                        wire->shape.end());
+        std::vector<std::shared_ptr<const physics2d::collision::shapes::P2Shape>> edges(
+            wire->shape.begin(), wire->shape.end());
         auto terrain = std::make_shared<models::Actor>(
-            this, utils::Utils::INTEGER_MAX, models::GameModel::TERRAIN_ID, wire->x, wire->y, getTopLayer(),
-            rt::truncToInt(wire->width), rt::truncToInt(wire->height), nullptr, rt::StrMap::make(), nullptr, nullptr,
-            false, true, false, false, models::ActorShape{std::move(edges)}, -1);
+            this, utils::Utils::INTEGER_MAX, models::GameModel::TERRAIN_ID, wire->x, wire->y,
+            getTopLayer(), rt::truncToInt(wire->width), rt::truncToInt(wire->height), nullptr,
+            rt::StrMap::make(), nullptr, nullptr, false, true, false, false,
+            models::ActorShape{std::move(edges)}, -1);
         terrain->name = "Terrain";
         terrain->typeID = -1;
         terrain->visible = false;
-        if (auto group = getGroup(models::GameModel::TERRAIN_ID)) group->addChild(rt::Value(terrain));
+        if (auto group = getGroup(models::GameModel::TERRAIN_ID))
+            group->addChild(rt::Value(terrain));
     }
 }
 
@@ -1340,8 +1397,10 @@ void Engine::initLayers() {
         if (!layer) continue;
         byOrder[layer->order] = layer;
         layersByName.set(layer->layerName, layer);
-        if (auto l = std::dynamic_pointer_cast<Layer>(layer)) interactiveLayers.push_back(l);
-        else if (auto b = std::dynamic_pointer_cast<BackgroundLayer>(layer)) backgroundLayers.push_back(b);
+        if (auto l = std::dynamic_pointer_cast<Layer>(layer))
+            interactiveLayers.push_back(l);
+        else if (auto b = std::dynamic_pointer_cast<BackgroundLayer>(layer))
+            backgroundLayers.push_back(b);
     }
     const int32_t count = static_cast<int32_t>(byOrder.size());
     int32_t k = 0;
@@ -1384,7 +1443,8 @@ void Engine::loadRegions() {
     if (!scene) return;
     for (const auto& [key, def] : scene->regions) {
         if (!def) continue;
-        auto region = std::make_shared<models::Region>(this, def->x, def->y, def->shapes, def->simpleBounds);
+        auto region =
+            std::make_shared<models::Region>(this, def->x, def->y, def->shapes, def->simpleBounds);
         region->name = def->name;
         if (!NO_PHYSICS) {
             region->setX(def->x * physicsScale + region->regionWidth * 0.5);
@@ -1400,8 +1460,8 @@ void Engine::loadTerrainRegions() {
     if (NO_PHYSICS || !scene || !world) return;
     for (const auto& [key, def] : scene->terrainRegions) {
         if (!def) continue;
-        auto terrain = std::make_shared<models::Terrain>(this, def->x, def->y, def->shapes, def->groupID,
-                                                         def->fillColor);
+        auto terrain = std::make_shared<models::Terrain>(this, def->x, def->y, def->shapes,
+                                                         def->groupID, def->fillColor);
         terrain->name = def->name;
         terrain->setX(def->x * physicsScale + terrain->regionWidth * 0.5);
         terrain->setY(def->y * physicsScale + terrain->regionHeight * 0.5);
@@ -1415,8 +1475,9 @@ namespace {
 physics2d::dynamics::P2Body* jointBody(const Engine& engine, int32_t actorID, int32_t jointID) {
     auto a = engine.getActor(actorID);
     if (a && a->body) return a->body;
-    rt::trace("Engine", __LINE__,
-              "Joint " + std::to_string(jointID) + ": actor " + std::to_string(actorID) + " has no body");
+    rt::trace(
+        "Engine", __LINE__,
+        "Joint " + std::to_string(jointID) + ": actor " + std::to_string(actorID) + " has no body");
     return nullptr;
 }
 }  // namespace
@@ -1442,9 +1503,11 @@ void Engine::loadJoints() {
             made = createStickJoint(one, two, def->ID, def->collideConnected);
         } else if (def->type == P2Joint::e_revoluteJoint) {
             const auto& d = static_cast<const P2RevoluteJointDef&>(*def);
-            P2Vec2 anchor(one->getLocalCenter().x * physicsScale, one->getLocalCenter().y * physicsScale);
-            made = createHingeJoint(one, two, &anchor, def->ID, def->collideConnected, d.enableLimit, d.enableMotor,
-                                    d.lowerAngle, d.upperAngle, d.maxMotorTorque, -d.motorSpeed);
+            P2Vec2 anchor(one->getLocalCenter().x * physicsScale,
+                          one->getLocalCenter().y * physicsScale);
+            made = createHingeJoint(one, two, &anchor, def->ID, def->collideConnected,
+                                    d.enableLimit, d.enableMotor, d.lowerAngle, d.upperAngle,
+                                    d.maxMotorTorque, -d.motorSpeed);
         } else if (def->type == P2Joint::e_prismaticJoint || def->type == P2Joint::e_lineJoint) {
             P2Vec2 axis(1, 0);
             bool limit = false, motor = false;
@@ -1454,8 +1517,8 @@ void Engine::loadJoints() {
                 limit = l->enableLimit, motor = l->enableMotor, lower = l->lowerTranslation;
                 upper = l->upperTranslation, force = l->maxMotorForce, speed = l->motorSpeed;
             }
-            made = createSlidingJoint(one, two, &axis, def->ID, def->collideConnected, limit, motor, lower, upper,
-                                      force, speed);
+            made = createSlidingJoint(one, two, &axis, def->ID, def->collideConnected, limit, motor,
+                                      lower, upper, force, speed);
         }
         if (made) joints.set(def->ID, made);
     }
@@ -1471,7 +1534,9 @@ int32_t physicsGroupKey(const physics2d::dynamics::P2Fixture* shape, const model
     if (shape) {
         g = shape->groupID;
         if (g == models::GameModel::INHERIT_ID) {
-            auto* owner = shape->getBody() ? dynamic_cast<models::Actor*>(shape->getBody()->getUserData()) : nullptr;
+            auto* owner = shape->getBody()
+                              ? dynamic_cast<models::Actor*>(shape->getBody()->getUserData())
+                              : nullptr;
             g = owner ? owner->groupID : g;
         }
     }
@@ -1490,7 +1555,8 @@ bool Engine::dispatchCollision(int32_t k1, int32_t k2, const rt::Value& record) 
     return true;
 }
 
-void Engine::handleCollision(const ActorRef& actor, const std::shared_ptr<models::actor::Collision>& event) {
+void Engine::handleCollision(const ActorRef& actor,
+                             const std::shared_ptr<models::actor::Collision>& event) {
     if (!actor || !event || !event->otherActor) return;
     const ActorRef& other = event->otherActor;
     int32_t t1 = actor->typeKey(), t2 = other->typeKey();
@@ -1539,7 +1605,8 @@ void Engine::handleCollision(const ActorRef& actor, const std::shared_ptr<models
 // ---- region and terrain-region registry ------------------------------------------------------
 
 Engine::RegionRef Engine::createRegion(double x, double y, const ShapeRef& shape, bool offset) {
-    auto region = std::make_shared<models::Region>(this, x, y, models::Region::ShapeList{shape}, nullptr);
+    auto region =
+        std::make_shared<models::Region>(this, x, y, models::Region::ShapeList{shape}, nullptr);
     if (offset) {
         region->setX(x * physicsScale + region->regionWidth * 0.5);
         region->setY(y * physicsScale + region->regionHeight * 0.5);
@@ -1550,9 +1617,9 @@ Engine::RegionRef Engine::createRegion(double x, double y, const ShapeRef& shape
 
 Engine::RegionRef Engine::createBoxRegion(double x, double y, double w, double h) {
     if (NO_PHYSICS) {
-        auto region = std::make_shared<models::Region>(this, toPhysicalUnits(x), toPhysicalUnits(y),
-                                                       models::Region::ShapeList{},
-                                                       std::make_shared<kit::Rectangle>(0, 0, w, h));
+        auto region = std::make_shared<models::Region>(
+            this, toPhysicalUnits(x), toPhysicalUnits(y), models::Region::ShapeList{},
+            std::make_shared<kit::Rectangle>(0, 0, w, h));
         addRegion(region);
         return region;
     }
@@ -1563,9 +1630,9 @@ Engine::RegionRef Engine::createBoxRegion(double x, double y, double w, double h
 
 Engine::RegionRef Engine::createCircularRegion(double x, double y, double r) {
     if (NO_PHYSICS) {
-        auto region = std::make_shared<models::Region>(this, toPhysicalUnits(x), toPhysicalUnits(y),
-                                                       models::Region::ShapeList{},
-                                                       std::make_shared<kit::Rectangle>(0, 0, 2 * r, 2 * r));
+        auto region = std::make_shared<models::Region>(
+            this, toPhysicalUnits(x), toPhysicalUnits(y), models::Region::ShapeList{},
+            std::make_shared<kit::Rectangle>(0, 0, 2 * r, 2 * r));
         addRegion(region);
         return region;
     }
@@ -1590,7 +1657,8 @@ void Engine::addRegion(const RegionRef& region) {
     if (region->ID == models::Region::UNSET_ID) region->ID = nextRegionID();
     regions.set(region->ID, region);
     if (NO_PHYSICS)
-        if (auto group = groups.get(models::GameModel::REGION_ID)) group->addChild(rt::Value(region));
+        if (auto group = groups.get(models::GameModel::REGION_ID))
+            group->addChild(rt::Value(region));
 }
 
 void Engine::removeRegion(int32_t ID) {
@@ -1599,12 +1667,17 @@ void Engine::removeRegion(int32_t ID) {
     regions.remove(ID);
     region->destroy();
     if (NO_PHYSICS)
-        if (auto group = groups.get(models::GameModel::REGION_ID)) group->removeChild(rt::Value(region));
+        if (auto group = groups.get(models::GameModel::REGION_ID))
+            group->removeChild(rt::Value(region));
 }
 
-Engine::RegionRef Engine::getRegion(int32_t ID) const { return regions.get(ID); }
+Engine::RegionRef Engine::getRegion(int32_t ID) const {
+    return regions.get(ID);
+}
 
-int32_t Engine::nextRegionID() const { return nextIdOf(regions); }
+int32_t Engine::nextRegionID() const {
+    return nextIdOf(regions);
+}
 
 bool Engine::isInRegion(const ActorRef& a, const RegionRef& region) const {
     if (region && regions.get(region->ID) == region) return region->containsActor(a);
@@ -1612,9 +1685,10 @@ bool Engine::isInRegion(const ActorRef& a, const RegionRef& region) const {
     return false;
 }
 
-Engine::TerrainRef Engine::createTerrainRegion(double x, double y, const ShapeRef& shape, bool offset,
-                                               int32_t groupID) {
-    auto terrain = std::make_shared<models::Terrain>(this, x, y, models::Terrain::ShapeList{shape}, groupID);
+Engine::TerrainRef Engine::createTerrainRegion(double x, double y, const ShapeRef& shape,
+                                               bool offset, int32_t groupID) {
+    auto terrain =
+        std::make_shared<models::Terrain>(this, x, y, models::Terrain::ShapeList{shape}, groupID);
     if (offset) {
         terrain->setX(x * physicsScale + terrain->regionWidth * 0.5);
         terrain->setY(y * physicsScale + terrain->regionHeight * 0.5);
@@ -1623,13 +1697,15 @@ Engine::TerrainRef Engine::createTerrainRegion(double x, double y, const ShapeRe
     return terrain;
 }
 
-Engine::TerrainRef Engine::createBoxTerrainRegion(double x, double y, double w, double h, int32_t groupID) {
+Engine::TerrainRef Engine::createBoxTerrainRegion(double x, double y, double w, double h,
+                                                  int32_t groupID) {
     auto box = std::make_shared<P2PolygonShape>();
     box->setAsBox(toPhysicalUnits(w) * 0.5, toPhysicalUnits(h) * 0.5);
     return createTerrainRegion(toPhysicalUnits(x), toPhysicalUnits(y), box, true, groupID);
 }
 
-Engine::TerrainRef Engine::createCircularTerrainRegion(double x, double y, double r, int32_t groupID) {
+Engine::TerrainRef Engine::createCircularTerrainRegion(double x, double y, double r,
+                                                       int32_t groupID) {
     auto circle = std::make_shared<P2CircleShape>();
     circle->m_radius = toPhysicalUnits(r);
     return createTerrainRegion(toPhysicalUnits(x), toPhysicalUnits(y), circle, true, groupID);
@@ -1648,9 +1724,13 @@ void Engine::removeTerrainRegion(int32_t ID) {
     terrain->destroy();
 }
 
-Engine::TerrainRef Engine::getTerrainRegion(int32_t ID) const { return terrainRegions.get(ID); }
+Engine::TerrainRef Engine::getTerrainRegion(int32_t ID) const {
+    return terrainRegions.get(ID);
+}
 
-int32_t Engine::nextTerrainRegionID() const { return nextIdOf(terrainRegions); }
+int32_t Engine::nextTerrainRegionID() const {
+    return nextIdOf(terrainRegions);
+}
 
 // ---- joints ----------------------------------------------------------------------------------
 
@@ -1691,7 +1771,9 @@ void Engine::disableGlobalSleeping() {
     if (world) world->m_allowSleep = false;
 }
 
-int32_t Engine::nextJointID() const { return nextIdOf(joints); }
+int32_t Engine::nextJointID() const {
+    return nextIdOf(joints);
+}
 
 void Engine::addJoint(const JointRef& joint) {
     if (!joint) return;
@@ -1699,7 +1781,9 @@ void Engine::addJoint(const JointRef& joint) {
     joints.set(joint->ID, joint);
 }
 
-Engine::JointRef Engine::getJoint(int32_t ID) const { return joints.get(ID); }
+Engine::JointRef Engine::getJoint(int32_t ID) const {
+    return joints.get(ID);
+}
 
 void Engine::destroyJoint(const JointRef& joint) {
     if (!joint || joints.get(joint->ID) != joint) return;
@@ -1707,7 +1791,8 @@ void Engine::destroyJoint(const JointRef& joint) {
     if (world) world->destroyJoint(joint.get());
 }
 
-Engine::JointRef Engine::registerJoint(const physics2d::dynamics::joints::P2JointDef& def, int32_t jointID) {
+Engine::JointRef Engine::registerJoint(const physics2d::dynamics::joints::P2JointDef& def,
+                                       int32_t jointID) {
     if (!world) return nullptr;
     if (!jointWatcher_) jointWatcher_ = std::make_unique<JointWatcher>(*this);
     world->setDestructionListener(jointWatcher_.get());
@@ -1749,12 +1834,13 @@ std::shared_ptr<physics2d::dynamics::joints::P2DistanceJoint> Engine::createCust
 }
 
 std::shared_ptr<physics2d::dynamics::joints::P2RevoluteJoint> Engine::createHingeJoint(
-    P2Body* one, P2Body* two, const P2Vec2* anchor, int32_t jointID, bool collide, bool limit, bool motor,
-    double lower, double upper, double torque, double speed) {
+    P2Body* one, P2Body* two, const P2Vec2* anchor, int32_t jointID, bool collide, bool limit,
+    bool motor, double lower, double upper, double torque, double speed) {
     if (!world || !one) return nullptr;
     if (!two) two = world->getGroundBody();
     if (!two) return nullptr;
-    P2Vec2 local = anchor ? P2Vec2(toPhysicalUnits(anchor->x), toPhysicalUnits(anchor->y)) : one->getLocalCenter();
+    P2Vec2 local = anchor ? P2Vec2(toPhysicalUnits(anchor->x), toPhysicalUnits(anchor->y))
+                          : one->getLocalCenter();
     physics2d::dynamics::joints::P2RevoluteJointDef def;
     def.bodyA = one;
     def.bodyB = two;
@@ -1772,8 +1858,8 @@ std::shared_ptr<physics2d::dynamics::joints::P2RevoluteJoint> Engine::createHing
 }
 
 std::shared_ptr<physics2d::dynamics::joints::P2LineJoint> Engine::createSlidingJoint(
-    P2Body* one, P2Body* two, const P2Vec2* axis, int32_t jointID, bool collide, bool limit, bool motor,
-    double lower, double upper, double force, double speed) {
+    P2Body* one, P2Body* two, const P2Vec2* axis, int32_t jointID, bool collide, bool limit,
+    bool motor, double lower, double upper, double force, double speed) {
     if (!world || !one) return nullptr;
     if (!two) two = world->getGroundBody();
     if (!two) return nullptr;
@@ -1781,7 +1867,8 @@ std::shared_ptr<physics2d::dynamics::joints::P2LineJoint> Engine::createSlidingJ
     double len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
     dir = len > 0 ? P2Vec2(dir.x / len, dir.y / len) : P2Vec2(1, 0);
     P2Vec2 anchor = one->getWorldCenter();
-    if (one->getType() == P2Body::p2_staticBody) anchor = one->getWorldPoint(anchorPoint(one, anchor));
+    if (one->getType() == P2Body::p2_staticBody)
+        anchor = one->getWorldPoint(anchorPoint(one, anchor));
     physics2d::dynamics::joints::P2LineJointDef def;
     def.initialize(one, two, anchor, dir);
     def.collideConnected = collide;
@@ -1820,9 +1907,9 @@ void Engine::initActorScripts() {
 }
 
 void Engine::loadCamera() {
-    camera = std::make_shared<models::Actor>(this, -1, models::GameModel::DOODAD_ID, 0, 0, getTopLayer(), 2, 2,
-                                             nullptr, nullptr, nullptr, nullptr, true, false, true, false,
-                                             models::ActorShape{}, 0, true, false);
+    camera = std::make_shared<models::Actor>(
+        this, -1, models::GameModel::DOODAD_ID, 0, 0, getTopLayer(), 2, 2, nullptr, nullptr,
+        nullptr, nullptr, true, false, true, false, models::ActorShape{}, 0, true, false);
     camera->name = "Camera";
     camera->isCamera = true;
     // The camera has no actor type, whatever resource the game numbers 0.
@@ -1839,29 +1926,33 @@ void Engine::initBehaviors(behavior::BehaviorManager& manager, const rt::StrMapR
         if (!instance || !instance->enabled) continue;
         auto found = data->behaviors.find(instance->behaviorID);
         if (found == data->behaviors.end() || !found->second) {
-            rt::trace("Engine", 0, "Non-Existent Behavior ID (Init): " + std::to_string(instance->behaviorID));
+            rt::trace("Engine", 0,
+                      "Non-Existent Behavior ID (Init): " + std::to_string(instance->behaviorID));
             continue;
         }
         const behavior::Behavior& def = *found->second;
         auto attributes = rt::StrMap::make();
         auto copy = [&](const behavior::Attribute& a, rt::Value v) {
-            return std::make_shared<behavior::Attribute>(a.ID, a.fieldName, a.fullName, std::move(v), a.type, rt::Value(),
-                                                         a.hidden);
+            return std::make_shared<behavior::Attribute>(
+                a.ID, a.fieldName, a.fullName, std::move(v), a.type, rt::Value(), a.hidden);
         };
         if (def.isEvent && def.attributes) {
             for (const auto& [name, av] : def.attributes->entries()) {
                 auto a = av.as<behavior::Attribute>();
                 if (!a) continue;
-                if (a->type == "list") attributes->set(name, copy(*a, rt::List::make()));
-                else if (a->type == "map") attributes->set(name, copy(*a, rt::StrMap::make()));
+                if (a->type == "list")
+                    attributes->set(name, copy(*a, rt::List::make()));
+                else if (a->type == "map")
+                    attributes->set(name, copy(*a, rt::StrMap::make()));
             }
         }
         for (const auto& [name, v] : instance->values->entries()) {
             auto a = def.attributes ? def.attributes->get(name).as<behavior::Attribute>() : nullptr;
             if (a) attributes->set(name, copy(*a, v));
         }
-        manager.add(std::make_shared<behavior::Behavior>(parent, game, def.ID, def.name, def.classname, true, false,
-                                                         attributes, def.type, def.isEvent));
+        manager.add(std::make_shared<behavior::Behavior>(parent, game, def.ID, def.name,
+                                                         def.classname, true, false, attributes,
+                                                         def.type, def.isEvent));
     }
     if (initialize) manager.initScripts();
 }
@@ -1884,7 +1975,8 @@ void Engine::cleanup() {
             auto* next = body->getNext();
             // The owner lets go of the body first, so that destroying the actor later cannot
             // reach it again.
-            if (auto* owner = dynamic_cast<models::Actor*>(body->getUserData())) owner->body = nullptr;
+            if (auto* owner = dynamic_cast<models::Actor*>(body->getUserData()))
+                owner->body = nullptr;
             world->destroyBody(body);
             body = next;
         }
@@ -1927,7 +2019,9 @@ int32_t Engine::getNumberOfActorsWithinLayer(int32_t refType, const std::string&
     return l && l->actorContainer ? l->actorContainer->numChildren() : 0;
 }
 
-int32_t Engine::getNumberOfLayers() const { return master ? master->numChildren() : 0; }
+int32_t Engine::getNumberOfLayers() const {
+    return master ? master->numChildren() : 0;
+}
 
 int32_t Engine::getOrderOfLayer(int32_t refType, const std::string& ref) const {
     auto l = getLayer(refType, ref);
@@ -1949,11 +2043,14 @@ int32_t Engine::getNextLayerID() const {
     return largest + 1;
 }
 
-void Engine::insertLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer, int32_t order) {
+void Engine::insertLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer,
+                         int32_t order) {
     if (!layer) return;
     master->addChildAt(layer, std::min(std::max(order, 0), master->numChildren()));
-    if (auto b = std::dynamic_pointer_cast<models::scene::layers::BackgroundLayer>(layer)) backgroundLayers.push_back(b);
-    else if (auto l = std::dynamic_pointer_cast<models::scene::Layer>(layer)) interactiveLayers.push_back(l);
+    if (auto b = std::dynamic_pointer_cast<models::scene::layers::BackgroundLayer>(layer))
+        backgroundLayers.push_back(b);
+    else if (auto l = std::dynamic_pointer_cast<models::scene::Layer>(layer))
+        interactiveLayers.push_back(l);
     layers.set(layer->ID, layer);
     layersByName.set(layer->layerName, layer);
     refreshLayers();
@@ -1962,7 +2059,8 @@ void Engine::insertLayer(const std::shared_ptr<models::scene::layers::RegularLay
 void Engine::removeLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer) {
     if (!layer) return;
     if (layer->parent() == master.get()) master->removeChild(layer);
-    std::erase(backgroundLayers, std::dynamic_pointer_cast<models::scene::layers::BackgroundLayer>(layer));
+    std::erase(backgroundLayers,
+               std::dynamic_pointer_cast<models::scene::layers::BackgroundLayer>(layer));
     std::erase(interactiveLayers, std::dynamic_pointer_cast<models::scene::Layer>(layer));
     if (layers.get(layer->ID) == layer) layers.remove(layer->ID);
     if (layersByName.get(layer->layerName) == layer) layersByName.remove(layer->layerName);
@@ -1976,13 +2074,20 @@ void Engine::refreshLayers() {
     bool bottomSet = false, middleSet = false;
     const int32_t middle = static_cast<int32_t>(interactiveLayers.size() * 0.5);
     for (int32_t i = 0; i < master->numChildren(); ++i) {
-        auto layer = std::dynamic_pointer_cast<models::scene::layers::RegularLayer>(master->getChildAt(i));
+        auto layer =
+            std::dynamic_pointer_cast<models::scene::layers::RegularLayer>(master->getChildAt(i));
         if (!layer) continue;
         layer->order = i;
         layersToDraw.set(i, layer);
         if (!std::dynamic_pointer_cast<models::scene::Layer>(layer)) continue;
-        if (!bottomSet) { bottomSet = true; bottomLayer = i; }
-        if (!middleSet && seen == middle) { middleSet = true; middleLayer = i; }
+        if (!bottomSet) {
+            bottomSet = true;
+            bottomLayer = i;
+        }
+        if (!middleSet && seen == middle) {
+            middleSet = true;
+            middleLayer = i;
+        }
         ++seen;
         topLayer = i;
     }
@@ -2040,8 +2145,10 @@ void Engine::setZoom(double zoom) {
     screenHeightHalf = rt::truncToInt(screenHeight * 0.5);
     if (scene) setColorBackground(scene->colorBackground);
     root->setScrollRect(std::make_shared<kit::Rectangle>(0, 0, screenWidth, screenHeight));
-    if (camera) moveCamera(camera->realX, camera->realY);
-    else moveCamera(cameraTargetX, cameraTargetY);
+    if (camera)
+        moveCamera(camera->realX, camera->realY);
+    else
+        moveCamera(cameraTargetX, cameraTargetY);
     if (!isHUDZoomable) {
         hudLayer->scaleX = inv;
         hudLayer->scaleY = inv;

@@ -38,7 +38,7 @@ class P2DistanceJoint;
 class P2RevoluteJoint;
 class P2LineJoint;
 class P2JointDef;
-}
+}  // namespace joints
 }  // namespace physics2d::dynamics
 
 namespace com::vennic::models {
@@ -51,7 +51,7 @@ namespace actor {
 class Group;
 class ActorType;
 class Collision;
-}
+}  // namespace actor
 namespace scene {
 class Layer;
 class Tile;
@@ -133,7 +133,7 @@ public:
     int32_t shakeTimer = 0;
     double shakeIntensity = 0;
     bool isShaking = false;
-    std::shared_ptr<models::Scene> scene;  // the current scene's description, or null
+    std::shared_ptr<models::Scene> scene;   // the current scene's description, or null
     std::shared_ptr<models::Actor> camera;  // the camera actor
     std::vector<std::shared_ptr<models::SoundChannel>> channels;  // Script::CHANNELS, by number
     std::vector<std::shared_ptr<behavior::TimedTask>> tasks;
@@ -163,7 +163,8 @@ public:
     rt::OrderedTable<int32_t, std::shared_ptr<ActorList>> recycledActorsOfType;
     std::vector<std::shared_ptr<models::scene::DeferredActor>> actorsToCreateInNextScene;
     rt::OrderedTable<int32_t, std::shared_ptr<models::scene::layers::RegularLayer>> layers;
-    rt::OrderedTable<std::string, std::shared_ptr<models::scene::layers::RegularLayer>> layersByName;
+    rt::OrderedTable<std::string, std::shared_ptr<models::scene::layers::RegularLayer>>
+        layersByName;
     std::vector<std::shared_ptr<models::scene::Layer>> interactiveLayers;
     std::vector<std::shared_ptr<models::scene::layers::BackgroundLayer>> backgroundLayers;
     // Dynamic tile key ("ID-" x "-" y "-" layer id) -> the terrain actor giving it its body.
@@ -187,7 +188,7 @@ public:
 
     // Scene-level listener tables. A list is called by the listener call rule; map-shaped tables
     // are looked up by key first and a missing key means no call.
-    rt::StrMapRef whenKeyPressedListeners;          // control name -> list (pressed, released)
+    rt::StrMapRef whenKeyPressedListeners;  // control name -> list (pressed, released)
     bool hasKeyPressedListeners = false;
     rt::ListRef whenAnyKeyPressedListeners;         // (key event)
     rt::ListRef whenAnyKeyReleasedListeners;        // (key event)
@@ -204,13 +205,13 @@ public:
     rt::ListRef whenMouseReleasedListeners;
     rt::ListRef whenMouseMovedListeners;
     rt::ListRef whenMouseDraggedListeners;
-    rt::ListRef whenPausedListeners;                // (paused)
+    rt::ListRef whenPausedListeners;  // (paused)
     rt::ListRef whenSwipedListeners;
-    rt::ListRef whenMTStartListeners;               // (touch event)
+    rt::ListRef whenMTStartListeners;  // (touch event)
     rt::ListRef whenMTDragListeners;
     rt::ListRef whenMTEndListeners;
-    rt::ListRef whenFocusChangedListeners;          // (lost)
-    rt::ListRef nativeListeners;                    // records of the scripting API, never called
+    rt::ListRef whenFocusChangedListeners;  // (lost)
+    rt::ListRef nativeListeners;            // records of the scripting API, never called
 
     std::shared_ptr<graphics::shaders::PostProcess> shader;
     std::shared_ptr<kit::Sprite> shaderLayer;
@@ -274,7 +275,8 @@ public:
     void cleanup();
     // Arms the leave and enter transitions (defaults for missing or zero-length ones) and notes
     // the scene to enter; ignored while a transition runs.
-    void switchScene(int32_t sceneID, std::shared_ptr<graphics::transitions::Transition> leave = nullptr,
+    void switchScene(int32_t sceneID,
+                     std::shared_ptr<graphics::transitions::Transition> leave = nullptr,
                      std::shared_ptr<graphics::transitions::Transition> enter = nullptr);
     void initPhysics();
     void loadActors();
@@ -290,8 +292,9 @@ public:
     void setColorBackground(const std::shared_ptr<models::Resource>& bg);
     // Makes the behaviours of `behaviorValues` (enabled ones with a known definition) in
     // `manager`, for the owner `parent`, and starts their scripts when `initialize`.
-    static void initBehaviors(behavior::BehaviorManager& manager, const rt::StrMapRef& behaviorValues,
-                              const rt::Value& parent, const rt::Ref& game, bool initialize);
+    static void initBehaviors(behavior::BehaviorManager& manager,
+                              const rt::StrMapRef& behaviorValues, const rt::Value& parent,
+                              const rt::Ref& game, bool initialize);
 
     // ---- layers ----
     int32_t getNumberOfActorsWithinLayer(int32_t refType, const std::string& ref) const;
@@ -299,16 +302,19 @@ public:
     int32_t getOrderOfLayer(int32_t refType, const std::string& ref) const;
     void moveLayerToOrder(int32_t refType, const std::string& ref, int32_t order);
     int32_t getNextLayerID() const;
-    void insertLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer, int32_t order);
+    void insertLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer,
+                     int32_t order);
     void removeLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer);
     void refreshLayers();
-    void setScrollFactor(int32_t layerID, double amountX, std::optional<double> amountY = std::nullopt);
+    void setScrollFactor(int32_t layerID, double amountX,
+                         std::optional<double> amountY = std::nullopt);
 
     // ---- camera, zoom, groups ----
     void cameraFollow(const models::Actor& a);
     void moveCamera(double x, double y);
     void setZoom(double zoom);
-    std::shared_ptr<models::actor::Group> getGroup(int32_t ID, const models::Actor* a = nullptr) const;
+    std::shared_ptr<models::actor::Group> getGroup(int32_t ID,
+                                                   const models::Actor* a = nullptr) const;
     std::shared_ptr<models::actor::Group> getGroupByName(const std::string& name) const;
     double getPhysicalWidth() const { return physicalWidth; }
     double getPhysicalHeight() const { return physicalHeight; }
@@ -338,8 +344,10 @@ public:
     void recycleActor(const ActorRef& actor);
     // A recycled actor of the type woken at (x, y) on the front, back or middle actor layer
     // (Script::FRONT, BACK, anything else), or a new one when none waits.
-    ActorRef getRecycledActorOfType(const ActorTypeRef& type, double x, double y, int32_t layerConst);
-    ActorRef getRecycledActorOfTypeOnLayer(const ActorTypeRef& type, double x, double y, int32_t layerID);
+    ActorRef getRecycledActorOfType(const ActorTypeRef& type, double x, double y,
+                                    int32_t layerConst);
+    ActorRef getRecycledActorOfTypeOnLayer(const ActorTypeRef& type, double x, double y,
+                                           int32_t layerID);
     // Destroys every actor waiting in a recycling pool.
     void optimizePool();
     // Ids of the frontmost, backmost and middle actor layers (-1 without layers).
@@ -347,7 +355,8 @@ public:
     int32_t getBottomLayer() const;
     int32_t getMiddleLayer() const;
     // refType 0: ref is the layer id as text; otherwise the layer name.
-    std::shared_ptr<models::scene::layers::RegularLayer> getLayer(int32_t refType, const std::string& ref) const;
+    std::shared_ptr<models::scene::layers::RegularLayer> getLayer(int32_t refType,
+                                                                  const std::string& ref) const;
     void moveToLayer(const ActorRef& a, int32_t refType, const std::string& ref);
     void sendToBack(const ActorRef& a);
     void sendBackward(const ActorRef& a);
@@ -378,7 +387,8 @@ public:
     // ---- collisions, regions, terrain regions and joints ----
     // Delivers a collision record to the listeners of its pair of actor types and of its pair of
     // groups, both ways (the reversed view on a pooled record), once per pair of actors and step.
-    void handleCollision(const ActorRef& actor, const std::shared_ptr<models::actor::Collision>& event);
+    void handleCollision(const ActorRef& actor,
+                         const std::shared_ptr<models::actor::Collision>& event);
     using ShapeRef = std::shared_ptr<physics2d::collision::shapes::P2Shape>;
     using RegionRef = std::shared_ptr<models::Region>;
     using TerrainRef = std::shared_ptr<models::Terrain>;
@@ -416,20 +426,21 @@ public:
         physics2d::dynamics::P2Body* one, physics2d::dynamics::P2Body* two, int32_t jointID = -1,
         bool collide = false, double damping = 0, double frequency = 0);
     std::shared_ptr<physics2d::dynamics::joints::P2DistanceJoint> createCustomStickJoint(
-        physics2d::dynamics::P2Body* one, double x1, double y1, physics2d::dynamics::P2Body* two, double x2,
-        double y2);
-    // two: the ground body when none; anchor: pixels in body one's frame, its local centre when none.
+        physics2d::dynamics::P2Body* one, double x1, double y1, physics2d::dynamics::P2Body* two,
+        double x2, double y2);
+    // two: the ground body when none; anchor: pixels in body one's frame, its local centre when
+    // none.
     std::shared_ptr<physics2d::dynamics::joints::P2RevoluteJoint> createHingeJoint(
         physics2d::dynamics::P2Body* one, physics2d::dynamics::P2Body* two = nullptr,
-        const physics2d::common::math::P2Vec2* anchor = nullptr, int32_t jointID = -1, bool collide = false,
-        bool limit = false, bool motor = false, double lower = 0, double upper = 0, double torque = 0,
-        double speed = 0);
+        const physics2d::common::math::P2Vec2* anchor = nullptr, int32_t jointID = -1,
+        bool collide = false, bool limit = false, bool motor = false, double lower = 0,
+        double upper = 0, double torque = 0, double speed = 0);
     // two: the ground body when none; axis (1, 0) when none; translations and speed in pixels.
     std::shared_ptr<physics2d::dynamics::joints::P2LineJoint> createSlidingJoint(
         physics2d::dynamics::P2Body* one, physics2d::dynamics::P2Body* two = nullptr,
-        const physics2d::common::math::P2Vec2* axis = nullptr, int32_t jointID = -1, bool collide = false,
-        bool limit = false, bool motor = false, double lower = 0, double upper = 0, double force = 0,
-        double speed = 0);
+        const physics2d::common::math::P2Vec2* axis = nullptr, int32_t jointID = -1,
+        bool collide = false, bool limit = false, bool motor = false, double lower = 0,
+        double upper = 0, double force = 0, double speed = 0);
 
     // ---- resetting ----
     // Empties the per-scene state: the scene's actor, layer, region, terrain, joint and group

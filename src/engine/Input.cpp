@@ -164,8 +164,12 @@ void Input::simulate(const std::string& name, bool down) {
     if (list) rt::callListeners(list->as<rt::List>(), down, !down);
 }
 
-void Input::simulateKeyPress(const std::string& name) { simulate(name, true); }
-void Input::simulateKeyRelease(const std::string& name) { simulate(name, false); }
+void Input::simulateKeyPress(const std::string& name) {
+    simulate(name, true);
+}
+void Input::simulateKeyRelease(const std::string& name) {
+    simulate(name, false);
+}
 
 // ---- key events ----------------------------------------------------------------------------
 
@@ -286,7 +290,8 @@ void Input::enable() {
         {kit::MouseEvent::MIDDLE_MOUSE_UP, &Input::onMiddleMouseUp},
     };
     for (const auto& h : handlers)
-        Engine::stage->addEventListener(h.type, rt::fn([f = h.fn](rt::Value e) { f(e); }), false, 2);
+        Engine::stage->addEventListener(h.type, rt::fn([f = h.fn](rt::Value e) { f(e); }), false,
+                                        2);
     multiTouchEnabled = kit::Multitouch::supportsTouchEvents();
     if (multiTouchEnabled) {
         multiTouchPoints = rt::StrMap::make();
@@ -366,10 +371,18 @@ void Input::update() {
     swipedLeft = swipedRight = swipedUp = swipedDown = false;
     if (swipeDirection >= 0) {
         switch (swipeDirection) {
-            case 0: swipedLeft = true; break;
-            case 1: swipedRight = true; break;
-            case 2: swipedUp = true; break;
-            default: swipedDown = true; break;
+            case 0:
+                swipedLeft = true;
+                break;
+            case 1:
+                swipedRight = true;
+                break;
+            case 2:
+                swipedUp = true;
+                break;
+            default:
+                swipedDown = true;
+                break;
         }
         if (Engine::engine) rt::callListeners(Engine::engine->whenSwipedListeners);
         swipeDirection = -1;

@@ -105,9 +105,10 @@ public:
     static bool _joystickEnabled;
     static double joySensitivity;  // dead zone of the analogue axes
     static std::map<int32_t, bool> _joyControllerReady;
-    static std::map<int32_t, std::vector<int32_t>> _joyAxisState;    // -1, 0 or +1 per axis
-    static std::map<int32_t, std::vector<double>> _joyAxisPressure;  // raw values of the last axis event
-    static std::map<int32_t, std::array<int32_t, 2>> _joyHatState;   // x, y
+    static std::map<int32_t, std::vector<int32_t>> _joyAxisState;  // -1, 0 or +1 per axis
+    static std::map<int32_t, std::vector<double>>
+        _joyAxisPressure;  // raw values of the last axis event
+    static std::map<int32_t, std::array<int32_t, 2>> _joyHatState;  // x, y
     static std::map<int32_t, std::vector<bool>> _joyButtonState;
     static rt::StrMapRef _joyControlMap;  // id -> control name (saved as it is)
     static std::map<std::string, std::vector<std::shared_ptr<JoystickButton>>> _controlButtonMap;

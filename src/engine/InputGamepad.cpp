@@ -70,7 +70,8 @@ void Input::enableJoystick() {
         {kit::JoystickEvent::BUTTON_UP, &Input::onJoyButtonUp},
     };
     for (const auto& h : handlers)
-        Engine::stage->addEventListener(h.type, rt::fn([f = h.fn](rt::Value e) { f(e); }), false, 2);
+        Engine::stage->addEventListener(h.type, rt::fn([f = h.fn](rt::Value e) { f(e); }), false,
+                                        2);
 }
 
 void Input::initJoyController(const rt::Value& event) {
@@ -86,7 +87,8 @@ void Input::onJoyButtonDown(const rt::Value& event) {
     const auto* e = readyEvent(event);
     if (!e || e->id < 0) return;
     auto& buttons = _joyButtonState[e->device];
-    if (buttons.size() <= static_cast<size_t>(e->id)) buttons.resize(static_cast<size_t>(e->id) + 1, false);
+    if (buttons.size() <= static_cast<size_t>(e->id))
+        buttons.resize(static_cast<size_t>(e->id) + 1, false);
     buttons[static_cast<size_t>(e->id)] = true;
     joyPress(std::to_string(e->device) + ", " + std::to_string(e->id));
 }
@@ -95,7 +97,8 @@ void Input::onJoyButtonUp(const rt::Value& event) {
     const auto* e = readyEvent(event);
     if (!e || e->id < 0) return;
     auto& buttons = _joyButtonState[e->device];
-    if (buttons.size() <= static_cast<size_t>(e->id)) buttons.resize(static_cast<size_t>(e->id) + 1, false);
+    if (buttons.size() <= static_cast<size_t>(e->id))
+        buttons.resize(static_cast<size_t>(e->id) + 1, false);
     buttons[static_cast<size_t>(e->id)] = false;
     joyRelease(std::to_string(e->device) + ", " + std::to_string(e->id));
 }
@@ -130,16 +133,24 @@ void Input::onJoyHatMove(const rt::Value& event) {
     const auto [ox, oy] = _joyHatState[device];
     const auto x = static_cast<int32_t>(e->x), y = static_cast<int32_t>(e->y);
     if (x != ox) {
-        if (ox == -1) joyRelease(hatId(device, "left"));
-        else if (ox == 1) joyRelease(hatId(device, "right"));
-        if (x == -1) joyPress(hatId(device, "left"));
-        else if (x == 1) joyPress(hatId(device, "right"));
+        if (ox == -1)
+            joyRelease(hatId(device, "left"));
+        else if (ox == 1)
+            joyRelease(hatId(device, "right"));
+        if (x == -1)
+            joyPress(hatId(device, "left"));
+        else if (x == 1)
+            joyPress(hatId(device, "right"));
     }
     if (y != oy) {
-        if (oy == -1) joyRelease(hatId(device, "up"));
-        else if (oy == 1) joyRelease(hatId(device, "down"));
-        if (y == -1) joyPress(hatId(device, "up"));
-        else if (y == 1) joyPress(hatId(device, "down"));
+        if (oy == -1)
+            joyRelease(hatId(device, "up"));
+        else if (oy == 1)
+            joyRelease(hatId(device, "down"));
+        if (y == -1)
+            joyPress(hatId(device, "up"));
+        else if (y == 1)
+            joyPress(hatId(device, "down"));
     }
     _joyHatState[device] = {x, y};
 }
@@ -180,12 +191,14 @@ double Input::getButtonPressure(const std::string& control) {
         switch (a[JoystickButton::TYPE]) {
             case JoystickButton::BUTTON: {
                 const auto& held = _joyButtonState[device];
-                if (a[2] >= 0 && static_cast<size_t>(a[2]) < held.size() && held[static_cast<size_t>(a[2])])
+                if (a[2] >= 0 && static_cast<size_t>(a[2]) < held.size() &&
+                    held[static_cast<size_t>(a[2])])
                     return 1;
                 break;
             }
             case JoystickButton::HAT:
-                if (a.size() > 3 && (a[2] == 0 || a[2] == 1) && _joyHatState[device][static_cast<size_t>(a[2])] == a[3])
+                if (a.size() > 3 && (a[2] == 0 || a[2] == 1) &&
+                    _joyHatState[device][static_cast<size_t>(a[2])] == a[3])
                     return 1;
                 break;
             case JoystickButton::AXIS: {
@@ -224,7 +237,9 @@ void Input::loadJoystickConfig(const std::string& fileName) {
     utils::Utils::loadMap(joyData, STORE_PREFIX + fileName,
                           rt::fn([&readable](bool ok) { readable = ok; }));
     if (!readable) {
-        rt::trace("Input", 0, "Could not read the gamepad settings \"" + fileName + "\": kept the current ones");
+        rt::trace(
+            "Input", 0,
+            "Could not read the gamepad settings \"" + fileName + "\": kept the current ones");
         return;
     }
     if (joyData->size() == 0) return;
@@ -234,15 +249,19 @@ void Input::loadJoystickConfig(const std::string& fileName) {
     const rt::Value* sensitivity = joyData->find(SENSITIVITY_FIELD);
     bool wellFormed = ids != nullptr && (!sensitivity || sensitivity->isNumber());
     if (ids)
-        for (const auto& [id, control] : ids->entries()) wellFormed = wellFormed && control.isText();
+        for (const auto& [id, control] : ids->entries())
+            wellFormed = wellFormed && control.isText();
     if (!wellFormed) {
-        rt::trace("Input", 0, "The gamepad settings \"" + fileName + "\" are not a mapping: kept the current ones");
+        rt::trace(
+            "Input", 0,
+            "The gamepad settings \"" + fileName + "\" are not a mapping: kept the current ones");
         return;
     }
     _joyControlMap = map->as<rt::StrMap>();
     _controlButtonMap.clear();
     for (const auto& [id, control] : _joyControlMap->entries())
-        _controlButtonMap[rt::Conv<std::string>::from(control)].push_back(JoystickButton::fromID(id));
+        _controlButtonMap[rt::Conv<std::string>::from(control)].push_back(
+            JoystickButton::fromID(id));
     // A store without a sensitivity keeps the current one.
     if (sensitivity) joySensitivity = rt::Conv<double>::from(*sensitivity);
 }

@@ -42,13 +42,18 @@ std::shared_ptr<JoystickButton> JoystickButton::fromID(const std::string& id) {
             word = id.substr(start, id.find(' ', start) - start);
         }
         int32_t index = 0, dir = 0;
-        if (word == "up") index = 1, dir = -1;
-        else if (word == "down") index = 1, dir = 1;
-        else if (word == "right") dir = 1;
-        else if (word == "left") dir = -1;
+        if (word == "up")
+            index = 1, dir = -1;
+        else if (word == "down")
+            index = 1, dir = 1;
+        else if (word == "right")
+            dir = 1;
+        else if (word == "left")
+            dir = -1;
         button->a = {device, HAT, index, dir};
     } else {
-        button->a = {device, BUTTON, lastBlank == std::string::npos ? 0 : leadingInt(id, lastBlank)};
+        button->a = {device, BUTTON,
+                     lastBlank == std::string::npos ? 0 : leadingInt(id, lastBlank)};
     }
     return button;
 }

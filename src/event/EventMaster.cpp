@@ -3,7 +3,8 @@
 namespace com::vennic::event {
 
 EventMaster::EventMaster() {
-    for (int32_t kind : {TYPE_ADS, TYPE_GAMECENTER, TYPE_KEYBOARD}) eventTable->set(kind, rt::Value(rt::List::make()));
+    for (int32_t kind : {TYPE_ADS, TYPE_GAMECENTER, TYPE_KEYBOARD})
+        eventTable->set(kind, rt::Value(rt::List::make()));
 }
 
 void EventMaster::add(int32_t kind, const VennicEventRef& e) {

@@ -29,7 +29,9 @@ public:
     virtual void clear();
 
     // The pending events of a kind, or null for a kind the table does not know.
-    rt::ListRef eventsOf(int32_t kind) const { return eventTable ? eventTable->get(kind).as<rt::List>() : nullptr; }
+    rt::ListRef eventsOf(int32_t kind) const {
+        return eventTable ? eventTable->get(kind).as<rt::List>() : nullptr;
+    }
 
 private:
     void add(int32_t kind, const VennicEventRef& e);

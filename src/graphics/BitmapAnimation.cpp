@@ -16,10 +16,13 @@ int32_t frameSide(const kit::BitmapDataRef& sheet, bool horizontal, int32_t coun
 }  // namespace
 
 BitmapAnimation::BitmapAnimation(kit::BitmapDataRef strip, int32_t frames, int32_t framesAcross,
-                                 int32_t framesDown, std::shared_ptr<const std::vector<int32_t>> frameDurations,
-                                 bool isLooping, std::shared_ptr<models::actor::Animation> strip_model)
-    : kit::Bitmap(std::make_shared<kit::BitmapData>(std::max(1, frameSide(strip, true, framesAcross)),
-                                                    std::max(1, frameSide(strip, false, framesDown)))),
+                                 int32_t framesDown,
+                                 std::shared_ptr<const std::vector<int32_t>> frameDurations,
+                                 bool isLooping,
+                                 std::shared_ptr<models::actor::Animation> strip_model)
+    : kit::Bitmap(
+          std::make_shared<kit::BitmapData>(std::max(1, frameSide(strip, true, framesAcross)),
+                                            std::max(1, frameSide(strip, false, framesDown)))),
       sheet(std::move(strip)),
       across(framesAcross),
       down(framesDown),

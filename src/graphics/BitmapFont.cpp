@@ -43,8 +43,9 @@ std::string BitmapFont::TEXT_SET9 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ()-0123456789.:,'
 std::string BitmapFont::TEXT_SET10 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 std::string BitmapFont::TEXT_SET11 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.,\"-+!?()':;0123456789";
 
-BitmapFont::BitmapFont(const std::string& font, int32_t width, int32_t height, const std::string& chars,
-                       int32_t charsPerRow, int32_t xSpacing, int32_t ySpacing, int32_t xOffset, int32_t yOffset)
+BitmapFont::BitmapFont(const std::string& font, int32_t width, int32_t height,
+                       const std::string& chars, int32_t charsPerRow, int32_t xSpacing,
+                       int32_t ySpacing, int32_t xOffset, int32_t yOffset)
     : kit::Bitmap(nullptr),
       offsetX(xOffset),
       offsetY(yOffset),
@@ -78,14 +79,16 @@ BitmapFont::BitmapFont(const std::string& font, int32_t width, int32_t height, c
 std::string BitmapFont::set_text(const std::string& t) {
     _text = t;
     if (autoUpperCase)
-        std::transform(_text.begin(), _text.end(), _text.begin(),
-                       [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+        std::transform(_text.begin(), _text.end(), _text.begin(), [](char c) {
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        });
     buildBitmapFontText();
     return _text;
 }
 
-void BitmapFont::setText(const std::string& content, bool multiLines, int32_t characterSpacing, int32_t lineSpacing,
-                         const std::string& lineAlignment, bool allowLowerCase) {
+void BitmapFont::setText(const std::string& content, bool multiLines, int32_t characterSpacing,
+                         int32_t lineSpacing, const std::string& lineAlignment,
+                         bool allowLowerCase) {
     multiLine = multiLines;
     customSpacingX = characterSpacing;
     customSpacingY = lineSpacing;
@@ -95,14 +98,15 @@ void BitmapFont::setText(const std::string& content, bool multiLines, int32_t ch
 }
 
 kit::BitmapDataRef BitmapFont::newSurface(int64_t width, int64_t height) const {
-    if (width < 0 || height < 0 || width > kit::BitmapData::kMaxSide || height > kit::BitmapData::kMaxSide ||
-        width * height > kit::BitmapData::kMaxPixels) {
+    if (width < 0 || height < 0 || width > kit::BitmapData::kMaxSide ||
+        height > kit::BitmapData::kMaxSide || width * height > kit::BitmapData::kMaxPixels) {
         rt::trace(kUnit, 0,
                   "Text surface of " + std::to_string(width) + " x " + std::to_string(height) +
                       " is beyond the largest image; the text keeps its last picture");
         return nullptr;
     }
-    return std::make_shared<kit::BitmapData>(static_cast<int32_t>(width), static_cast<int32_t>(height), true, kClear);
+    return std::make_shared<kit::BitmapData>(static_cast<int32_t>(width),
+                                             static_cast<int32_t>(height), true, kClear);
 }
 
 void BitmapFont::buildBitmapFontText() {
@@ -122,10 +126,12 @@ void BitmapFont::buildBitmapFontText() {
             } else if (align == ALIGN_RIGHT) {
                 x = surface->width() - length * step;
             } else if (align == ALIGN_CENTER) {
-                x = static_cast<int64_t>(std::floor(surface->width() * 0.5 - static_cast<double>(length * step) * 0.5) +
-                                         std::floor(customSpacingX * 0.5));
+                x = static_cast<int64_t>(
+                    std::floor(surface->width() * 0.5 - static_cast<double>(length * step) * 0.5) +
+                    std::floor(customSpacingX * 0.5));
             }
-            pasteLine(*surface, line, static_cast<int32_t>(x), static_cast<int32_t>(y), customSpacingX);
+            pasteLine(*surface, line, static_cast<int32_t>(x), static_cast<int32_t>(y),
+                      customSpacingX);
             y += int64_t{characterHeight} + customSpacingY;
         }
     } else {
@@ -177,21 +183,25 @@ std::string BitmapFont::removeUnsupportedCharacters(bool stripNewlines) const {
 }
 
 namespace {
-void setTextOf(BitmapFont& f, std::string content, bool multiLines, int32_t characterSpacing, int32_t lineSpacing,
-               rt::Value lineAlignment, bool allowLowerCase) {
+void setTextOf(BitmapFont& f, std::string content, bool multiLines, int32_t characterSpacing,
+               int32_t lineSpacing, rt::Value lineAlignment, bool allowLowerCase) {
     f.setText(content, multiLines, characterSpacing, lineSpacing,
-                    lineAlignment.isText() ? lineAlignment.asText() : BitmapFont::ALIGN_LEFT, allowLowerCase);
+              lineAlignment.isText() ? lineAlignment.asText() : BitmapFont::ALIGN_LEFT,
+              allowLowerCase);
 }
-void pasteLineOf(BitmapFont& f, kit::BitmapDataRef output, std::string line, int32_t x, int32_t y, int32_t spacingX) {
+void pasteLineOf(BitmapFont& f, kit::BitmapDataRef output, std::string line, int32_t x, int32_t y,
+                 int32_t spacingX) {
     if (output) f.pasteLine(*output, line, x, y, spacingX);
 }
 std::string removeUnsupportedOf(BitmapFont& f, rt::Value stripNewlines) {
-    return f.removeUnsupportedCharacters(stripNewlines.isNull() || rt::Conv<bool>::from(stripNewlines));
+    return f.removeUnsupportedCharacters(stripNewlines.isNull() ||
+                                         rt::Conv<bool>::from(stripNewlines));
 }
 }  // namespace
 
 RT_DEFINE_CLASS(BitmapFont, "com.vennic.graphics.BitmapFont", kit::Bitmap) {
-    c.ctor<std::string, int32_t, int32_t, std::string, int32_t, int32_t, int32_t, int32_t, int32_t>();
+    c.ctor<std::string, int32_t, int32_t, std::string, int32_t, int32_t, int32_t, int32_t,
+           int32_t>();
     c.field("align", &BitmapFont::align);
     c.field("multiLine", &BitmapFont::multiLine);
     c.field("autoUpperCase", &BitmapFont::autoUpperCase);

@@ -43,20 +43,22 @@ public:
 
     virtual std::string set_text(const std::string& t);
     virtual std::string get_text() const { return _text; }
-    virtual void setText(const std::string& content, bool multiLines = false, int32_t characterSpacing = 0,
-                         int32_t lineSpacing = 0, const std::string& lineAlignment = "left",
-                         bool allowLowerCase = false);
+    virtual void setText(const std::string& content, bool multiLines = false,
+                         int32_t characterSpacing = 0, int32_t lineSpacing = 0,
+                         const std::string& lineAlignment = "left", bool allowLowerCase = false);
     // Rebuilds the surface from the text. A surface beyond the kit's size limit is traced and the
     // last picture stays.
     virtual void buildBitmapFontText();
     virtual kit::BitmapRef getCharacter(const std::string& character);
-    virtual void pasteLine(kit::BitmapData& output, const std::string& line, int32_t x = 0, int32_t y = 0,
-                           int32_t spacingX = 0);
+    virtual void pasteLine(kit::BitmapData& output, const std::string& line, int32_t x = 0,
+                           int32_t y = 0, int32_t spacingX = 0);
     virtual int32_t getLongestLine() const;
     virtual std::string removeUnsupportedCharacters(bool stripNewlines = true) const;
 
     // The cell of a character, or null.
-    const kit::Rectangle* cellOf(char c) const { return grabData[static_cast<unsigned char>(c)].get(); }
+    const kit::Rectangle* cellOf(char c) const {
+        return grabData[static_cast<unsigned char>(c)].get();
+    }
 
 private:
     // A new fully transparent surface, or null (traced) when the size is beyond the kit's limit.

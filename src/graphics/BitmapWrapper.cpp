@@ -23,7 +23,9 @@ bool BitmapWrapper::set_smoothing(bool b) {
     return b;
 }
 
-bool BitmapWrapper::get_smoothing() const { return img && img->smoothing; }
+bool BitmapWrapper::get_smoothing() const {
+    return img && img->smoothing;
+}
 
 void BitmapWrapper::setOrigin(double ox, double oy) {
     x += ox - offsetX;

@@ -5,18 +5,12 @@
 namespace com::vennic::graphics {
 
 const std::map<std::string, std::string> BlendModes::stringBlendMap = {
-    {"add", kit::BlendMode::ADD},
-    {"alpha", kit::BlendMode::ALPHA},
-    {"darken", kit::BlendMode::DARKEN},
-    {"difference", kit::BlendMode::DIFFERENCE},
-    {"erase", kit::BlendMode::ERASE},
-    {"hardlight", kit::BlendMode::HARDLIGHT},
-    {"invert", kit::BlendMode::INVERT},
-    {"lighten", kit::BlendMode::LIGHTEN},
-    {"multiply", kit::BlendMode::MULTIPLY},
-    {"normal", kit::BlendMode::NORMAL},
-    {"overlay", kit::BlendMode::OVERLAY},
-    {"screen", kit::BlendMode::SCREEN},
+    {"add", kit::BlendMode::ADD},           {"alpha", kit::BlendMode::ALPHA},
+    {"darken", kit::BlendMode::DARKEN},     {"difference", kit::BlendMode::DIFFERENCE},
+    {"erase", kit::BlendMode::ERASE},       {"hardlight", kit::BlendMode::HARDLIGHT},
+    {"invert", kit::BlendMode::INVERT},     {"lighten", kit::BlendMode::LIGHTEN},
+    {"multiply", kit::BlendMode::MULTIPLY}, {"normal", kit::BlendMode::NORMAL},
+    {"overlay", kit::BlendMode::OVERLAY},   {"screen", kit::BlendMode::SCREEN},
     {"subtract", kit::BlendMode::SUBTRACT},
 };
 

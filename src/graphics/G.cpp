@@ -22,7 +22,9 @@ namespace {
 // or surface comes near it, and the renderer works in single precision and whole pixels.
 constexpr double kMaxCoordinate = 16777216.0;
 
-bool drawable(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+bool drawable(double v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate;
+}
 
 template <class... D>
 bool drawable(double v, D... more) {
@@ -37,7 +39,9 @@ G::G()
       scaleY(Engine::SCALE),
       font(defaultFont) {}
 
-bool G::cameraApplies() const { return drawActor && (!actor || !actor->isHUD); }
+bool G::cameraApplies() const {
+    return drawActor && (!actor || !actor->isHUD);
+}
 
 void G::resetGraphicsSettings() {
     alpha = 1.0;
@@ -51,7 +55,9 @@ void G::setFont(const std::shared_ptr<models::Font>& f) {
     if (f) font = f;
 }
 
-void G::resetFont() { font = defaultFont; }
+void G::resetFont() {
+    font = defaultFont;
+}
 
 void G::startGraphics() {
     if (!cameraOn_ && cameraApplies()) {
@@ -62,8 +68,10 @@ void G::startGraphics() {
         cameraOn_ = true;
     }
     if (!graphics) return;
-    if (strokeSize == 0) graphics->lineStyle();
-    else graphics->lineStyle(strokeSize, strokeColor, alpha);
+    if (strokeSize == 0)
+        graphics->lineStyle();
+    else
+        graphics->lineStyle(strokeSize, strokeColor, alpha);
 }
 
 void G::finishOperation() {
@@ -75,7 +83,9 @@ void G::finishOperation() {
     if (graphics) graphics->lineStyle();
 }
 
-void G::endGraphics() { finishOperation(); }
+void G::endGraphics() {
+    finishOperation();
+}
 
 // One shape between the start and end of an operation: the command runs after the camera
 // offset went onto the origin, inside a fill when asked, and with the stroke unless it is off.
@@ -139,8 +149,8 @@ void G::drawString(const std::string& s, double px, double py) {
     drawData.clear();
     const fonts::BitmapFontRef& bf = font ? font->font : nullptr;
     if (!bf || !graphics || !drawable(dx, dy)) return;
-    bf->render(drawData, s, 0, alpha, rt::truncToInt(dx), rt::truncToInt(dy), font->letterSpacing, font->fontScale, 0,
-               false);
+    bf->render(drawData, s, 0, alpha, rt::truncToInt(dx), rt::truncToInt(dy), font->letterSpacing,
+               font->fontScale, 0, false);
     bf->drawText(*graphics, drawData);
 }
 
@@ -157,7 +167,8 @@ void G::fillPixel(double px, double py) {
     const double scale = Engine::SCALE;
     const double fx = std::trunc(scale * px), fy = std::trunc(scale * py), side = std::trunc(scale);
     if (!graphics || !drawable(x + fx, y + fy, side)) return;
-    operation(true, [&] { graphics->drawRect(x + fx, y + fy, side, side); }, false);
+    operation(
+        true, [&] { graphics->drawRect(x + fx, y + fy, side, side); }, false);
 }
 
 void G::drawRect(double px, double py, double w, double h) {
@@ -205,9 +216,13 @@ void G::beginPolygon(bool outline) {
     pointCounter = 0;
 }
 
-void G::beginFillPolygon() { beginPolygon(false); }
+void G::beginFillPolygon() {
+    beginPolygon(false);
+}
 
-void G::beginDrawPolygon() { beginPolygon(true); }
+void G::beginDrawPolygon() {
+    beginPolygon(true);
+}
 
 void G::addPointToPolygon(double px, double py) {
     const double sx = px * scaleX, sy = py * scaleY;
@@ -264,7 +279,8 @@ void G::drawImage(const std::shared_ptr<kit::BitmapData>& img, double px, double
         flags |= kit::Tilesheet::TILE_ROTATION;
     }
     data.push_back(alpha);
-    imageSheet_->drawTiles(*canvas->graphics, std::span<const double>(data), models::engine_link::antialias(), flags);
+    imageSheet_->drawTiles(*canvas->graphics, std::span<const double>(data),
+                           models::engine_link::antialias(), flags);
 }
 
 int32_t G::toARGB(int32_t rgb, int32_t a) const {
@@ -273,11 +289,16 @@ int32_t G::toARGB(int32_t rgb, int32_t a) const {
 
 namespace {
 // By-name forms whose native arguments are not plain values.
-void drawImageOf(G& g, kit::BitmapDataRef img, double px, double py, double angle, kit::MatrixRef matrix) {
+void drawImageOf(G& g, kit::BitmapDataRef img, double px, double py, double angle,
+                 kit::MatrixRef matrix) {
     g.drawImage(img, px, py, angle, matrix);
 }
-void setFontOf(G& g, std::shared_ptr<models::Font> f) { g.setFont(f); }
-void translateToActorOf(G& g, std::shared_ptr<models::Actor> a) { g.translateToActor(a); }
+void setFontOf(G& g, std::shared_ptr<models::Font> f) {
+    g.setFont(f);
+}
+void translateToActorOf(G& g, std::shared_ptr<models::Actor> a) {
+    g.translateToActor(a);
+}
 }  // namespace
 
 RT_DEFINE_CLASS(G, "com.vennic.graphics.G", rt::Object) {

@@ -91,8 +91,8 @@ public:
     virtual void addPointToPolygon(double px, double py);
     // The whole image with its top left at (px, py), turned by angle (radians) about that
     // corner. The matrix is accepted and not used.
-    virtual void drawImage(const std::shared_ptr<kit::BitmapData>& img, double px, double py, double angle = 0,
-                           const kit::MatrixRef& matrix = nullptr);
+    virtual void drawImage(const std::shared_ptr<kit::BitmapData>& img, double px, double py,
+                           double angle = 0, const kit::MatrixRef& matrix = nullptr);
     // rgb + a * 2^24 in wrapping 32-bit arithmetic (an addition, not a bitwise or).
     virtual int32_t toARGB(int32_t rgb, int32_t a) const;
     virtual void resetFont();
@@ -107,7 +107,7 @@ private:
     template <class Command>
     void operation(bool fill, Command&& command, bool stroke = true);
 
-    bool cameraOn_ = false;    // the camera offset is on the origin now
+    bool cameraOn_ = false;  // the camera offset is on the origin now
     double cameraDx_ = 0, cameraDy_ = 0;
     std::shared_ptr<kit::Tilesheet> imageSheet_;  // the tile sheet of the last image drawn
 };

@@ -10,7 +10,7 @@ namespace com::vennic::io {
 struct XmlElement::Doc {
     pugi::xml_document doc;
     std::string source;
-    std::string text;  // kept for line numbers in messages
+    std::string text;                        // kept for line numbers in messages
     mutable std::vector<size_t> lineStarts;  // made on the first message
 
     int lineOf(ptrdiff_t offset) const {
@@ -20,8 +20,9 @@ struct XmlElement::Doc {
                 if (text[i] == '\n') lineStarts.push_back(i + 1);
         }
         if (offset < 0) return 0;
-        return static_cast<int>(std::upper_bound(lineStarts.begin(), lineStarts.end(), static_cast<size_t>(offset)) -
-                                lineStarts.begin());
+        return static_cast<int>(
+            std::upper_bound(lineStarts.begin(), lineStarts.end(), static_cast<size_t>(offset)) -
+            lineStarts.begin());
     }
 };
 
@@ -36,8 +37,8 @@ XmlElement XmlElement::parse(std::string_view text, std::string source) {
     auto d = std::make_shared<Doc>();
     d->source = std::move(source);
     d->text.assign(text);
-    pugi::xml_parse_result r =
-        d->doc.load_buffer(d->text.data(), d->text.size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result r = d->doc.load_buffer(d->text.data(), d->text.size(),
+                                                  pugi::parse_default, pugi::encoding_utf8);
     if (!r) {
         throw rt::TextError(d->source + ": malformed XML: " + r.description() + " (line " +
                             std::to_string(d->lineOf(r.offset)) + ")");
@@ -48,7 +49,9 @@ XmlElement XmlElement::parse(std::string_view text, std::string source) {
     return XmlElement(std::move(d), first.internal_object());
 }
 
-std::string XmlElement::name() const { return node_ ? nodeOf(node_).name() : ""; }
+std::string XmlElement::name() const {
+    return node_ ? nodeOf(node_).name() : "";
+}
 
 bool XmlElement::has(std::string_view attribute) const {
     if (!node_) return false;
@@ -65,14 +68,21 @@ std::string XmlElement::att(std::string_view attribute) const {
     throw rt::TextError(where() + " is missing attribute \"" + std::string(attribute) + "\"");
 }
 
-int32_t XmlElement::intAtt(std::string_view attribute) const { return rt::leadingInt(att(attribute)); }
-double XmlElement::floatAtt(std::string_view attribute) const { return rt::parseFloat(att(attribute)); }
-bool XmlElement::boolAtt(std::string_view attribute) const { return rt::parseBool(att(attribute)); }
+int32_t XmlElement::intAtt(std::string_view attribute) const {
+    return rt::leadingInt(att(attribute));
+}
+double XmlElement::floatAtt(std::string_view attribute) const {
+    return rt::parseFloat(att(attribute));
+}
+bool XmlElement::boolAtt(std::string_view attribute) const {
+    return rt::parseBool(att(attribute));
+}
 
 XmlElement XmlElement::findChild(std::string_view name) const {
     if (!node_) return {};
     for (pugi::xml_node c = nodeOf(node_).first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && name == c.name()) return XmlElement(doc_, c.internal_object());
+        if (c.type() == pugi::node_element && name == c.name())
+            return XmlElement(doc_, c.internal_object());
     return {};
 }
 
@@ -122,7 +132,9 @@ std::string XmlElement::where() const {
     return s;
 }
 
-void XmlElement::fail(const std::string& message) const { throw rt::TextError(where() + ": " + message); }
+void XmlElement::fail(const std::string& message) const {
+    throw rt::TextError(where() + ": " + message);
+}
 
 void XmlElement::rethrowWithin(const std::exception& error) const {
     std::string text = error.what();

@@ -57,7 +57,8 @@ public:
 
 private:
     struct Doc;
-    XmlElement(std::shared_ptr<const Doc> doc, const void* node) : doc_(std::move(doc)), node_(node) {}
+    XmlElement(std::shared_ptr<const Doc> doc, const void* node)
+        : doc_(std::move(doc)), node_(node) {}
 
     std::shared_ptr<const Doc> doc_;
     const void* node_ = nullptr;  // a pugi::xml_node_struct of doc_

@@ -17,19 +17,18 @@
 #include "kit/tween/Tweener.h"
 #include "models/EngineLink.h"
 #include "models/GameModel.h"
+#include "models/Region.h"
 #include "models/actor/ActorType.h"
 #include "models/actor/AngleHolder.h"
 #include "models/actor/Animation.h"
-#include "models/actor/Group.h"
-#include "models/actor/Sprite.h"
-#include "models/Region.h"
 #include "models/actor/Collision.h"
 #include "models/actor/CollisionPoint.h"
+#include "models/actor/Group.h"
+#include "models/actor/Sprite.h"
 #include "models/collision/Hitbox.h"
 #include "models/collision/Masklist.h"
-#include "physics2d/collision/P2WorldManifold.h"
-#include "physics2d/dynamics/contacts/P2ContactEdge.h"
 #include "models/scene/layers/RegularLayer.h"
+#include "physics2d/collision/P2WorldManifold.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "physics2d/dynamics/P2Body.h"
@@ -37,6 +36,7 @@
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/P2World.h"
 #include "physics2d/dynamics/contacts/P2Contact.h"
+#include "physics2d/dynamics/contacts/P2ContactEdge.h"
 #include "utils/Utils.h"
 
 namespace com::vennic::models {
@@ -54,13 +54,23 @@ namespace {
 constexpr double RAD_TO_DEG = 57.29577951308402;
 constexpr double DEG_TO_RAD = 0.01745329251994278;
 
-double toPhysical(double v) { return Engine::toPhysicalUnits(v); }
-double toPixels(double v) { return Engine::toPixelUnits(v); }
-int32_t floorInt(double v) { return static_cast<int32_t>(std::floor(v)); }
-double wholePixel(double v) { return std::floor(v + 0.5); }
+double toPhysical(double v) {
+    return Engine::toPhysicalUnits(v);
+}
+double toPixels(double v) {
+    return Engine::toPixelUnits(v);
+}
+int32_t floorInt(double v) {
+    return static_cast<int32_t>(std::floor(v));
+}
+double wholePixel(double v) {
+    return std::floor(v + 0.5);
+}
 
 // The tween kit's easing from a script value (linear when none was given).
-kit::EasingRef easingOf(const rt::Value& easing) { return easing.as<kit::Easing>(); }
+kit::EasingRef easingOf(const rt::Value& easing) {
+    return easing.as<kit::Easing>();
+}
 
 // Every contact of the body is ended through the world's contact listener.
 void endContacts(P2Body* body) {
@@ -79,10 +89,10 @@ rt::Value Actor::lastCollided;
 
 // ---- construction ----------------------------------------------------------------------------
 
-Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t layer, double width, double height,
-             SpriteRef spr, rt::StrMapRef behaviorValues, ActorTypeRef actorType, BodyDefRef def, bool isSensor,
-             bool isStationary, bool isKinematic, bool canRotate, ActorShape shape, int32_t tid, bool autoScl,
-             bool ignoreGrav, int32_t mode) {
+Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t layer, double width,
+             double height, SpriteRef spr, rt::StrMapRef behaviorValues, ActorTypeRef actorType,
+             BodyDefRef def, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
+             ActorShape shape, int32_t tid, bool autoScl, bool ignoreGrav, int32_t mode) {
     // Smooth-motion defaults, flags and counters have their start values from the declarations.
     if (Engine::NO_PHYSICS && mode == 0) mode = 1;
     _point = Utils::point;
@@ -90,8 +100,9 @@ Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t l
     HITBOX = std::make_shared<collision::Mask>();
     set_shape(HITBOX);
     if (isRegion && Engine::NO_PHYSICS) {
-        HITBOX = std::make_shared<collision::Hitbox>(static_cast<int32_t>(width), static_cast<int32_t>(height), 0,
-                                                     0, false, GameModel::REGION_ID);
+        HITBOX = std::make_shared<collision::Hitbox>(static_cast<int32_t>(width),
+                                                     static_cast<int32_t>(height), 0, 0, false,
+                                                     GameModel::REGION_ID);
         shape = HITBOX;
         set_shape(HITBOX);
     }
@@ -145,13 +156,16 @@ Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t l
         // The sprite record is the one the actor type names; a sprite given without a type is
         // taken as it is.
         SpriteRef record = sprite;
-        if (actorType) record = std::dynamic_pointer_cast<actor::Sprite>(Data::get()->resource(actorType->spriteID));
+        if (actorType)
+            record = std::dynamic_pointer_cast<actor::Sprite>(
+                Data::get()->resource(actorType->spriteID));
         if (record) {
             type = std::dynamic_pointer_cast<actor::ActorType>(Data::get()->resource(typeID));
             for (const auto& [animId, a] : record->animations) {
                 if (!a) continue;
-                addAnim(a->animID, a->animName, a->imgData, a->frameCount, a->framesAcross, a->framesDown, a->originX,
-                        a->originY, a->sharedDurations(), a->looping, physicsMode > 0 ? &a->simpleShapes : nullptr,
+                addAnim(a->animID, a->animName, a->imgData, a->frameCount, a->framesAcross,
+                        a->framesDown, a->originX, a->originY, a->sharedDurations(), a->looping,
+                        physicsMode > 0 ? &a->simpleShapes : nullptr,
                         physicsMode > 0 ? nullptr : &a->physicsShapes);
             }
         }
@@ -195,7 +209,8 @@ Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t l
     if (sprite) {
         setLocation(toPixels(x), toPixels(y));
     } else if (std::holds_alternative<MaskRef>(shape)) {
-        auto cover = std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(1, 1, true, 0));
+        auto cover =
+            std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(1, 1, true, 0));
         cover->x = width;
         cover->y = height;
         addChild(cover);
@@ -210,7 +225,8 @@ Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t l
     // `initScripts`. They point back at their owner without owning it.
     if (!behaviorValues && actorType) behaviorValues = actorType->behaviorValues;
     if (behaviorValues && engine)
-        Engine::initBehaviors(*behaviors, behaviorValues, rt::Value(rt::Ref(rt::Ref(), this)), rt::Ref(rt::Ref(), engine), false);
+        Engine::initBehaviors(*behaviors, behaviorValues, rt::Value(rt::Ref(rt::Ref(), this)),
+                              rt::Ref(rt::Ref(), engine), false);
 }
 
 Actor::~Actor() = default;
@@ -223,8 +239,9 @@ std::shared_ptr<P2Shape> Actor::createBox(double width, double height) {
 
 // ---- animations ------------------------------------------------------------------------------
 
-void Actor::addAnim(int32_t animID, const std::string& animName, const std::shared_ptr<kit::BitmapData>& imgData,
-                    int32_t frameCount, int32_t framesAcross, int32_t framesDown, double ox, double oy,
+void Actor::addAnim(int32_t animID, const std::string& animName,
+                    const std::shared_ptr<kit::BitmapData>& imgData, int32_t frameCount,
+                    int32_t framesAcross, int32_t framesDown, double ox, double oy,
                     std::shared_ptr<const std::vector<int32_t>> durations, bool looping,
                     const std::map<int32_t, collision::HitboxRef>* simpleShapes,
                     const std::map<int32_t, FixtureDefRef>* physicsShapes) {
@@ -254,22 +271,24 @@ void Actor::addAnim(int32_t animID, const std::string& animName, const std::shar
         int32_t across = std::max(1, framesAcross), down = std::max(1, framesDown);
         int32_t fw = imgData->width() / across, fh = imgData->height() / down;
         for (int32_t i = 0; i < frameCount; ++i)
-            sheet->addTileRect(kit::Rectangle((i % across) * fw, std::floor(static_cast<double>(i) / across) * fh, fw,
-                                              fh));
+            sheet->addTileRect(kit::Rectangle(
+                (i % across) * fw, std::floor(static_cast<double>(i) / across) * fh, fw, fh));
         std::shared_ptr<actor::Animation> model;
         if (sprite) {
             auto it = sprite->animations.find(animID);
-            if (it != sprite->animations.end() && it->second && it->second->sync) model = it->second;
+            if (it != sprite->animations.end() && it->second && it->second->sync)
+                model = it->second;
         }
-        display = std::make_shared<graphics::SheetAnimation>(sheet, std::move(durations), fw, fh, looping, model);
+        display = std::make_shared<graphics::SheetAnimation>(sheet, std::move(durations), fw, fh,
+                                                             looping, model);
         display->framesAcross = framesAcross;
     } else {
         auto blank = std::make_shared<kit::BitmapData>(16, 16, true, 0);
         auto sheet = std::make_shared<kit::Tilesheet>(blank);
         sheet->addTileRect(kit::Rectangle(0, 0, 16, 16));
         display = std::make_shared<graphics::SheetAnimation>(
-            sheet, std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{1000000}), 16, 16, false,
-            nullptr);
+            sheet, std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{1000000}), 16,
+            16, false, nullptr);
         display->framesAcross = 1;
     }
     animationMap[animName] = display;
@@ -290,14 +309,21 @@ void Actor::switchToDefaultAnimation() {
     setCurrentFrame(0);
 }
 
-bool Actor::isAnimationPlaying() const { return currAnimation ? !currAnimation->isFinished() : true; }
-int32_t Actor::getCurrentFrame() const { return currAnimation ? currAnimation->getCurrentFrame() : 0; }
-int32_t Actor::getNumFrames() const { return currAnimation ? currAnimation->getNumFrames() : 0; }
+bool Actor::isAnimationPlaying() const {
+    return currAnimation ? !currAnimation->isFinished() : true;
+}
+int32_t Actor::getCurrentFrame() const {
+    return currAnimation ? currAnimation->getCurrentFrame() : 0;
+}
+int32_t Actor::getNumFrames() const {
+    return currAnimation ? currAnimation->getNumFrames() : 0;
+}
 void Actor::setCurrentFrame(int32_t frame) {
     if (currAnimation) currAnimation->setFrame(frame);
 }
 
-bool Actor::shapesDiffer(const std::vector<FixtureDefRef>* oldDefs, const std::vector<FixtureDefRef>* newDefs) {
+bool Actor::shapesDiffer(const std::vector<FixtureDefRef>* oldDefs,
+                         const std::vector<FixtureDefRef>* newDefs) {
     if (!oldDefs || !newDefs) return true;
     if (oldDefs->size() != newDefs->size() || oldDefs->size() > 1) return true;
     if (oldDefs->empty()) return false;
@@ -313,7 +339,9 @@ bool Actor::shapesDiffer(const std::vector<FixtureDefRef>* oldDefs, const std::v
         auto* pb = static_cast<const P2PolygonShape*>(sb);
         if (pa->m_vertexCount != pb->m_vertexCount) return true;
         for (int i = 0; i < pa->m_vertexCount; ++i)
-            if (pa->m_vertices[i].x != pb->m_vertices[i].x || pa->m_vertices[i].y != pb->m_vertices[i].y) return true;
+            if (pa->m_vertices[i].x != pb->m_vertices[i].x ||
+                pa->m_vertices[i].y != pb->m_vertices[i].y)
+                return true;
         return false;
     }
     if (auto* ca = dynamic_cast<const P2CircleShape*>(sa)) {
@@ -323,7 +351,8 @@ bool Actor::shapesDiffer(const std::vector<FixtureDefRef>* oldDefs, const std::v
     return false;
 }
 
-void Actor::rebuildFixtures(const std::vector<FixtureDefRef>& defs, const P2Vec2& origin, double cx, double cy) {
+void Actor::rebuildFixtures(const std::vector<FixtureDefRef>& defs, const P2Vec2& origin, double cx,
+                            double cy) {
     // The regions the body touches get the actor back once the new fixtures are in place.
     std::vector<Region*> touched;
     for (auto* edge = body->getContactList(); edge; edge = edge->next) {
@@ -372,8 +401,7 @@ void Actor::rebuildFixtures(const std::vector<FixtureDefRef>& defs, const P2Vec2
         bodyScale = std::make_shared<kit::Point>(1, 1);
         for (Region* r : touched) {
             auto* theirs = r->body ? r->body->getFixtureList() : nullptr;
-            if (theirs && theirs->getAABB().testOverlap(mine->getAABB()))
-                r->addActor(self());
+            if (theirs && theirs->getAABB().testOverlap(mine->getAABB())) r->addActor(self());
         }
     }
     if (md) body->setMassData(*md);
@@ -399,11 +427,13 @@ void Actor::switchAnimation(const std::string& animName) {
     P2Vec2 origin = originMap.count(animName) ? originMap[animName] : P2Vec2();
     if (physicsMode == 0) updateTweenProperties();
     double scale = Engine::SCALE;
-    double dw = currAnimation->kit::Sprite::getWidth(), dh = currAnimation->kit::Sprite::getHeight();
+    double dw = currAnimation->kit::Sprite::getWidth(),
+           dh = currAnimation->kit::Sprite::getHeight();
     double cx = dw / scale * 0.5 - origin.x;
     double cy = dh / scale * 0.5 - origin.y;
     // An animation without shape definitions leaves the body's fixtures as they are.
-    if (body && differ && physicsMode == 0 && newDefs) rebuildFixtures(*newDefs, origin, cx, cy);
+    if (body && differ && physicsMode == 0 && newDefs)
+        rebuildFixtures(*newDefs, origin, cx, cy);
     else if (physicsMode == 1) {
         auto m = maskMap.find(animName);
         if (m != maskMap.end() && m->second) {
@@ -425,7 +455,9 @@ void Actor::switchAnimation(const std::string& animName) {
 
 // ---- appearance ------------------------------------------------------------------------------
 
-void Actor::redrawFrame(graphics::SheetAnimation& display) { display.updateBitmap(); }
+void Actor::redrawFrame(graphics::SheetAnimation& display) {
+    display.updateBitmap();
+}
 
 void Actor::removeAttachedImages() {
     for (const auto& img : attachedImages) removeChild(img);
@@ -467,9 +499,10 @@ void Actor::setFilter(const rt::ListRef& filters) {
             auto sheet = std::make_shared<kit::Tilesheet>(image->clone());
             int32_t across = std::max(1, display->framesAcross);
             for (int32_t i = 0; i < display->getNumFrames() || i == 0; ++i) {
-                sheet->addTileRect(kit::Rectangle((i % across) * display->frameWidth,
-                                                  std::floor(static_cast<double>(i) / across) * display->frameHeight,
-                                                  display->frameWidth, display->frameHeight));
+                sheet->addTileRect(kit::Rectangle(
+                    (i % across) * display->frameWidth,
+                    std::floor(static_cast<double>(i) / across) * display->frameHeight,
+                    display->frameWidth, display->frameHeight));
                 if (display->getNumFrames() == 0) break;
             }
             display->tilesheet = sheet;
@@ -543,7 +576,9 @@ void Actor::setBlendMode(const rt::Value& blendMode) {
     }
 }
 
-void Actor::resetBlendMode() { setBlendMode(rt::Value("NORMAL")); }
+void Actor::resetBlendMode() {
+    setBlendMode(rt::Value("NORMAL"));
+}
 
 void Actor::enableActorDrawing() {
     drawActor = true;
@@ -635,7 +670,8 @@ void Actor::unanchorFromScreen() {
     isHUD = false;
     if (engine) {
         engine->removeHUDActor(self());
-        if (engine->hudLayer && parent() == engine->hudLayer.get()) engine->hudLayer->removeChild(self());
+        if (engine->hudLayer && parent() == engine->hudLayer.get())
+            engine->hudLayer->removeChild(self());
         engine->moveActorToLayer(self(), layerID);
     }
     updateMatrix = true;
@@ -698,7 +734,9 @@ void Actor::setZIndex(int32_t index) {
 
 // ---- update cycle ----------------------------------------------------------------------------
 
-int32_t Actor::typeKey() const { return type ? type->ID : -1; }
+int32_t Actor::typeKey() const {
+    return type ? type->ID : -1;
+}
 
 bool Actor::engineTableHas(const rt::IntMapRef& table) const {
     if (!table || table->size() == 0) return false;
@@ -748,7 +786,8 @@ void Actor::internalUpdate(double elapsedTime, bool animate) {
         }
         if (xSpeed != 0 || ySpeed != 0) {
             resetReal(realX, realY);
-            moveActorBy(elapsedTime * xSpeed * 0.01, elapsedTime * ySpeed * 0.01, &groupsToCollideWith);
+            moveActorBy(elapsedTime * xSpeed * 0.01, elapsedTime * ySpeed * 0.01,
+                        &groupsToCollideWith);
         }
         if (rSpeed != 0) realAngle += elapsedTime * rSpeed * 0.001;
         if (fixedRotation) {
@@ -878,7 +917,8 @@ bool Actor::isOnScreen() {
     double cx = -Engine::cameraX / Engine::SCALE, cy = -Engine::cameraY / Engine::SCALE;
     double px = getX(true), py = getY(true);
     return px >= cx - Engine::paddingLeft && py >= cy - Engine::paddingTop &&
-           px < Engine::screenWidth + cx + Engine::paddingRight && py < Engine::screenHeight + cy + Engine::paddingBottom;
+           px < Engine::screenWidth + cx + Engine::paddingRight &&
+           py < Engine::screenHeight + cy + Engine::paddingBottom;
 }
 
 bool Actor::isInScene() {
@@ -896,7 +936,8 @@ double Actor::getX(bool whole) const {
     else if (isRegion || isTerrainRegion)
         v = toPixels(body->getPosition().x) - cacheWidth * 0.5;
     else
-        v = body->getPosition().x * Engine::physicsScale - floorInt(cacheWidth * 0.5) - currOffset->x;
+        v = body->getPosition().x * Engine::physicsScale - floorInt(cacheWidth * 0.5) -
+            currOffset->x;
     return whole ? wholePixel(v) : v;
 }
 
@@ -907,7 +948,8 @@ double Actor::getY(bool whole) const {
     else if (isRegion || isTerrainRegion)
         v = toPixels(body->getPosition().y) - cacheHeight * 0.5;
     else
-        v = body->getPosition().y * Engine::physicsScale - floorInt(cacheHeight * 0.5) - currOffset->y;
+        v = body->getPosition().y * Engine::physicsScale - floorInt(cacheHeight * 0.5) -
+            currOffset->y;
     return whole ? wholePixel(v) : v;
 }
 
@@ -921,8 +963,12 @@ double Actor::getYCenter() const {
     return std::floor(toPixels(body->getWorldCenter().y) - currOffset->y + 0.5);
 }
 
-double Actor::getScreenX() const { return isHUD ? getX(true) : getX(true) + Engine::cameraX / Engine::SCALE; }
-double Actor::getScreenY() const { return isHUD ? getY(true) : getY(true) + Engine::cameraY / Engine::SCALE; }
+double Actor::getScreenX() const {
+    return isHUD ? getX(true) : getX(true) + Engine::cameraX / Engine::SCALE;
+}
+double Actor::getScreenY() const {
+    return isHUD ? getY(true) : getY(true) + Engine::cameraY / Engine::SCALE;
+}
 
 void Actor::setX(double x, bool resetSpeed, bool noCollision) {
     if (physicsMode == 1) {
@@ -932,7 +978,8 @@ void Actor::setX(double x, bool resetSpeed, bool noCollision) {
     } else if (physicsMode == 2 || !body) {
         resetReal(x + floorInt(cacheWidth * 0.5) + currOffset->x, realY);
     } else {
-        double px = (isRegion || isTerrainRegion) ? x : x + floorInt(cacheWidth * 0.5) + currOffset->x;
+        double px =
+            (isRegion || isTerrainRegion) ? x : x + floorInt(cacheWidth * 0.5) + currOffset->x;
         dummy = P2Vec2(toPhysical(px), body->getPosition().y);
         body->setPosition(dummy);
         if (resetSpeed) body->setLinearVelocity(zero);
@@ -952,7 +999,8 @@ void Actor::setY(double y, bool resetSpeed, bool noCollision) {
     } else if (physicsMode == 2 || !body) {
         resetReal(realX, y + floorInt(cacheHeight * 0.5) + currOffset->y);
     } else {
-        double py = (isRegion || isTerrainRegion) ? y : y + floorInt(cacheHeight * 0.5) + currOffset->y;
+        double py =
+            (isRegion || isTerrainRegion) ? y : y + floorInt(cacheHeight * 0.5) + currOffset->y;
         dummy = P2Vec2(body->getPosition().x, toPhysical(py));
         body->setPosition(dummy);
         if (resetSpeed) body->setLinearVelocity(zero);
@@ -979,13 +1027,15 @@ void Actor::follow(const std::shared_ptr<Actor>& other) {
         body->setPosition(other->body->getWorldCenter());
 }
 
-void Actor::followWithOffset(const std::shared_ptr<Actor>& other, int32_t offsetX, int32_t offsetY) {
+void Actor::followWithOffset(const std::shared_ptr<Actor>& other, int32_t offsetX,
+                             int32_t offsetY) {
     if (!other) return;
     if (physicsMode == 0 && body && other->body) {
         const P2Vec2& c = other->body->getWorldCenter();
         body->setPosition(P2Vec2(c.x + toPhysical(offsetX), c.y + toPhysical(offsetY)));
     } else {
-        moveActorBy(other->getXCenter() + offsetX - realX, other->getYCenter() + offsetY - realY, nullptr, false);
+        moveActorBy(other->getXCenter() + offsetX - realX, other->getYCenter() + offsetY - realY,
+                    nullptr, false);
     }
 }
 
@@ -997,10 +1047,12 @@ void Actor::setOriginPoint(int32_t x, int32_t y) {
     bool rotated = static_cast<int64_t>(a * RAD_TO_DEG) != 0;
     int32_t newOffX = static_cast<int32_t>(x - cacheWidth * 0.5);
     int32_t newOffY = static_cast<int32_t>(y - cacheHeight * 0.5);
-    bool changed = static_cast<int32_t>(currOffset->x) != newOffX || static_cast<int32_t>(currOffset->y) != newOffY;
+    bool changed = static_cast<int32_t>(currOffset->x) != newOffX ||
+                   static_cast<int32_t>(currOffset->y) != newOffY;
     if (changed && rotated) {
         double oldAngle = std::atan2(-currOffset->y, -currOffset->x) + a;
-        double newAngle = std::atan2(-static_cast<double>(newOffY), -static_cast<double>(newOffX)) + a;
+        double newAngle =
+            std::atan2(-static_cast<double>(newOffY), -static_cast<double>(newOffX)) + a;
         double oldDist = std::sqrt(currOffset->x * currOffset->x + currOffset->y * currOffset->y);
         double newDist = std::sqrt(double(newOffX) * newOffX + double(newOffY) * newOffY);
         double opx = std::floor(std::cos(oldAngle) * oldDist + currOrigin->x + 0.5);
@@ -1073,7 +1125,8 @@ void Actor::fadeTo(double value, double duration, const rt::Value& easing) {
 }
 
 void Actor::growTo(double scaleX, double scaleY, double duration, const rt::Value& easing) {
-    kit::Tweener::tween(self(), duration, {{"realScaleX", scaleX}, {"realScaleY", scaleY}})->ease(easingOf(easing));
+    kit::Tweener::tween(self(), duration, {{"realScaleX", scaleX}, {"realScaleY", scaleY}})
+        ->ease(easingOf(easing));
 }
 
 void Actor::spinTo(double angle, double duration, const rt::Value& easing) {
@@ -1130,7 +1183,9 @@ void Actor::onTweenAngleComplete() {
 
 // ---- listeners, behaviours, values and death -------------------------------------------------
 
-int32_t Actor::getGroupID() const { return (physicsMode <= 0 && body) ? body->groupID : groupID; }
+int32_t Actor::getGroupID() const {
+    return (physicsMode <= 0 && body) ? body->groupID : groupID;
+}
 
 Actor::ActorTypeRef Actor::getType() const {
     if (typeID == -1 || !Data::instance) return nullptr;
@@ -1166,7 +1221,9 @@ std::shared_ptr<actor::Group> Actor::getGroup() const {
     return engine->groups.get(getGroupID());
 }
 
-std::string Actor::toString() const { return "[Actor " + std::to_string(ID) + "," + name + "]"; }
+std::string Actor::toString() const {
+    return "[Actor " + std::to_string(ID) + "," + name + "]";
+}
 
 void Actor::registerListener(const rt::ListRef& list, const rt::Value& listener) {
     if (!list || !allListenerReferences) return;
@@ -1202,8 +1259,9 @@ void Actor::removeAllListeners() {
 
 void Actor::resetListeners() {
     if (allListeners) allListeners->clear();
-    for (const auto& list : {allListenerReferences, whenUpdatedListeners, whenDrawingListeners, whenKilledListeners,
-                             mouseOverListeners, positionListeners, collisionListeners})
+    for (const auto& list :
+         {allListenerReferences, whenUpdatedListeners, whenDrawingListeners, whenKilledListeners,
+          mouseOverListeners, positionListeners, collisionListeners})
         if (list) list->clear();
     positionListenerCount = 0;
     collisionListenerCount = 0;
@@ -1230,22 +1288,28 @@ void Actor::initScripts() {
                 rt::trace("Actor", 923, e.text());
             }
         }
-        if (i < list->size() && rt::dynEquals(list->at(i), listener)) ++i;
-        else if (list->contains(listener)) ++i;
+        if (i < list->size() && rt::dynEquals(list->at(i), listener))
+            ++i;
+        else if (list->contains(listener))
+            ++i;
     }
 }
 
 void Actor::addBehavior(const std::shared_ptr<behavior::Behavior>& b) {
     if (behaviors) behaviors->add(b);
 }
-bool Actor::hasBehavior(const std::string& n) const { return behaviors && behaviors->hasBehavior(n); }
+bool Actor::hasBehavior(const std::string& n) const {
+    return behaviors && behaviors->hasBehavior(n);
+}
 void Actor::enableBehavior(const std::string& n) {
     if (behaviors) behaviors->enableBehavior(n);
 }
 void Actor::disableBehavior(const std::string& n) {
     if (behaviors) behaviors->disableBehavior(n);
 }
-bool Actor::isBehaviorEnabled(const std::string& n) const { return behaviors && behaviors->isBehaviorEnabled(n); }
+bool Actor::isBehaviorEnabled(const std::string& n) const {
+    return behaviors && behaviors->isBehaviorEnabled(n);
+}
 
 void Actor::enableAllBehaviors() {
     if (!behaviors || !behaviors->behaviors) return;
@@ -1257,7 +1321,8 @@ rt::Value Actor::getValue(const std::string& behaviorName, const std::string& at
     return behaviors ? behaviors->getAttribute(behaviorName, attributeName) : rt::Value();
 }
 
-void Actor::setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Value& value) {
+void Actor::setValue(const std::string& behaviorName, const std::string& attributeName,
+                     const rt::Value& value) {
     if (behaviors) behaviors->setAttribute(behaviorName, attributeName, value);
 }
 
@@ -1265,7 +1330,8 @@ rt::Value Actor::shout(const std::string& message, const rt::ListRef& args) {
     return behaviors ? behaviors->call(message, args) : rt::Value();
 }
 
-rt::Value Actor::say(const std::string& behaviorName, const std::string& message, const rt::ListRef& args) {
+rt::Value Actor::say(const std::string& behaviorName, const std::string& message,
+                     const rt::ListRef& args) {
     return behaviors ? behaviors->call2(behaviorName, message, args) : rt::Value();
 }
 
@@ -1273,7 +1339,9 @@ void Actor::setActorValue(const std::string& n, const rt::Value& value) {
     if (registry) registry->set(n, value);
 }
 
-rt::Value Actor::getActorValue(const std::string& n) const { return registry ? registry->get(n) : rt::Value(); }
+rt::Value Actor::getActorValue(const std::string& n) const {
+    return registry ? registry->get(n) : rt::Value();
+}
 
 rt::Value Actor::hasActorValue(const std::string& n) const {
     if (!registry) return rt::Value();
@@ -1317,17 +1385,27 @@ bool Actor::isMouseOver() {
     return left <= mx && mx < left + width && top <= my && my < top + height;
 }
 
-bool Actor::isMouseHover() { return isMouseOver() && Input::mouseUp; }
-bool Actor::isMouseDown() { return isMouseOver() && Input::mouseDown; }
-bool Actor::isMousePressed() { return isMouseOver() && Input::mousePressed; }
-bool Actor::isMouseReleased() { return isMouseOver() && Input::mouseReleased; }
+bool Actor::isMouseHover() {
+    return isMouseOver() && Input::mouseUp;
+}
+bool Actor::isMouseDown() {
+    return isMouseOver() && Input::mouseDown;
+}
+bool Actor::isMousePressed() {
+    return isMouseOver() && Input::mousePressed;
+}
+bool Actor::isMouseReleased() {
+    return isMouseOver() && Input::mouseReleased;
+}
 
 void Actor::die() {
     dying = true;
     rt::ListRef typeList, groupList;
     if (engine && engine->whenTypeGroupDiesListeners) {
-        if (auto t = getType()) typeList = engine->whenTypeGroupDiesListeners->get(rt::Value(t)).as<rt::List>();
-        if (auto g = getGroup()) groupList = engine->whenTypeGroupDiesListeners->get(rt::Value(g)).as<rt::List>();
+        if (auto t = getType())
+            typeList = engine->whenTypeGroupDiesListeners->get(rt::Value(t)).as<rt::List>();
+        if (auto g = getGroup())
+            groupList = engine->whenTypeGroupDiesListeners->get(rt::Value(g)).as<rt::List>();
     }
     rt::callListeners(whenKilledListeners);
     rt::Value me(self());
@@ -1360,8 +1438,8 @@ void Actor::destroy() {
     sprite = nullptr;
     transformPoint = std::make_shared<kit::Point>();
     transformMatrix = std::make_shared<kit::Matrix>();
-    whenCreatedListeners = whenUpdatedListeners = whenDrawingListeners = whenKilledListeners = mouseOverListeners =
-        positionListeners = collisionListeners = rt::List::make();
+    whenCreatedListeners = whenUpdatedListeners = whenDrawingListeners = whenKilledListeners =
+        mouseOverListeners = positionListeners = collisionListeners = rt::List::make();
     allListeners = rt::IntMap::make();
     allListenerReferences = rt::List::make();
     registry = nullptr;
@@ -1386,8 +1464,8 @@ void Actor::initFromBody(const BodyDefRef& def) {
     body = engine->world->createBody(*def);
 }
 
-void Actor::initBody(int32_t gid, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
-                     const ActorShape& shape) {
+void Actor::initBody(int32_t gid, bool isSensor, bool isStationary, bool isKinematic,
+                     bool canRotate, const ActorShape& shape) {
     if (!engine || !engine->world) return;
     auto def = std::make_shared<P2BodyDef>();
     def->groupID = gid;
@@ -1395,7 +1473,9 @@ void Actor::initBody(int32_t gid, bool isSensor, bool isStationary, bool isKinem
     def->angle = 0;
     def->fixedRotation = !canRotate;
     def->allowSleep = false;
-    def->type = isStationary ? P2Body::p2_staticBody : isKinematic ? P2Body::p2_kinematicBody : P2Body::p2_dynamicBody;
+    def->type = isStationary  ? P2Body::p2_staticBody
+                : isKinematic ? P2Body::p2_kinematicBody
+                              : P2Body::p2_dynamicBody;
     def->userData = this;
     body = engine->world->createBody(*def);
     auto addFixture = [&](const P2Shape& s, bool sensor, int32_t fixtureGroup) {
@@ -1453,7 +1533,9 @@ void Actor::addCircularShape(double x, double y, double radius) {
     addShapeFixture(*this, circle);
 }
 
-void Actor::addVertex(std::vector<P2Vec2>& vertices, double x, double y) { vertices.push_back(framePoint(*this, x, y)); }
+void Actor::addVertex(std::vector<P2Vec2>& vertices, double x, double y) {
+    vertices.push_back(framePoint(*this, x, y));
+}
 
 void Actor::addPolygonalShape(const std::vector<P2Vec2>& vertices) {
     if (physicsMode != 0 || !body || vertices.size() < 3) return;
@@ -1515,15 +1597,25 @@ void Actor::scaleShape(P2Shape& shape, const P2Vec2& centre, double factor) {
     }
 }
 
-double Actor::getPhysicsWidth() const { return cacheWidth / Engine::physicsScale; }
-double Actor::getPhysicsHeight() const { return cacheHeight / Engine::physicsScale; }
+double Actor::getPhysicsWidth() const {
+    return cacheWidth / Engine::physicsScale;
+}
+double Actor::getPhysicsHeight() const {
+    return cacheHeight / Engine::physicsScale;
+}
 
 namespace {
-bool hasBody(const Actor& a) { return a.physicsMode == 0 && a.body; }
+bool hasBody(const Actor& a) {
+    return a.physicsMode == 0 && a.body;
+}
 }  // namespace
 
-double Actor::getXVelocity() const { return hasBody(*this) ? body->getLinearVelocity().x : xSpeed; }
-double Actor::getYVelocity() const { return hasBody(*this) ? body->getLinearVelocity().y : ySpeed; }
+double Actor::getXVelocity() const {
+    return hasBody(*this) ? body->getLinearVelocity().x : xSpeed;
+}
+double Actor::getYVelocity() const {
+    return hasBody(*this) ? body->getLinearVelocity().y : ySpeed;
+}
 
 void Actor::setXVelocity(double v) {
     if (!hasBody(*this)) {
@@ -1553,8 +1645,12 @@ void Actor::setVelocity(double angle, double speed) {
     setYVelocity(std::sin(r) * speed);
 }
 
-void Actor::accelerateX(double dx) { setXVelocity(getXVelocity() + dx); }
-void Actor::accelerateY(double dy) { setYVelocity(getYVelocity() + dy); }
+void Actor::accelerateX(double dx) {
+    setXVelocity(getXVelocity() + dx);
+}
+void Actor::accelerateY(double dy) {
+    setYVelocity(getYVelocity() + dy);
+}
 
 void Actor::accelerate(double angle, double magnitude) {
     double r = angle * DEG_TO_RAD;
@@ -1652,7 +1748,9 @@ void Actor::disableRotation() {
         fixedRotation = true;
 }
 
-bool Actor::ignoresGravity() const { return hasBody(*this) ? body->isIgnoringGravity() : ignoreGravity; }
+bool Actor::ignoresGravity() const {
+    return hasBody(*this) ? body->isIgnoringGravity() : ignoreGravity;
+}
 
 double Actor::getFriction() const {
     if (!hasBody(*this)) return 0;
@@ -1705,8 +1803,12 @@ void Actor::setAngularMass(double i) {
     body->setMassData(*md);
 }
 
-double Actor::getLinearDamping() const { return hasBody(*this) ? body->getLinearDamping() : 0; }
-double Actor::getAngularDamping() const { return hasBody(*this) ? body->getAngularDamping() : 0; }
+double Actor::getLinearDamping() const {
+    return hasBody(*this) ? body->getLinearDamping() : 0;
+}
+double Actor::getAngularDamping() const {
+    return hasBody(*this) ? body->getAngularDamping() : 0;
+}
 void Actor::setLinearDamping(double d) {
     if (hasBody(*this)) body->setLinearDamping(d);
 }
@@ -1734,22 +1836,29 @@ void Actor::contactTableSet(int key, physics2d::dynamics::contacts::P2Contact* c
     if (contacts && !contacts->has(key)) contacts->set(key, contact);
 }
 
-bool Actor::contactTableClr(int key) { return contacts && contacts->remove(key); }
+bool Actor::contactTableClr(int key) {
+    return contacts && contacts->remove(key);
+}
 
 void Actor::regionContactTableSet(int key, physics2d::dynamics::contacts::P2Contact* contact) {
     if (regionContacts && !regionContacts->has(key)) regionContacts->set(key, contact);
 }
 
-bool Actor::regionContactTableClr(int key) { return regionContacts && regionContacts->remove(key); }
+bool Actor::regionContactTableClr(int key) {
+    return regionContacts && regionContacts->remove(key);
+}
 
-bool Actor::anyRegionContact(const std::function<bool(physics2d::dynamics::contacts::P2Contact*)>& pred) const {
+bool Actor::anyRegionContact(
+    const std::function<bool(physics2d::dynamics::contacts::P2Contact*)>& pred) const {
     if (!regionContacts) return false;
     for (const auto& [k, c] : regionContacts->entries())
         if (c && pred(c)) return true;
     return false;
 }
 
-bool Actor::collisionTableClr(int key) { return collisions && collisions->remove(key); }
+bool Actor::collisionTableClr(int key) {
+    return collisions && collisions->remove(key);
+}
 
 void Actor::addContact(physics2d::dynamics::contacts::P2Contact* contact) {
     if (!contacts || !contact) return;
@@ -1783,7 +1892,8 @@ void Actor::orSides(const P2Vec2& n, bool isA, bool& top, bool& left, bool& bott
 namespace {
 // The contact's points: the world manifold is computed afresh (a contact without points leaves
 // none), and only the manifold's own points count, wherever they lie.
-int contactPoints(physics2d::dynamics::contacts::P2Contact& c, physics2d::collision::P2WorldManifold& wm) {
+int contactPoints(physics2d::dynamics::contacts::P2Contact& c,
+                  physics2d::collision::P2WorldManifold& wm) {
     wm.reset();
     auto* m = c.getManifold();
     if (!m || m->m_pointCount <= 0) return 0;
@@ -1793,13 +1903,16 @@ int contactPoints(physics2d::dynamics::contacts::P2Contact& c, physics2d::collis
 
 void addPoints(actor::Collision& d, int count, const physics2d::collision::P2WorldManifold& wm) {
     for (int i = 0; i < count; ++i)
-        d.points->push(rt::Value(std::make_shared<actor::CollisionPoint>(wm.m_points[i].x, wm.m_points[i].y,
-                                                                         wm.m_normal.x, wm.m_normal.y)));
+        d.points->push(rt::Value(std::make_shared<actor::CollisionPoint>(
+            wm.m_points[i].x, wm.m_points[i].y, wm.m_normal.x, wm.m_normal.y)));
 }
 
-bool isTileGroup(const Actor& a) { return a.groupID == GameModel::TERRAIN_ID; }
+bool isTileGroup(const Actor& a) {
+    return a.groupID == GameModel::TERRAIN_ID;
+}
 bool isOrdinary(const Actor& a) {
-    return a.groupID != GameModel::TERRAIN_ID && a.groupID != GameModel::REGION_ID && !a.isTerrainRegion;
+    return a.groupID != GameModel::TERRAIN_ID && a.groupID != GameModel::REGION_ID &&
+           !a.isTerrainRegion;
 }
 }  // namespace
 
@@ -1838,10 +1951,11 @@ void Actor::handleCollisions() {
             P2Body* B = fb->getBody();
             for (int p = 0; p < count; ++p) {
                 if (body == A || body == B)
-                    orSides(n, body == A, d->thisFromTop, d->thisFromLeft, d->thisFromBottom, d->thisFromRight);
+                    orSides(n, body == A, d->thisFromTop, d->thisFromLeft, d->thisFromBottom,
+                            d->thisFromRight);
                 if (other->body == A || other->body == B)
-                    orSides(n, other->body == A, d->otherFromTop, d->otherFromLeft, d->otherFromBottom,
-                            d->otherFromRight);
+                    orSides(n, other->body == A, d->otherFromTop, d->otherFromLeft,
+                            d->otherFromBottom, d->otherFromRight);
             }
             d->thisCollidedWithActor = isOrdinary(*other);
             d->thisCollidedWithTerrain = other->isTerrainRegion;
@@ -1882,8 +1996,8 @@ void Actor::resetReal(double x, double y) {
 }
 
 bool Actor::boxTest(const Actor& e) const {
-    return colX + cacheWidth >= e.colX && colY + cacheHeight >= e.colY && colX <= e.colX + e.cacheWidth &&
-           colY <= e.colY + e.cacheHeight;
+    return colX + cacheWidth >= e.colX && colY + cacheHeight >= e.colY &&
+           colX <= e.colX + e.cacheWidth && colY <= e.colY + e.cacheHeight;
 }
 
 bool Actor::maskTest(Actor& e) {
@@ -1894,7 +2008,8 @@ bool Actor::maskTest(Actor& e) {
     return !e._mask || (HITBOX && e._mask->collide(*HITBOX));
 }
 
-void Actor::collideInto(int32_t gid, double x, double y, std::vector<std::shared_ptr<Actor>>& list) {
+void Actor::collideInto(int32_t gid, double x, double y,
+                        std::vector<std::shared_ptr<Actor>>& list) {
     auto group = engine ? engine->getGroup(gid) : nullptr;
     if (!group || group->list->empty()) return;
     _x = realX;
@@ -1902,7 +2017,9 @@ void Actor::collideInto(int32_t gid, double x, double y, std::vector<std::shared
     resetReal(x, y);
     for (const auto& v : group->list->items()) {
         auto* e = v.ptr<Actor>();
-        if (!e || e->recycled || e->destroyed || !boxTest(*e) || !e->collidable || e == this || !maskTest(*e)) continue;
+        if (!e || e->recycled || e->destroyed || !boxTest(*e) || !e->collidable || e == this ||
+            !maskTest(*e))
+            continue;
         auto ref = e->self();
         if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(std::move(ref));
     }
@@ -1918,7 +2035,9 @@ std::shared_ptr<Actor> Actor::collide(int32_t gid, double x, double y) {
     std::shared_ptr<Actor> found;
     for (const auto& v : group->list->items()) {
         auto* e = v.ptr<Actor>();
-        if (!e || e->recycled || e->destroyed || !boxTest(*e) || !e->collidable || e == this || !maskTest(*e)) continue;
+        if (!e || e->recycled || e->destroyed || !boxTest(*e) || !e->collidable || e == this ||
+            !maskTest(*e))
+            continue;
         found = e->self();
         colMask = e->_mask ? e->_mask : (_mask ? e->HITBOX : nullptr);
         break;
@@ -1984,7 +2103,8 @@ void Actor::moveActorBy(double dx, double dy, const std::vector<int32_t>* groups
                         xSpeed = 0;
                         if (c->useBounds)
                             realX = step > 0 ? c->bounds->x - std::ceil(adjustByWidth(true))
-                                             : std::floor(adjustByWidth(false)) + c->bounds->x + c->bounds->width;
+                                             : std::floor(adjustByWidth(false)) + c->bounds->x +
+                                                   c->bounds->width;
                         break;
                     }
                 }
@@ -2013,7 +2133,8 @@ void Actor::moveActorBy(double dx, double dy, const std::vector<int32_t>* groups
                         ySpeed = 0;
                         if (c->useBounds)
                             realY = step > 0 ? c->bounds->y - std::ceil(adjustByHeight(true))
-                                             : std::floor(adjustByHeight(false)) + c->bounds->y + c->bounds->height;
+                                             : std::floor(adjustByHeight(false)) + c->bounds->y +
+                                                   c->bounds->height;
                         break;
                     }
                 }
@@ -2032,7 +2153,8 @@ void Actor::moveActorTo(double x, double y, const std::vector<int32_t>* groups, 
     moveActorBy(x - realX, y - realY, groups, sweep);
 }
 
-void Actor::moveActorTowards(double x, double y, double distance, const std::vector<int32_t>* groups, bool sweep) {
+void Actor::moveActorTowards(double x, double y, double distance,
+                             const std::vector<int32_t>* groups, bool sweep) {
     auto& p = *Utils::point;
     p.setTo(x - realX, y - realY);
     p.normalize(distance);
@@ -2048,7 +2170,8 @@ double Actor::adjustByWidth(bool right) const {
 double Actor::adjustByHeight(bool bottom) const {
     auto* h = _mask ? dynamic_cast<const collision::Hitbox*>(_mask->lastCheckedMask) : nullptr;
     if (!h) return cacheHeight * 0.5;
-    return bottom ? cacheHeight * 0.5 - (cacheHeight - (h->_y + h->_height)) : cacheHeight * 0.5 - h->_y;
+    return bottom ? cacheHeight * 0.5 - (cacheHeight - (h->_y + h->_height))
+                  : cacheHeight * 0.5 - h->_y;
 }
 
 Actor::CollisionRef Actor::getAllCollisionInfo(double dx, double dy) {
@@ -2076,7 +2199,8 @@ Actor::CollisionRef Actor::getAllCollisionInfo(double dx, double dy) {
     return result;
 }
 
-void Actor::fillCollisionInfo(actor::Collision& info, const std::shared_ptr<Actor>& a, double dx, double dy) {
+void Actor::fillCollisionInfo(actor::Collision& info, const std::shared_ptr<Actor>& a, double dx,
+                              double dy) {
     if (!a) return;
     if (a->isRegion) {
         static_cast<Region&>(*a).addActor(self());
@@ -2125,7 +2249,9 @@ void Actor::fillCollisionInfo(actor::Collision& info, const std::shared_ptr<Acto
     }
     info.thisCollidedWithActor = true;
     info.thisCollidedWithTile = tiles;
-    info.thisCollidedWithSensor = sensorResponse ? true : solidResponse ? false : !(colMask && colMask->solid);
+    info.thisCollidedWithSensor = sensorResponse  ? true
+                                  : solidResponse ? false
+                                                  : !(colMask && colMask->solid);
     info.thisCollidedWithTerrain = false;
     info.otherCollidedWithActor = true;
     info.otherCollidedWithTile = ID == Utils::INTEGER_MAX;
@@ -2136,7 +2262,9 @@ void Actor::fillCollisionInfo(actor::Collision& info, const std::shared_ptr<Acto
 int32_t Actor::alreadyCollided(const MaskRef& maskA, const MaskRef& maskB) const {
     if (!simpleCollisions) return -1;
     for (const auto& [k, r] : simpleCollisions->entries())
-        if (r && ((r->maskA == maskA && r->maskB == maskB) || (r->maskA == maskB && r->maskB == maskA))) return k;
+        if (r &&
+            ((r->maskA == maskA && r->maskB == maskB) || (r->maskA == maskB && r->maskB == maskA)))
+            return k;
     return -1;
 }
 
@@ -2190,7 +2318,6 @@ Actor::MaskRef Actor::set_shape(const MaskRef& mask) {
     if (_mask) _mask->assignTo(this);
     return _mask;
 }
-
 
 // ---- reflection ------------------------------------------------------------------------------
 

@@ -77,9 +77,10 @@ namespace com::vennic::models {
 // The collision shape given to the constructor: none (a box of the actor's size), one physics
 // shape, a list of physics shapes (each a solid terrain fixture), or a simple-collision mask
 // (the actor is then built around it, as a tile layer's collision actor is).
-using ActorShape = std::variant<std::monostate, std::shared_ptr<const physics2d::collision::shapes::P2Shape>,
-                                std::vector<std::shared_ptr<const physics2d::collision::shapes::P2Shape>>,
-                                std::shared_ptr<collision::Mask>>;
+using ActorShape =
+    std::variant<std::monostate, std::shared_ptr<const physics2d::collision::shapes::P2Shape>,
+                 std::vector<std::shared_ptr<const physics2d::collision::shapes::P2Shape>>,
+                 std::shared_ptr<collision::Mask>>;
 
 class Actor : public kit::Sprite, public physics2d::dynamics::P2ContactOwner {
     RT_CLASS(Actor)
@@ -92,11 +93,13 @@ public:
     using AnimationRef = std::shared_ptr<graphics::SheetAnimation>;
 
     // The 21 arguments of construction; x and y are in physics units.
-    Actor(Engine* engine, int32_t id, int32_t groupID, double x = 0, double y = 0, int32_t layerID = 0,
-          double width = 32, double height = 32, SpriteRef sprite = nullptr, rt::StrMapRef behaviorValues = nullptr,
-          ActorTypeRef actorType = nullptr, BodyDefRef bodyDef = nullptr, bool isSensor = false,
-          bool isStationary = false, bool isKinematic = false, bool canRotate = false, ActorShape shape = {},
-          int32_t typeID = 0, bool autoScale = true, bool ignoreGravity = false, int32_t physicsMode = 0);
+    Actor(Engine* engine, int32_t id, int32_t groupID, double x = 0, double y = 0,
+          int32_t layerID = 0, double width = 32, double height = 32, SpriteRef sprite = nullptr,
+          rt::StrMapRef behaviorValues = nullptr, ActorTypeRef actorType = nullptr,
+          BodyDefRef bodyDef = nullptr, bool isSensor = false, bool isStationary = false,
+          bool isKinematic = false, bool canRotate = false, ActorShape shape = {},
+          int32_t typeID = 0, bool autoScale = true, bool ignoreGravity = false,
+          int32_t physicsMode = 0);
     // An actor of no engine, id 0 and group 0 (the base of regions and terrain regions until they
     // build themselves).
     Actor() : Actor(nullptr, 0, 0) {}
@@ -187,15 +190,16 @@ public:
     std::vector<std::shared_ptr<kit::DisplayObject>> attachedImages;
     bool smoothMove = false, firstMove = false, snapOnSet = false;
     double drawX = 0, drawY = 0;
-    double moveMultiplier = 0.33, moveXDistance = 0, moveYDistance = 0, minMove = 3.0, maxMove = 99999.0;
+    double moveMultiplier = 0.33, moveXDistance = 0, moveYDistance = 0, minMove = 3.0,
+           maxMove = 99999.0;
 
     // ---- behaviours and listeners ----
     std::shared_ptr<behavior::BehaviorManager> behaviors;
     rt::StrMapRef registry;
     rt::IntMapRef allListeners;
     rt::ListRef allListenerReferences;
-    rt::ListRef whenCreatedListeners, whenUpdatedListeners, whenDrawingListeners, whenKilledListeners,
-        mouseOverListeners, positionListeners, collisionListeners;
+    rt::ListRef whenCreatedListeners, whenUpdatedListeners, whenDrawingListeners,
+        whenKilledListeners, mouseOverListeners, positionListeners, collisionListeners;
     int32_t positionListenerCount = 0;
     int32_t collisionListenerCount = 0;
     int32_t mouseState = 0;
@@ -234,12 +238,13 @@ public:
     // Builds the display and shape entry of one animation strip; the frame size comes from the
     // image and its grid. Without an image (or an empty one) the display is a blank 16 x 16 frame
     // shown for 1000000 ms.
-    virtual void addAnim(int32_t animID, const std::string& name, const std::shared_ptr<kit::BitmapData>& imgData,
-                         int32_t frameCount = 1, int32_t framesAcross = 1, int32_t framesDown = 1,
-                         double originX = 0, double originY = 0,
-                         std::shared_ptr<const std::vector<int32_t>> durations = nullptr, bool looping = true,
-                         const std::map<int32_t, std::shared_ptr<collision::Hitbox>>* simpleShapes = nullptr,
-                         const std::map<int32_t, FixtureDefRef>* physicsShapes = nullptr);
+    virtual void addAnim(
+        int32_t animID, const std::string& name, const std::shared_ptr<kit::BitmapData>& imgData,
+        int32_t frameCount = 1, int32_t framesAcross = 1, int32_t framesDown = 1,
+        double originX = 0, double originY = 0,
+        std::shared_ptr<const std::vector<int32_t>> durations = nullptr, bool looping = true,
+        const std::map<int32_t, std::shared_ptr<collision::Hitbox>>* simpleShapes = nullptr,
+        const std::map<int32_t, FixtureDefRef>* physicsShapes = nullptr);
     virtual void addAnimation(const std::string& name, const AnimationRef& animation);
     virtual std::string getAnimation() const { return currAnimationName; }
     virtual void setAnimation(const std::string& name) { switchAnimation(name); }
@@ -310,7 +315,8 @@ public:
     virtual void setY(double y, bool resetSpeed = false, bool noCollision = false);
     virtual void setLocation(double x, double y);
     virtual void follow(const std::shared_ptr<Actor>& other);
-    virtual void followWithOffset(const std::shared_ptr<Actor>& other, int32_t offsetX, int32_t offsetY);
+    virtual void followWithOffset(const std::shared_ptr<Actor>& other, int32_t offsetX,
+                                  int32_t offsetY);
     virtual void setOriginPoint(int32_t x, int32_t y);
     virtual double getAngle() const;
     virtual double getAngleInDegrees() const;
@@ -318,7 +324,8 @@ public:
     virtual void rotate(double angle, bool inRadians = true);
     virtual void cancelTweens();
     virtual void fadeTo(double value, double duration = 1, const rt::Value& easing = {});
-    virtual void growTo(double scaleX = 1, double scaleY = 1, double duration = 1, const rt::Value& easing = {});
+    virtual void growTo(double scaleX = 1, double scaleY = 1, double duration = 1,
+                        const rt::Value& easing = {});
     virtual void spinTo(double angle, double duration = 1, const rt::Value& easing = {});
     virtual void moveTo(double x, double y, double duration = 1, const rt::Value& easing = {});
     virtual void spinBy(double angle, double duration = 1, const rt::Value& easing = {});
@@ -357,7 +364,8 @@ public:
     virtual bool isBehaviorEnabled(const std::string& name) const;
     virtual void enableAllBehaviors();
     virtual rt::Value getValue(const std::string& behaviorName, const std::string& attributeName);
-    virtual void setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Value& value);
+    virtual void setValue(const std::string& behaviorName, const std::string& attributeName,
+                          const rt::Value& value);
     virtual rt::Value shout(const std::string& message, const rt::ListRef& args = nullptr);
     virtual rt::Value say(const std::string& behaviorName, const std::string& message,
                           const rt::ListRef& args = nullptr);
@@ -375,11 +383,12 @@ public:
 
     // ---- physics body ----
     virtual void initFromBody(const BodyDefRef& def);
-    virtual void initBody(int32_t groupID, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
-                          const ActorShape& shape);
+    virtual void initBody(int32_t groupID, bool isSensor, bool isStationary, bool isKinematic,
+                          bool canRotate, const ActorShape& shape);
     virtual physics2d::dynamics::P2Body* getBody() const { return body; }
     // A box shape of the given pixel size, centred on the shape's origin.
-    static std::shared_ptr<physics2d::collision::shapes::P2Shape> createBox(double width, double height);
+    static std::shared_ptr<physics2d::collision::shapes::P2Shape> createBox(double width,
+                                                                            double height);
 
     // ---- movement ----
     // Puts the reference point at (x, y) and the collision corner with it.
@@ -398,14 +407,15 @@ public:
     // mode only, except addVertex.
     virtual void addRectangularShape(double x, double y, double width, double height);
     virtual void addCircularShape(double x, double y, double radius);
-    virtual void addVertex(std::vector<physics2d::common::math::P2Vec2>& vertices, double x, double y);
+    virtual void addVertex(std::vector<physics2d::common::math::P2Vec2>& vertices, double x,
+                           double y);
     virtual void addPolygonalShape(const std::vector<physics2d::common::math::P2Vec2>& vertices);
     virtual physics2d::dynamics::P2Fixture* getLastCreatedFixture() const;
     // Rescales every fixture about the body's local centre from bodyScale to (scaleX, scaleY); a
     // polygon mirrored on one axis has its vertex order reversed to keep its winding.
     virtual void scaleBody(double scaleX, double scaleY);
-    static void scaleShape(physics2d::collision::shapes::P2Shape& shape, const physics2d::common::math::P2Vec2& centre,
-                           double factor);
+    static void scaleShape(physics2d::collision::shapes::P2Shape& shape,
+                           const physics2d::common::math::P2Vec2& centre, double factor);
     virtual double getPhysicsWidth() const;
     virtual double getPhysicsHeight() const;
     // Velocities: physics units per second on a body, pixels per 100 ms in the other modes.
@@ -454,20 +464,25 @@ public:
     virtual rt::Value getLastCollidedActor() const { return lastCollided; }
 
     // ---- simple collision ----
-    virtual void moveActorTo(double x, double y, const std::vector<int32_t>* groups = nullptr, bool sweep = false);
-    virtual void moveActorTowards(double x, double y, double distance, const std::vector<int32_t>* groups = nullptr,
-                                  bool sweep = false);
+    virtual void moveActorTo(double x, double y, const std::vector<int32_t>* groups = nullptr,
+                             bool sweep = false);
+    virtual void moveActorTowards(double x, double y, double distance,
+                                  const std::vector<int32_t>* groups = nullptr, bool sweep = false);
     // The first actor of the group overlapping this actor placed at (x, y), or none.
     virtual std::shared_ptr<Actor> collide(int32_t groupID, double x, double y);
     // Collects the overlapping actors of the mask's collide groups into collidedList; the last
     // newly collected one, or none.
-    virtual std::shared_ptr<Actor> collideTypes(const std::vector<int32_t>* types, double x, double y);
-    virtual std::shared_ptr<Actor> collideWith(const std::shared_ptr<Actor>& other, double x, double y);
-    virtual void collideInto(int32_t groupID, double x, double y, std::vector<std::shared_ptr<Actor>>& list);
+    virtual std::shared_ptr<Actor> collideTypes(const std::vector<int32_t>* types, double x,
+                                                double y);
+    virtual std::shared_ptr<Actor> collideWith(const std::shared_ptr<Actor>& other, double x,
+                                               double y);
+    virtual void collideInto(int32_t groupID, double x, double y,
+                             std::vector<std::shared_ptr<Actor>>& list);
     virtual double adjustByWidth(bool right) const;
     virtual double adjustByHeight(bool bottom) const;
     virtual CollisionRef getAllCollisionInfo(double dx, double dy);
-    virtual void fillCollisionInfo(actor::Collision& info, const std::shared_ptr<Actor>& other, double dx, double dy);
+    virtual void fillCollisionInfo(actor::Collision& info, const std::shared_ptr<Actor>& other,
+                                   double dx, double dy);
     virtual CollisionRef addCollision(const CollisionRef& info);
     virtual int32_t alreadyCollided(const MaskRef& maskA, const MaskRef& maskB) const;
     virtual void clearCollisionInfoList();
@@ -484,7 +499,8 @@ public:
     bool hasRegionContactTable() const override { return regionContacts != nullptr; }
     void regionContactTableSet(int key, physics2d::dynamics::contacts::P2Contact* contact) override;
     bool regionContactTableClr(int key) override;
-    bool anyRegionContact(const std::function<bool(physics2d::dynamics::contacts::P2Contact*)>& pred) const override;
+    bool anyRegionContact(
+        const std::function<bool(physics2d::dynamics::contacts::P2Contact*)>& pred) const override;
     bool hasCollisionTable() const override { return collisions != nullptr; }
     bool collisionTableClr(int key) override;
     void addToContactCount(int delta) override { contactCount += delta; }
@@ -499,8 +515,8 @@ protected:
     static void redrawFrame(graphics::SheetAnimation& display);
     // Rebuilds the body's fixtures from an animation's shape definitions, offset by (cx, cy)
     // pixels from the frame centre.
-    void rebuildFixtures(const std::vector<FixtureDefRef>& defs, const physics2d::common::math::P2Vec2& origin,
-                         double cx, double cy);
+    void rebuildFixtures(const std::vector<FixtureDefRef>& defs,
+                         const physics2d::common::math::P2Vec2& origin, double cx, double cy);
     // Whether the engine has listeners of the kind under the actor's type or group key.
     bool engineTableHas(const rt::IntMapRef& table) const;
     // Whether the step reports this actor's collision records.
@@ -510,8 +526,8 @@ protected:
     // Calls the actor's own collision listeners and the engine's dispatch with one record.
     void reportCollision(const CollisionRef& record);
     // Sets a side or kind flag from a contact point's normal as seen from one body.
-    static void orSides(const physics2d::common::math::P2Vec2& n, bool isA, bool& top, bool& left, bool& bottom,
-                        bool& right);
+    static void orSides(const physics2d::common::math::P2Vec2& n, bool isA, bool& top, bool& left,
+                        bool& bottom, bool& right);
     // The mask test of the simple mode between this actor and a candidate.
     bool maskTest(Actor& other);
     // The inclusive box test of the simple mode.
@@ -520,7 +536,8 @@ protected:
     void tellRegions(double x, double y);
     std::vector<std::shared_ptr<Actor>> regionScratch;
     // The two sides of the animation shape test of switchAnimation.
-    static bool shapesDiffer(const std::vector<FixtureDefRef>* oldDefs, const std::vector<FixtureDefRef>* newDefs);
+    static bool shapesDiffer(const std::vector<FixtureDefRef>* oldDefs,
+                             const std::vector<FixtureDefRef>* newDefs);
     // Applies a per-pixel colour change to every display's own image copy.
     template <class F>
     void forEachOpaquePixel(F&& f);

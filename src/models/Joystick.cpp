@@ -19,8 +19,12 @@ std::map<int32_t, std::shared_ptr<Joystick>> Joystick::joystickMap;
 namespace {
 
 // A stage point on the game screen: divided by the screen scale, the view offset left in.
-double screenX(double stageX) { return stageX / Engine::screenScaleX; }
-double screenY(double stageY) { return stageY / Engine::screenScaleY; }
+double screenX(double stageX) {
+    return stageX / Engine::screenScaleX;
+}
+double screenY(double stageY) {
+    return stageY / Engine::screenScaleY;
+}
 
 kit::DisplayObjectContainer* rootSprite() {
     return Engine::engine && Engine::engine->root ? Engine::engine->root.get() : nullptr;
@@ -127,7 +131,8 @@ void Joystick::stop() {
 }
 
 void Joystick::onTouchBegin(const rt::Value& event) {
-    if (const auto* e = event.ptr<kit::TouchEvent>()) onBegin(e->stageX, e->stageY, e->touchPointID);
+    if (const auto* e = event.ptr<kit::TouchEvent>())
+        onBegin(e->stageX, e->stageY, e->touchPointID);
 }
 void Joystick::onTouchMove(const rt::Value& event) {
     if (const auto* e = event.ptr<kit::TouchEvent>()) onMove(e->stageX, e->stageY, e->touchPointID);
@@ -274,8 +279,10 @@ void Joystick::setJoystickImage(int32_t number, bool outer, const std::string& i
     centreOn(image, j->center);
     if (j->hideWhenReleased && !j->isPressed) image->visible = false;
     if (auto* root = rootSprite()) root->addChild(image);
-    if (outer) j->outerRadius = imageWidth(image) / 2;
-    else j->innerRadius = j->outerRadius - imageWidth(image) / 2;
+    if (outer)
+        j->outerRadius = imageWidth(image) / 2;
+    else
+        j->innerRadius = j->outerRadius - imageWidth(image) / 2;
 }
 
 void Joystick::setJoystickCenter(int32_t number, double x, double y) {
@@ -300,7 +307,8 @@ void Joystick::setJoystickAlpha(int32_t number, bool outer, double alpha, bool r
     }
 }
 
-void Joystick::setTouchRegionForRJ(int32_t number, double x, double y, double width, double height) {
+void Joystick::setTouchRegionForRJ(int32_t number, double x, double y, double width,
+                                   double height) {
     auto j = find(number);
     if (!j || j->joystickType != showWherePressed) return;
     kit::Rectangle& b = j->joystickBounds;
@@ -341,10 +349,14 @@ double Joystick::getTouchRegionPropertyForRJ(int32_t number, int32_t property) {
     if (!j || j->joystickType != showWherePressed) return 0;
     const kit::Rectangle& b = j->joystickBounds;
     switch (property) {
-        case 1: return (b.x - viewOffsetX) / Engine::SCALE;
-        case 2: return (b.y - viewOffsetY) / Engine::SCALE;
-        case 3: return b.width / Engine::SCALE;
-        default: return b.height / Engine::SCALE;
+        case 1:
+            return (b.x - viewOffsetX) / Engine::SCALE;
+        case 2:
+            return (b.y - viewOffsetY) / Engine::SCALE;
+        case 3:
+            return b.width / Engine::SCALE;
+        default:
+            return b.height / Engine::SCALE;
     }
 }
 

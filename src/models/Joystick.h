@@ -68,7 +68,8 @@ public:
     static void setJoystickCenter(int32_t number, double x, double y);
     static void setJoystickRadius(int32_t number, bool outer, double radius);
     static void setJoystickAlpha(int32_t number, bool outer, double alpha, bool released);
-    static void setTouchRegionForRJ(int32_t number, double x, double y, double width, double height);
+    static void setTouchRegionForRJ(int32_t number, double x, double y, double width,
+                                    double height);
     static void setDefaultDirection(int32_t number, double direction);
     static void alwaysHideRJ(int32_t number);
     static double getJoystickCenter(int32_t number, bool x = true);

@@ -26,7 +26,9 @@ using physics2d::common::math::P2Vec2;
 using physics2d::dynamics::P2FixtureDef;
 
 namespace {
-Region::ShapeRef firstOf(const Region::ShapeList& shapes) { return shapes.empty() ? nullptr : shapes.front(); }
+Region::ShapeRef firstOf(const Region::ShapeList& shapes) {
+    return shapes.empty() ? nullptr : shapes.front();
+}
 double simpleSize(const kit::RectangleRef& bounds, bool wide) {
     if (!bounds) return 0;
     return std::floor(std::abs(wide ? bounds->width : bounds->height) + 0.5);
@@ -35,9 +37,12 @@ double simpleSize(const kit::RectangleRef& bounds, bool wide) {
 
 Region::Region(Engine* eng, double x, double y, const ShapeList& shapes, kit::RectangleRef bounds)
     : Actor(eng, UNSET_ID, GameModel::REGION_ID, x, y, eng ? eng->getTopLayer() : 0,
-            Engine::NO_PHYSICS ? simpleSize(bounds, true) : 1.0, Engine::NO_PHYSICS ? simpleSize(bounds, false) : 1.0,
-            nullptr, nullptr, nullptr, nullptr, true, false, false, false,
-            Engine::NO_PHYSICS || shapes.empty() ? ActorShape{} : ActorShape{std::shared_ptr<const P2Shape>(shapes[0])},
+            Engine::NO_PHYSICS ? simpleSize(bounds, true) : 1.0,
+            Engine::NO_PHYSICS ? simpleSize(bounds, false) : 1.0, nullptr, nullptr, nullptr,
+            nullptr, true, false, false, false,
+            Engine::NO_PHYSICS || shapes.empty()
+                ? ActorShape{}
+                : ActorShape{std::shared_ptr<const P2Shape>(shapes[0])},
             0, Engine::NO_PHYSICS) {
     alwaysSimulate = true;
     isRegion = true;
@@ -76,8 +81,8 @@ void Region::quietBody(Actor& owner) {
     owner.body->setIgnoreGravity(true);
 }
 
-bool Region::measureShapes(Actor& owner, const ShapeList& shapes, bool sensor, int32_t fixtureGroup, bool& isCircle,
-                           double& width, double& height) {
+bool Region::measureShapes(Actor& owner, const ShapeList& shapes, bool sensor, int32_t fixtureGroup,
+                           bool& isCircle, double& width, double& height) {
     auto first = firstOf(shapes);
     if (!first) return false;
     if (auto* circle = dynamic_cast<P2CircleShape*>(first.get())) {
@@ -116,8 +121,8 @@ bool Region::measureShapes(Actor& owner, const ShapeList& shapes, bool sensor, i
     return true;
 }
 
-bool Region::replaceFixtures(Actor& owner, bool circle, double w, double h, bool sensor, int32_t group,
-                             double friction, double density) {
+bool Region::replaceFixtures(Actor& owner, bool circle, double w, double h, bool sensor,
+                             int32_t group, double friction, double density) {
     if (!owner.body || !owner.body->getFixtureList()) return false;
     P2PolygonShape box;
     P2CircleShape round;
@@ -139,7 +144,9 @@ bool Region::replaceFixtures(Actor& owner, bool circle, double w, double h, bool
     return true;
 }
 
-bool Region::containsActor(const ActorRef& a) const { return a && containedActors && containedActors->has(a->ID); }
+bool Region::containsActor(const ActorRef& a) const {
+    return a && containedActors && containedActors->has(a->ID);
+}
 
 void Region::addActor(const ActorRef& a) {
     if (!a || a->ID == -1 || !containedActors || containedActors->has(a->ID)) return;
@@ -163,11 +170,13 @@ void Region::removeActor(const ActorRef& a) {
 }
 
 void Region::addActor(physics2d::dynamics::P2ContactOwner* owner) {
-    if (auto* a = dynamic_cast<Actor*>(owner)) addActor(std::static_pointer_cast<Actor>(a->shared_from_this()));
+    if (auto* a = dynamic_cast<Actor*>(owner))
+        addActor(std::static_pointer_cast<Actor>(a->shared_from_this()));
 }
 
 void Region::removeActor(physics2d::dynamics::P2ContactOwner* owner) {
-    if (auto* a = dynamic_cast<Actor*>(owner)) removeActor(std::static_pointer_cast<Actor>(a->shared_from_this()));
+    if (auto* a = dynamic_cast<Actor*>(owner))
+        removeActor(std::static_pointer_cast<Actor>(a->shared_from_this()));
 }
 
 void Region::innerUpdate(double, bool) {

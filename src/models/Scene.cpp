@@ -32,12 +32,13 @@ namespace link = engine_link;
 // Big-endian signed reads over the tile file; reading past the end raises an rt::TextError.
 class Scene::ByteReader {
 public:
-    ByteReader(const std::vector<uint8_t>& bytes, std::string source) : b_(bytes), source_(std::move(source)) {}
+    ByteReader(const std::vector<uint8_t>& bytes, std::string source)
+        : b_(bytes), source_(std::move(source)) {}
 
     int32_t readInt() {
         need(4);
-        uint32_t v = (uint32_t(b_[pos_]) << 24) | (uint32_t(b_[pos_ + 1]) << 16) | (uint32_t(b_[pos_ + 2]) << 8) |
-                     uint32_t(b_[pos_ + 3]);
+        uint32_t v = (uint32_t(b_[pos_]) << 24) | (uint32_t(b_[pos_ + 1]) << 16) |
+                     (uint32_t(b_[pos_ + 2]) << 8) | uint32_t(b_[pos_ + 3]);
         pos_ += 4;
         return static_cast<int32_t>(v);
     }
@@ -59,8 +60,8 @@ private:
         if (b_.size() - pos_ < n) fail(pos_ + n);
     }
     [[noreturn]] void fail(size_t at) const {
-        throw rt::TextError(source_ + ": unexpected end of file (byte " + std::to_string(at) + " of " +
-                            std::to_string(b_.size()) + ")");
+        throw rt::TextError(source_ + ": unexpected end of file (byte " + std::to_string(at) +
+                            " of " + std::to_string(b_.size()) + ")");
     }
     const std::vector<uint8_t>& b_;
     std::string source_;
@@ -69,7 +70,9 @@ private:
 
 namespace {
 
-std::string sceneFile(int32_t id, const char* ext) { return "assets/data/scene-" + std::to_string(id) + ext; }
+std::string sceneFile(int32_t id, const char* ext) {
+    return "assets/data/scene-" + std::to_string(id) + ext;
+}
 
 void requireTileSize(int32_t tw, int32_t th, const std::string& where) {
     if (tw == 0 || th == 0) throw rt::TextError(where + ": Illegal Grid, sizes cannot be 0.");
@@ -78,13 +81,15 @@ void requireTileSize(int32_t tw, int32_t th, const std::string& where) {
 // A tile layer of the scene's grid of `columns` x `rows` cells. Counts come in 64 bits, as sizes
 // such as a width of -2147483648 in tiles of -1 give one that no 32-bit integer holds; a grid
 // beyond the tile layer's bounds raises an rt::TextError that gives the scene sizes it came from.
-scene::TileLayerRef makeTileLayer(Scene& s, int32_t layerID, int32_t zOrder, int64_t columns, int64_t rows) {
+scene::TileLayerRef makeTileLayer(Scene& s, int32_t layerID, int32_t zOrder, int64_t columns,
+                                  int64_t rows) {
     try {
         scene::TileLayer::checkSize(columns, rows);
     } catch (const rt::TextError& err) {
-        throw rt::TextError("width " + std::to_string(s.sceneWidth) + ", height " + std::to_string(s.sceneHeight) +
-                            ", tilew " + std::to_string(s.tileWidth) + ", tileh " + std::to_string(s.tileHeight) +
-                            ": " + err.text());
+        throw rt::TextError("width " + std::to_string(s.sceneWidth) + ", height " +
+                            std::to_string(s.sceneHeight) + ", tilew " +
+                            std::to_string(s.tileWidth) + ", tileh " +
+                            std::to_string(s.tileHeight) + ": " + err.text());
     }
     return std::make_shared<scene::TileLayer>(layerID, zOrder, &s, static_cast<int32_t>(columns),
                                               static_cast<int32_t>(rows));
@@ -102,7 +107,8 @@ void Scene::load() {
     loadFrom(*text, bytes ? &*bytes : nullptr, xmlName);
 }
 
-void Scene::loadFrom(const std::string& xmlText, const std::vector<uint8_t>* tileBytes, const std::string& source) {
+void Scene::loadFrom(const std::string& xmlText, const std::vector<uint8_t>* tileBytes,
+                     const std::string& source) {
     XmlElement root = XmlElement::parse(xmlText, source);
     if (!root) throw rt::TextError(source + " holds no element");
     int32_t depth = root.intAtt("depth");
@@ -120,13 +126,15 @@ void Scene::loadFrom(const std::string& xmlText, const std::vector<uint8_t>* til
     if (!eventText.empty()) {
         eventID = rt::leadingInt(eventText);
         if (eventID >= 0)
-            behaviorValues->set(eventText, std::make_shared<behavior::BehaviorInstance>(eventID, rt::StrMap::make()));
+            behaviorValues->set(eventText, std::make_shared<behavior::BehaviorInstance>(
+                                               eventID, rt::StrMap::make()));
     }
     joints = readJoints(root.child("joints").children());
     regions = readRegions(root.child("regions").children());
     terrainRegions = readTerrainRegions(root.child("terrainRegions").children());
     wireframes = readWireframes(root.child("terrain").children());
-    std::string tileSource = source.size() > 4 ? source.substr(0, source.size() - 4) + ".scn" : source + ".scn";
+    std::string tileSource =
+        source.size() > 4 ? source.substr(0, source.size() - 4) + ".scn" : source + ".scn";
     std::map<int32_t, scene::TileLayerRef> tileLayers =
         tileBytes ? readTileFile(*tileBytes, depth, tileSource) : readRawLayers(nullptr, depth);
     layers = readAllLayers(root.child("layers").children(), tileLayers);
@@ -175,13 +183,14 @@ scene::ActorInstanceRef Scene::readActorInstance(const XmlElement& e) {
     int32_t group = e.intAtt("group");
     int32_t typeID = e.intAtt("id");
     bool customized = e.boolAtt("c");
-    rt::StrMapRef values = customized ? io::ActorTypeReader::readBehaviors(e.child("snippets")) : nullptr;
+    rt::StrMapRef values =
+        customized ? io::ActorTypeReader::readBehaviors(e.child("snippets")) : nullptr;
     if (scaleX == 0 || scaleY == 0) scaleX = scaleY = 1;
     if (!Data::get()->resource(typeID)) return nullptr;
     scene::ActorInstanceRef a;
     try {
-        a = std::make_shared<scene::ActorInstance>(aid, x, y, scaleX, scaleY, z, angle, group, typeID, values,
-                                                   customized);
+        a = std::make_shared<scene::ActorInstance>(aid, x, y, scaleX, scaleY, z, angle, group,
+                                                   typeID, values, customized);
     } catch (const rt::TextError& err) {
         e.rethrowWithin(err);
     }
@@ -257,7 +266,8 @@ std::shared_ptr<physics2d::dynamics::joints::P2JointDef> Scene::readJoint(const 
 
 // ---- regions and terrain regions ---------------------------------------------------------------
 
-std::map<int32_t, std::shared_ptr<scene::RegionDef>> Scene::readRegions(const std::vector<XmlElement>& list) {
+std::map<int32_t, std::shared_ptr<scene::RegionDef>> Scene::readRegions(
+    const std::vector<XmlElement>& list) {
     std::map<int32_t, std::shared_ptr<scene::RegionDef>> out;
     for (const XmlElement& e : list) {
         auto r = readRegion(e);
@@ -271,16 +281,21 @@ void Scene::readPolygonOutline(const std::string& pts, bool terrain) {
     double count = rt::parseFloat(values[0]);
     int64_t held = static_cast<int64_t>(values.size() - 1) / 2;
     if (!(count <= static_cast<double>(held)))
-        throw rt::TextError("\"pts\" lists " + values[0] + " points but holds " + std::to_string(held));
+        throw rt::TextError("\"pts\" lists " + values[0] + " points but holds " +
+                            std::to_string(held));
     if (count > MAX_VERTICES)
-        throw rt::TextError("\"pts\" lists " + values[0] + " points (at most " + std::to_string(MAX_VERTICES) + ")");
+        throw rt::TextError("\"pts\" lists " + values[0] + " points (at most " +
+                            std::to_string(MAX_VERTICES) + ")");
     std::vector<kit::PointRef> points;
     for (int64_t i = 0; i < count; ++i)
-        points.push_back(std::make_shared<kit::Point>(rt::parseFloat(values[2 * i + 1]), rt::parseFloat(values[2 * i + 2])));
+        points.push_back(std::make_shared<kit::Point>(rt::parseFloat(values[2 * i + 1]),
+                                                      rt::parseFloat(values[2 * i + 2])));
     utils::PolyDecompBayazit poly(points);
     poly.decompose([&](utils::PolyDecompBayazit& piece) {
-        if (terrain) addPolygonTerrain(piece.points);
-        else addPolygonRegion(piece.points);
+        if (terrain)
+            addPolygonTerrain(piece.points);
+        else
+            addPolygonRegion(piece.points);
     });
 }
 
@@ -291,10 +306,13 @@ void Scene::addPolygonRegion(const std::vector<kit::PointRef>& points) {
         params.push_back(rt::floatText(p->x));
         params.push_back(rt::floatText(p->y));
     }
-    shapeList.push_back(io::SpriteReader::createShape("polyregion", params, currX, currY, currW, currH));
+    shapeList.push_back(
+        io::SpriteReader::createShape("polyregion", params, currX, currY, currW, currH));
 }
 
-void Scene::addPolygonTerrain(const std::vector<kit::PointRef>& points) { addPolygonRegion(points); }
+void Scene::addPolygonTerrain(const std::vector<kit::PointRef>& points) {
+    addPolygonRegion(points);
+}
 
 std::shared_ptr<scene::RegionDef> Scene::readRegion(const XmlElement& e) {
     std::string type = e.att("type");
@@ -335,12 +353,14 @@ std::shared_ptr<scene::RegionDef> Scene::readRegion(const XmlElement& e) {
     } catch (const rt::TextError& err) {
         e.rethrowWithin(err);
     }
-    auto region = std::make_shared<scene::RegionDef>(std::move(shapeList), id, regionName, x, y, 0, bounds);
+    auto region =
+        std::make_shared<scene::RegionDef>(std::move(shapeList), id, regionName, x, y, 0, bounds);
     shapeList = scene::ShapeList();
     return region;
 }
 
-std::map<int32_t, std::shared_ptr<scene::TerrainDef>> Scene::readTerrainRegions(const std::vector<XmlElement>& list) {
+std::map<int32_t, std::shared_ptr<scene::TerrainDef>> Scene::readTerrainRegions(
+    const std::vector<XmlElement>& list) {
     std::map<int32_t, std::shared_ptr<scene::TerrainDef>> out;
     for (const XmlElement& e : list) {
         auto t = readTerrainRegion(e);
@@ -357,13 +377,14 @@ std::shared_ptr<scene::TerrainDef> Scene::readTerrainRegion(const XmlElement& e)
     double x = link::toPhysicalUnits(e.floatAtt("x"));
     double y = link::toPhysicalUnits(e.floatAtt("y"));
     int32_t r = e.intAtt("r"), g = e.intAtt("g"), b = e.intAtt("b");
-    int32_t fill = static_cast<int32_t>((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-                                        static_cast<uint32_t>(b));
+    int32_t fill = static_cast<int32_t>((static_cast<uint32_t>(r) << 16) |
+                                        (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b));
     shapeList = scene::ShapeList();
     try {
         if (type == "box") {
             auto box = std::make_shared<P2PolygonShape>();
-            box->setAsBox(link::toPhysicalUnits(e.floatAtt("w")) / 2, link::toPhysicalUnits(e.floatAtt("h")) / 2);
+            box->setAsBox(link::toPhysicalUnits(e.floatAtt("w")) / 2,
+                          link::toPhysicalUnits(e.floatAtt("h")) / 2);
             shapeList.push_back(box);
         } else if (type == "poly") {
             currX = x;
@@ -379,12 +400,14 @@ std::shared_ptr<scene::TerrainDef> Scene::readTerrainRegion(const XmlElement& e)
     } catch (const rt::TextError& err) {
         e.rethrowWithin(err);
     }
-    auto terrain = std::make_shared<scene::TerrainDef>(std::move(shapeList), id, regionName, x, y, group, fill);
+    auto terrain = std::make_shared<scene::TerrainDef>(std::move(shapeList), id, regionName, x, y,
+                                                       group, fill);
     shapeList = scene::ShapeList();
     return terrain;
 }
 
-std::vector<std::shared_ptr<scene::Wireframe>> Scene::readWireframes(const std::vector<XmlElement>& list) {
+std::vector<std::shared_ptr<scene::Wireframe>> Scene::readWireframes(
+    const std::vector<XmlElement>& list) {
     std::vector<std::shared_ptr<scene::Wireframe>> out;
     for (const XmlElement& e : list) {
         double x = e.floatAtt("x"), y = e.floatAtt("y");
@@ -396,7 +419,8 @@ std::vector<std::shared_ptr<scene::Wireframe>> Scene::readWireframes(const std::
         } catch (const rt::TextError& err) {
             e.rethrowWithin(err);
         }
-        out.push_back(std::make_shared<scene::Wireframe>(link::toPhysicalUnits(x), link::toPhysicalUnits(y), w.width,
+        out.push_back(std::make_shared<scene::Wireframe>(link::toPhysicalUnits(x),
+                                                         link::toPhysicalUnits(y), w.width,
                                                          w.height, std::move(w.edges), nullptr));
     }
     return out;
@@ -427,8 +451,10 @@ std::map<int32_t, scene::layers::RegularLayerRef> Scene::readAllLayers(
                 tiles = it->second;
             } else {
                 requireTileSize(tileWidth, tileHeight, e.where());
-                auto cols = static_cast<int64_t>(std::ceil(static_cast<double>(sceneWidth) / tileWidth));
-                auto rows = static_cast<int64_t>(std::ceil(static_cast<double>(sceneHeight) / tileHeight));
+                auto cols =
+                    static_cast<int64_t>(std::ceil(static_cast<double>(sceneWidth) / tileWidth));
+                auto rows =
+                    static_cast<int64_t>(std::ceil(static_cast<double>(sceneHeight) / tileHeight));
                 try {
                     tiles = makeTileLayer(*this, id, order, cols, rows);
                 } catch (const rt::TextError& err) {
@@ -440,8 +466,8 @@ std::map<int32_t, scene::layers::RegularLayerRef> Scene::readAllLayers(
         } else if (kind == "background") {
             int32_t rid = e.intAtt("rid");
             bool custom = e.boolAtt("customScrollFactor");
-            out[id] = std::make_shared<scene::layers::BackgroundLayer>(id, layerName, order, sfx, sfy, opacity, blend,
-                                                                       rid, custom);
+            out[id] = std::make_shared<scene::layers::BackgroundLayer>(
+                id, layerName, order, sfx, sfy, opacity, blend, rid, custom);
         }
     }
     return out;
@@ -462,12 +488,14 @@ std::vector<int32_t> Scene::readAtlases(const XmlElement& e) {
 
 // ---- tile file --------------------------------------------------------------------------------
 
-std::map<int32_t, scene::TileLayerRef> Scene::readRawLayers(const std::vector<uint8_t>* bytes, int32_t count) {
+std::map<int32_t, scene::TileLayerRef> Scene::readRawLayers(const std::vector<uint8_t>* bytes,
+                                                            int32_t count) {
     if (!bytes) return {};
     return readTileFile(*bytes, count, sceneFile(ID, ".scn"));
 }
 
-std::map<int32_t, scene::TileLayerRef> Scene::readTileFile(const std::vector<uint8_t>& bytes, int32_t count,
+std::map<int32_t, scene::TileLayerRef> Scene::readTileFile(const std::vector<uint8_t>& bytes,
+                                                           int32_t count,
                                                            const std::string& source) {
     std::map<int32_t, scene::TileLayerRef> out;
     ByteReader reader(bytes, source);
@@ -497,9 +525,11 @@ scene::TileLayerRef Scene::readRawLayer(ByteReader& bytes, int32_t length) {
     scene::TileLayerRef layer;
     try {
         layer = makeTileLayer(*this, layerID, z, columns, rows);
-        layer->grid = std::make_shared<collision::Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
+        layer->grid =
+            std::make_shared<collision::Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
     } catch (const rt::TextError& err) {
-        throw rt::TextError(bytes.source() + ": layer " + std::to_string(layerID) + ": " + err.text());
+        throw rt::TextError(bytes.source() + ": layer " + std::to_string(layerID) + ": " +
+                            err.text());
     }
     int32_t n = (length - 8) / 8;
     int32_t row = 0, col = 0;
@@ -512,7 +542,8 @@ scene::TileLayerRef Scene::readRawLayer(ByteReader& bytes, int32_t length) {
         std::shared_ptr<scene::Tileset> tileset;
         if (tilesetID != -1) {
             auto it = resources.find(tilesetID);
-            if (it != resources.end()) tileset = std::dynamic_pointer_cast<scene::Tileset>(it->second);
+            if (it != resources.end())
+                tileset = std::dynamic_pointer_cast<scene::Tileset>(it->second);
         }
         if (a < 0) a = std::abs(a + 1);
         scene::TileRef tile = tileset && tileID >= 0 ? tileset->tile(tileID) : nullptr;
@@ -522,7 +553,8 @@ scene::TileLayerRef Scene::readRawLayer(ByteReader& bytes, int32_t length) {
                 if (row < layer->numRows && col < layer->numCols) layer->autotileData[row][col] = a;
                 if (tile->collisionID >= 0) layer->grid->setTile(col, row, true);
                 if (tile->durations.size() > 1 &&
-                    std::find(animatedTiles.begin(), animatedTiles.end(), tile) == animatedTiles.end())
+                    std::find(animatedTiles.begin(), animatedTiles.end(), tile) ==
+                        animatedTiles.end())
                     animatedTiles.push_back(tile);
             }
             if (++col >= columns) {

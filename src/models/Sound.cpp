@@ -9,14 +9,19 @@
 
 namespace com::vennic::models {
 
-Sound::Sound(int32_t ID, std::string name, bool streaming, bool looping, double panning, double volume,
-             const std::string& /*ext*/)
-    : Resource(ID, std::move(name), -1), streaming(streaming), looping(looping), panning(panning), volume(volume) {
+Sound::Sound(int32_t ID, std::string name, bool streaming, bool looping, double panning,
+             double volume, const std::string& /*ext*/)
+    : Resource(ID, std::move(name), -1),
+      streaming(streaming),
+      looping(looping),
+      panning(panning),
+      volume(volume) {
     loadGraphics();
 }
 
 std::string Sound::filePath() const {
-    return std::string(streaming ? "assets/music/" : "assets/sfx/") + "sound-" + std::to_string(ID) + "." + ext;
+    return std::string(streaming ? "assets/music/" : "assets/sfx/") + "sound-" +
+           std::to_string(ID) + "." + ext;
 }
 
 void Sound::loadGraphics() {
@@ -45,7 +50,8 @@ kit::SoundChannelRef Sound::start(std::optional<double> position, int32_t loops)
     // Music is opened afresh for every start, so each start streams from a decoder of its own.
     if (streaming) src = kit::Assets::getMusic(filePath(), false);
     if (!src) {
-        rt::trace("Sound", 0, "Trying to play uninitialized sound: " + name + " - " + std::to_string(ID));
+        rt::trace("Sound", 0,
+                  "Trying to play uninitialized sound: " + name + " - " + std::to_string(ID));
         return nullptr;
     }
     // The voice starts at the level the sound was started at, rather than at full level until the

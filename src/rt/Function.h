@@ -117,9 +117,8 @@ FunctionRef fn(F f) {
     using Traits = detail::CallableTraits<std::decay_t<F>>;
     using Caller = detail::TypedCaller<typename Traits::Result, typename Traits::Args>;
     return std::make_shared<Function>(
-        Caller::arity, [f = std::move(f)](std::span<const Value> args) mutable {
-            return Caller::call(f, args);
-        });
+        Caller::arity,
+        [f = std::move(f)](std::span<const Value> args) mutable { return Caller::call(f, args); });
 }
 
 }  // namespace rt

@@ -9,8 +9,12 @@
 namespace rt {
 
 namespace {
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 }  // namespace
 
 int hexDigit(char c) {
@@ -47,8 +51,8 @@ std::optional<int32_t> parseInt(std::string_view s) {
     }
     uint32_t acc = 0;
     bool any = false;
-    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X') && i + 2 < s.size() &&
-        hexDigit(s[i + 2]) >= 0) {
+    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X') &&
+        i + 2 < s.size() && hexDigit(s[i + 2]) >= 0) {
         for (i += 2; i < s.size() && hexDigit(s[i]) >= 0; ++i) {
             acc = acc * 16u + static_cast<uint32_t>(hexDigit(s[i]));
             any = true;
@@ -64,7 +68,9 @@ std::optional<int32_t> parseInt(std::string_view s) {
     return static_cast<int32_t>(acc);
 }
 
-int32_t leadingInt(std::string_view text) { return parseInt(text).value_or(0); }
+int32_t leadingInt(std::string_view text) {
+    return parseInt(text).value_or(0);
+}
 
 double parseFloat(std::string_view s) {
     size_t i = 0;

@@ -18,7 +18,9 @@ int32_t leadingInt(std::string_view text);
 // exponent; no number gives NaN. No hexadecimal, no "inf".
 double parseFloat(std::string_view text);
 // True only for exactly "true".
-inline bool parseBool(std::string_view text) { return text == "true"; }
+inline bool parseBool(std::string_view text) {
+    return text == "true";
+}
 
 // The value of one hexadecimal digit (either case), or -1.
 int hexDigit(char c);

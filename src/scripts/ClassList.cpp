@@ -219,17 +219,16 @@ void registerAllClasses() {
         models::scene::Tileset, models::scene::Wireframe, models::scene::layers::BackgroundLayer,
         models::scene::layers::RegularLayer>();
     rt::registerClasses<rt::List, rt::Function>();
-    rt::registerClasses<kit::LoaderInfo, kit::AssetLibrary, kit::ByteArray, kit::Font,
-                        kit::ManifestLibrary, kit::Bitmap, kit::BitmapData, kit::BitmapFilter,
-                        kit::ColorMatrixFilter, kit::DisplayObject, kit::DisplayObjectContainer,
-                        kit::Graphics, kit::OpenGLView, kit::Shape, kit::Sprite, kit::MovieClip,
-                        kit::Stage, kit::Tilesheet, kit::Transform, kit::Event,
-                        kit::EventDispatcher, kit::JoystickEvent, kit::KeyboardEvent,
-                        kit::MouseEvent, kit::TouchEvent, kit::ColorTransform, kit::Matrix,
-                        kit::Point, kit::Rectangle, kit::RoxGestureAgent, kit::RoxGestureEvent,
-                        kit::IOErrorEvent, kit::URLLoader, kit::URLRequest, kit::URLVariables,
-                        kit::Sound, kit::SoundChannel, kit::SoundTransform, kit::SharedObject,
-                        kit::SyncQueue, kit::Thread, kit::Timer, kit::Easing, kit::Tween>();
+    rt::registerClasses<
+        kit::LoaderInfo, kit::AssetLibrary, kit::ByteArray, kit::Font, kit::ManifestLibrary,
+        kit::Bitmap, kit::BitmapData, kit::BitmapFilter, kit::ColorMatrixFilter, kit::DisplayObject,
+        kit::DisplayObjectContainer, kit::Graphics, kit::OpenGLView, kit::Shape, kit::Sprite,
+        kit::MovieClip, kit::Stage, kit::Tilesheet, kit::Transform, kit::Event,
+        kit::EventDispatcher, kit::JoystickEvent, kit::KeyboardEvent, kit::MouseEvent,
+        kit::TouchEvent, kit::ColorTransform, kit::Matrix, kit::Point, kit::Rectangle,
+        kit::RoxGestureAgent, kit::RoxGestureEvent, kit::IOErrorEvent, kit::URLLoader,
+        kit::URLRequest, kit::URLVariables, kit::Sound, kit::SoundChannel, kit::SoundTransform,
+        kit::SharedObject, kit::SyncQueue, kit::Thread, kit::Timer, kit::Easing, kit::Tween>();
     registerColourClasses();
     registerShaderClasses();
     // The game's scripts, which its data attaches by class name.

@@ -21,8 +21,12 @@ double Random::next() {
     return static_cast<double>(generator()() >> 11) * 0x1.0p-53;
 }
 
-void Random::seed(uint64_t value) { generator().seed(value); }
+void Random::seed(uint64_t value) {
+    generator().seed(value);
+}
 
-void Random::setSource(std::function<double()> s) { source() = std::move(s); }
+void Random::setSource(std::function<double()> s) {
+    source() = std::move(s);
+}
 
 }  // namespace com::vennic::utils

@@ -30,22 +30,19 @@ namespace {
 class GameData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { scripts::registerAllClasses(); }
-    void SetUp() override
-    {
+    void SetUp() override {
         old_ = fs::current_path();
         fs::current_path(root());
         savedBase_ = Engine::IMG_BASE;
         savedScale_ = Engine::SCALE;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         reset();
         Engine::IMG_BASE = savedBase_;
         Engine::SCALE = savedScale_;
         fs::current_path(old_);
     }
-    static void reset()
-    {
+    static void reset() {
         DefaultAssetLibrary::install();
         kit::Assets::unloadLibrary("default");
         kit::Assets::clearCache();
@@ -53,8 +50,7 @@ protected:
         Data::theLoader = nullptr;
         GameModel::instance = nullptr;
     }
-    static std::shared_ptr<Data> loadAt(const std::string& folder, double factor)
-    {
+    static std::shared_ptr<Data> loadAt(const std::string& folder, double factor) {
         reset();
         Engine::IMG_BASE = folder;
         Engine::SCALE = factor;
@@ -67,8 +63,7 @@ protected:
 };
 
 // Fails on every trace line except the loader's own report of the atlas it loads.
-void expectNoTraces(const rt::TraceCapture& traces)
-{
+void expectNoTraces(const rt::TraceCapture& traces) {
     for (const auto& line : traces.lines()) {
         if (line.message == "Load Atlas: 0") continue;
         ADD_FAILURE() << "trace " << line.unit << ":" << line.line << ": " << line.message;
@@ -77,8 +72,7 @@ void expectNoTraces(const rt::TraceCapture& traces)
 
 }  // namespace
 
-TEST_F(GameData, LoadsAtEveryScaleWithEveryImageAtThatScale)
-{
+TEST_F(GameData, LoadsAtEveryScaleWithEveryImageAtThatScale) {
     for (const auto& [folder, factor] : scales()) {
         SCOPED_TRACE(folder);
         rt::TraceCapture traces;
@@ -88,7 +82,8 @@ TEST_F(GameData, LoadsAtEveryScaleWithEveryImageAtThatScale)
         ASSERT_TRUE(model);
         EXPECT_EQ(model->defaultSceneID, 4);
 
-        for (const auto& [id, r] : data->resources) EXPECT_TRUE(r) << "resource " << id << " was read by no reader";
+        for (const auto& [id, r] : data->resources)
+            EXPECT_TRUE(r) << "resource " << id << " was read by no reader";
 
         // Sprite strips load only through an active atlas; the game lists everything in atlas 0.
         data->loadAtlas(0);
@@ -96,8 +91,9 @@ TEST_F(GameData, LoadsAtEveryScaleWithEveryImageAtThatScale)
         EXPECT_EQ(sprites.size(), 24u);
         for (const auto& sprite : sprites) {
             for (const auto& [animID, anim] : sprite->animations) {
-                std::string path = "assets/graphics/" + folder + "/sprite-" + std::to_string(sprite->ID) + "-" +
-                                   std::to_string(animID) + ".png";
+                std::string path = "assets/graphics/" + folder + "/sprite-" +
+                                   std::to_string(sprite->ID) + "-" + std::to_string(animID) +
+                                   ".png";
                 SCOPED_TRACE(path);
                 ASSERT_TRUE(anim->imgData) << sprite->name << " " << anim->animName;
                 auto size = pngSize(path);
@@ -114,8 +110,7 @@ TEST_F(GameData, LoadsAtEveryScaleWithEveryImageAtThatScale)
     }
 }
 
-TEST_F(GameData, EverySceneLoadsWithItsActorsTypedAndItsTileFile)
-{
+TEST_F(GameData, EverySceneLoadsWithItsActorsTypedAndItsTileFile) {
     rt::TraceCapture traces;
     auto data = loadAt("1x", 1);
     auto model = GameModel::get();
@@ -129,11 +124,13 @@ TEST_F(GameData, EverySceneLoadsWithItsActorsTypedAndItsTileFile)
         // The reader drops an actor whose type is no resource, so count them against the file.
         auto doc = loadXml(gamefiles::data("scene-" + std::to_string(id) + ".xml"));
         size_t placed = 0;
-        for (pugi::xml_node a : children(rootOf(*doc).child("actors"))) placed += std::string(a.name()) == "actor";
+        for (pugi::xml_node a : children(rootOf(*doc).child("actors")))
+            placed += std::string(a.name()) == "actor";
         EXPECT_EQ(scene->actors.size(), placed) << "an actor was dropped by the reader";
         for (const auto& [aid, actor] : scene->actors) {
             ASSERT_TRUE(actor->actorType) << "actor " << aid << " of type " << actor->actorID;
-            EXPECT_TRUE(scene->layers.count(actor->layerID)) << "actor " << aid << " on a missing layer";
+            EXPECT_TRUE(scene->layers.count(actor->layerID))
+                << "actor " << aid << " on a missing layer";
         }
         for (int32_t atlas : scene->atlases) EXPECT_EQ(atlas, 0);
         scene->unload();

@@ -16,10 +16,10 @@ const std::string kPlaybackClass = "scripts.Design_3_3_Completesounds";
 const std::string kUiClass = "scripts.Design_18_18_UI";
 
 // Every script class the game registers that data may attach.
-std::set<std::string> registeredClasses()
-{
+std::set<std::string> registeredClasses() {
     std::set<std::string> c = {kLevelClass, kPlaybackClass, kUiClass};
-    for (const auto& [id, name] : sceneTable()) c.insert("scripts.SceneEvents_" + std::to_string(id));
+    for (const auto& [id, name] : sceneTable())
+        c.insert("scripts.SceneEvents_" + std::to_string(id));
     for (int t : actorTypes()) c.insert("scripts.ActorEvents_" + std::to_string(t));
     return c;
 }
@@ -30,16 +30,14 @@ struct GameData {
     std::map<int, pugi::xml_node> behaviours = byId(rootOf(*behaviourDoc));
     std::map<int, pugi::xml_node> resources = byId(rootOf(*resourceDoc));
 
-    pugi::xml_node behaviourOfClass(const std::string& cls)
-    {
+    pugi::xml_node behaviourOfClass(const std::string& cls) {
         for (auto& [id, b] : behaviours)
             if (text(b, "class") == cls) return b;
         return {};
     }
 
     // Names of the animations of the sprite that an actor type uses.
-    std::set<std::string> animationsOfType(int type)
-    {
+    std::set<std::string> animationsOfType(int type) {
         std::set<std::string> names;
         pugi::xml_node sprite = resources[intAttr(resources[type], "sprite")];
         for (pugi::xml_node a : children(sprite)) names.insert(text(a, "name"));
@@ -52,8 +50,7 @@ struct Scene {
     pugi::xml_node root;
     std::map<int, pugi::xml_node> actors;  // by "aid"
 
-    explicit Scene(int id) : doc(loadXml(data("scene-" + std::to_string(id) + ".xml")))
-    {
+    explicit Scene(int id) : doc(loadXml(data("scene-" + std::to_string(id) + ".xml"))) {
         root = rootOf(*doc);
         for (pugi::xml_node a : children(root.child("actors"))) {
             EXPECT_FALSE(actors.count(intAttr(a, "aid"))) << "aid used twice in scene " << id;
@@ -62,8 +59,7 @@ struct Scene {
     }
 
     // The attachment of a behaviour in the scene's "snippets", or none.
-    pugi::xml_node attachment(int behaviourId)
-    {
+    pugi::xml_node attachment(int behaviourId) {
         for (pugi::xml_node s : children(root.child("snippets")))
             if (intAttr(s, "id") == behaviourId && text(s, "enabled") == "true") return s;
         return {};
@@ -72,16 +68,15 @@ struct Scene {
 
 }  // namespace
 
-TEST(SceneList, NamesTheTenScenesAsTheConfigurationDoes)
-{
+TEST(SceneList, NamesTheTenScenesAsTheConfigurationDoes) {
     auto doc = loadXml(data("scenes.xml"));
     std::vector<std::pair<int, std::string>> listed;
-    for (pugi::xml_node s : children(rootOf(*doc))) listed.push_back({intAttr(s, "id"), text(s, "name")});
+    for (pugi::xml_node s : children(rootOf(*doc)))
+        listed.push_back({intAttr(s, "id"), text(s, "name")});
     EXPECT_EQ(listed, sceneTable());
 }
 
-TEST(Behaviours, NameOnlyRegisteredClassesAndGiveEverySheetItsDefinition)
-{
+TEST(Behaviours, NameOnlyRegisteredClassesAndGiveEverySheetItsDefinition) {
     GameData d;
     std::set<std::string> classes = registeredClasses();
     std::set<std::string> defined;
@@ -93,7 +88,8 @@ TEST(Behaviours, NameOnlyRegisteredClassesAndGiveEverySheetItsDefinition)
         bool event = text(b, "attachedevent") == "true";
         bool sheet = cls.find("Events_") != std::string::npos;
         EXPECT_EQ(event, sheet) << cls << ": sheets, and only they, are attached events";
-        EXPECT_EQ(text(b, "type"), cls.find("ActorEvents_") != std::string::npos ? "actor" : "scene");
+        EXPECT_EQ(text(b, "type"),
+                  cls.find("ActorEvents_") != std::string::npos ? "actor" : "scene");
         for (pugi::xml_node attr : children(b)) {
             EXPECT_EQ(missing(attr, {"id", "name", "fullname"}), std::vector<std::string>{}) << cls;
             if (!event) {
@@ -105,7 +101,8 @@ TEST(Behaviours, NameOnlyRegisteredClassesAndGiveEverySheetItsDefinition)
                 char* end = nullptr;
                 std::strtod(v.c_str(), &end);
                 EXPECT_TRUE(!v.empty() && *end == '\0')
-                    << cls << " " << text(attr, "name") << " needs a numeric default, has '" << v << "'";
+                    << cls << " " << text(attr, "name") << " needs a numeric default, has '" << v
+                    << "'";
             }
         }
     }
@@ -119,22 +116,20 @@ TEST(Behaviours, EveryScriptClassTheDataMayNameIsRegistered) {
     for (const auto& cls : classes) EXPECT_NE(rt::resolveClass(cls), nullptr) << cls;
 }
 
-TEST(Behaviours, LevelBehaviourDeclaresTheFieldsItsScriptReads)
-{
+TEST(Behaviours, LevelBehaviourDeclaresTheFieldsItsScriptReads) {
     GameData d;
     pugi::xml_node level = d.behaviourOfClass(kLevelClass);
     ASSERT_TRUE(level);
     std::set<std::string> fields;
     for (pugi::xml_node a : children(level)) fields.insert(text(a, "name"));
-    for (const char* f : {"_s1thisscene", "_s2thisscene", "_s3thisscene", "_Isthissceneloopingthesound",
-                          "_Scenetimelimit", "_Nextscene", "_Whichgameattribute",
-                          "_Whichgameattribute2", "_heart", "_postion", "_postion0", "_postion1",
-                          "_postion2", "_Hasfirsthit"})
+    for (const char* f :
+         {"_s1thisscene", "_s2thisscene", "_s3thisscene", "_Isthissceneloopingthesound",
+          "_Scenetimelimit", "_Nextscene", "_Whichgameattribute", "_Whichgameattribute2", "_heart",
+          "_postion", "_postion0", "_postion1", "_postion2", "_Hasfirsthit"})
         EXPECT_TRUE(fields.count(f)) << f;
 }
 
-TEST(Scenes, EachDescriptionIsCompleteWithItsSheetAndATileFileOfItsDepth)
-{
+TEST(Scenes, EachDescriptionIsCompleteWithItsSheetAndATileFileOfItsDepth) {
     GameData d;
     for (const auto& [id, name] : sceneTable()) {
         SCOPED_TRACE("scene " + std::to_string(id));
@@ -145,8 +140,8 @@ TEST(Scenes, EachDescriptionIsCompleteWithItsSheetAndATileFileOfItsDepth)
         EXPECT_EQ(intAttr(s.root, "height"), 720);
         EXPECT_EQ(text(s.root, "gravx"), "0");
         EXPECT_EQ(text(s.root, "gravy"), "0");
-        for (const char* child : {"actors", "snippets", "joints", "regions", "terrainRegions",
-                                  "terrain", "layers"})
+        for (const char* child :
+             {"actors", "snippets", "joints", "regions", "terrainRegions", "terrain", "layers"})
             EXPECT_TRUE(s.root.child(child)) << child;
         pugi::xml_node sheet = d.behaviours[intAttr(s.root, "eventsnippetid")];
         EXPECT_EQ(text(sheet, "class"), "scripts.SceneEvents_" + std::to_string(id));
@@ -161,16 +156,19 @@ TEST(Scenes, EachDescriptionIsCompleteWithItsSheetAndATileFileOfItsDepth)
         EXPECT_EQ(colours, 1);
         EXPECT_EQ(actorLayers, 1);
         for (auto& [aid, a] : s.actors) {
-            EXPECT_EQ(missing(a, {"aid", "x", "y", "z", "a", "group", "id", "c"}), std::vector<std::string>{});
+            EXPECT_EQ(missing(a, {"aid", "x", "y", "z", "a", "group", "id", "c"}),
+                      std::vector<std::string>{});
             EXPECT_STREQ(d.resources[intAttr(a, "id")].name(), "actor") << "aid " << aid;
-            EXPECT_TRUE(s.root.child("layers").find_child_by_attribute("layer", "id", text(a, "z").c_str()))
+            EXPECT_TRUE(
+                s.root.child("layers").find_child_by_attribute("layer", "id", text(a, "z").c_str()))
                 << "aid " << aid << " stands on a missing layer";
         }
 
         // The tile file holds "depth" records, each of 8 bytes plus 8 per run.
         std::vector<uint8_t> scn = readBytes(data("scene-" + std::to_string(id) + ".scn"));
         auto be32 = [&](size_t i) {
-            return int32_t(uint32_t(scn[i]) << 24 | uint32_t(scn[i + 1]) << 16 | uint32_t(scn[i + 2]) << 8 | scn[i + 3]);
+            return int32_t(uint32_t(scn[i]) << 24 | uint32_t(scn[i + 1]) << 16 |
+                           uint32_t(scn[i + 2]) << 8 | scn[i + 3]);
         };
         size_t depth = size_t(intAttr(s.root, "depth"));
         ASSERT_GE(scn.size(), 4 * depth);
@@ -184,8 +182,7 @@ TEST(Scenes, EachDescriptionIsCompleteWithItsSheetAndATileFileOfItsDepth)
     }
 }
 
-TEST(Scenes, PlaceEveryActorTheirScriptsNameWithTheAnimationsTheySwitchTo)
-{
+TEST(Scenes, PlaceEveryActorTheirScriptsNameWithTheAnimationsTheySwitchTo) {
     // scene -> placed aid -> animation names the scene's scripts switch that actor to.
     const std::map<int, std::map<int, std::set<std::string>>> expected = {
         {0, {{5, {}}, {8, {"1"}}, {9, {"2"}}, {10, {}}, {20, {}}}},
@@ -219,8 +216,7 @@ TEST(Scenes, PlaceEveryActorTheirScriptsNameWithTheAnimationsTheySwitchTo)
     EXPECT_NE(text(d.resources[intAttr(finale.actors[2], "id")], "bodytype"), "0");
 }
 
-TEST(Scenes, CarryTheirDesignBehaviours)
-{
+TEST(Scenes, CarryTheirDesignBehaviours) {
     GameData d;
     int playback = intAttr(d.behaviourOfClass(kPlaybackClass), "id");
     int ui = intAttr(d.behaviourOfClass(kUiClass), "id");
@@ -228,8 +224,7 @@ TEST(Scenes, CarryTheirDesignBehaviours)
     EXPECT_TRUE(Scene(4).attachment(ui)) << "the title carries the empty UI behaviour";
 }
 
-TEST(Levels, HandThePlaybackTheRecordingsAndSoundsItReads)
-{
+TEST(Levels, HandThePlaybackTheRecordingsAndSoundsItReads) {
     struct Level {
         int scene;
         std::string recording, limit;
@@ -256,7 +251,8 @@ TEST(Levels, HandThePlaybackTheRecordingsAndSoundsItReads)
         pugi::xml_node att = s.attachment(intAttr(def, "id"));
         ASSERT_TRUE(att) << "no level behaviour";
         std::map<std::string, std::string> v;
-        for (pugi::xml_node value : children(att)) v[fieldOfId[text(value, "id")]] = text(value, "val");
+        for (pugi::xml_node value : children(att))
+            v[fieldOfId[text(value, "id")]] = text(value, "val");
 
         EXPECT_EQ(v["_Whichgameattribute"], lv.recording);
         EXPECT_EQ(v["_Whichgameattribute2"], lv.limit);

@@ -1,9 +1,8 @@
 // The game program started as a player would start it, in a child process: without a display it
 // says why and fails; under a private X server it stops cleanly on SIGINT and SIGTERM, and ends
 // (instead of running on invisibly) when the X server goes away.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -60,7 +59,9 @@ struct Child {
         }
         return false;
     }
-    int exitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status); }
+    int exitCode() const {
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
+    }
     ~Child() {
         if (pid > 0 && !ended) {
             kill(pid, SIGKILL);
@@ -87,17 +88,21 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& extra, 
 
 void start(Child& child, const std::vector<std::string>& argv, const std::vector<std::string>& env,
            const std::string& logName) {
-    child.log = (std::filesystem::temp_directory_path() / (logName + "-" + std::to_string(getpid()) + ".log")).string();
+    child.log = (std::filesystem::temp_directory_path() /
+                 (logName + "-" + std::to_string(getpid()) + ".log"))
+                    .string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, child.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, child.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<char*> args, envp;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&child.pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data()), 0)
+    ASSERT_EQ(posix_spawn(&child.pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data()),
+              0)
         << argv[0];
     posix_spawn_file_actions_destroy(&actions);
 }
@@ -123,8 +128,8 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* args[] = {xvfb.c_str(), "-displayfd", "3", "-screen", "0", "1280x800x24",
-                              "-nolisten", "tcp", nullptr};
+        const char* args[] = {xvfb.c_str(),  "-displayfd", "3",   "-screen", "0",
+                              "1280x800x24", "-nolisten",  "tcp", nullptr};
         ASSERT_EQ(posix_spawn(&server.pid, xvfb.c_str(), &actions, nullptr,
                               const_cast<char**>(args), environ),
                   0);
@@ -143,7 +148,8 @@ protected:
         start(game, {CLATTER_GAME_BINARY},
               environmentWith({"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, true), name);
         ASSERT_TRUE(game.waitForOutput("Load Atlas", std::chrono::seconds(60)))
-            << "the game did not reach its first scene:\n" << game.output();
+            << "the game did not reach its first scene:\n"
+            << game.output();
         // A few frames in the window before the test acts.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
@@ -157,7 +163,8 @@ bool sanitizerSpoke(const std::string& out) {
 
 TEST(WindowLife, WithoutADisplayTheGameSaysWhyAndExitsWithMinusOne) {
     Child game;
-    std::vector<std::string> env = {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")};
+    std::vector<std::string> env = {
+        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")};
     // The sanitizers' settings are not about the display: the child keeps them.
     for (const char* keep : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
@@ -165,7 +172,8 @@ TEST(WindowLife, WithoutADisplayTheGameSaysWhyAndExitsWithMinusOne) {
     ASSERT_TRUE(game.waitFor(std::chrono::seconds(60))) << "it ran on without a display";
     const std::string out = game.output();
     EXPECT_EQ(game.exitCode(), 255) << out;
-    EXPECT_NE(out.find("Error: Cannot open the window: No available video device"), std::string::npos)
+    EXPECT_NE(out.find("Error: Cannot open the window: No available video device"),
+              std::string::npos)
         << out;
     EXPECT_FALSE(sanitizerSpoke(out)) << out;
 }
@@ -176,7 +184,8 @@ TEST_F(PrivateX, StopSignalsEndTheGameCleanlyWithExitCodeZero) {
         startGame(game, "signal-" + std::to_string(sig));
         if (HasFatalFailure()) return;
         ASSERT_EQ(kill(game.pid, sig), 0);
-        ASSERT_TRUE(game.waitFor(std::chrono::seconds(30))) << "signal " << sig << " did not end it";
+        ASSERT_TRUE(game.waitFor(std::chrono::seconds(30)))
+            << "signal " << sig << " did not end it";
         const std::string out = game.output();
         EXPECT_EQ(game.exitCode(), 0) << "signal " << sig << "\n" << out;
         EXPECT_NE(out.find("Stopping on signal " + std::to_string(sig)), std::string::npos) << out;
@@ -190,8 +199,8 @@ TEST_F(PrivateX, ALostDisplayEndsTheGameWithAReason) {
     if (HasFatalFailure()) return;
     ASSERT_EQ(kill(server.pid, SIGKILL), 0);
     // Well past the one second it takes, so a loaded machine does not fail the test.
-    ASSERT_TRUE(game.waitFor(std::chrono::seconds(20)))
-        << "the game ran on without its display:\n" << game.output();
+    ASSERT_TRUE(game.waitFor(std::chrono::seconds(20))) << "the game ran on without its display:\n"
+                                                        << game.output();
     const std::string out = game.output();
     EXPECT_NE(game.exitCode(), 0) << out;
     EXPECT_NE(out.find("The display is gone"), std::string::npos) << out;

@@ -18,7 +18,11 @@ constexpr int32_t kMaxCode = 0x10FFFF;
 // well-formed sequence stands for itself, so no text is ever rejected.
 int32_t nextCode(std::string_view s, size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    const size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    const size_t len = b0 < 0x80           ? 1
+                       : (b0 >> 5) == 0x6  ? 2
+                       : (b0 >> 4) == 0xE  ? 3
+                       : (b0 >> 3) == 0x1E ? 4
+                                           : 0;
     if (len <= 1 || i + len > s.size()) {
         ++i;
         return b0;
@@ -76,27 +80,34 @@ struct GlyphValues {
 // What makes a glyph unusable (empty when nothing): a code outside Unicode, a negative size, a box
 // that leaves the page image, or offsets and advance too large for any real font.
 std::string glyphProblem(const GlyphValues& v, const kit::BitmapData& image) {
-    if (v.id < 0 || v.id > kMaxCode) return "character id " + std::to_string(v.id) + " is outside 0 to 0x10FFFF";
+    if (v.id < 0 || v.id > kMaxCode)
+        return "character id " + std::to_string(v.id) + " is outside 0 to 0x10FFFF";
     if (v.width < 0 || v.height < 0)
         return "negative glyph size " + std::to_string(v.width) + " x " + std::to_string(v.height);
-    if (v.x < 0 || v.y < 0 || int64_t{v.x} + v.width > image.width() || int64_t{v.y} + v.height > image.height()) {
-        return "glyph box (" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.width) +
-               ", " + std::to_string(v.height) + ") does not lie inside the " + std::to_string(image.width()) +
-               " x " + std::to_string(image.height()) + " page image";
+    if (v.x < 0 || v.y < 0 || int64_t{v.x} + v.width > image.width() ||
+        int64_t{v.y} + v.height > image.height()) {
+        return "glyph box (" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " +
+               std::to_string(v.width) + ", " + std::to_string(v.height) +
+               ") does not lie inside the " + std::to_string(image.width()) + " x " +
+               std::to_string(image.height()) + " page image";
     }
     const int32_t limit = BitmapFont::kMaxMetric;
     for (int32_t m : {v.xoffset, v.yoffset, v.xadvance}) {
         if (std::llabs(int64_t{m}) > limit)
-            return "glyph offset or advance " + std::to_string(m) + " is beyond " + std::to_string(limit);
+            return "glyph offset or advance " + std::to_string(m) + " is beyond " +
+                   std::to_string(limit);
     }
     return {};
 }
 
 // The game's smoothing setting for all tile drawing.
-bool antialias() { return GameConfig::current().antialias; }
+bool antialias() {
+    return GameConfig::current().antialias;
+}
 }  // namespace
 
-BitmapFont& BitmapFont::loadPixelizer(const kit::BitmapDataRef& bitmapData, const std::string& letters) {
+BitmapFont& BitmapFont::loadPixelizer(const kit::BitmapDataRef& bitmapData,
+                                      const std::string& letters) {
     reset();
     _glyphString = letters;
     if (!bitmapData) return *this;
@@ -107,29 +118,35 @@ BitmapFont& BitmapFont::loadPixelizer(const kit::BitmapDataRef& bitmapData, cons
     for (size_t i = 0; i < letters.size();) codes.push_back(nextCode(letters, i));
     for (size_t i = 0; i < rects.size(); ++i) {
         const int32_t code = i < codes.size() ? codes[i] : 0;
-        setGlyph(code, *rects[i], static_cast<int32_t>(i), 0, 0, rt::truncToInt(std::floor(rects[i]->width)));
+        setGlyph(code, *rects[i], static_cast<int32_t>(i), 0, 0,
+                 rt::truncToInt(std::floor(rects[i]->width)));
     }
     return *this;
 }
 
-BitmapFont& BitmapFont::loadAngelCode(const kit::BitmapDataRef& bitmapData, const io::XmlElement& xml) {
+BitmapFont& BitmapFont::loadAngelCode(const kit::BitmapDataRef& bitmapData,
+                                      const io::XmlElement& xml) {
     reset();
     if (!bitmapData) return *this;
     _glyphString = "";
     _tileSheet = std::make_shared<kit::Tilesheet>(bitmapData);
     io::XmlElement chars = xml && xml.name() == "font" ? xml.findChild("chars") : io::XmlElement();
     if (!chars) {
-        rt::trace(kUnit, 0, "Warning: " + xml.where() + ": no <chars> list inside a <font> element; the font has no glyphs");
+        rt::trace(kUnit, 0,
+                  "Warning: " + xml.where() +
+                      ": no <chars> list inside a <font> element; the font has no glyphs");
         return *this;
     }
     int32_t g = 0;
     for (const io::XmlElement& e : chars.children()) {
         if (e.name() != "char") continue;
-        GlyphValues v{intOf(e, "id"),      intOf(e, "x"),       intOf(e, "y"),       intOf(e, "width"),
-                      intOf(e, "height"),  intOf(e, "xoffset"), intOf(e, "yoffset"), intOf(e, "xadvance")};
+        GlyphValues v{intOf(e, "id"),      intOf(e, "x"),       intOf(e, "y"),
+                      intOf(e, "width"),   intOf(e, "height"),  intOf(e, "xoffset"),
+                      intOf(e, "yoffset"), intOf(e, "xadvance")};
         std::string problem = glyphProblem(v, *bitmapData);
         if (!problem.empty()) {
-            rt::trace(kUnit, 0, "Warning: " + e.where() + ": " + problem + "; the glyph is left out");
+            rt::trace(kUnit, 0,
+                      "Warning: " + e.where() + ": " + problem + "; the glyph is left out");
             continue;
         }
         rt::appendUtf8(*_glyphString, static_cast<uint32_t>(v.id));
@@ -140,7 +157,8 @@ BitmapFont& BitmapFont::loadAngelCode(const kit::BitmapDataRef& bitmapData, cons
             ox = 0;
         }
         // The space always sits one pixel below the line top.
-        setGlyph(v.id, kit::Rectangle(v.x, v.y, v.width, v.height), g, ox, v.id == 32 ? 1 : v.yoffset, xadvance);
+        setGlyph(v.id, kit::Rectangle(v.x, v.y, v.width, v.height), g, ox,
+                 v.id == 32 ? 1 : v.yoffset, xadvance);
         ++g;
     }
     return *this;
@@ -191,8 +209,8 @@ void BitmapFont::dispose() {
     _glyphs.reset();
 }
 
-void BitmapFont::setGlyph(int32_t charID, const kit::Rectangle& rect, int32_t glyphID, int32_t xoffset,
-                          int32_t yoffset, int32_t xadvance) {
+void BitmapFont::setGlyph(int32_t charID, const kit::Rectangle& rect, int32_t glyphID,
+                          int32_t xoffset, int32_t yoffset, int32_t xadvance) {
     if (_tileSheet) _tileSheet->addTileRect(rect);
     if (!_glyphs) _glyphs.emplace();
     (*_glyphs)[charID] = std::make_shared<FontSymbol>(xoffset, yoffset, xadvance, glyphID);
@@ -201,9 +219,9 @@ void BitmapFont::setGlyph(int32_t charID, const kit::Rectangle& rect, int32_t gl
     if (bottom > _maxHeight) _maxHeight = bottom;
 }
 
-void BitmapFont::render(std::vector<double>& drawData, std::string_view text, int32_t color, double alpha,
-                        int32_t offsetX, int32_t offsetY, int32_t letterSpacing, double fontScale, int32_t,
-                        bool useColor) {
+void BitmapFont::render(std::vector<double>& drawData, std::string_view text, int32_t color,
+                        double alpha, int32_t offsetX, int32_t offsetY, int32_t letterSpacing,
+                        double fontScale, int32_t, bool useColor) {
     _point->setTo(offsetX, offsetY);
     double red = 1, green = 1, blue = 1;
     if (useColor) {
@@ -237,7 +255,8 @@ void BitmapFont::drawText(kit::Graphics& graphics, std::span<const double> drawD
     _tileSheet->drawTiles(graphics, drawData, antialias(), useColor ? flags : _flags);
 }
 
-int32_t BitmapFont::getTextWidth(std::string_view text, int32_t letterSpacing, double fontScale) const {
+int32_t BitmapFont::getTextWidth(std::string_view text, int32_t letterSpacing,
+                                 double fontScale) const {
     double sum = 0;
     int64_t characters = 0;
     forEachCode(text, [&](int32_t c) {
@@ -254,7 +273,9 @@ bool BitmapFont::containsCharacter(const std::string& character) const {
     return _glyphString && _glyphString->find(character) != std::string::npos;
 }
 
-void BitmapFont::store(const std::string& name, BitmapFontRef font) { _storedFonts[name] = std::move(font); }
+void BitmapFont::store(const std::string& name, BitmapFontRef font) {
+    _storedFonts[name] = std::move(font);
+}
 
 BitmapFontRef BitmapFont::fetch(const std::string& name) {
     auto it = _storedFonts.find(name);
@@ -273,19 +294,21 @@ BitmapFontRef loadPixelizerOf(BitmapFont& f, kit::BitmapDataRef image, std::stri
     f.loadPixelizer(image, letters);
     return std::static_pointer_cast<BitmapFont>(f.shared_from_this());
 }
-void setGlyphOf(BitmapFont& f, int32_t charID, kit::RectangleRef rect, int32_t glyphID, int32_t xoffset,
-                int32_t yoffset, int32_t xadvance) {
+void setGlyphOf(BitmapFont& f, int32_t charID, kit::RectangleRef rect, int32_t glyphID,
+                int32_t xoffset, int32_t yoffset, int32_t xadvance) {
     static const kit::Rectangle none;
     f.setGlyph(charID, rect ? *rect : none, glyphID, xoffset, yoffset, xadvance);
 }
-void renderOf(BitmapFont& f, rt::ListRef drawData, std::string text, int32_t color, double alpha, int32_t offsetX,
-              int32_t offsetY, int32_t letterSpacing, double fontScale, rt::Value, bool useColor) {
+void renderOf(BitmapFont& f, rt::ListRef drawData, std::string text, int32_t color, double alpha,
+              int32_t offsetX, int32_t offsetY, int32_t letterSpacing, double fontScale, rt::Value,
+              bool useColor) {
     if (!drawData) return;
     std::vector<double> records;
     f.render(records, text, color, alpha, offsetX, offsetY, letterSpacing, fontScale, 0, useColor);
     for (double d : records) drawData->push(rt::Value(d));
 }
-void drawTextOf(BitmapFont& f, kit::GraphicsRef graphics, rt::ListRef drawData, bool useColor, int32_t flags) {
+void drawTextOf(BitmapFont& f, kit::GraphicsRef graphics, rt::ListRef drawData, bool useColor,
+                int32_t flags) {
     if (!graphics) return;
     std::vector<double> records;
     if (drawData)

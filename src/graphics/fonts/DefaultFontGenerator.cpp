@@ -12,7 +12,9 @@ constexpr auto kGrey = static_cast<int32_t>(0xFF888888u);
 constexpr auto kWhite = static_cast<int32_t>(0xFFFFFFFFu);
 
 // One decimal digit, 0 for anything else.
-int32_t digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+int32_t digit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
 }  // namespace
 
 // The printable characters from the space to "~", except that the place of the backslash holds a
@@ -141,9 +143,11 @@ void DefaultFontGenerator::generateAndStoreDefaultFont() {
     sheet->dispose();
 }
 
-RT_DEFINE_CLASS(DefaultFontGenerator, "com.vennic.graphics.fonts.DefaultFontGenerator", rt::Object) {
+RT_DEFINE_CLASS(DefaultFontGenerator, "com.vennic.graphics.fonts.DefaultFontGenerator",
+                rt::Object) {
     c.staticField("fontData", &DefaultFontGenerator::fontData);
-    c.staticMethod("generateAndStoreDefaultFont", &DefaultFontGenerator::generateAndStoreDefaultFont);
+    c.staticMethod("generateAndStoreDefaultFont",
+                   &DefaultFontGenerator::generateAndStoreDefaultFont);
 }
 
 }  // namespace com::vennic::graphics::fonts

@@ -14,12 +14,15 @@ namespace com::vennic::graphics::fonts {
 namespace {
 
 std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    std::transform(s.begin(), s.end(), s.begin(), [](char c) {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    });
     return s;
 }
 
-std::string withoutLast(const std::string& s) { return s.empty() ? s : s.substr(0, s.size() - 1); }
+std::string withoutLast(const std::string& s) {
+    return s.empty() ? s : s.substr(0, s.size() - 1);
+}
 
 }  // namespace
 
@@ -71,7 +74,9 @@ bool Label::set_autoUpperCase(bool v) {
     return _autoUpperCase;
 }
 
-bool Label::set_background(bool v) { return change(_background, v); }
+bool Label::set_background(bool v) {
+    return change(_background, v);
+}
 
 int32_t Label::set_backgroundColor(int32_t v) {
     if (v == _backgroundColor) return v;
@@ -88,22 +93,38 @@ bool Label::set_shadow(bool v) {
     return change(_shadow, v, true);
 }
 
-int32_t Label::set_shadowColor(int32_t v) { return change(_shadowColor, v, true); }
-int32_t Label::set_padding(int32_t v) { return change(_padding, v); }
-int32_t Label::set_color(int32_t v) { return change(_color, v, true); }
-bool Label::set_useColor(bool v) { return change(_useColor, v); }
+int32_t Label::set_shadowColor(int32_t v) {
+    return change(_shadowColor, v, true);
+}
+int32_t Label::set_padding(int32_t v) {
+    return change(_padding, v);
+}
+int32_t Label::set_color(int32_t v) {
+    return change(_color, v, true);
+}
+bool Label::set_useColor(bool v) {
+    return change(_useColor, v);
+}
 
-int32_t Label::setWidth(int32_t w) { return change(_fieldWidth, std::max(w, 1)); }
+int32_t Label::setWidth(int32_t w) {
+    return change(_fieldWidth, std::max(w, 1));
+}
 
-int32_t Label::set_alignment(int32_t v) { return change(_alignment, v); }
-bool Label::set_multiLine(bool v) { return change(_multiLine, v); }
+int32_t Label::set_alignment(int32_t v) {
+    return change(_alignment, v);
+}
+bool Label::set_multiLine(bool v) {
+    return change(_multiLine, v);
+}
 
 bool Label::set_outline(bool v) {
     if (v != _outline) _shadow = false;
     return change(_outline, v, true);
 }
 
-int32_t Label::set_outlineColor(int32_t v) { return change(_outlineColor, v, true); }
+int32_t Label::set_outlineColor(int32_t v) {
+    return change(_outlineColor, v, true);
+}
 
 BitmapFontRef Label::set_font(const BitmapFontRef& v) {
     BitmapFontRef f = v;
@@ -119,14 +140,18 @@ int32_t Label::set_lineSpacing(int32_t v) {
     return v;
 }
 
-void Label::setAlpha(double v) { change(_alpha, v); }
+void Label::setAlpha(double v) {
+    change(_alpha, v);
+}
 
 double Label::set_fontScale(double v) {
     change(_fontScale, std::fabs(v), true);
     return v;
 }
 
-int32_t Label::set_letterSpacing(int32_t v) { return change(_letterSpacing, std::abs(v)); }
+int32_t Label::set_letterSpacing(int32_t v) {
+    return change(_letterSpacing, std::abs(v));
+}
 
 bool Label::set_wordWrap(bool v) {
     change(_wordWrap, v);
@@ -142,9 +167,12 @@ void Label::update() {
     if (_pendingTextChange) updateBitmapData();
 }
 
-int32_t Label::widthOf(const std::string& text) const { return _font->getTextWidth(text, _letterSpacing, _fontScale); }
+int32_t Label::widthOf(const std::string& text) const {
+    return _font->getTextWidth(text, _letterSpacing, _fontScale);
+}
 
-void Label::linesOf(const std::string& paragraph, std::vector<std::string>& lines, int32_t& maxWidth) const {
+void Label::linesOf(const std::string& paragraph, std::vector<std::string>& lines,
+                    int32_t& maxWidth) const {
     if (!_fixedWidth) {
         lines.push_back(paragraph);
         maxWidth = std::max(maxWidth, widthOf(paragraph));
@@ -158,8 +186,10 @@ void Label::linesOf(const std::string& paragraph, std::vector<std::string>& line
     // still to come, otherwise the rest of the paragraph is dropped.
     auto breakAt = [&](size_t from) {
         line.clear();
-        if (_multiLine) words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(from));
-        else words.clear();
+        if (_multiLine)
+            words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(from));
+        else
+            words.clear();
         i = 0;
         broken = true;
     };
@@ -222,8 +252,10 @@ void Label::updateBitmapData() {
 
     const auto count = static_cast<int32_t>(lines.size());
     const int32_t width = maxWidth + 2 * _padding + (_outline ? 2 : 0);
-    const double h = std::max(1.0, _fontScale * (count * fontHeight) + (_shadow ? 1 : 0) + (_outline ? 2 : 0));
-    const double height = std::floor(h + 2 * _padding) + (count > 0 ? (count - 1) * _lineSpacing : 0);
+    const double h =
+        std::max(1.0, _fontScale * (count * fontHeight) + (_shadow ? 1 : 0) + (_outline ? 2 : 0));
+    const double height =
+        std::floor(h + 2 * _padding) + (count > 0 ? (count - 1) * _lineSpacing : 0);
 
     canvas->clear();
     if (_background) {
@@ -232,7 +264,8 @@ void Label::updateBitmapData() {
         canvas->endFill();
     }
     _drawData.clear();
-    const int32_t rowStep = static_cast<int32_t>(std::floor(_fontScale * fontHeight)) + _lineSpacing;
+    const int32_t rowStep =
+        static_cast<int32_t>(std::floor(_fontScale * fontHeight)) + _lineSpacing;
     for (int32_t r = 0; r < count; ++r) {
         const std::string& line = lines[static_cast<size_t>(r)];
         const int32_t tw = widthOf(line);
@@ -245,11 +278,13 @@ void Label::updateBitmapData() {
         }
         const int32_t top = _padding + r * rowStep;
         auto render = [&](int32_t color, int32_t x, int32_t y, bool tint) {
-            _font->render(_drawData, line, color, _alpha, x, y, _letterSpacing, _fontScale, 0, tint);
+            _font->render(_drawData, line, color, _alpha, x, y, _letterSpacing, _fontScale, 0,
+                          tint);
         };
         if (_outline) {
             for (int32_t dy = 0; dy <= 2; ++dy)
-                for (int32_t dx = 0; dx <= 2; ++dx) render(_outlineColor, _padding + ox + dx, top + dy, true);
+                for (int32_t dx = 0; dx <= 2; ++dx)
+                    render(_outlineColor, _padding + ox + dx, top + dy, true);
             ox += 1;
             oy = 1;
         }
@@ -261,8 +296,12 @@ void Label::updateBitmapData() {
 }
 
 namespace {
-void setAlphaOf(Label& l, double v) { l.setAlpha(v); }
-BitmapFontRef setFontOf(Label& l, BitmapFontRef f) { return l.set_font(f); }
+void setAlphaOf(Label& l, double v) {
+    l.setAlpha(v);
+}
+BitmapFontRef setFontOf(Label& l, BitmapFontRef f) {
+    return l.set_font(f);
+}
 }  // namespace
 
 RT_DEFINE_CLASS(Label, "com.vennic.graphics.fonts.Label", kit::Sprite) {

@@ -102,7 +102,8 @@ private:
     T change(T& field, T v, bool glyphs = false);
     int32_t widthOf(const std::string& text) const;
     // Appends the lines of one paragraph; maxWidth grows to the widest last line.
-    void linesOf(const std::string& paragraph, std::vector<std::string>& lines, int32_t& maxWidth) const;
+    void linesOf(const std::string& paragraph, std::vector<std::string>& lines,
+                 int32_t& maxWidth) const;
 };
 
 using LabelRef = std::shared_ptr<Label>;

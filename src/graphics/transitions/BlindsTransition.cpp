@@ -46,7 +46,9 @@ void BlindsTransition::draw(const rt::Value&) {
     graphics->endFill();
 }
 
-void BlindsTransition::cleanup() { removeShape(rect); }
+void BlindsTransition::cleanup() {
+    removeShape(rect);
+}
 
 RT_DEFINE_CLASS(BlindsTransition, "com.vennic.graphics.transitions.BlindsTransition", Transition) {
     c.ctor<std::string, double, std::optional<int32_t>, std::optional<int32_t>>();

@@ -81,9 +81,12 @@ void BubblesTransition::draw(const rt::Value&) {
     }
 }
 
-void BubblesTransition::cleanup() { removeShape(rect); }
+void BubblesTransition::cleanup() {
+    removeShape(rect);
+}
 
-RT_DEFINE_CLASS(BubblesTransition, "com.vennic.graphics.transitions.BubblesTransition", Transition) {
+RT_DEFINE_CLASS(BubblesTransition, "com.vennic.graphics.transitions.BubblesTransition",
+                Transition) {
     c.ctor<std::string, double, std::optional<int32_t>, std::optional<int32_t>>();
     c.field("color", &BubblesTransition::color);
     c.field("numBubbles", &BubblesTransition::numBubbles);

@@ -35,7 +35,7 @@ public:
     std::shared_ptr<kit::BitmapData> drawBitmap;  // the live scene
     std::vector<std::shared_ptr<kit::Point>> bubblePositions;
     std::shared_ptr<kit::Rectangle> bubbleRect;  // the grid cursor while laying out
-    int32_t screenWidth = 0, screenHeight = 0;  // the screen in whole device pixels
+    int32_t screenWidth = 0, screenHeight = 0;   // the screen in whole device pixels
 
     void start() override;
     void draw(const rt::Value& target) override;

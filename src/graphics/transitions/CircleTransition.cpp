@@ -9,8 +9,12 @@
 namespace com::vennic::graphics::transitions {
 
 namespace {
-double centreX() { return Engine::screenWidthHalf * Engine::SCALE; }
-double centreY() { return Engine::screenHeightHalf * Engine::SCALE; }
+double centreX() {
+    return Engine::screenWidthHalf * Engine::SCALE;
+}
+double centreY() {
+    return Engine::screenHeightHalf * Engine::SCALE;
+}
 }  // namespace
 
 CircleTransition::CircleTransition(const std::string& direction, double duration,
@@ -44,7 +48,9 @@ void CircleTransition::draw(const rt::Value&) {
     s->graphics->endFill();
 }
 
-void CircleTransition::cleanup() { removeShape(s); }
+void CircleTransition::cleanup() {
+    removeShape(s);
+}
 
 RT_DEFINE_CLASS(CircleTransition, "com.vennic.graphics.transitions.CircleTransition", Transition) {
     c.ctor<std::string, double, std::optional<int32_t>>();

@@ -5,7 +5,8 @@
 
 namespace com::vennic::graphics::transitions {
 
-CrossfadeTransition::CrossfadeTransition(std::shared_ptr<kit::DisplayObject> oldImg, double duration)
+CrossfadeTransition::CrossfadeTransition(std::shared_ptr<kit::DisplayObject> oldImg,
+                                         double duration)
     : Transition(duration), oldImg(std::move(oldImg)) {}
 
 void CrossfadeTransition::start() {

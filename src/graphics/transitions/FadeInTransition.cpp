@@ -16,7 +16,9 @@ void FadeInTransition::start() {
     tweenThenStop(rect, {{"alpha", 0.0}});
 }
 
-void FadeInTransition::cleanup() { removeShape(rect); }
+void FadeInTransition::cleanup() {
+    removeShape(rect);
+}
 
 RT_DEFINE_CLASS(FadeInTransition, "com.vennic.graphics.transitions.FadeInTransition", Transition) {
     c.ctor<double, std::optional<int32_t>>();

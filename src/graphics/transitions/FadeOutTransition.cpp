@@ -17,9 +17,12 @@ void FadeOutTransition::start() {
     tweenThenStop(rect, {{"alpha", 1.0}});
 }
 
-void FadeOutTransition::cleanup() { removeShape(rect); }
+void FadeOutTransition::cleanup() {
+    removeShape(rect);
+}
 
-RT_DEFINE_CLASS(FadeOutTransition, "com.vennic.graphics.transitions.FadeOutTransition", Transition) {
+RT_DEFINE_CLASS(FadeOutTransition, "com.vennic.graphics.transitions.FadeOutTransition",
+                Transition) {
     c.ctor<double, std::optional<int32_t>>();
     c.field("color", &FadeOutTransition::color);
     c.field("rect", &FadeOutTransition::rect);

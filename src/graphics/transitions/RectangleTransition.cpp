@@ -39,7 +39,9 @@ void RectangleTransition::draw(const rt::Value&) {
     graphics->endFill();
 }
 
-void RectangleTransition::cleanup() { removeShape(rect); }
+void RectangleTransition::cleanup() {
+    removeShape(rect);
+}
 
 RT_DEFINE_CLASS(RectangleTransition, "com.vennic.graphics.transitions.RectangleTransition",
                 Transition) {

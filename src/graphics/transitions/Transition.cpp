@@ -16,8 +16,12 @@ Transition::Transition(double duration) : duration(duration) {
     if (duration == 0) complete = true;
 }
 
-double Transition::screenW() { return Engine::screenWidth * Engine::SCALE; }
-double Transition::screenH() { return Engine::screenHeight * Engine::SCALE; }
+double Transition::screenW() {
+    return Engine::screenWidth * Engine::SCALE;
+}
+double Transition::screenH() {
+    return Engine::screenHeight * Engine::SCALE;
+}
 
 std::shared_ptr<kit::BitmapData> Transition::screenImage() {
     return std::make_shared<kit::BitmapData>(rt::truncToInt(screenW()), rt::truncToInt(screenH()));

@@ -1,10 +1,8 @@
 #include "kit/app/Lib.h"
 
-#include "kit/thread/MainThread.h"
-
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +17,7 @@
 #include "kit/render/RenderDevice.h"
 #include "kit/render/Renderer.h"
 #include "kit/sound/Mixer.h"
+#include "kit/thread/MainThread.h"
 
 namespace kit {
 
@@ -96,9 +95,13 @@ void Lib::setPackage(const std::string& company, const std::string& file,
     app().package = {company, file, packageId, version};
 }
 
-const Lib::Package& Lib::package() { return app().package; }
+const Lib::Package& Lib::package() {
+    return app().package;
+}
 
-void Lib::useBackend(std::shared_ptr<Backend> backend) { app().chosen = std::move(backend); }
+void Lib::useBackend(std::shared_ptr<Backend> backend) {
+    app().chosen = std::move(backend);
+}
 
 Backend* Lib::backend() {
     App& a = app();
@@ -198,7 +201,9 @@ bool Lib::runOnce() {
     return !a.quit;
 }
 
-void Lib::close() { app().quit = true; }
+void Lib::close() {
+    app().quit = true;
+}
 
 void Lib::shutdown() {
     App& a = app();
@@ -237,9 +242,13 @@ int32_t Lib::getTimer() {
     return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
 }
 
-void Lib::setTimer(std::function<int32_t()> source) { app().timer = std::move(source); }
+void Lib::setTimer(std::function<int32_t()> source) {
+    app().timer = std::move(source);
+}
 
-int64_t Lib::frameCount() { return app().frames; }
+int64_t Lib::frameCount() {
+    return app().frames;
+}
 
 void Lib::getURL(const std::shared_ptr<URLRequest>& request, const std::string& /*window*/) {
     if (request) Browser::open(request->url);
@@ -272,8 +281,8 @@ void Lib::dispatchInput(const InputRecord& r) {
         case K::KeyDown:
         case K::KeyUp:
             st.dispatchEvent(std::make_shared<KeyboardEvent>(
-                r.kind == K::KeyDown ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, true,
-                false, r.charCode, r.keyCode, 0, r.ctrl, r.alt, r.shift));
+                r.kind == K::KeyDown ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, true, false,
+                r.charCode, r.keyCode, 0, r.ctrl, r.alt, r.shift));
             break;
         case K::MouseDown:
         case K::MouseUp:
@@ -282,12 +291,11 @@ void Lib::dispatchInput(const InputRecord& r) {
             static const std::string* const down[3] = {&MouseEvent::MOUSE_DOWN,
                                                        &MouseEvent::MIDDLE_MOUSE_DOWN,
                                                        &MouseEvent::RIGHT_MOUSE_DOWN};
-            static const std::string* const up[3] = {&MouseEvent::MOUSE_UP,
-                                                     &MouseEvent::MIDDLE_MOUSE_UP,
-                                                     &MouseEvent::RIGHT_MOUSE_UP};
+            static const std::string* const up[3] = {
+                &MouseEvent::MOUSE_UP, &MouseEvent::MIDDLE_MOUSE_UP, &MouseEvent::RIGHT_MOUSE_UP};
             int b = r.button >= 0 && r.button < 3 ? r.button : 0;
-            const std::string& type = r.kind == K::MouseDown ? *down[b]
-                                      : r.kind == K::MouseUp ? *up[b]
+            const std::string& type = r.kind == K::MouseDown   ? *down[b]
+                                      : r.kind == K::MouseUp   ? *up[b]
                                       : r.kind == K::MouseMove ? MouseEvent::MOUSE_MOVE
                                                                : MouseEvent::MOUSE_WHEEL;
             st.mouseX = r.x;
@@ -301,11 +309,11 @@ void Lib::dispatchInput(const InputRecord& r) {
         case K::TouchEnd: {
             if (r.kind == K::TouchBegin && a.primaryTouch < 0) a.primaryTouch = r.touchId;
             bool primary = r.touchId == a.primaryTouch;
-            const std::string& type = r.kind == K::TouchBegin ? TouchEvent::TOUCH_BEGIN
+            const std::string& type = r.kind == K::TouchBegin  ? TouchEvent::TOUCH_BEGIN
                                       : r.kind == K::TouchMove ? TouchEvent::TOUCH_MOVE
                                                                : TouchEvent::TOUCH_END;
-            st.dispatchEvent(std::make_shared<TouchEvent>(type, true, false, r.touchId, primary,
-                                                          r.x, r.y));
+            st.dispatchEvent(
+                std::make_shared<TouchEvent>(type, true, false, r.touchId, primary, r.x, r.y));
             if (r.kind == K::TouchEnd && primary) a.primaryTouch = -1;
             break;
         }
@@ -314,12 +322,13 @@ void Lib::dispatchInput(const InputRecord& r) {
         case K::JoyHat:
         case K::JoyButtonDown:
         case K::JoyButtonUp: {
-            const std::string& type = r.kind == K::JoyAxis ? JoystickEvent::AXIS_MOVE
-                                      : r.kind == K::JoyBall ? JoystickEvent::BALL_MOVE
-                                      : r.kind == K::JoyHat ? JoystickEvent::HAT_MOVE
+            const std::string& type = r.kind == K::JoyAxis         ? JoystickEvent::AXIS_MOVE
+                                      : r.kind == K::JoyBall       ? JoystickEvent::BALL_MOVE
+                                      : r.kind == K::JoyHat        ? JoystickEvent::HAT_MOVE
                                       : r.kind == K::JoyButtonDown ? JoystickEvent::BUTTON_DOWN
                                                                    : JoystickEvent::BUTTON_UP;
-            auto e = std::make_shared<JoystickEvent>(type, false, false, r.x, r.y, 0, r.device, r.id);
+            auto e =
+                std::make_shared<JoystickEvent>(type, false, false, r.x, r.y, 0, r.device, r.id);
             e->axis = r.axes;
             st.dispatchEvent(e);
             break;

@@ -22,11 +22,24 @@ struct WindowConfig {
 // One input or window happening, already in the kit's terms (key codes, stage coordinates).
 struct InputRecord {
     enum class Kind : uint8_t {
-        KeyDown, KeyUp,
-        MouseDown, MouseUp, MouseMove, MouseWheel,  // button: 0 left, 1 middle, 2 right
-        TouchBegin, TouchMove, TouchEnd,
-        JoyAxis, JoyBall, JoyHat, JoyButtonDown, JoyButtonUp,
-        FocusGained, FocusLost, Resize, Quit,
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        MouseWheel,  // button: 0 left, 1 middle, 2 right
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        JoyAxis,
+        JoyBall,
+        JoyHat,
+        JoyButtonDown,
+        JoyButtonUp,
+        FocusGained,
+        FocusLost,
+        Resize,
+        Quit,
     };
     Kind kind = Kind::Quit;
     int32_t keyCode = 0;
@@ -37,9 +50,9 @@ struct InputRecord {
     int32_t delta = 0;
     int32_t touchId = 0;
     int32_t device = 0;
-    int32_t id = 0;                // axis, ball, hat or button number
-    std::vector<double> axes{};    // all axes of the device for JoyAxis
-    int32_t width = 0, height = 0; // Resize
+    int32_t id = 0;                 // axis, ball, hat or button number
+    std::vector<double> axes{};     // all axes of the device for JoyAxis
+    int32_t width = 0, height = 0;  // Resize
 };
 
 struct ScreenInfo {

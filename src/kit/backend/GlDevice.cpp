@@ -3,7 +3,6 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -94,7 +93,9 @@ void toStraight(const uint8_t* rgba, uint32_t* out, int32_t width, int32_t heigh
                 to[x] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
                 continue;
             }
-            auto un = [a](uint8_t c) { return a ? std::min<uint32_t>(255, (c * 255u + a / 2) / a) : 0u; };
+            auto un = [a](uint8_t c) {
+                return a ? std::min<uint32_t>(255, (c * 255u + a / 2) / a) : 0u;
+            };
             to[x] = a << 24 | un(p[0]) << 16 | un(p[1]) << 8 | un(p[2]);
         }
     }
@@ -154,7 +155,9 @@ GlDevice::~GlDevice() {
     glDeleteProgram(s_->program);
 }
 
-const std::string& GlDevice::error() const { return s_->error; }
+const std::string& GlDevice::error() const {
+    return s_->error;
+}
 
 bool GlDevice::init() {
     State& s = *s_;
@@ -306,16 +309,28 @@ void upload(GlDevice::State& s, BitmapData& bd, bool smooth, bool repeat) {
 void applyBlend(Blend b) {
     glBlendEquation(GL_FUNC_ADD);
     switch (b) {
-        case Blend::Add: glBlendFunc(GL_ONE, GL_ONE); break;
-        case Blend::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
-        case Blend::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+        case Blend::Add:
+            glBlendFunc(GL_ONE, GL_ONE);
+            break;
+        case Blend::Multiply:
+            glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case Blend::Screen:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+            break;
         case Blend::Subtract:
             glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
             glBlendFunc(GL_ONE, GL_ONE);
             break;
-        case Blend::Erase: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
-        case Blend::Invert: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
-        default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case Blend::Erase:
+            glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case Blend::Invert:
+            glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        default:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
     }
 }
 
@@ -336,10 +351,14 @@ void GlDevice::draw(const FrameData& f) {
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-        glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, or_)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, r)));
+        glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, or_)));
     };
     attribs();
     for (const DrawBatch& b : f.batches) {
@@ -469,9 +488,13 @@ bool GlDevice::fill(BitmapData& surface, int32_t x, int32_t y, int32_t w, int32_
     return true;
 }
 
-void GlDevice::forget(const BitmapData& surface) { s_->resident.erase(surface.id()); }
+void GlDevice::forget(const BitmapData& surface) {
+    s_->resident.erase(surface.id());
+}
 
-int64_t GlDevice::readBacks() const { return s_->readBacks; }
+int64_t GlDevice::readBacks() const {
+    return s_->readBacks;
+}
 
 std::shared_ptr<BitmapData> GlDevice::readPixels(int32_t width, int32_t height) {
     auto out = std::make_shared<BitmapData>(width, height, true, 0);

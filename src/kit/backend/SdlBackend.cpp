@@ -27,45 +27,87 @@ int32_t keyCodeOf(SDL_Keycode k) {
     if (k >= SDLK_F13 && k <= SDLK_F15) return Keyboard::F1 + 12 + (k - SDLK_F13);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return Keyboard::NUMPAD_0 + 1 + (k - SDLK_KP_1);
     switch (k) {
-        case SDLK_KP_0: return Keyboard::NUMPAD_0;
-        case SDLK_BACKSPACE: return Keyboard::BACKSPACE;
-        case SDLK_TAB: return Keyboard::TAB;
-        case SDLK_RETURN: return Keyboard::ENTER;
-        case SDLK_KP_ENTER: return Keyboard::ENTER;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return Keyboard::SHIFT;
-        case SDLK_LCTRL: case SDLK_RCTRL: return Keyboard::CONTROL;
-        case SDLK_LALT: case SDLK_RALT: return Keyboard::ALTERNATE;
-        case SDLK_PAUSE: return Keyboard::PAUSE;
-        case SDLK_CAPSLOCK: return Keyboard::CAPS_LOCK;
-        case SDLK_ESCAPE: return Keyboard::ESCAPE;
-        case SDLK_SPACE: return Keyboard::SPACE;
-        case SDLK_PAGEUP: return Keyboard::PAGE_UP;
-        case SDLK_PAGEDOWN: return Keyboard::PAGE_DOWN;
-        case SDLK_END: return Keyboard::END;
-        case SDLK_HOME: return Keyboard::HOME;
-        case SDLK_LEFT: return Keyboard::LEFT;
-        case SDLK_UP: return Keyboard::UP;
-        case SDLK_RIGHT: return Keyboard::RIGHT;
-        case SDLK_DOWN: return Keyboard::DOWN;
-        case SDLK_INSERT: return Keyboard::INSERT;
-        case SDLK_DELETE: return Keyboard::DELETE;
-        case SDLK_KP_MULTIPLY: return Keyboard::NUMPAD_MULTIPLY;
-        case SDLK_KP_PLUS: return Keyboard::NUMPAD_ADD;
-        case SDLK_KP_MINUS: return Keyboard::NUMPAD_SUBTRACT;
-        case SDLK_KP_PERIOD: return Keyboard::NUMPAD_DECIMAL;
-        case SDLK_KP_DIVIDE: return Keyboard::NUMPAD_DIVIDE;
-        case SDLK_SEMICOLON: return Keyboard::SEMICOLON;
-        case SDLK_EQUALS: return Keyboard::EQUAL;
-        case SDLK_COMMA: return Keyboard::COMMA;
-        case SDLK_MINUS: return Keyboard::MINUS;
-        case SDLK_PERIOD: return Keyboard::PERIOD;
-        case SDLK_SLASH: return Keyboard::SLASH;
-        case SDLK_BACKQUOTE: return Keyboard::BACKQUOTE;
-        case SDLK_LEFTBRACKET: return Keyboard::LEFTBRACKET;
-        case SDLK_BACKSLASH: return Keyboard::BACKSLASH;
-        case SDLK_RIGHTBRACKET: return Keyboard::RIGHTBRACKET;
-        case SDLK_QUOTE: return Keyboard::QUOTE;
-        default: return 0;
+        case SDLK_KP_0:
+            return Keyboard::NUMPAD_0;
+        case SDLK_BACKSPACE:
+            return Keyboard::BACKSPACE;
+        case SDLK_TAB:
+            return Keyboard::TAB;
+        case SDLK_RETURN:
+            return Keyboard::ENTER;
+        case SDLK_KP_ENTER:
+            return Keyboard::ENTER;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Keyboard::SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return Keyboard::CONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return Keyboard::ALTERNATE;
+        case SDLK_PAUSE:
+            return Keyboard::PAUSE;
+        case SDLK_CAPSLOCK:
+            return Keyboard::CAPS_LOCK;
+        case SDLK_ESCAPE:
+            return Keyboard::ESCAPE;
+        case SDLK_SPACE:
+            return Keyboard::SPACE;
+        case SDLK_PAGEUP:
+            return Keyboard::PAGE_UP;
+        case SDLK_PAGEDOWN:
+            return Keyboard::PAGE_DOWN;
+        case SDLK_END:
+            return Keyboard::END;
+        case SDLK_HOME:
+            return Keyboard::HOME;
+        case SDLK_LEFT:
+            return Keyboard::LEFT;
+        case SDLK_UP:
+            return Keyboard::UP;
+        case SDLK_RIGHT:
+            return Keyboard::RIGHT;
+        case SDLK_DOWN:
+            return Keyboard::DOWN;
+        case SDLK_INSERT:
+            return Keyboard::INSERT;
+        case SDLK_DELETE:
+            return Keyboard::DELETE;
+        case SDLK_KP_MULTIPLY:
+            return Keyboard::NUMPAD_MULTIPLY;
+        case SDLK_KP_PLUS:
+            return Keyboard::NUMPAD_ADD;
+        case SDLK_KP_MINUS:
+            return Keyboard::NUMPAD_SUBTRACT;
+        case SDLK_KP_PERIOD:
+            return Keyboard::NUMPAD_DECIMAL;
+        case SDLK_KP_DIVIDE:
+            return Keyboard::NUMPAD_DIVIDE;
+        case SDLK_SEMICOLON:
+            return Keyboard::SEMICOLON;
+        case SDLK_EQUALS:
+            return Keyboard::EQUAL;
+        case SDLK_COMMA:
+            return Keyboard::COMMA;
+        case SDLK_MINUS:
+            return Keyboard::MINUS;
+        case SDLK_PERIOD:
+            return Keyboard::PERIOD;
+        case SDLK_SLASH:
+            return Keyboard::SLASH;
+        case SDLK_BACKQUOTE:
+            return Keyboard::BACKQUOTE;
+        case SDLK_LEFTBRACKET:
+            return Keyboard::LEFTBRACKET;
+        case SDLK_BACKSLASH:
+            return Keyboard::BACKSLASH;
+        case SDLK_RIGHTBRACKET:
+            return Keyboard::RIGHTBRACKET;
+        case SDLK_QUOTE:
+            return Keyboard::QUOTE;
+        default:
+            return 0;
     }
 }
 
@@ -87,7 +129,8 @@ void pinGlLibraries() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) -> int {
             std::string name = info->dlpi_name ? info->dlpi_name : "";
-            for (const char* part : {"dri", "gallium", "EGL", "GLX", "GLES", "libGL", "LLVM", "glapi"})
+            for (const char* part :
+                 {"dri", "gallium", "EGL", "GLX", "GLES", "libGL", "LLVM", "glapi"})
                 if (name.find(part) != std::string::npos) {
                     dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
                     break;
@@ -100,7 +143,8 @@ void pinGlLibraries() {
 // SDL's video drivers that show nothing: used only when SDL_VIDEODRIVER names them, never as the
 // fallback SDL takes when no display can be reached.
 bool placeholderDriverNotAsked(const char* driver) {
-    if (!driver || (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0))
+    if (!driver ||
+        (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0))
         return false;
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!asked) return true;
@@ -118,7 +162,9 @@ bool placeholderDriverNotAsked(const char* driver) {
 
 // The X server went away: Xlib calls this instead of returning from the call that failed. It
 // must not return (Xlib would exit the process, running exit handlers that wait on the display).
-extern "C" int onXConnectionLost(void*) { Lib::endForLostDisplay("the X server connection broke"); }
+extern "C" int onXConnectionLost(void*) {
+    Lib::endForLostDisplay("the X server connection broke");
+}
 
 // With SDL's X11 driver, routes a broken display connection to onXConnectionLost. Xlib is reached
 // through the copy SDL loaded, so the build needs no X headers or library of its own.
@@ -148,8 +194,10 @@ public:
         videoUp_ = true;
         const char* driver = SDL_GetCurrentVideoDriver();
         if (placeholderDriverNotAsked(driver)) {
-            error_ = std::string("No available video device (no display could be reached; SDL fell "
-                                 "back to its \"") + driver + "\" driver, which shows nothing)";
+            error_ = std::string(
+                         "No available video device (no display could be reached; SDL fell "
+                         "back to its \"") +
+                     driver + "\" driver, which shows nothing)";
             close();
             return false;
         }
@@ -299,7 +347,9 @@ private:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) return;
                 r.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
-                r.button = e.button.button == SDL_BUTTON_RIGHT ? 2 : e.button.button == SDL_BUTTON_MIDDLE ? 1 : 0;
+                r.button = e.button.button == SDL_BUTTON_RIGHT    ? 2
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 1
+                                                                  : 0;
                 r.x = e.button.x * scaleX();
                 r.y = e.button.y * scaleY();
                 break;
@@ -321,8 +371,9 @@ private:
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                r.kind = e.type == SDL_FINGERDOWN ? K::TouchBegin
-                         : e.type == SDL_FINGERMOTION ? K::TouchMove : K::TouchEnd;
+                r.kind = e.type == SDL_FINGERDOWN     ? K::TouchBegin
+                         : e.type == SDL_FINGERMOTION ? K::TouchMove
+                                                      : K::TouchEnd;
                 int32_t w = 0, h = 0;
                 drawableSize(w, h);
                 r.x = e.tfinger.x * w;
@@ -331,12 +382,15 @@ private:
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) r.kind = K::FocusGained;
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) r.kind = K::FocusLost;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    r.kind = K::FocusGained;
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    r.kind = K::FocusLost;
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     r.kind = K::Resize;
                     drawableSize(r.width, r.height);
-                } else return;
+                } else
+                    return;
                 break;
             default:
                 return;
@@ -371,12 +425,16 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Backend> makeSdlBackend() { return std::make_shared<SdlBackend>(); }
+std::shared_ptr<Backend> makeSdlBackend() {
+    return std::make_shared<SdlBackend>();
+}
 
 bool showSdlErrorBox(const std::string& caption, const std::string& text) {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) return false;
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0;
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"))
+        return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) ==
+           0;
 }
 
 }  // namespace kit

@@ -10,8 +10,12 @@ namespace {
 
 constexpr int kControllerAxes = 6;
 
-double stick(Sint16 v) { return std::max(-1.0, v / 32767.0); }
-double trigger(Sint16 v) { return std::clamp(v / 32767.0, 0.0, 1.0); }
+double stick(Sint16 v) {
+    return std::max(-1.0, v / 32767.0);
+}
+double trigger(Sint16 v) {
+    return std::clamp(v / 32767.0, 0.0, 1.0);
+}
 
 // The controller's axes in the kit's order: left x, left y, right x, right y, left and right
 // trigger.
@@ -26,7 +30,8 @@ std::vector<double> controllerAxes(SDL_GameController* c) {
 
 std::vector<double> joystickAxes(SDL_Joystick* j) {
     std::vector<double> axes(static_cast<size_t>(std::max(0, SDL_JoystickNumAxes(j))));
-    for (size_t a = 0; a < axes.size(); ++a) axes[a] = stick(SDL_JoystickGetAxis(j, static_cast<int>(a)));
+    for (size_t a = 0; a < axes.size(); ++a)
+        axes[a] = stick(SDL_JoystickGetAxis(j, static_cast<int>(a)));
     return axes;
 }
 
@@ -58,8 +63,10 @@ void SdlGamepads::add(int deviceIndex) {
     if (!pad.joystick) return;
     const SDL_JoystickID id = SDL_JoystickInstanceID(pad.joystick);
     if (pads_.count(id)) {  // already open (SDL reports some devices twice)
-        if (pad.controller) SDL_GameControllerClose(pad.controller);
-        else SDL_JoystickClose(pad.joystick);
+        if (pad.controller)
+            SDL_GameControllerClose(pad.controller);
+        else
+            SDL_JoystickClose(pad.joystick);
         return;
     }
     std::set<int32_t> used;
@@ -80,9 +87,11 @@ InputRecord SdlGamepads::record(const Pad& pad, InputRecord::Kind kind, int32_t 
 
 void SdlGamepads::button(Pad& pad, int32_t number, bool down, std::vector<InputRecord>& out) {
     if (number < 0) return;
-    if (pad.held.size() <= static_cast<size_t>(number)) pad.held.resize(static_cast<size_t>(number) + 1, false);
+    if (pad.held.size() <= static_cast<size_t>(number))
+        pad.held.resize(static_cast<size_t>(number) + 1, false);
     pad.held[static_cast<size_t>(number)] = down;
-    out.push_back(record(pad, down ? InputRecord::Kind::JoyButtonDown : InputRecord::Kind::JoyButtonUp, number));
+    out.push_back(record(
+        pad, down ? InputRecord::Kind::JoyButtonDown : InputRecord::Kind::JoyButtonUp, number));
 }
 
 void SdlGamepads::hat(Pad& pad, int32_t x, int32_t y, std::vector<InputRecord>& out) {
@@ -105,8 +114,10 @@ void SdlGamepads::remove(SDL_JoystickID id, std::vector<InputRecord>& out) {
         std::fill(pad->axes.begin(), pad->axes.end(), 0.0);
         out.push_back(record(*pad, InputRecord::Kind::JoyAxis, 0));
     }
-    if (pad->controller) SDL_GameControllerClose(pad->controller);
-    else SDL_JoystickClose(pad->joystick);
+    if (pad->controller)
+        SDL_GameControllerClose(pad->controller);
+    else
+        SDL_JoystickClose(pad->joystick);
     pads_.erase(id);
 }
 
@@ -128,7 +139,9 @@ bool SdlGamepads::translate(const SDL_Event& e, std::vector<InputRecord>& out) {
             if (!pad || !pad->controller) return true;
             const int a = e.caxis.axis;
             if (a < 0 || a >= kControllerAxes) return true;
-            pad->axes[static_cast<size_t>(a)] = a >= SDL_CONTROLLER_AXIS_TRIGGERLEFT ? trigger(e.caxis.value) : stick(e.caxis.value);
+            pad->axes[static_cast<size_t>(a)] = a >= SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                                    ? trigger(e.caxis.value)
+                                                    : stick(e.caxis.value);
             InputRecord r = record(*pad, K::JoyAxis, a);
             r.x = pad->axes[static_cast<size_t>(a)];
             out.push_back(std::move(r));
@@ -143,8 +156,12 @@ bool SdlGamepads::translate(const SDL_Event& e, std::vector<InputRecord>& out) {
                 auto held = [&](SDL_GameControllerButton d) {
                     return SDL_GameControllerGetButton(pad->controller, d) != 0;
                 };
-                const int32_t x = held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1 : held(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? -1 : 0;
-                const int32_t y = held(SDL_CONTROLLER_BUTTON_DPAD_DOWN) ? 1 : held(SDL_CONTROLLER_BUTTON_DPAD_UP) ? -1 : 0;
+                const int32_t x = held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)  ? 1
+                                  : held(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? -1
+                                                                          : 0;
+                const int32_t y = held(SDL_CONTROLLER_BUTTON_DPAD_DOWN) ? 1
+                                  : held(SDL_CONTROLLER_BUTTON_DPAD_UP) ? -1
+                                                                        : 0;
                 if (x != pad->hatX || y != pad->hatY) hat(*pad, x, y, out);
             } else {
                 button(*pad, b, e.type == SDL_CONTROLLERBUTTONDOWN, out);
@@ -153,7 +170,8 @@ bool SdlGamepads::translate(const SDL_Event& e, std::vector<InputRecord>& out) {
         }
         case SDL_JOYAXISMOTION: {
             Pad* pad = find(e.jaxis.which);
-            if (!pad || pad->controller) return true;  // a controller reports through its own events
+            if (!pad || pad->controller)
+                return true;  // a controller reports through its own events
             const auto a = static_cast<size_t>(e.jaxis.axis);
             if (pad->axes.size() <= a) pad->axes.resize(a + 1, 0.0);
             pad->axes[a] = stick(e.jaxis.value);
@@ -174,8 +192,12 @@ bool SdlGamepads::translate(const SDL_Event& e, std::vector<InputRecord>& out) {
         case SDL_JOYHATMOTION: {
             Pad* pad = find(e.jhat.which);
             if (!pad || pad->controller) return true;
-            const int32_t x = (e.jhat.value & SDL_HAT_RIGHT) ? 1 : (e.jhat.value & SDL_HAT_LEFT) ? -1 : 0;
-            const int32_t y = (e.jhat.value & SDL_HAT_DOWN) ? 1 : (e.jhat.value & SDL_HAT_UP) ? -1 : 0;
+            const int32_t x = (e.jhat.value & SDL_HAT_RIGHT)  ? 1
+                              : (e.jhat.value & SDL_HAT_LEFT) ? -1
+                                                              : 0;
+            const int32_t y = (e.jhat.value & SDL_HAT_DOWN) ? 1
+                              : (e.jhat.value & SDL_HAT_UP) ? -1
+                                                            : 0;
             hat(*pad, x, y, out);
             out.back().id = e.jhat.hat;
             return true;
@@ -194,8 +216,10 @@ bool SdlGamepads::translate(const SDL_Event& e, std::vector<InputRecord>& out) {
 
 void SdlGamepads::close() {
     for (auto& [id, pad] : pads_) {
-        if (pad.controller) SDL_GameControllerClose(pad.controller);
-        else SDL_JoystickClose(pad.joystick);
+        if (pad.controller)
+            SDL_GameControllerClose(pad.controller);
+        else
+            SDL_JoystickClose(pad.joystick);
     }
     pads_.clear();
 }

@@ -42,12 +42,21 @@ struct Span2 {
 bool clipCopy(int32_t srcW, int32_t srcH, int32_t dstW, int32_t dstH, const Rectangle& r,
               const Point& p, Span2& out) {
     int32_t sx = static_cast<int32_t>(std::floor(r.x)), sy = static_cast<int32_t>(std::floor(r.y));
-    int32_t w = static_cast<int32_t>(std::floor(r.width)), h = static_cast<int32_t>(std::floor(r.height));
+    int32_t w = static_cast<int32_t>(std::floor(r.width)),
+            h = static_cast<int32_t>(std::floor(r.height));
     int32_t dx = static_cast<int32_t>(std::floor(p.x)), dy = static_cast<int32_t>(std::floor(p.y));
     if (w <= 0 || h <= 0) return false;
     auto clip = [](int32_t& s, int32_t& d, int32_t& len, int32_t sMax, int32_t dMax) {
-        if (s < 0) { d -= s; len += s; s = 0; }
-        if (d < 0) { s -= d; len += d; d = 0; }
+        if (s < 0) {
+            d -= s;
+            len += s;
+            s = 0;
+        }
+        if (d < 0) {
+            s -= d;
+            len += d;
+            d = 0;
+        }
         len = std::min({len, sMax - s, dMax - d});
     };
     clip(sx, dx, w, srcW, dstW);
@@ -75,11 +84,16 @@ uint32_t blendOver(uint32_t src, uint32_t dst) {
 
 int channelShift(int32_t channel) {
     switch (channel) {
-        case 1: return 16;
-        case 2: return 8;
-        case 4: return 0;
-        case 8: return 24;
-        default: return -1;
+        case 1:
+            return 16;
+        case 2:
+            return 8;
+        case 4:
+            return 0;
+        case 8:
+            return 24;
+        default:
+            return -1;
     }
 }
 
@@ -101,7 +115,10 @@ BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, int32_t 
 }
 
 BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, std::vector<uint32_t> px)
-    : width_(width), height_(height), transparent_(transparent), pixels_(std::move(px)),
+    : width_(width),
+      height_(height),
+      transparent_(transparent),
+      pixels_(std::move(px)),
       id_(nextId++) {}
 
 BitmapData::~BitmapData() {
@@ -169,9 +186,9 @@ void BitmapData::fillRect(const Rectangle& rect, int32_t argb) {
     ++version_;
 }
 
-void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect,
-                            const Point& destPoint, const std::shared_ptr<BitmapData>&,
-                            const std::shared_ptr<Point>&, bool mergeAlpha) {
+void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, const Point& destPoint,
+                            const std::shared_ptr<BitmapData>&, const std::shared_ptr<Point>&,
+                            bool mergeAlpha) {
     Span2 s;
     if (!clipCopy(src.width_, src.height_, width_, height_, srcRect, destPoint, s)) return;
     src.syncFromStore();
@@ -398,7 +415,8 @@ bool decodePng(std::span<const uint8_t> bytes, PngDecode& d) {
     if (color == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (color == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (color == PNG_COLOR_TYPE_GRAY || color == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (color == PNG_COLOR_TYPE_GRAY || color == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -416,8 +434,7 @@ bool decodePng(std::span<const uint8_t> bytes, PngDecode& d) {
 std::shared_ptr<BitmapData> BitmapData::loadFromBytes(std::span<const uint8_t> bytes,
                                                       const std::string& name) {
     PngDecode d;
-    if (!decodePng(bytes, d))
-        throw rt::TextError("Cannot load image \"" + name + "\": " + d.error);
+    if (!decodePng(bytes, d)) throw rt::TextError("Cannot load image \"" + name + "\": " + d.error);
     std::vector<uint32_t> px(size_t(d.w) * d.h);
     for (size_t i = 0; i < px.size(); ++i) {
         const uint8_t* p = &d.rgba[i * 4];
@@ -430,7 +447,8 @@ std::shared_ptr<BitmapData> BitmapData::loadFromBytes(std::span<const uint8_t> b
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw rt::TextError("Cannot load image \"" + path + "\": file not found");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return loadFromBytes(bytes, path);
 }
 
@@ -463,7 +481,8 @@ bool encode(const BitmapData& b, PngEncode& e) {
     }
     e.rows.resize(size_t(b.height()));
     for (int32_t y = 0; y < b.height(); ++y) e.rows[size_t(y)] = &e.rgba[size_t(y) * b.width() * 4];
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &e.error, pngError, pngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &e.error, pngError, pngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -496,9 +515,15 @@ void BitmapData::savePng(const std::string& path) const {
 }
 
 namespace {
-int32_t widthOf(BitmapData& b) { return b.width(); }
-int32_t heightOf(BitmapData& b) { return b.height(); }
-void fillRectOf(BitmapData& b, RectangleRef r, int32_t c) { if (r) b.fillRect(*r, c); }
+int32_t widthOf(BitmapData& b) {
+    return b.width();
+}
+int32_t heightOf(BitmapData& b) {
+    return b.height();
+}
+void fillRectOf(BitmapData& b, RectangleRef r, int32_t c) {
+    if (r) b.fillRect(*r, c);
+}
 void copyPixelsOf(BitmapData& b, BitmapDataRef src, RectangleRef r, PointRef p, rt::Value,
                   rt::Value, bool merge) {
     if (src && r && p) b.copyPixels(*src, *r, *p, nullptr, nullptr, merge);

@@ -29,9 +29,8 @@ public:
     void renderStage(Stage& stage, RenderDevice& device, int32_t width, int32_t height);
     // Draws obj with the transform m into the surface through the device, blending over what is
     // there (the surface is not cleared).
-    void renderToSurface(DisplayObject& obj, const Affine& m, const ColorTransform* ct,
-                         Blend blend, const Box* clip, bool smoothing, RenderDevice& device,
-                         BitmapData& target);
+    void renderToSurface(DisplayObject& obj, const Affine& m, const ColorTransform* ct, Blend blend,
+                         const Box* clip, bool smoothing, RenderDevice& device, BitmapData& target);
 
     // Asks that the next stage frame, from its start up to the GL view `until`, be drawn into the
     // GL framebuffer `framebuffer` (the window's size and orientation, cleared) rather than into

@@ -18,12 +18,18 @@ std::shared_ptr<Hitbox> Hitbox::clone() const {
     return std::make_shared<Hitbox>(_width, _height, _x, _y, solid, groupID);
 }
 
-double Hitbox::sceneX() const { return _x + (parent ? parent->colX : 0); }
-double Hitbox::sceneY() const { return _y + (parent ? parent->colY : 0); }
+double Hitbox::sceneX() const {
+    return _x + (parent ? parent->colX : 0);
+}
+double Hitbox::sceneY() const {
+    return _y + (parent ? parent->colY : 0);
+}
 
 bool Hitbox::collideHitbox(Hitbox& other) {
     double x = sceneX(), y = sceneY();
-    if (!overlaps(x, y, _width, _height, other.sceneX(), other.sceneY(), other._width, other._height)) return false;
+    if (!overlaps(x, y, _width, _height, other.sceneX(), other.sceneY(), other._width,
+                  other._height))
+        return false;
     lastBounds.setTo(x, y, _width, _height);
     lastCheckedMask = this;
     return true;
@@ -32,7 +38,9 @@ bool Hitbox::collideHitbox(Hitbox& other) {
 bool Hitbox::collideMask(Mask& other) {
     const Actor* b = other.parent;
     if (!b || !parent) return false;
-    if (!overlaps(sceneX(), sceneY(), _width, _height, b->colX, b->colY, b->cacheWidth, b->cacheHeight)) return false;
+    if (!overlaps(sceneX(), sceneY(), _width, _height, b->colX, b->colY, b->cacheWidth,
+                  b->cacheHeight))
+        return false;
     lastBounds.setTo(parent->colX, parent->colY, parent->cacheWidth, parent->cacheHeight);
     lastCheckedMask = this;
     return true;
@@ -52,10 +60,18 @@ int32_t Hitbox::assignAndUpdate(int32_t& field, int32_t v) {
     return v;
 }
 
-int32_t Hitbox::set_x(int32_t v) { return assignAndUpdate(_x, v); }
-int32_t Hitbox::set_y(int32_t v) { return assignAndUpdate(_y, v); }
-int32_t Hitbox::set_width(int32_t v) { return assignAndUpdate(_width, v); }
-int32_t Hitbox::set_height(int32_t v) { return assignAndUpdate(_height, v); }
+int32_t Hitbox::set_x(int32_t v) {
+    return assignAndUpdate(_x, v);
+}
+int32_t Hitbox::set_y(int32_t v) {
+    return assignAndUpdate(_y, v);
+}
+int32_t Hitbox::set_width(int32_t v) {
+    return assignAndUpdate(_width, v);
+}
+int32_t Hitbox::set_height(int32_t v) {
+    return assignAndUpdate(_height, v);
+}
 
 RT_DEFINE_CLASS(Hitbox, "com.vennic.models.collision.Hitbox", Mask) {
     c.ctor<int32_t, int32_t, int32_t, int32_t, bool, int32_t>();

@@ -7,11 +7,11 @@
 #include "models/Actor.h"
 #include "models/EngineLink.h"
 #include "models/GameModel.h"
-#include "models/actor/Group.h"
-#include "utils/Utils.h"
 #include "models/Scene.h"
+#include "models/actor/Group.h"
 #include "models/scene/Autotile.h"
 #include "models/scene/Tileset.h"
+#include "utils/Utils.h"
 
 namespace com::vennic::models::scene {
 
@@ -30,20 +30,21 @@ constexpr FlagPoint FLAG_POINTS[] = {
 void TileLayer::checkSize(int64_t numCols, int64_t numRows) {
     int64_t cols = std::max<int64_t>(0, numCols), rows = std::max<int64_t>(0, numRows);
     if (cols > MAX_COLUMNS || rows > MAX_ROWS || cols * rows > MAX_CELLS) {
-        throw rt::TextError("a tile layer of " + std::to_string(numCols) + " x " + std::to_string(numRows) +
-                            " cells is too large (at most " + std::to_string(MAX_COLUMNS) + " columns, " +
-                            std::to_string(MAX_ROWS) + " rows and " + std::to_string(MAX_CELLS) + " cells)");
+        throw rt::TextError("a tile layer of " + std::to_string(numCols) + " x " +
+                            std::to_string(numRows) + " cells is too large (at most " +
+                            std::to_string(MAX_COLUMNS) + " columns, " + std::to_string(MAX_ROWS) +
+                            " rows and " + std::to_string(MAX_CELLS) + " cells)");
     }
 }
 
 void TileLayer::mountGrid() {
     Engine* engine = Engine::engine;
     if (!grid || !engine) return;
-    auto terrain = std::make_shared<Actor>(engine, utils::Utils::INTEGER_MAX, GameModel::TERRAIN_ID, 0, 0,
-                                           engine->getTopLayer(), grid->_width, grid->_height, nullptr,
-                                           rt::StrMap::make(), nullptr, nullptr, false, true, false, false,
-                                           ActorShape{std::static_pointer_cast<collision::Mask>(grid)}, -1,
-                                           Engine::NO_PHYSICS);
+    auto terrain = std::make_shared<Actor>(
+        engine, utils::Utils::INTEGER_MAX, GameModel::TERRAIN_ID, 0, 0, engine->getTopLayer(),
+        grid->_width, grid->_height, nullptr, rt::StrMap::make(), nullptr, nullptr, false, true,
+        false, false, ActorShape{std::static_pointer_cast<collision::Mask>(grid)}, -1,
+        Engine::NO_PHYSICS);
     terrain->name = "Terrain";
     terrain->typeID = -1;
     terrain->visible = false;
@@ -51,8 +52,13 @@ void TileLayer::mountGrid() {
     if (auto group = engine->getGroup(GameModel::TERRAIN_ID)) group->addChild(rt::Value(terrain));
 }
 
-TileLayer::TileLayer(int32_t layerID, int32_t zOrder, Scene* scene, int32_t numCols, int32_t numRows)
-    : layerID(layerID), zOrder(zOrder), scene(scene), numRows(std::max(0, numRows)), numCols(std::max(0, numCols)) {
+TileLayer::TileLayer(int32_t layerID, int32_t zOrder, Scene* scene, int32_t numCols,
+                     int32_t numRows)
+    : layerID(layerID),
+      zOrder(zOrder),
+      scene(scene),
+      numRows(std::max(0, numRows)),
+      numCols(std::max(0, numCols)) {
     checkSize(numCols, numRows);
     // Each row is sized in place: a grid without rows allocates nothing, however many columns.
     rows.resize(this->numRows);
@@ -123,8 +129,10 @@ void TileLayer::draw(int32_t x, int32_t y) {
     const double scale = engine_link::scale();
     const int32_t c0 = rt::truncToInt(std::abs(static_cast<double>(x)) / scale / tw);
     const int32_t r0 = rt::truncToInt(std::abs(static_cast<double>(y)) / scale / th);
-    const int32_t endCol = std::min<int64_t>(numCols, int64_t{c0} + engine_link::screenWidth() / tw + 2);
-    const int32_t endRow = std::min<int64_t>(numRows, int64_t{r0} + engine_link::screenHeight() / th + 2);
+    const int32_t endCol =
+        std::min<int64_t>(numCols, int64_t{c0} + engine_link::screenWidth() / tw + 2);
+    const int32_t endRow =
+        std::min<int64_t>(numRows, int64_t{r0} + engine_link::screenHeight() / th + 2);
 
     batchesUsed_ = 0;
     // The sheet whose list took the last cell: neighbouring cells mostly share it.
@@ -140,7 +148,8 @@ void TileLayer::draw(int32_t x, int32_t y) {
             auto cached = cacheSource.find(key);
             if (cached == cacheSource.end() || tile->updateSource) {
                 auto keep = [&](const kit::Rectangle& r) {
-                    cacheSource.insert_or_assign(key, std::array<double, 4>{r.x, r.y, r.width, r.height});
+                    cacheSource.insert_or_assign(
+                        key, std::array<double, 4>{r.x, r.y, r.width, r.height});
                 };
                 if (!tile->pixels && tile->autotiles.empty()) {
                     keep(tileset.getImageSourceForTile(tile->tileID, tw, th));

@@ -29,7 +29,8 @@ public:
     static constexpr int32_t MAX_ROWS = 4096;
     static constexpr int64_t MAX_CELLS = 1024 * 1024;
 
-    // A negative count is taken as 0. Raises an rt::TextError (see checkSize) for a grid beyond the bounds.
+    // A negative count is taken as 0. Raises an rt::TextError (see checkSize) for a grid beyond the
+    // bounds.
     TileLayer(int32_t layerID, int32_t zOrder, Scene* scene, int32_t numCols, int32_t numRows);
 
     // Raises an rt::TextError when a grid of this many columns and rows has more than MAX_COLUMNS
@@ -39,7 +40,7 @@ public:
 
     int32_t layerID;
     int32_t zOrder;
-    std::vector<std::vector<TileRef>> rows;        // rows[row][col]
+    std::vector<std::vector<TileRef>> rows;          // rows[row][col]
     std::vector<std::vector<int32_t>> autotileData;  // autotile piece of each cell
     collision::GridRef grid;
     Scene* scene;  // the owning scene
@@ -53,7 +54,8 @@ public:
     virtual void mountGrid();
     // Cells outside the grid are ignored. `updateAutotiles` re-chooses the pieces of the cell and
     // its eight neighbours when the old or the new tile is an autotile.
-    virtual void setTileAt(int32_t row, int32_t col, const TileRef& tile, bool updateAutotiles = true);
+    virtual void setTileAt(int32_t row, int32_t col, const TileRef& tile,
+                           bool updateAutotiles = true);
     virtual TileRef getTileAt(int32_t row, int32_t col) const;
     virtual void updateAutotile(int32_t row, int32_t col);
 

@@ -1,10 +1,9 @@
 // The actor: construction, the step update, smooth motion, mouse states, position in each
 // physics mode, tweens, filters, layer order, listeners, values and death.
 
-#include "ActorFixture.h"
-
 #include <cmath>
 
+#include "ActorFixture.h"
 #include "behavior/BehaviorManager.h"
 #include "engine/Input.h"
 #include "graphics/G.h"
@@ -64,7 +63,8 @@ TEST_F(ActorTest, NewActorShowsItsDefaultAnimationAndHoldsTheRecyclingDefault) {
     EXPECT_EQ(a->animationMap.size(), 3u);
     ASSERT_TRUE(a->animationMap.count("recyclingDefault"));
     // Without an image it is the blank frame.
-    EXPECT_EQ(a->animationMap["recyclingDefault"]->getFrameDurations(), (std::vector<int32_t>{1000000}));
+    EXPECT_EQ(a->animationMap["recyclingDefault"]->getFrameDurations(),
+              (std::vector<int32_t>{1000000}));
     EXPECT_EQ(a->type, type);
     EXPECT_DOUBLE_EQ(a->cacheWidth, 32);
     EXPECT_DOUBLE_EQ(a->lastX, -1000.0);
@@ -84,7 +84,8 @@ TEST_F(ActorTest, PhysicsActorEndsConstructionWithItsDefaultAnimationsFixtures) 
     ASSERT_NE(a->body, nullptr);
     EXPECT_EQ(a->body->m_fixtureCount, 1);
     auto* fixture = a->body->getFixtureList();
-    auto* poly = dynamic_cast<const physics2d::collision::shapes::P2PolygonShape*>(fixture->getShape());
+    auto* poly =
+        dynamic_cast<const physics2d::collision::shapes::P2PolygonShape*>(fixture->getShape());
     ASSERT_NE(poly, nullptr);
     // The 1 x 1 placeholder is gone: the box is the frame's, centred on the frame (origin 16, 16).
     EXPECT_NEAR(poly->m_vertices[0].x, -1.6, 1e-9);
@@ -99,8 +100,8 @@ TEST_F(ActorTest, PhysicsActorEndsConstructionWithItsDefaultAnimationsFixtures) 
 
 TEST_F(ActorTest, ActorBuiltAroundAMaskIsTerrainOfTheGivenSize) {
     auto mask = std::make_shared<com::vennic::models::collision::Mask>();
-    Actor a(engine.get(), 100000000, 1, 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr, false, false, false,
-            false, com::vennic::models::ActorShape{mask}, -1, true, false, 1);
+    Actor a(engine.get(), 100000000, 1, 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr,
+            false, false, false, false, com::vennic::models::ActorShape{mask}, -1, true, false, 1);
     EXPECT_TRUE(a.isTerrain);
     EXPECT_DOUBLE_EQ(a.cacheWidth, 640);
     EXPECT_DOUBLE_EQ(a.cacheHeight, 480);
@@ -116,8 +117,10 @@ TEST_F(ActorTest, BodyBuiltFromShapesTakesTheirGroupAndSensorRules) {
         return Shape(b);
     };
     // A list of shapes: solid terrain fixtures on a static body.
-    Actor terrain(engine.get(), 100000000, 1, 5, 6, 0, 32, 32, nullptr, nullptr, nullptr, nullptr, true, true, false,
-                  false, com::vennic::models::ActorShape{std::vector<Shape>{box(), box()}}, -1, true, false, 0);
+    Actor terrain(engine.get(), 100000000, 1, 5, 6, 0, 32, 32, nullptr, nullptr, nullptr, nullptr,
+                  true, true, false, false,
+                  com::vennic::models::ActorShape{std::vector<Shape>{box(), box()}}, -1, true,
+                  false, 0);
     ASSERT_NE(terrain.body, nullptr);
     EXPECT_EQ(terrain.body->getType(), physics2d::dynamics::P2Body::p2_staticBody);
     EXPECT_EQ(terrain.body->m_fixtureCount, 2);
@@ -128,8 +131,8 @@ TEST_F(ActorTest, BodyBuiltFromShapesTakesTheirGroupAndSensorRules) {
     EXPECT_DOUBLE_EQ(terrain.body->getPosition().x, 5);
 
     // One shape: the sensor flag applies and the fixture takes the body's group.
-    Actor sensor(engine.get(), 3, 4, 0, 0, 0, 32, 32, nullptr, nullptr, nullptr, nullptr, true, false, true, true,
-                 com::vennic::models::ActorShape{box()}, -1, true, false, 0);
+    Actor sensor(engine.get(), 3, 4, 0, 0, 0, 32, 32, nullptr, nullptr, nullptr, nullptr, true,
+                 false, true, true, com::vennic::models::ActorShape{box()}, -1, true, false, 0);
     ASSERT_NE(sensor.body, nullptr);
     EXPECT_EQ(sensor.body->getType(), physics2d::dynamics::P2Body::p2_kinematicBody);
     EXPECT_EQ(sensor.body->m_fixtureCount, 1);
@@ -191,8 +194,9 @@ TEST_F(ActorTest, MouseStatesFollowThePointerAndButton) {
         double x;
         bool pressed, down, released;
     };
-    const Step script[] = {{110, false, false, false}, {110, false, false, false}, {110, true, true, false},
-                           {110, false, true, false},  {110, false, false, true},  {500, false, false, false},
+    const Step script[] = {{110, false, false, false}, {110, false, false, false},
+                           {110, true, true, false},   {110, false, true, false},
+                           {110, false, false, true},  {500, false, false, false},
                            {500, false, false, false}};
     for (const auto& s : script) {
         Input::mouseX = s.x;
@@ -253,7 +257,9 @@ TEST_F(ActorTest, FirstScreenCheckOfAnOnScreenActorReportsEnteringScreenAndScene
     Engine::sceneHeight = Engine::screenHeight = 720;
     auto a = make(type, 10, 10);
     std::vector<bool> seen;
-    a->positionListeners->push(rt::fn([&](bool es, bool xs, bool en, bool xn) { seen = {es, xs, en, xn}; }));
+    a->positionListeners->push(rt::fn([&](bool es, bool xs, bool en, bool xn) {
+        seen = {es, xs, en, xn};
+    }));
     a->positionListenerCount = 1;
     a->innerUpdate(10, false);
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
@@ -345,7 +351,27 @@ TEST_F(ActorTest, PixelFiltersWriteTheActorsOwnCopies) {
         {grey(), 0xFFC8C8C8u, 0xFFC8C8C8u},
         {grey(), 0xFFFF0000u, 0xFF555555u},
         {rt::List::make({rt::Value("NegativeFilter")}), 0xFFFF0000u, 0xFF00FFFFu},
-        {rt::List::make({rt::Value("Halve"), 0.5, 0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 1, 0}),
+        {rt::List::make({rt::Value("Halve"),
+                         0.5,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0.5,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0.5,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         1,
+                         0}),
          0xFFFF0000u, 0xFF7F0000u},
     };
     for (const auto& c : cases) {
@@ -357,7 +383,8 @@ TEST_F(ActorTest, PixelFiltersWriteTheActorsOwnCopies) {
                                                                static_cast<int32_t>(c.before));
         a->setFilter(rt::List::make({rt::Value(c.filter)}));
         auto& own = *a->animationMap["0"]->tilesheet->image();
-        EXPECT_EQ(static_cast<uint32_t>(own.getPixel32(3, 3)), c.after) << rt::toText(rt::Value(c.filter));
+        EXPECT_EQ(static_cast<uint32_t>(own.getPixel32(3, 3)), c.after)
+            << rt::toText(rt::Value(c.filter));
         EXPECT_EQ(static_cast<uint32_t>(shared.getPixel32(3, 3)), c.before);
         a->clearFilters();
         EXPECT_EQ(static_cast<uint32_t>(own.getPixel32(3, 3)), c.before);
@@ -448,10 +475,10 @@ TEST_F(ActorTest, DeathCallsOwnListenersThenTypeAndGroupListenersAndDropsRegiste
     auto b = make(type, 0, 0, 2);
     std::vector<std::string> order;
     a->whenKilledListeners->push(rt::fn([&] { order.push_back("own"); }));
-    auto typeList = rt::List::make({rt::Value(rt::fn([&](rt::Value actor) {
-        order.push_back(actor.ptr<Actor>() == a.get() ? "type" : "?");
-    }))});
-    auto groupList = rt::List::make({rt::Value(rt::fn([&](rt::Value) { order.push_back("group"); }))});
+    auto typeList = rt::List::make({rt::Value(rt::fn(
+        [&](rt::Value actor) { order.push_back(actor.ptr<Actor>() == a.get() ? "type" : "?"); }))});
+    auto groupList =
+        rt::List::make({rt::Value(rt::fn([&](rt::Value) { order.push_back("group"); }))});
     engine->whenTypeGroupDiesListeners->set(rt::Value(type), rt::Value(typeList));
     engine->whenTypeGroupDiesListeners->set(rt::Value(group), rt::Value(groupList));
     // Listeners the actors registered in an engine list: a's twice.
@@ -495,8 +522,8 @@ TEST_F(ActorTest, PauseIsGatedByTheTypeAndActorsWithoutOneCannotPause) {
     fixed->pause();
     EXPECT_FALSE(fixed->isPaused());
 
-    Actor camera(engine.get(), -1, 3, 0, 0, 0, 32, 32, nullptr, nullptr, nullptr, nullptr, false, false, false, false,
-                 com::vennic::models::ActorShape{}, -1, true, false, 1);
+    Actor camera(engine.get(), -1, 3, 0, 0, 0, 32, 32, nullptr, nullptr, nullptr, nullptr, false,
+                 false, false, false, com::vennic::models::ActorShape{}, -1, true, false, 1);
     EXPECT_EQ(camera.typeKey(), -1);
     EXPECT_FALSE(camera.isPausable());
 

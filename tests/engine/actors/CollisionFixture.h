@@ -54,7 +54,8 @@ protected:
         auto model = GameModel::get();
         GameModel::collisionMap.assign(6, std::vector<bool>(6, false));
         for (int a : {3, 4, 5})
-            for (int b : {1, 3, 4, 5}) GameModel::collisionMap[a][b] = GameModel::collisionMap[b][a] = true;
+            for (int b : {1, 3, 4, 5})
+                GameModel::collisionMap[a][b] = GameModel::collisionMap[b][a] = true;
         model->groupsCollidesWith.clear();
         for (int g = 0; g < 6; ++g)
             for (int h = 0; h < 6; ++h)
@@ -92,28 +93,29 @@ protected:
 
     // A w x h actor of the group whose top-left corner is at (x, y): a simple box in simple mode,
     // a dynamic box body in physics mode.
-    ActorRef box(int32_t id, int32_t group, double x, double y, double w = 32, double h = 32, int32_t typeID = -1,
-                 bool stationary = false) {
+    ActorRef box(int32_t id, int32_t group, double x, double y, double w = 32, double h = 32,
+                 int32_t typeID = -1, bool stationary = false) {
         ActorRef a;
         if (Engine::NO_PHYSICS) {
-            a = std::make_shared<Actor>(engine.get(), id, group, 0, 0, 0, w, h, nullptr, nullptr, nullptr, nullptr,
-                                        false, false, false, false, com::vennic::models::ActorShape{}, typeID,
-                                        true, false, 1);
+            a = std::make_shared<Actor>(engine.get(), id, group, 0, 0, 0, w, h, nullptr, nullptr,
+                                        nullptr, nullptr, false, false, false, false,
+                                        com::vennic::models::ActorShape{}, typeID, true, false, 1);
             a->cacheWidth = w;
             a->cacheHeight = h;
             a->currOffset->setTo(0, 0);
-            auto hitbox = std::make_shared<Hitbox>(static_cast<int32_t>(w), static_cast<int32_t>(h), 0, 0, true,
-                                                   GameModel::INHERIT_ID);
-            auto list = std::make_shared<Masklist>(std::vector<com::vennic::models::collision::MaskRef>{hitbox},
-                                                   a.get());
+            auto hitbox = std::make_shared<Hitbox>(static_cast<int32_t>(w), static_cast<int32_t>(h),
+                                                   0, 0, true, GameModel::INHERIT_ID);
+            auto list = std::make_shared<Masklist>(
+                std::vector<com::vennic::models::collision::MaskRef>{hitbox}, a.get());
             a->set_shape(list);
             a->HITBOX = list;
             a->resetReal(x + w / 2, y + h / 2);
         } else {
-            auto shape = std::shared_ptr<const physics2d::collision::shapes::P2Shape>(Actor::createBox(w, h));
-            a = std::make_shared<Actor>(engine.get(), id, group, (x + w / 2) / 10, (y + h / 2) / 10, 0, w, h,
-                                        nullptr, nullptr, nullptr, nullptr, false, stationary, false, true, shape, typeID,
-                                        true, false, 0);
+            auto shape = std::shared_ptr<const physics2d::collision::shapes::P2Shape>(
+                Actor::createBox(w, h));
+            a = std::make_shared<Actor>(engine.get(), id, group, (x + w / 2) / 10, (y + h / 2) / 10,
+                                        0, w, h, nullptr, nullptr, nullptr, nullptr, false,
+                                        stationary, false, true, shape, typeID, true, false, 0);
             a->cacheWidth = w;
             a->cacheHeight = h;
             a->currOffset->setTo(0, 0);
@@ -128,11 +130,12 @@ protected:
         if (Engine::NO_PHYSICS) {
             auto grid = std::make_shared<Grid>(640, 640, 32, 32);
             for (auto [c, r] : cells) grid->setTile(c, r);
-            auto a = std::make_shared<Actor>(engine.get(), Utils::INTEGER_MAX, GameModel::TERRAIN_ID, 0, 0, 0, 640,
-                                             640, nullptr, nullptr, nullptr, nullptr, false, true, false, false,
-                                             com::vennic::models::ActorShape{
-                                                 std::static_pointer_cast<com::vennic::models::collision::Mask>(grid)},
-                                             0, true, false, 1);
+            auto a = std::make_shared<Actor>(
+                engine.get(), Utils::INTEGER_MAX, GameModel::TERRAIN_ID, 0, 0, 0, 640, 640, nullptr,
+                nullptr, nullptr, nullptr, false, true, false, false,
+                com::vennic::models::ActorShape{
+                    std::static_pointer_cast<com::vennic::models::collision::Mask>(grid)},
+                0, true, false, 1);
             a->colX = a->colY = 0;
             // The tile actor stands still: it is in the tiles' group but not updated.
             engine->groups.get(GameModel::TERRAIN_ID)->addChild(rt::Value(a));
@@ -140,11 +143,12 @@ protected:
             return;
         }
         for (auto [c, r] : cells) {
-            auto shape = std::shared_ptr<const physics2d::collision::shapes::P2Shape>(Actor::createBox(32, 32));
-            auto a = std::make_shared<Actor>(engine.get(), Utils::INTEGER_MAX, GameModel::TERRAIN_ID,
-                                             (c * 32 + 16) / 10.0, (r * 32 + 16) / 10.0, 0, 32, 32, nullptr,
-                                             nullptr, nullptr, nullptr, false, true, false, false, shape, 0, true,
-                                             false, 0);
+            auto shape = std::shared_ptr<const physics2d::collision::shapes::P2Shape>(
+                Actor::createBox(32, 32));
+            auto a = std::make_shared<Actor>(
+                engine.get(), Utils::INTEGER_MAX, GameModel::TERRAIN_ID, (c * 32 + 16) / 10.0,
+                (r * 32 + 16) / 10.0, 0, 32, 32, nullptr, nullptr, nullptr, nullptr, false, true,
+                false, false, shape, 0, true, false, 0);
             made.push_back(a);
         }
     }
@@ -152,8 +156,8 @@ protected:
     // A world without gravity unless given, whose contact filter follows the model's map.
     void physicsWorld(double gravityY = 0) {
         Engine::NO_PHYSICS = false;
-        engine->world = std::make_shared<physics2d::dynamics::P2World>(physics2d::common::math::P2Vec2(0, gravityY),
-                                                                       false);
+        engine->world = std::make_shared<physics2d::dynamics::P2World>(
+            physics2d::common::math::P2Vec2(0, gravityY), false);
         physics2d::dynamics::P2ContactFilter::collisionMap = GameModel::collisionMap;
     }
 

@@ -37,7 +37,8 @@ TEST_F(InternalGroup, ScriptsReadEachSidesGroupByTheMode) {
     ASSERT_TRUE(c->body && c->body->getFixtureList());
     auto* shape = c->body->getFixtureList();
     shape->groupID = com::vennic::models::GameModel::INHERIT_ID;
-    EXPECT_EQ(script->internalGetGroup(nullptr, shape, record), engine->getGroup(5)) << "inherits its actor's group";
+    EXPECT_EQ(script->internalGetGroup(nullptr, shape, record), engine->getGroup(5))
+        << "inherits its actor's group";
     shape->groupID = 4;
     EXPECT_EQ(script->internalGetGroup(nullptr, shape, record), engine->getGroup(4));
 }

@@ -151,23 +151,28 @@ TEST_F(RegistryTest, RecycledActorComesBackAsTheSameObjectInANeutralState) {
     a->setAngle(45, false);
     a->setActorValue("hits", rt::Value(3));
     int ran = 0;
-    auto task = [&] { return std::make_shared<TimedTask>(rt::fn([&](rt::Value) { ++ran; }), 10, true, a); };
+    auto task = [&] {
+        return std::make_shared<TimedTask>(rt::fn([&](rt::Value) { ++ran; }), 10, true, a);
+    };
     engine->addTask(task());
     engine->addTask(task());
     auto keeper = std::make_shared<TimedTask>(rt::fn([](rt::Value) {}), 10, true);
     engine->addTask(keeper);
     std::vector<std::string> died;
     engine->whenTypeGroupDiesListeners->set(
-        rt::Value(type), rt::Value(rt::List::make({rt::Value(rt::fn([&](rt::Value) { died.push_back("type"); }))})));
+        rt::Value(type),
+        rt::Value(rt::List::make({rt::Value(rt::fn([&](rt::Value) { died.push_back("type"); }))})));
     engine->whenTypeGroupDiesListeners->set(
-        rt::Value(group), rt::Value(rt::List::make({rt::Value(rt::fn([&](rt::Value) { died.push_back("group"); }))})));
+        rt::Value(group), rt::Value(rt::List::make(
+                              {rt::Value(rt::fn([&](rt::Value) { died.push_back("group"); }))})));
 
     engine->recycleActor(a);
     EXPECT_EQ(died, (std::vector<std::string>{"type", "group"}));
     EXPECT_TRUE(a->recycled);
     EXPECT_EQ(engine->getActor(id), nullptr);
     EXPECT_EQ(a->parent(), nullptr);
-    EXPECT_EQ(engine->getActorsOfType(type)->size(), 1u) << "a sleeping actor stays listed for its type";
+    EXPECT_EQ(engine->getActorsOfType(type)->size(), 1u)
+        << "a sleeping actor stays listed for its type";
     ASSERT_EQ(engine->tasks.size(), 1u);
     EXPECT_EQ(engine->tasks[0], keeper);
     engine->recycleActor(a);
@@ -217,7 +222,8 @@ TEST_F(RegistryTest, RecyclingTakesABodyOutOfTheWorldListAndReuseLinksItAtTheHea
     engine->recycleActor(a);
     EXPECT_EQ(engine->world->getBodyCount(), count - 1);
     EXPECT_FALSE(a->body->isActive());
-    for (auto* body = engine->world->getBodyList(); body; body = body->getNext()) EXPECT_NE(body, a->body);
+    for (auto* body = engine->world->getBodyList(); body; body = body->getNext())
+        EXPECT_NE(body, a->body);
     auto body = a->body;
     auto c = engine->getRecycledActorOfType(physical, 100, 40, Script::MIDDLE);
     EXPECT_EQ(c, a);
@@ -230,8 +236,6 @@ TEST_F(RegistryTest, RecyclingTakesABodyOutOfTheWorldListAndReuseLinksItAtTheHea
     engine->optimizePool();
     EXPECT_EQ(engine->world->getBodyCount(), count - 1);
 }
-
-
 
 TEST_F(RegistryTest, StepsUpdateActorsOnScreenAndRecycleThoseThatLeftIt) {
     frame(0);
@@ -268,8 +272,10 @@ TEST_F(RegistryTest, DyingActorsLeaveTheTablesAtTheEndOfTheFrame) {
     EXPECT_EQ(engine->getActor(b->ID), b);
     ASSERT_EQ(engine->getActorsOfType(type)->size(), 1u);
     EXPECT_EQ(engine->getActorsOfType(type)->front(), b);
-    EXPECT_EQ(engine->getRecycledActorsOfType(type)->size(), 2u) << "a removed actor stays in the pool list";
-    EXPECT_EQ(engine->getRecycledActorOfType(type, 0, 0, Script::FRONT)->ID, 3) << "and is never reused";
+    EXPECT_EQ(engine->getRecycledActorsOfType(type)->size(), 2u)
+        << "a removed actor stays in the pool list";
+    EXPECT_EQ(engine->getRecycledActorOfType(type, 0, 0, Script::FRONT)->ID, 3)
+        << "and is never reused";
 }
 
 // A stack of background layers at orders 0 and 2 and actor layers 10, 11, 12 at orders 1, 3, 4.
@@ -282,11 +288,11 @@ protected:
         for (int32_t id : {20, 10, 21, 11, 12}) {
             std::shared_ptr<com::vennic::models::scene::layers::RegularLayer> layer;
             if (id >= 20) {
-                layer = std::make_shared<BackgroundLayer>(id, "bg" + std::to_string(id), order, 1, 1, 1, std::nullopt,
-                                                          -1, false);
+                layer = std::make_shared<BackgroundLayer>(id, "bg" + std::to_string(id), order, 1,
+                                                          1, 1, std::nullopt, -1, false);
             } else {
-                auto actorLayer = std::make_shared<Layer>(id, "L" + std::to_string(id), order, 1, 1, 1, std::nullopt,
-                                                          nullptr);
+                auto actorLayer = std::make_shared<Layer>(id, "L" + std::to_string(id), order, 1, 1,
+                                                          1, std::nullopt, nullptr);
                 engine->actorsPerLayer.set(id, actorLayer->actorContainer);
                 layer = actorLayer;
             }
@@ -313,7 +319,8 @@ TEST_F(LayerMoveTest, StepsSkipBackgroundLayersAndStayOnTheStackAtItsEnds) {
     EXPECT_EQ(a->layerID, 12);
     engine->bringForward(a);
     EXPECT_EQ(a->layerID, 12);
-    EXPECT_EQ(a->parent(), container(12).get()) << "with no actor layer above it stays on its own layer";
+    EXPECT_EQ(a->parent(), container(12).get())
+        << "with no actor layer above it stays on its own layer";
     engine->sendBackward(a);
     EXPECT_EQ(a->layerID, 11);
     engine->sendToBack(a);
@@ -330,7 +337,8 @@ TEST_F(LayerMoveTest, MoveToLayerFindsActorLayersByIdOrNameOnly) {
         int32_t refType;
         std::string ref;
         int32_t layer;
-    } cases[] = {{0, "12", 12}, {1, "L11", 11}, {1, "bg21", 11}, {0, "99", 11}, {0, "-7", 11}, {1, "L10", 10}};
+    } cases[] = {{0, "12", 12}, {1, "L11", 11}, {1, "bg21", 11},
+                 {0, "99", 11}, {0, "-7", 11},  {1, "L10", 10}};
     for (const auto& c : cases) {
         a->moveToLayer(c.refType, c.ref);
         EXPECT_EQ(a->layerID, c.layer) << c.refType << " " << c.ref;

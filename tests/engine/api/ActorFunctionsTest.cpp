@@ -3,8 +3,8 @@
 // reference, recycling, lookups of actors, types and groups, and the refusal of missing, stale
 // and foreign objects.
 
-#include "behavior/TimedTask.h"
 #include "ApiHarness.h"
+#include "behavior/TimedTask.h"
 #include "models/Actor.h"
 #include "models/Region.h"
 #include "models/Sound.h"
@@ -38,7 +38,8 @@ protected:
         for (int i = 0; i < 5; ++i) {
             std::shared_ptr<com::vennic::models::scene::layers::RegularLayer> l;
             if (i == 0 || i == 2)
-                l = std::make_shared<BackgroundLayer>(i, "L" + std::to_string(i), i, 1, 1, 1, std::nullopt, -1, false);
+                l = std::make_shared<BackgroundLayer>(i, "L" + std::to_string(i), i, 1, 1, 1,
+                                                      std::nullopt, -1, false);
             else
                 l = Layer::create(i, "L" + std::to_string(i), i, 1, 1, 1, std::nullopt, nullptr);
             engine->insertLayer(l, i);
@@ -47,11 +48,10 @@ protected:
         ASSERT_TRUE(drum);
     }
 
-
     // An actor type that is not the catalogue's, though it has the id and name of one.
     std::shared_ptr<ActorType> impostor() const {
-        return std::make_shared<ActorType>(drum->ID, -1, drum->name, drum->groupID, drum->spriteID, nullptr, nullptr,
-                                           1, true, true, true);
+        return std::make_shared<ActorType>(drum->ID, -1, drum->name, drum->groupID, drum->spriteID,
+                                           nullptr, nullptr, 1, true, true, true);
     }
 };
 
@@ -74,10 +74,12 @@ TEST_F(ActorFunctions, CreationPutsTheActorOnTheLayerOfItsConstant) {
         int32_t layerConst;
         int32_t layerID;
     };
-    const Case cases[] = {{Script::FRONT, 4}, {Script::BACK, 1}, {Script::MIDDLE, 3}, {7, 3}, {-1, 3}};
+    const Case cases[] = {
+        {Script::FRONT, 4}, {Script::BACK, 1}, {Script::MIDDLE, 3}, {7, 3}, {-1, 3}};
     for (const Case& c : cases) {
         for (const char* function : {"createActor", "createRecycledActor"}) {
-            auto a = byName(function, {rt::Value(drum), rt::Value(40.0), rt::Value(60.0), rt::Value(c.layerConst)})
+            auto a = byName(function, {rt::Value(drum), rt::Value(40.0), rt::Value(60.0),
+                                       rt::Value(c.layerConst)})
                          .as<Actor>();
             ASSERT_TRUE(a) << function << " " << c.layerConst;
             EXPECT_EQ(a->layerID, c.layerID) << function << " " << c.layerConst;
@@ -118,12 +120,14 @@ TEST_F(ActorFunctions, ALayerReferenceThatNamesNoActorLayerMakesNoActor) {
         int32_t refType;
         std::string ref;
     };
-    const Case cases[] = {{0, "99"}, {1, "Nope"}, {0, "0"}, {1, "L2"}, {0, "x"}};  // 0 and 2 are backgrounds
+    const Case cases[] = {
+        {0, "99"}, {1, "Nope"}, {0, "0"}, {1, "L2"}, {0, "x"}};  // 0 and 2 are backgrounds
     for (const Case& c : cases) {
         Script::createActor(drum, 0, 0, Script::FRONT);
         const int actors = engine->allActors.size();
         rt::TraceCapture trace;
-        EXPECT_EQ(Script::createRecycledActorOnLayer(drum, 0, 0, c.refType, c.ref), nullptr) << c.ref;
+        EXPECT_EQ(Script::createRecycledActorOnLayer(drum, 0, 0, c.refType, c.ref), nullptr)
+            << c.ref;
         EXPECT_EQ(Script::getLastCreatedActor(), nullptr) << c.ref;
         EXPECT_EQ(engine->allActors.size(), actors) << c.ref;
         EXPECT_TRUE(trace.contains("no actor layer")) << c.ref;
@@ -148,9 +152,11 @@ TEST_F(ActorFunctions, MissingAndForeignTypesMakeNothing) {
     };
     for (const Case& c : cases) {
         rt::TraceCapture trace;
-        rt::Value made = byName(c.function, {c.type, rt::Value(1), rt::Value(2), rt::Value(1), rt::Value("L1")});
+        rt::Value made =
+            byName(c.function, {c.type, rt::Value(1), rt::Value(2), rt::Value(1), rt::Value("L1")});
         EXPECT_TRUE(made.isNull()) << c.function;
-        EXPECT_TRUE(trace.contains("Tried to create actor with null or invalid type.")) << c.function;
+        EXPECT_TRUE(trace.contains("Tried to create actor with null or invalid type."))
+            << c.function;
         EXPECT_EQ(Script::getLastCreatedActor(), nullptr) << c.function;
     }
     EXPECT_EQ(engine->allActors.size(), actors);
@@ -160,14 +166,16 @@ TEST_F(ActorFunctions, MissingAndForeignTypesMakeNothing) {
     Script::createActorInNextScene(fake, 0, 0, 0);
     EXPECT_TRUE(engine->actorsToCreateInNextScene.empty());
     EXPECT_EQ(trace.lines().size(), 2u);
-    byName("createActorInNextScene", {rt::Value(drum), rt::Value(7.5), rt::Value(8), rt::Value(Script::BACK)});
+    byName("createActorInNextScene",
+           {rt::Value(drum), rt::Value(7.5), rt::Value(8), rt::Value(Script::BACK)});
     ASSERT_EQ(engine->actorsToCreateInNextScene.size(), 1u);
     const auto& deferred = *engine->actorsToCreateInNextScene[0];
     EXPECT_EQ(deferred.type, drum);
     EXPECT_EQ(deferred.x, 7.5);
     EXPECT_EQ(deferred.layer, Script::BACK) << "the constant is resolved in the next scene";
 
-    EXPECT_TRUE(Script::getActorsOfType(fake)->empty()) << "no actor of the scene is of a foreign type";
+    EXPECT_TRUE(Script::getActorsOfType(fake)->empty())
+        << "no actor of the scene is of a foreign type";
     trace.clear();
     EXPECT_TRUE(Script::getActorsOfType(nullptr)->empty());
     EXPECT_TRUE(trace.contains("Error: getActorsOfType was passed a null type"));

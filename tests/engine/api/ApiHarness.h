@@ -13,7 +13,8 @@ namespace apitest {
 using namespace enginetest;
 
 inline rt::Value byName(std::string_view name, std::initializer_list<rt::Value> args = {}) {
-    return rt::callStatic(Script::staticClass(), name, std::span<const rt::Value>(args.begin(), args.size()));
+    return rt::callStatic(Script::staticClass(), name,
+                          std::span<const rt::Value>(args.begin(), args.size()));
 }
 
 class ApiHarness : public EngineHarness {

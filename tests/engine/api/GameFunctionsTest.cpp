@@ -42,10 +42,12 @@ TEST_F(GameFunctions, RandomIntCoversBothEndsInEitherOrder) {
         int32_t expected;
     };
     const Case cases[] = {
-        {Value(1), Value(6), 0, 1},         {Value(1), Value(6), 0.5, 4},     {Value(1), Value(6), 0.9999, 6},
-        {Value(6), Value(1), 0.5, 4},       {Value(6), Value(1), 0.9999, 6},  {Value(2.9), Value(2.1), 0, 2},
-        {Value(2.9), Value(2.1), 0.9999, 2}, {Value(-3), Value(-1), 0.99, -1}, {Value(-3), Value(-1), 0, -3},
-        {Value(-3.7), Value(-1), 0, -3},    {Value(), Value(1), 0.5, 1},      {Value(5), Value(5), 0.9999, 5},
+        {Value(1), Value(6), 0, 1},          {Value(1), Value(6), 0.5, 4},
+        {Value(1), Value(6), 0.9999, 6},     {Value(6), Value(1), 0.5, 4},
+        {Value(6), Value(1), 0.9999, 6},     {Value(2.9), Value(2.1), 0, 2},
+        {Value(2.9), Value(2.1), 0.9999, 2}, {Value(-3), Value(-1), 0.99, -1},
+        {Value(-3), Value(-1), 0, -3},       {Value(-3.7), Value(-1), 0, -3},
+        {Value(), Value(1), 0.5, 1},         {Value(5), Value(5), 0.9999, 5},
     };
     for (const Case& c : cases) {
         drawNext(c.r);
@@ -92,7 +94,8 @@ TEST_F(GameFunctions, OffscreenToleranceTakesTopLeftBottomRightCutTowardZero) {
 
 TEST_F(GameFunctions, PauseRunsThePauseListenersAndPauseAllOnlySetsTheFlag) {
     std::vector<bool> heard;
-    engine->whenPausedListeners->push(Value(rt::fn([&heard](bool paused) { heard.push_back(paused); })));
+    engine->whenPausedListeners->push(
+        Value(rt::fn([&heard](bool paused) { heard.push_back(paused); })));
     Script::pauseAll();
     EXPECT_TRUE(Engine::paused);
     Script::unpauseAll();
@@ -162,7 +165,8 @@ TEST_F(GameFunctions, DebugDrawingSwitchesFromAClearSpriteWhenThereIsPhysics) {
             else
                 byName("disableDebugDrawing");
             EXPECT_EQ(Engine::DEBUG_DRAW, on);
-            EXPECT_EQ(engine->debugLayer->graphics->commands().empty(), c.cleared) << c.noPhysics << on;
+            EXPECT_EQ(engine->debugLayer->graphics->commands().empty(), c.cleared)
+                << c.noPhysics << on;
         }
     }
 }

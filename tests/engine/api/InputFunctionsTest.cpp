@@ -17,14 +17,27 @@ TEST_F(InputFunctions, CharacterCodesGiveOneUtf8CharacterOrNothing) {
         std::string text;
     };
     const Case cases[] = {
-        {Value(), ""},          {Value(9), ""},          {Value(31), ""},
-        {Value(32), " "},       {Value(65), "A"},        {Value(126), "~"},
-        {Value(127), ""},       {Value(159), ""},        {Value(160), "\xC2\xA0"},
-        {Value(0xE9), "\xC3\xA9"}, {Value(0x20AC), "\xE2\x82\xAC"}, {Value(0x1F600), "\xF0\x9F\x98\x80"},
-        {Value(0xD800), ""},    {Value(0xDFFF), ""},     {Value(0x10FFFF), "\xF4\x8F\xBF\xBF"},
-        {Value(0x110000), ""},  {Value(-5), ""},         {Value(65.9), "A"},
+        {Value(), ""},
+        {Value(9), ""},
+        {Value(31), ""},
+        {Value(32), " "},
+        {Value(65), "A"},
+        {Value(126), "~"},
+        {Value(127), ""},
+        {Value(159), ""},
+        {Value(160), "\xC2\xA0"},
+        {Value(0xE9), "\xC3\xA9"},
+        {Value(0x20AC), "\xE2\x82\xAC"},
+        {Value(0x1F600), "\xF0\x9F\x98\x80"},
+        {Value(0xD800), ""},
+        {Value(0xDFFF), ""},
+        {Value(0x10FFFF), "\xF4\x8F\xBF\xBF"},
+        {Value(0x110000), ""},
+        {Value(-5), ""},
+        {Value(65.9), "A"},
     };
-    for (const Case& c : cases) EXPECT_EQ(byName("charFromCharCode", {c.code}).asText(), c.text) << rt::toText(c.code);
+    for (const Case& c : cases)
+        EXPECT_EQ(byName("charFromCharCode", {c.code}).asText(), c.text) << rt::toText(c.code);
     EXPECT_EQ(Script::charFromCharCode(0x263A), "\xE2\x98\xBA");
 }
 

@@ -33,8 +33,10 @@ TEST_F(SceneFunctions, SceneIdsByExactNameAndAnUnknownNameIsTracedAsZero) {
         bool traced;
     };
     const Case cases[] = {
-        {"Title", 4, false},        {"Drum Scene_1", 0, false}, {"Credits", 10, false}, {"Final 2", 9, false},
-        {"title", 0, true},         {"Title ", 0, true},        {"Nope", 0, true},      {"", 0, true},
+        {"Title", 4, false},    {"Drum Scene_1", 0, false},
+        {"Credits", 10, false}, {"Final 2", 9, false},
+        {"title", 0, true},     {"Title ", 0, true},
+        {"Nope", 0, true},      {"", 0, true},
     };
     for (const Case& c : cases) {
         rt::TraceCapture trace;
@@ -93,7 +95,8 @@ TEST_F(SceneFunctions, FadeInMakerTakesItsColourOrOpaqueBlack) {
     };
     const Case cases[] = {
         {"left out", rt::Value(), static_cast<int32_t>(0xFF000000u)},
-        {"white as Int", rt::Value(static_cast<int32_t>(0xFFFFFFFFu)), static_cast<int32_t>(0xFFFFFFFFu)},
+        {"white as Int", rt::Value(static_cast<int32_t>(0xFFFFFFFFu)),
+         static_cast<int32_t>(0xFFFFFFFFu)},
         {"white as Float", rt::Value(4294967295.0), static_cast<int32_t>(0xFFFFFFFFu)},
         {"a Float with a fraction", rt::Value(255.9), 255},
         {"zero is a colour", rt::Value(0), 0},

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "behavior/TimedTask.h"
 #include "ApiHarness.h"
+#include "behavior/TimedTask.h"
 #include "engine/core/StoreFolder.h"
 #include "kit/store/SharedObject.h"
 
@@ -45,8 +45,10 @@ TEST_F(TimerFunctions, TasksByNameCutTheirTimeAndAreTheOnesTheEngineRuns) {
         bool repeats;
     };
     const Case cases[] = {
-        {"runLater", Value(999.9), 999, false}, {"runLater", Value(0), 0, false},
-        {"runPeriodically", Value(10.0), 10, true}, {"runPeriodically", Value(25), 25, true},
+        {"runLater", Value(999.9), 999, false},
+        {"runLater", Value(0), 0, false},
+        {"runPeriodically", Value(10.0), 10, true},
+        {"runPeriodically", Value(25), 25, true},
         {"runLater", Value(), 0, false},  // a missing time is 0
     };
     auto f = rt::fn([](Value) {});
@@ -65,7 +67,8 @@ TEST_F(TimerFunctions, TasksByNameCutTheirTimeAndAreTheOnesTheEngineRuns) {
 
 TEST_F(TimerFunctions, ADelayOfZeroRunsInTheNextStepWithTheTaskItself) {
     std::vector<TimedTask*> calls;
-    auto task = Script::runLater(0, rt::fn([&calls](std::shared_ptr<TimedTask> t) { calls.push_back(t.get()); }));
+    auto task = Script::runLater(
+        0, rt::fn([&calls](std::shared_ptr<TimedTask> t) { calls.push_back(t.get()); }));
     ASSERT_TRUE(task);
     EXPECT_TRUE(calls.empty());
     frame(15);
@@ -89,14 +92,16 @@ TEST_F(TimerFunctions, GameAttributesAreSetAndReadByName) {
     EXPECT_TRUE(Script::getGameAttribute("unset").isNull());
     auto list = rt::List::make({Value(1), Value("a")});
     byName("setGameAttribute", {Value("Level 2"), Value(list)});
-    EXPECT_EQ(byName("getGameAttribute", {Value("Level 2")}).as<rt::List>(), list) << "kept by reference";
+    EXPECT_EQ(byName("getGameAttribute", {Value("Level 2")}).as<rt::List>(), list)
+        << "kept by reference";
     Script::setGameAttribute("Level1_limit", Value(12.5));
     EXPECT_EQ(Script::getGameAttribute("Level1_limit").asFloat(), 12.5);
     EXPECT_EQ(engine->gameAttributes->get("Level1_limit").asFloat(), 12.5);
 }
 
 TEST_F(TimerFunctions, ASavedGameLoadsBackWithItsIntsAndKeepsNewerAttributes) {
-    Script::setGameAttribute("Level1", Value(rt::List::make({Value("n"), Value("o"), Value(1), Value(), Value(2)})));
+    Script::setGameAttribute(
+        "Level1", Value(rt::List::make({Value("n"), Value("o"), Value(1), Value(), Value(2)})));
     Script::setGameAttribute("Level1_limit", Value(30.0));
     Script::saveGame("clatter", recorder());
     EXPECT_EQ(outcomes, std::vector<bool>{true});
@@ -125,7 +130,8 @@ TEST_F(TimerFunctions, ASavedGameLoadsBackWithItsIntsAndKeepsNewerAttributes) {
     // Without a callback nothing is told and nothing fails.
     Script::loadGame("clatter");
     Script::loadGame("never-saved", recorder());
-    EXPECT_EQ(outcomes, (std::vector<bool>{true, true})) << "a store never written is empty, not damaged";
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true}))
+        << "a store never written is empty, not damaged";
 }
 
 TEST_F(TimerFunctions, AnAttributeTheStoreCannotHoldFailsTheSaveAndKeepsTheOldFile) {

@@ -99,15 +99,17 @@ protected:
         for (const auto& a : list) map->set(std::to_string(a->ID), Value(a));
         return map;
     }
-    static std::shared_ptr<Attribute> attribute(int32_t id, const std::string& field, const std::string& type,
-                                                Value value, bool hidden = false) {
-        return std::make_shared<Attribute>(id, field, field, std::move(value), type, Value(), hidden);
+    static std::shared_ptr<Attribute> attribute(int32_t id, const std::string& field,
+                                                const std::string& type, Value value,
+                                                bool hidden = false) {
+        return std::make_shared<Attribute>(id, field, field, std::move(value), type, Value(),
+                                           hidden);
     }
 
-    BehaviorRef behavior(const ActorRef& owner, const std::string& classname, const rt::StrMapRef& attrs,
-                         const std::string& name = "B") {
-        return std::make_shared<Behavior>(Value(owner), engineRef(), 0, name, classname, true, false, attrs, "actor",
-                                          false);
+    BehaviorRef behavior(const ActorRef& owner, const std::string& classname,
+                         const rt::StrMapRef& attrs, const std::string& name = "B") {
+        return std::make_shared<Behavior>(Value(owner), engineRef(), 0, name, classname, true,
+                                          false, attrs, "actor", false);
     }
     static std::shared_ptr<AttributeProbe> probeOf(const BehaviorRef& b) {
         return std::dynamic_pointer_cast<AttributeProbe>(b->script);
@@ -154,7 +156,8 @@ TEST_F(BehaviorScriptTest, AttributeValuesReachTheScriptsFields) {
     ASSERT_TRUE(p->_list);
     EXPECT_EQ(p->_list->size(), 0);
     ASSERT_TRUE(p->_map);
-    EXPECT_NE(p->_map, attrs->get("6").as<Attribute>()->value.as<rt::StrMap>()) << "a map of its own";
+    EXPECT_NE(p->_map, attrs->get("6").as<Attribute>()->value.as<rt::StrMap>())
+        << "a map of its own";
     EXPECT_EQ(rt::toText(p->_map->get("k")), "1");
     EXPECT_EQ(p->_owner.get(), owner.get()) << "thisactor is the owner";
     EXPECT_FALSE(p->_absent) << "no value, no actor (not actor 0)";
@@ -171,7 +174,8 @@ TEST_F(BehaviorScriptTest, AttributeValuesReachTheScriptsFields) {
 
 TEST_F(BehaviorScriptTest, TwoOwnersOfOneListAttributeGetListsOfTheirOwn) {
     auto shared = attribute(0, "_list", "list", Value(""));
-    auto a = std::make_shared<Actor>(engine.get(), 1, 4), c = std::make_shared<Actor>(engine.get(), 2, 4);
+    auto a = std::make_shared<Actor>(engine.get(), 1, 4),
+         c = std::make_shared<Actor>(engine.get(), 2, 4);
     auto first = behavior(a, "test.AttributeProbe", attributes({shared}));
     auto second = behavior(c, "test.AttributeProbe", attributes({shared}));
     first->initScript(true);
@@ -181,24 +185,28 @@ TEST_F(BehaviorScriptTest, TwoOwnersOfOneListAttributeGetListsOfTheirOwn) {
     EXPECT_NE(l1, l2);
     l1->push(Value(1));
     EXPECT_EQ(l2->size(), 0);
-    EXPECT_EQ(shared->getRealValue().as<rt::List>()->size(), 0) << "the attribute's own list is never handed out";
+    EXPECT_EQ(shared->getRealValue().as<rt::List>()->size(), 0)
+        << "the attribute's own list is never handed out";
 }
 
 TEST_F(BehaviorScriptTest, AnAttributeThatCannotBeCopiedIsTracedAndTheOthersStillArrive) {
     auto owner = std::make_shared<Actor>(engine.get(), 1, 4);
     auto b = behavior(owner, "test.AttributeProbe",
-                      attributes({attribute(0, "_list", "list", Value("abc")), attribute(1, "_int", "int", Value("12px"))}));
+                      attributes({attribute(0, "_list", "list", Value("abc")),
+                                  attribute(1, "_int", "int", Value("12px"))}));
     rt::TraceCapture trace;
     b->initScript(true);
     ASSERT_EQ(trace.lines().size(), 1u);
     EXPECT_EQ(trace.lines()[0].unit, "Behavior");
-    EXPECT_EQ(trace.lines()[0].message.rfind("Could not init attribute: _list - ", 0), 0u) << trace.lines()[0].message;
+    EXPECT_EQ(trace.lines()[0].message.rfind("Could not init attribute: _list - ", 0), 0u)
+        << trace.lines()[0].message;
     EXPECT_EQ(probeOf(b)->_int, 12);
 }
 
 TEST_F(BehaviorScriptTest, AMissingClassGetsAPlainSceneScript) {
     auto b = std::make_shared<Behavior>(Value(), engineRef(), 0, "B", "scripts.Nope", true, false,
-                                        attributes({attribute(0, "_int", "int", Value("3"))}), "scene", false);
+                                        attributes({attribute(0, "_int", "int", Value("3"))}),
+                                        "scene", false);
     rt::TraceCapture trace;
     b->initScript(false);
     ASSERT_EQ(trace.lines().size(), 1u);
@@ -214,7 +222,8 @@ TEST_F(BehaviorScriptTest, AMissingClassGetsAPlainSceneScript) {
 TEST_F(BehaviorScriptTest, StartingLaterAndFailingToStart) {
     auto owner = std::make_shared<Actor>(engine.get(), 1, 4);
     auto manager = std::make_shared<com::vennic::behavior::BehaviorManager>();
-    auto b = behavior(owner, "test.AttributeProbe", attributes({attribute(0, "_int", "int", Value("5"))}));
+    auto b = behavior(owner, "test.AttributeProbe",
+                      attributes({attribute(0, "_int", "int", Value("5"))}));
     b->enabled = false;
     manager->add(b);
     manager->initScripts();
@@ -240,7 +249,8 @@ TEST_F(BehaviorScriptTest, StartingLaterAndFailingToStart) {
 
 TEST_F(BehaviorScriptTest, MessagesOfAnActorAndOfTheSceneAnswerNothingOnceDestroyed) {
     auto owner = std::make_shared<Actor>(engine.get(), 1, 4);
-    auto b = behavior(owner, "test.AttributeProbe", attributes({attribute(0, "Display Name", "text", Value("x"))}));
+    auto b = behavior(owner, "test.AttributeProbe",
+                      attributes({attribute(0, "Display Name", "text", Value("x"))}));
     owner->addBehavior(b);
     owner->initScripts();
     auto script = probeOf(b);
@@ -276,8 +286,8 @@ TEST_F(BehaviorScriptTest, MessagesOfAnActorAndOfTheSceneAnswerNothingOnceDestro
 }
 
 TEST_F(BehaviorScriptTest, TheScenesBehavioursByName) {
-    auto timer = behavior(nullptr, "test.AttributeProbe", attributes({attribute(0, "Display Name", "text", Value("a"))}),
-                          "Timer");
+    auto timer = behavior(nullptr, "test.AttributeProbe",
+                          attributes({attribute(0, "Display Name", "text", Value("a"))}), "Timer");
     timer->type = "scene";
     engine->behaviors->add(timer);
     engine->behaviors->initScripts();
@@ -289,10 +299,11 @@ TEST_F(BehaviorScriptTest, TheScenesBehavioursByName) {
         const char* name;
         int arity;
     };
-    for (auto [name, arity] : {Arity{"sceneHasBehavior", 1}, Arity{"enableBehaviorForScene", 1},
-                               Arity{"disableBehaviorForScene", 1}, Arity{"isBehaviorEnabledForScene", 1},
-                               Arity{"getValueForScene", 2}, Arity{"setValueForScene", 3}, Arity{"shoutToScene", 2},
-                               Arity{"sayToScene", 3}}) {
+    for (auto [name, arity] :
+         {Arity{"sceneHasBehavior", 1}, Arity{"enableBehaviorForScene", 1},
+          Arity{"disableBehaviorForScene", 1}, Arity{"isBehaviorEnabledForScene", 1},
+          Arity{"getValueForScene", 2}, Arity{"setValueForScene", 3}, Arity{"shoutToScene", 2},
+          Arity{"sayToScene", 3}}) {
         const auto* m = cls.findStaticMethod(name);
         ASSERT_TRUE(m) << name;
         EXPECT_EQ(m->arity, arity) << name;
@@ -301,11 +312,16 @@ TEST_F(BehaviorScriptTest, TheScenesBehavioursByName) {
     EXPECT_EQ(rt::toText(call("sceneHasBehavior", {Value("Nope")})), "false");
     call("disableBehaviorForScene", {Value("Timer")});
     EXPECT_EQ(rt::toText(call("isBehaviorEnabledForScene", {Value("Timer")})), "false");
-    EXPECT_TRUE(call("sayToScene", {Value("Timer"), Value("ping"), Value(rt::List::make({Value(3)}))}).isNull())
+    EXPECT_TRUE(
+        call("sayToScene", {Value("Timer"), Value("ping"), Value(rt::List::make({Value(3)}))})
+            .isNull())
         << "a disabled behaviour hears nothing";
     call("enableBehaviorForScene", {Value("Timer")});
-    EXPECT_EQ(rt::toText(call("sayToScene", {Value("Timer"), Value("ping"), Value(rt::List::make({Value(3)}))})), "3");
-    EXPECT_EQ(rt::toText(call("shoutToScene", {Value("ping")})), "3") << "no argument list: ping(0)";
+    EXPECT_EQ(rt::toText(call("sayToScene",
+                              {Value("Timer"), Value("ping"), Value(rt::List::make({Value(3)}))})),
+              "3");
+    EXPECT_EQ(rt::toText(call("shoutToScene", {Value("ping")})), "3")
+        << "no argument list: ping(0)";
     EXPECT_TRUE(call("shoutToScene", {Value("noSuch"), Value(rt::List::make())}).isNull());
     EXPECT_EQ(rt::toText(call("getValueForScene", {Value("Timer"), Value("Display Name")})), "a");
 

@@ -22,7 +22,8 @@ using rt::Value;
 
 TEST(NativeEvents, ListenersGetTheEventsOfTheirKindAndType) {
     auto q = std::make_shared<EventMaster>();
-    for (int32_t kind : {EventMaster::TYPE_ADS, EventMaster::TYPE_GAMECENTER, EventMaster::TYPE_KEYBOARD}) {
+    for (int32_t kind :
+         {EventMaster::TYPE_ADS, EventMaster::TYPE_GAMECENTER, EventMaster::TYPE_KEYBOARD}) {
         auto list = q->eventTable->get(kind).as<rt::List>();
         ASSERT_TRUE(list) << kind;
         EXPECT_EQ(list->size(), 0) << kind;
@@ -31,7 +32,8 @@ TEST(NativeEvents, ListenersGetTheEventsOfTheirKindAndType) {
     q->addAdEvent(std::make_shared<VennicEvent>(VennicEvent::AD_LOADED, Value("x")));
     q->addAdEvent(std::make_shared<VennicEvent>(VennicEvent::AD_FAILED, Value()));
     q->addKeyboardEvent(std::make_shared<VennicEvent>(VennicEvent::KEYBOARD_DONE, Value()));
-    q->addGameCenterEvent(std::make_shared<VennicEvent>(VennicEvent::GAME_CENTER_READY, Value("ok")));
+    q->addGameCenterEvent(
+        std::make_shared<VennicEvent>(VennicEvent::GAME_CENTER_READY, Value("ok")));
 
     struct Case {
         int32_t kind, type;
@@ -54,11 +56,13 @@ TEST(NativeEvents, ListenersGetTheEventsOfTheirKindAndType) {
         NativeListener(c.kind, c.type, f).checkEvents(q);
         EXPECT_EQ(got, c.expected) << c.kind << "/" << c.type;
     }
-    EXPECT_EQ(q->eventTable->get(EventMaster::TYPE_ADS).as<rt::List>()->size(), 3) << "events stay queued";
+    EXPECT_EQ(q->eventTable->get(EventMaster::TYPE_ADS).as<rt::List>()->size(), 3)
+        << "events stay queued";
 
     q->clear();
     int calls = 0;
-    NativeListener(EventMaster::TYPE_ADS, VennicEvent::AD_LOADED, rt::fn([&] { ++calls; })).checkEvents(q);
+    NativeListener(EventMaster::TYPE_ADS, VennicEvent::AD_LOADED, rt::fn([&] { ++calls; }))
+        .checkEvents(q);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(q->eventTable->size(), 3) << "the kinds keep their lists";
 }
@@ -72,8 +76,10 @@ TEST_F(ScriptNativeListeners, EachMemberListensForItsKind) {
     script->addGameCenterListener(VennicEvent::GAME_CENTER_SCORE, f);
     script->addMobileKeyboardListener(VennicEvent::KEYBOARD_SHOW, f);
     ASSERT_EQ(engine->nativeListeners->size(), 3);
-    const int32_t kinds[] = {EventMaster::TYPE_ADS, EventMaster::TYPE_GAMECENTER, EventMaster::TYPE_KEYBOARD};
-    const int32_t types[] = {VennicEvent::AD_LOADED, VennicEvent::GAME_CENTER_SCORE, VennicEvent::KEYBOARD_SHOW};
+    const int32_t kinds[] = {EventMaster::TYPE_ADS, EventMaster::TYPE_GAMECENTER,
+                             EventMaster::TYPE_KEYBOARD};
+    const int32_t types[] = {VennicEvent::AD_LOADED, VennicEvent::GAME_CENTER_SCORE,
+                             VennicEvent::KEYBOARD_SHOW};
     for (int i = 0; i < 3; ++i) {
         auto l = engine->nativeListeners->at(i).as<NativeListener>();
         ASSERT_TRUE(l);
@@ -119,8 +125,10 @@ TEST_F(TaskSteps, IntervalsAgainstTenMillisecondSteps) {
     };
     for (const auto& c : cases) {
         int calls = 0;
-        auto task = std::make_shared<TimedTask>(rt::fn([&](Value) { ++calls; }), c.interval, c.repeats);
-        EXPECT_EQ(stepsRun(task, calls, 10), c.expected) << c.interval << (c.repeats ? " repeating" : " once");
+        auto task =
+            std::make_shared<TimedTask>(rt::fn([&](Value) { ++calls; }), c.interval, c.repeats);
+        EXPECT_EQ(stepsRun(task, calls, 10), c.expected)
+            << c.interval << (c.repeats ? " repeating" : " once");
         EXPECT_EQ(std::count(engine->tasks.begin(), engine->tasks.end(), task), c.repeats ? 1 : 0);
         engine->removeTask(task);
     }
@@ -142,9 +150,10 @@ TEST_F(TaskSteps, AnActorsTaskEndsWhenItsActorIsDyingOrGone) {
     // Handed an actor through a link that does not own it (an actor script's `actor`), the task
     // still keeps the actor for its checks.
     auto owner = std::make_shared<com::vennic::models::Actor>();
-    auto task2 = std::make_shared<TimedTask>(rt::fn([&](Value) { ++calls; }), 10, true,
-                                             std::shared_ptr<com::vennic::models::Actor>(
-                                                 std::shared_ptr<com::vennic::models::Actor>(), owner.get()));
+    auto task2 = std::make_shared<TimedTask>(
+        rt::fn([&](Value) { ++calls; }), 10, true,
+        std::shared_ptr<com::vennic::models::Actor>(std::shared_ptr<com::vennic::models::Actor>(),
+                                                    owner.get()));
     std::weak_ptr<com::vennic::models::Actor> weak = owner;
     owner->dead = true;
     owner.reset();

@@ -41,16 +41,18 @@ public:
         addWhenCreatedListener(actor, fn([](rt::ListRef) { probeLog.push_back("created"); }));
         Script::engine->addTask(std::make_shared<com::vennic::behavior::TimedTask>(
             fn([](rt::Value) { probeLog.push_back("task"); }), 10, true, actor));
-        addKeyStateListener("space", fn([](bool pressed, bool released, rt::ListRef) {
-                                probeLog.push_back("key " + rt::toText(pressed) + " " + rt::toText(released));
-                            }));
+        addKeyStateListener(
+            "space", fn([](bool pressed, bool released, rt::ListRef) {
+                probeLog.push_back("key " + rt::toText(pressed) + " " + rt::toText(released));
+            }));
         addWhenUpdatedListener(nullptr, fn([](double elapsed, rt::ListRef) {
                                    probeLog.push_back("update " + rt::floatText(elapsed));
                                }));
         addWhenDrawingListener(nullptr, fn([](rt::Value g, double x, double y, rt::ListRef) {
                                    bool isG = g.as<com::vennic::graphics::G>() != nullptr;
-                                   probeLog.push_back(std::string("drawing ") + (isG ? "g" : "?") + " " +
-                                                      rt::floatText(x) + " " + rt::floatText(y));
+                                   probeLog.push_back(std::string("drawing ") + (isG ? "g" : "?") +
+                                                      " " + rt::floatText(x) + " " +
+                                                      rt::floatText(y));
                                }));
     }
 };
@@ -90,7 +92,8 @@ protected:
 
     // Frames of 10 ms until the scene is entered and no transition runs.
     void switchTo(int32_t sceneID) {
-        for (int i = 0; i < 500 && engine->isTransitioning(); ++i) frame(10);  // a switch waits for none
+        for (int i = 0; i < 500 && engine->isTransitioning(); ++i)
+            frame(10);  // a switch waits for none
         engine->switchScene(sceneID);
         for (int i = 0; i < 500 && (engine->isTransitioning() || engine->leave || !engine->scene ||
                                     engine->scene->ID != sceneID);
@@ -108,8 +111,9 @@ TEST_F(ProbeScript, AnActorBehaviourFromTheDataRunsAndStopsWithItsScene) {
     // The scene places the probe; an engine that does not yet place scene actors gets it made
     // through the creation API instead, which starts it the same way.
     auto placed = engine->getActorsOfType(type);
-    std::shared_ptr<Actor> actor = placed->empty() ? engine->createActorOfType(type, 40, 40, engine->getTopLayer())
-                                                   : placed->front();
+    std::shared_ptr<Actor> actor =
+        placed->empty() ? engine->createActorOfType(type, 40, 40, engine->getTopLayer())
+                        : placed->front();
     ASSERT_TRUE(actor);
     ASSERT_GE(probeLog.size(), 2u);
     EXPECT_EQ(probeLog[0], "init");
@@ -126,7 +130,8 @@ TEST_F(ProbeScript, AnActorBehaviourFromTheDataRunsAndStopsWithItsScene) {
     EXPECT_EQ(probe->_Clip, Data::get()->resource(5));
     ASSERT_TRUE(probe->_Items);
     EXPECT_EQ(probe->_Items->size(), 0);
-    EXPECT_NE(probe->_Items, behavior->attribute("4")->getRealValue().as<rt::List>()) << "a new list";
+    EXPECT_NE(probe->_Items, behavior->attribute("4")->getRealValue().as<rt::List>())
+        << "a new list";
     EXPECT_EQ(probe->_Me.get(), actor.get());
     EXPECT_EQ(probe->actor.get(), actor.get());
     EXPECT_EQ(rt::toText(actor->getValue("Probe", "Hex")), "31") << "read through its display name";
@@ -136,8 +141,8 @@ TEST_F(ProbeScript, AnActorBehaviourFromTheDataRunsAndStopsWithItsScene) {
     engine->acc = 0;
     key(true, 32);
     frame(25);
-    const std::vector<std::string> firstFrame = {"task", "key true false", "update 10", "task", "update 10",
-                                                 "drawing g 0 0"};
+    const std::vector<std::string> firstFrame = {"task", "key true false", "update 10",
+                                                 "task", "update 10",      "drawing g 0 0"};
     EXPECT_EQ(probeLog, firstFrame);
     probeLog.clear();
     frame(10);

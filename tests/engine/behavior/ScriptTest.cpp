@@ -34,14 +34,15 @@ class FadingScript : public SceneScript {
 public:
     double alpha = 0;
 };
-RT_DEFINE_CLASS(FadingScript, "test.FadingScript", SceneScript) { c.field("alpha", &FadingScript::alpha); }
+RT_DEFINE_CLASS(FadingScript, "test.FadingScript", SceneScript) {
+    c.field("alpha", &FadingScript::alpha);
+}
 
 class ScriptTest : public enginetest::EngineHarness {
 protected:
     // A template behaviour (nothing resolved) that only lends its class name to the traces.
-    std::shared_ptr<Behavior> events = std::make_shared<Behavior>(Value(), nullptr, 0, "Events",
-                                                                  "scripts.SceneEvents_0", true, true, nullptr,
-                                                                  "scene", true);
+    std::shared_ptr<Behavior> events = std::make_shared<Behavior>(
+        Value(), nullptr, 0, "Events", "scripts.SceneEvents_0", true, true, nullptr, "scene", true);
 
     std::shared_ptr<SceneScript> sceneScript() {
         auto s = std::make_shared<SceneScript>();
@@ -56,7 +57,9 @@ protected:
         return rt::fn([&calls](Value, Value, Value, Value, Value) { ++calls; });
     }
 
-    static bool holds(const ListRef& list, const FunctionRef& f) { return list && list->contains(Value(f)); }
+    static bool holds(const ListRef& list, const FunctionRef& f) {
+        return list && list->contains(Value(f));
+    }
 };
 
 TEST_F(ScriptTest, RegistrationsThatNeedAnActorOrRegionRefuseNone) {
@@ -66,13 +69,22 @@ TEST_F(ScriptTest, RegistrationsThatNeedAnActorOrRegionRefuseNone) {
         const char* what;
     };
     const std::vector<Case> cases = {
-        {"created", [](Script& s, const FunctionRef& f) { s.addWhenCreatedListener(nullptr, f); }, "actor"},
-        {"killed", [](Script& s, const FunctionRef& f) { s.addWhenKilledListener(nullptr, f); }, "actor"},
-        {"position", [](Script& s, const FunctionRef& f) { s.addActorPositionListener(nullptr, f); }, "actor"},
-        {"mouse over", [](Script& s, const FunctionRef& f) { s.addMouseOverActorListener(nullptr, f); }, "actor"},
-        {"collision", [](Script& s, const FunctionRef& f) { s.addCollisionListener(nullptr, f); }, "actor"},
-        {"enters", [](Script& s, const FunctionRef& f) { s.addActorEntersRegionListener(nullptr, f); }, "region"},
-        {"exits", [](Script& s, const FunctionRef& f) { s.addActorExitsRegionListener(nullptr, f); }, "region"},
+        {"created", [](Script& s, const FunctionRef& f) { s.addWhenCreatedListener(nullptr, f); },
+         "actor"},
+        {"killed", [](Script& s, const FunctionRef& f) { s.addWhenKilledListener(nullptr, f); },
+         "actor"},
+        {"position",
+         [](Script& s, const FunctionRef& f) { s.addActorPositionListener(nullptr, f); }, "actor"},
+        {"mouse over",
+         [](Script& s, const FunctionRef& f) { s.addMouseOverActorListener(nullptr, f); }, "actor"},
+        {"collision", [](Script& s, const FunctionRef& f) { s.addCollisionListener(nullptr, f); },
+         "actor"},
+        {"enters",
+         [](Script& s, const FunctionRef& f) { s.addActorEntersRegionListener(nullptr, f); },
+         "region"},
+        {"exits",
+         [](Script& s, const FunctionRef& f) { s.addActorExitsRegionListener(nullptr, f); },
+         "region"},
     };
     auto script = sceneScript();
     for (const auto& c : cases) {
@@ -81,8 +93,10 @@ TEST_F(ScriptTest, RegistrationsThatNeedAnActorOrRegionRefuseNone) {
         c.call(*script, f);
         ASSERT_EQ(trace.lines().size(), 1u) << c.member;
         EXPECT_EQ(trace.lines()[0].unit, "Script") << c.member;
-        EXPECT_EQ(trace.lines()[0].message,
-                  std::string("Error in scripts.SceneEvents_0: Cannot add listener function to null ") + c.what + ".")
+        EXPECT_EQ(
+            trace.lines()[0].message,
+            std::string("Error in scripts.SceneEvents_0: Cannot add listener function to null ") +
+                c.what + ".")
             << c.member;
         EXPECT_FALSE(f->hasOwner()) << c.member << ": nothing was registered";
     }
@@ -92,8 +106,9 @@ TEST_F(ScriptTest, RegistrationsThatNeedAnActorOrRegionRefuseNone) {
     SceneScript orphan;
     orphan.addWhenKilledListener(nullptr, rt::fn([] {}));
     ASSERT_EQ(trace.lines().size(), 1u);
-    EXPECT_EQ(trace.lines()[0].message,
-              "Error in com.vennic.behavior.SceneScript: Cannot add listener function to null actor.");
+    EXPECT_EQ(
+        trace.lines()[0].message,
+        "Error in com.vennic.behavior.SceneScript: Cannot add listener function to null actor.");
 }
 
 TEST_F(ScriptTest, UpdateAndDrawingFallBackToTheOwnActorThenTheScene) {
@@ -111,12 +126,18 @@ TEST_F(ScriptTest, UpdateAndDrawingFallBackToTheOwnActorThenTheScene) {
         bool drawing;
     };
     const std::vector<Case> cases = {
-        {"scene, no actor", scene, nullptr, &Actor::whenUpdatedListeners, &Engine::whenUpdatedListeners, nullptr, false},
-        {"actor, no actor", actorScript, nullptr, &Actor::whenUpdatedListeners, &Engine::whenUpdatedListeners, own, false},
-        {"scene, other", scene, other, &Actor::whenUpdatedListeners, &Engine::whenUpdatedListeners, other, false},
-        {"scene, no actor", scene, nullptr, &Actor::whenDrawingListeners, &Engine::whenDrawingListeners, nullptr, true},
-        {"actor, no actor", actorScript, nullptr, &Actor::whenDrawingListeners, &Engine::whenDrawingListeners, own, true},
-        {"actor, other", actorScript, other, &Actor::whenDrawingListeners, &Engine::whenDrawingListeners, other, true},
+        {"scene, no actor", scene, nullptr, &Actor::whenUpdatedListeners,
+         &Engine::whenUpdatedListeners, nullptr, false},
+        {"actor, no actor", actorScript, nullptr, &Actor::whenUpdatedListeners,
+         &Engine::whenUpdatedListeners, own, false},
+        {"scene, other", scene, other, &Actor::whenUpdatedListeners, &Engine::whenUpdatedListeners,
+         other, false},
+        {"scene, no actor", scene, nullptr, &Actor::whenDrawingListeners,
+         &Engine::whenDrawingListeners, nullptr, true},
+        {"actor, no actor", actorScript, nullptr, &Actor::whenDrawingListeners,
+         &Engine::whenDrawingListeners, own, true},
+        {"actor, other", actorScript, other, &Actor::whenDrawingListeners,
+         &Engine::whenDrawingListeners, other, true},
     };
     for (const auto& c : cases) {
         auto f = rt::fn([] {});
@@ -124,7 +145,8 @@ TEST_F(ScriptTest, UpdateAndDrawingFallBackToTheOwnActorThenTheScene) {
             c.script->addWhenDrawingListener(c.given, f);
         else
             c.script->addWhenUpdatedListener(c.given, f);
-        ListRef expected = c.expectedOwner ? (*c.expectedOwner).*c.actorList : (*engine).*c.engineList;
+        ListRef expected =
+            c.expectedOwner ? (*c.expectedOwner).*c.actorList : (*engine).*c.engineList;
         EXPECT_TRUE(holds(expected, f)) << c.name << (c.drawing ? " (drawing)" : " (update)");
         for (const ActorRef& a : {own, other})
             if (a != c.expectedOwner) EXPECT_FALSE(holds((*a).*c.actorList, f)) << c.name;
@@ -238,7 +260,8 @@ TEST_F(ScriptTest, AListenerOfTwoPropertiesLeavesBothListsAtOnce) {
 TEST_F(ScriptTest, APropertyListenerThatThrowsTextIsTracedAndTheOthersRun) {
     auto script = sceneScript();
     int later = 0;
-    script->addPropertyChangeListener("p", Value(), rt::fn([](Value, ListRef) { throw rt::TextError("bad value"); }));
+    script->addPropertyChangeListener(
+        "p", Value(), rt::fn([](Value, ListRef) { throw rt::TextError("bad value"); }));
     script->addPropertyChangeListener("p", Value(), rt::fn([&](Value, ListRef) { ++later; }));
     rt::TraceCapture trace;
     script->propertyChanged("p", Value(1));
@@ -266,9 +289,9 @@ TEST_F(ScriptTest, FunctionsThatOutliveTheirScriptCallNothing) {
     script->addWhenUpdatedListener(actor(), onUpdate);
     script->addKeyStateListener("jump", counter(calls));
     auto task = std::make_shared<TimedTask>(script->fn([&calls, raw = script.get()](Value) {
-                                                ++calls;
-                                                raw->checkProperties = true;  // touches the script
-                                            }),
+        ++calls;
+        raw->checkProperties = true;  // touches the script
+    }),
                                             10, true);
     engine->addTask(task);
     rt::callListeners(engine->whenKeyPressedListeners->get("jump").as<rt::List>(), true, false);
@@ -287,8 +310,8 @@ TEST_F(ScriptTest, FunctionsThatOutliveTheirScriptCallNothing) {
 
 TEST_F(ScriptTest, DisablingItsOwnBehaviour) {
     // A scene behaviour made by the engine's builder, and an actor's.
-    auto sceneBehavior = std::make_shared<Behavior>(Value(), nullptr, 0, "Timer", "x", true, false, nullptr, "scene",
-                                                    false);
+    auto sceneBehavior = std::make_shared<Behavior>(Value(), nullptr, 0, "Timer", "x", true, false,
+                                                    nullptr, "scene", false);
     engine->behaviors->add(sceneBehavior);
     auto scene = std::make_shared<SceneScript>();
     scene->wrapper = sceneBehavior.get();
@@ -296,15 +319,16 @@ TEST_F(ScriptTest, DisablingItsOwnBehaviour) {
     EXPECT_FALSE(engine->behaviors->isBehaviorEnabled("Timer"));
 
     auto own = actor();
-    auto actorBehavior = std::make_shared<Behavior>(Value(), nullptr, 0, "Timer", "x", true, false, nullptr, "actor",
-                                                    false);
+    auto actorBehavior = std::make_shared<Behavior>(Value(), nullptr, 0, "Timer", "x", true, false,
+                                                    nullptr, "actor", false);
     own->addBehavior(actorBehavior);
     auto script = std::make_shared<ActorScript>(own);
     script->wrapper = actorBehavior.get();
     engine->behaviors->enableBehavior("Timer");
     script->disableThisBehavior();
     EXPECT_FALSE(own->isBehaviorEnabled("Timer"));
-    EXPECT_TRUE(engine->behaviors->isBehaviorEnabled("Timer")) << "the scene's behaviour of that name is left alone";
+    EXPECT_TRUE(engine->behaviors->isBehaviorEnabled("Timer"))
+        << "the scene's behaviour of that name is left alone";
 
     SceneScript orphan;
     orphan.disableThisBehavior();  // no behaviour: nothing to disable, no failure

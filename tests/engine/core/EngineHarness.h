@@ -16,12 +16,12 @@
 #include "engine/Input.h"
 #include "kit/app/Lib.h"
 #include "kit/assets/Assets.h"
-#include "models/GameModel.h"
 #include "kit/backend/Backend.h"
 #include "kit/backend/HeadlessBackend.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "kit/tween/Tweener.h"
+#include "models/GameModel.h"
 #include "models/Scene.h"
 #include "scripts/ClassList.h"
 #include "scripts/MyAssets.h"
@@ -51,7 +51,8 @@ protected:
     void TearDown() override { close(); }
 
     // The engine loads its data when it begins: by default the shipped game is the data set.
-    void open(const std::filesystem::path& dataSet = std::filesystem::path(CLATTER_SOURCE_DIR) / "game") {
+    void open(const std::filesystem::path& dataSet = std::filesystem::path(CLATTER_SOURCE_DIR) /
+                                                     "game") {
         prepare(dataSet);
         backend = std::make_shared<kit::HeadlessBackend>();
         kit::Lib::useBackend(backend);
@@ -60,7 +61,8 @@ protected:
     }
 
     // The game's state and data folder, before the window opens.
-    void prepare(const std::filesystem::path& dataSet = std::filesystem::path(CLATTER_SOURCE_DIR) / "game") {
+    void prepare(const std::filesystem::path& dataSet = std::filesystem::path(CLATTER_SOURCE_DIR) /
+                                                        "game") {
         scripts::registerAllClasses();  // the game's classes, as the process entry does
         scripts::MyAssets::configure();
         Engine::resetGameState();
@@ -134,7 +136,6 @@ protected:
         kit::Lib::dispatchInput(r);
     }
 };
-
 
 inline std::filesystem::path fixture(const std::string& name) {
     return std::filesystem::path(CLATTER_SOURCE_DIR) / "tests/fixtures/engine" / name;

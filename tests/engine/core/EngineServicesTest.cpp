@@ -1,21 +1,20 @@
 #include "EngineHarness.h"
-
 #include "behavior/TimedTask.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "graphics/G.h"
+#include "graphics/shaders/PostProcess.h"
 #include "graphics/transitions/FadeInTransition.h"
 #include "kit/display/Shape.h"
 #include "kit/events/Event.h"
 #include "kit/events/KeyboardEvent.h"
-#include "graphics/shaders/PostProcess.h"
 #include "kit/geom/Point.h"
+#include "kit/sound/Mixer.h"
 #include "models/Actor.h"
+#include "models/Sound.h"
+#include "models/SoundChannel.h"
 #include "models/scene/Layer.h"
 #include "models/scene/TileLayer.h"
 #include "models/scene/layers/RegularLayer.h"
-#include "kit/sound/Mixer.h"
-#include "models/Sound.h"
-#include "models/SoundChannel.h"
 
 using namespace enginetest;
 using com::vennic::graphics::G;
@@ -43,9 +42,9 @@ TEST_F(EngineObject, ConstructionWiresTheEngineIn) {
     EXPECT_TRUE(engine->isTransitioning());
 
     // Bottom to top: colour layer, master, HUD, transition layer, debug layer, shader layer.
-    std::vector<kit::DisplayObjectRef> want = {engine->colorLayer,      engine->master,
-                                               engine->hudLayer,        engine->transitionLayer,
-                                               engine->debugLayer,      engine->shaderLayer};
+    std::vector<kit::DisplayObjectRef> want = {engine->colorLayer, engine->master,
+                                               engine->hudLayer,   engine->transitionLayer,
+                                               engine->debugLayer, engine->shaderLayer};
     EXPECT_EQ(root->children(), want);
     EXPECT_EQ(engine->transitionBitmapLayer->parent(), nullptr);
 }
@@ -86,7 +85,8 @@ namespace {
 struct PauseLogActor : com::vennic::models::Actor {
     std::vector<std::string>* log;
     std::string name;
-    PauseLogActor(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+    PauseLogActor(std::vector<std::string>* log, std::string name)
+        : log(log), name(std::move(name)) {}
     void pause() override { log->push_back(name + " paused"); }
     void unpause() override { log->push_back(name + " unpaused"); }
 };
@@ -198,8 +198,8 @@ TEST_F(EngineObject, FullScreenTogglesBetweenWindowAndScreen) {
     EXPECT_FALSE(engine->isInFullScreen()) << "with true it always ends in the window";
 
     auto escape = [](int32_t code) {
-        return Value(std::make_shared<kit::KeyboardEvent>(kit::KeyboardEvent::KEY_DOWN, true,
-                                                          false, code, code));
+        return Value(std::make_shared<kit::KeyboardEvent>(kit::KeyboardEvent::KEY_DOWN, true, false,
+                                                          code, code));
     };
     engine->toggleFullscreen();
     engine->onKeyDown(escape(13));
@@ -300,9 +300,9 @@ TEST_F(DrawingPass, ActorsDrawFromTheirPositionAndTheSceneFromTheOrigin) {
         bool smooth;
         double drawX, cacheWidth, offsetX, colX, want;
     } cases[] = {
-        {true, 100.0, 31, 0, 0, 85},   // floor(15.5) = 15
-        {true, 100.0, 31, 4, 0, 81},   // the offset comes off too
-        {false, 100.0, 31, 4, 12, 12}, // without smooth movement: the collision box
+        {true, 100.0, 31, 0, 0, 85},    // floor(15.5) = 15
+        {true, 100.0, 31, 4, 0, 81},    // the offset comes off too
+        {false, 100.0, 31, 4, 12, 12},  // without smooth movement: the collision box
     };
     for (const auto& c : cases) {
         auto actor = std::make_shared<Actor>();
@@ -313,13 +313,14 @@ TEST_F(DrawingPass, ActorsDrawFromTheirPositionAndTheSceneFromTheOrigin) {
         actor->currOffset->x = c.offsetX;
         actor->colX = c.colX;
         std::vector<Seen> seen;
-        actor->whenDrawingListeners->push(Value(rt::fn([&](std::shared_ptr<G> g, double x, double y) {
-            seen.push_back({g->x, g->y, g->alpha, g->drawActor});
-            EXPECT_EQ(x, 0);
-            EXPECT_EQ(g->graphics, layer->overlay->graphics);
-            g->alpha = 0.3;  // left for the next listener to find reset
-            g->x = 999;
-        })));
+        actor->whenDrawingListeners->push(
+            Value(rt::fn([&](std::shared_ptr<G> g, double x, double y) {
+                seen.push_back({g->x, g->y, g->alpha, g->drawActor});
+                EXPECT_EQ(x, 0);
+                EXPECT_EQ(g->graphics, layer->overlay->graphics);
+                g->alpha = 0.3;  // left for the next listener to find reset
+                g->x = 999;
+            })));
         engine->allActors.set(1, actor);
         std::vector<Seen> scene;
         engine->whenDrawingListeners->clear();
@@ -344,7 +345,8 @@ TEST_F(DrawingPass, ActorsDrawFromTheirPositionAndTheSceneFromTheOrigin) {
 TEST_F(DrawingPass, AnActorOnALayerWithoutOverlayIsPassedOver) {
     withoutTransitions();
     // A layer of another kind than a scene layer (a background) has no overlay to draw on.
-    engine->layers.set(2, std::make_shared<RegularLayer>(2, "Background", 0, 1, 1, 1, std::nullopt));
+    engine->layers.set(2,
+                       std::make_shared<RegularLayer>(2, "Background", 0, 1, 1, 1, std::nullopt));
     auto onBackground = std::make_shared<Actor>();
     onBackground->layerID = 2;
     auto nowhere = std::make_shared<Actor>();
@@ -384,7 +386,8 @@ TEST_F(DrawingPass, DeadHudActorsAreDroppedAndOnlyTheLeaveTransitionDraws) {
 
 TEST_F(DrawingPass, TileLayersRedrawOnlyWhenTheViewMovedOrATileChanged) {
     withoutTransitions();
-    auto nearTiles = std::make_shared<RecordingTiles>(), farTiles = std::make_shared<RecordingTiles>();
+    auto nearTiles = std::make_shared<RecordingTiles>(),
+         farTiles = std::make_shared<RecordingTiles>();
     auto nearLayer = sceneLayer(1, 1, 1, nearTiles), farLayer = sceneLayer(2, 0.5, 0.25, farTiles);
     engine->interactiveLayers = {nearLayer, farLayer};
     Engine::cameraX = -101;

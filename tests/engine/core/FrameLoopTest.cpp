@@ -1,7 +1,6 @@
-#include "EngineHarness.h"
-
 #include <algorithm>
 
+#include "EngineHarness.h"
 #include "behavior/TimedTask.h"
 #include "graphics/transitions/Transition.h"
 #include "models/Region.h"
@@ -29,7 +28,8 @@ struct StepCounter {
 // A region, an animated tile and a scene layer that log what the step calls on them.
 struct LoggedRegion : com::vennic::models::Region {
     std::vector<std::string>* log;
-    explicit LoggedRegion(std::vector<std::string>* log) : Region(nullptr, 0, 0, {}, nullptr), log(log) {}
+    explicit LoggedRegion(std::vector<std::string>* log)
+        : Region(nullptr, 0, 0, {}, nullptr), log(log) {}
     void innerUpdate(double elapsed, bool skipOwnPass) override {
         log->push_back("region innerUpdate " + std::to_string(int(elapsed)) +
                        (skipOwnPass ? " true" : " false"));
@@ -72,13 +72,10 @@ TEST_F(FrameLoop, ElapsedTimeIsCutIntoStepsOf10Ms) {
         int steps;
         double left;
     } cases[] = {
-        {35, 3, 5},    // 35 -> 25 -> 15 -> 5
-        {10, 0, 10},   // exactly one step's worth is not enough: strictly greater than 10
-        {11, 1, 1},
-        {5000, 19, 10},  // a stall counts as 200 ms: 200 -> 10 after 19 steps
-        {200, 19, 10},
-        {199, 19, 9},
-        {0, 0, 0},
+        {35, 3, 5},   // 35 -> 25 -> 15 -> 5
+        {10, 0, 10},  // exactly one step's worth is not enough: strictly greater than 10
+        {11, 1, 1},    {5000, 19, 10},  // a stall counts as 200 ms: 200 -> 10 after 19 steps
+        {200, 19, 10}, {199, 19, 9},   {0, 0, 0},
     };
     for (const auto& c : cases) {
         close();
@@ -160,9 +157,10 @@ TEST_F(FrameLoop, AKeyPressedBetweenFramesReachesExactlyTheNextStep) {
     Input::define("space", rt::List::make({Value(32)}));
     std::vector<std::string> calls;
     Script script;
-    script.addKeyStateListener("space", rt::fn([&](bool pressed, bool released, rt::ListRef) {
-        calls.push_back(std::string(pressed ? "p" : "-") + (released ? "r" : "-"));
-    }));
+    script.addKeyStateListener(
+        "space", rt::fn([&](bool pressed, bool released, rt::ListRef) {
+            calls.push_back(std::string(pressed ? "p" : "-") + (released ? "r" : "-"));
+        }));
     std::vector<bool> seen;
     engine->whenUpdatedListeners->push(
         Value(rt::fn([&] { seen.push_back(Input::pressed(Value("space"))); })));
@@ -206,9 +204,10 @@ TEST_F(FrameLoop, ASimulatedPressAfterTheKeyPassCallsTheListenersAtOnce) {
     Input::define("space", rt::List::make({Value(32)}));
     std::vector<std::string> calls;
     Script script;
-    script.addKeyStateListener("space", rt::fn([&](bool pressed, bool released) {
-        calls.push_back(std::string(pressed ? "p" : "-") + (released ? "r" : "-"));
-    }));
+    script.addKeyStateListener(
+        "space", rt::fn([&](bool pressed, bool released) {
+            calls.push_back(std::string(pressed ? "p" : "-") + (released ? "r" : "-"));
+        }));
     bool once = false;
     engine->whenUpdatedListeners->push(Value(rt::fn([&] {
         if (once) return;
@@ -286,8 +285,8 @@ TEST_F(FrameLoop, ThePhysicsWorldStepsWithTheViewAsItsScreenBox) {
     EXPECT_DOUBLE_EQ(box->upperBound.y, 72);
     engine->setOffscreenTolerance(10, 20, 30, 40);
     frame(10);
-    EXPECT_DOUBLE_EQ(box->lowerBound.x, 18);   // (200 - 20) / 10
-    EXPECT_DOUBLE_EQ(box->lowerBound.y, -1);   // (0 - 10) / 10
+    EXPECT_DOUBLE_EQ(box->lowerBound.x, 18);  // (200 - 20) / 10
+    EXPECT_DOUBLE_EQ(box->lowerBound.y, -1);  // (0 - 10) / 10
     EXPECT_DOUBLE_EQ(box->upperBound.x, 18 + (1280 + 40 + 20) / 10.0);
     EXPECT_DOUBLE_EQ(box->upperBound.y, -1 + (720 + 30 + 10) / 10.0);
 }

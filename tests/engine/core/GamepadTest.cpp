@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "EngineHarness.h"
 #include "engine/Input.h"
 #include "engine/JoystickButton.h"
 #include "kit/events/JoystickEvent.h"
 #include "kit/store/SharedObject.h"
-#include "EngineHarness.h"
 
 using com::vennic::Input;
 using com::vennic::JoystickButton;
@@ -24,8 +24,8 @@ rt::ListRef keys(std::initializer_list<int32_t> v) {
     return l;
 }
 
-Value joy(const std::string& type, int32_t device, int32_t id, std::vector<double> axes, double x = 0,
-          double y = 0) {
+Value joy(const std::string& type, int32_t device, int32_t id, std::vector<double> axes,
+          double x = 0, double y = 0) {
     auto e = std::make_shared<JoystickEvent>(type, false, false, x, y, 0, device, id);
     e->axis = std::move(axes);
     return Value(e);
@@ -45,7 +45,8 @@ protected:
         engine->whenAnyGamepadReleasedListeners =
             rt::List::make({Value(rt::fn([this](std::string id) { heard.push_back("-" + id); }))});
         dir = std::filesystem::temp_directory_path() /
-              ("clatter-gamepad-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("clatter-gamepad-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         kit::SharedObject::setStoreFolder(dir.string());
@@ -75,17 +76,17 @@ TEST(JoystickButtonTest, IdsDecodeIntoDeviceKindAndNumbers) {
         std::string id;
         std::vector<int32_t> a;
     };
-    for (const Case& c : {Case{"0, +axis 2", {0, JoystickButton::AXIS, 2, 1}},
-                          Case{"0, -axis 1", {0, JoystickButton::AXIS, 1, -1}},
-                          Case{"1, up hat", {1, JoystickButton::HAT, 1, -1}},
-                          Case{"2, down hat", {2, JoystickButton::HAT, 1, 1}},
-                          Case{"0, left hat", {0, JoystickButton::HAT, 0, -1}},
-                          Case{"0, right hat", {0, JoystickButton::HAT, 0, 1}},
-                          Case{"3, odd hat", {3, JoystickButton::HAT, 0, 0}},
-                          Case{"0, 11", {0, JoystickButton::BUTTON, 11}},
-                          Case{"12, 3", {12, JoystickButton::BUTTON, 3}},
-                          Case{"x, y", {0, JoystickButton::BUTTON, 0}},
-                          Case{"", {0, JoystickButton::BUTTON, 0}}}) {
+    for (const Case& c :
+         {Case{"0, +axis 2", {0, JoystickButton::AXIS, 2, 1}},
+          Case{"0, -axis 1", {0, JoystickButton::AXIS, 1, -1}},
+          Case{"1, up hat", {1, JoystickButton::HAT, 1, -1}},
+          Case{"2, down hat", {2, JoystickButton::HAT, 1, 1}},
+          Case{"0, left hat", {0, JoystickButton::HAT, 0, -1}},
+          Case{"0, right hat", {0, JoystickButton::HAT, 0, 1}},
+          Case{"3, odd hat", {3, JoystickButton::HAT, 0, 0}},
+          Case{"0, 11", {0, JoystickButton::BUTTON, 11}},
+          Case{"12, 3", {12, JoystickButton::BUTTON, 3}},
+          Case{"x, y", {0, JoystickButton::BUTTON, 0}}, Case{"", {0, JoystickButton::BUTTON, 0}}}) {
         auto b = JoystickButton::fromID(c.id);
         EXPECT_EQ(b->id, c.id);
         EXPECT_EQ(b->a, c.a) << c.id;
@@ -178,10 +179,13 @@ TEST_F(Gamepads, TheMappingRoundTripsThroughTheStore) {
     Input::loadJoystickConfig("pads");
     EXPECT_EQ(Input::joySensitivity, 0.3);
     ASSERT_EQ(Input::_controlButtonMap["jump"].size(), 1u);
-    EXPECT_EQ(Input::_controlButtonMap["jump"][0]->a, (std::vector<int32_t>{0, JoystickButton::BUTTON, 3}));
-    EXPECT_EQ(Input::_controlButtonMap["up"][0]->a, (std::vector<int32_t>{1, JoystickButton::HAT, 1, -1}));
+    EXPECT_EQ(Input::_controlButtonMap["jump"][0]->a,
+              (std::vector<int32_t>{0, JoystickButton::BUTTON, 3}));
+    EXPECT_EQ(Input::_controlButtonMap["up"][0]->a,
+              (std::vector<int32_t>{1, JoystickButton::HAT, 1, -1}));
 
-    // A store without a sensitivity keeps the current one; an empty or missing store changes nothing.
+    // A store without a sensitivity keeps the current one; an empty or missing store changes
+    // nothing.
     auto so = kit::SharedObject::getLocal("_jc-nosens");
     so->data->set("_joyControlMap", Value(rt::StrMap::make()));
     so->flush();

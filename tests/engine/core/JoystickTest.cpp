@@ -31,9 +31,15 @@ protected:
         r.touchId = id;
         kit::Lib::dispatchInput(r);
     }
-    static void begin(double x, double y, int32_t id = 1) { touch(kit::InputRecord::Kind::TouchBegin, x, y, id); }
-    static void move(double x, double y, int32_t id = 1) { touch(kit::InputRecord::Kind::TouchMove, x, y, id); }
-    static void end(double x, double y, int32_t id = 1) { touch(kit::InputRecord::Kind::TouchEnd, x, y, id); }
+    static void begin(double x, double y, int32_t id = 1) {
+        touch(kit::InputRecord::Kind::TouchBegin, x, y, id);
+    }
+    static void move(double x, double y, int32_t id = 1) {
+        touch(kit::InputRecord::Kind::TouchMove, x, y, id);
+    }
+    static void end(double x, double y, int32_t id = 1) {
+        touch(kit::InputRecord::Kind::TouchEnd, x, y, id);
+    }
 };
 
 }  // namespace
@@ -51,7 +57,8 @@ TEST_F(Joysticks, AFixedJoystickMeasuresDistanceAndDirection) {
     struct Case {
         double x, y, distance, direction;
     };
-    for (const Case& c : {Case{200, 216, 0.5, 90}, Case{100, 200, 1, 180}, Case{200, 150, 1, 270}}) {
+    for (const Case& c :
+         {Case{200, 216, 0.5, 90}, Case{100, 200, 1, 180}, Case{200, 150, 1, 270}}) {
         move(c.x, c.y);
         EXPECT_NEAR(Joystick::getJoystickDisDir(0, true), c.distance, 1e-9) << c.x << "," << c.y;
         EXPECT_NEAR(Joystick::getJoystickDisDir(0, false), c.direction, 1e-6) << c.x << "," << c.y;
@@ -73,7 +80,8 @@ TEST_F(Joysticks, TwoFingersDriveTwoJoysticks) {
     begin(210, 200, 7);
     begin(600, 230, 8);
     move(180, 200, 8);  // finger 8 belongs to joystick 1: far left of it, on its rim
-    EXPECT_NEAR(Joystick::getJoystickDisDir(0, false), 360, 1e-6) << "joystick 0 follows finger 7 only";
+    EXPECT_NEAR(Joystick::getJoystickDisDir(0, false), 360, 1e-6)
+        << "joystick 0 follows finger 7 only";
     EXPECT_NEAR(Joystick::getJoystickDisDir(1, false), 180, 1e-6);
     EXPECT_DOUBLE_EQ(Joystick::getJoystickDisDir(1, true), 1);
     end(0, 0, 7);

@@ -16,8 +16,9 @@ struct StoreFolder {
 
     explicit StoreFolder(const std::string& prefix) {
         const auto* test = ::testing::UnitTest::GetInstance();
-        dir = std::filesystem::temp_directory_path() /
-              (prefix + std::to_string(test->random_seed()) + "-" + test->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / (prefix + std::to_string(test->random_seed()) +
+                                                      "-" + test->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         use();

@@ -23,14 +23,10 @@ TEST(Data, LoadsEveryResourceKindThroughItsReader) {
         const rt::ClassInfo* cls;
     };
     const Case cases[] = {
-        {1, &actor::Sprite::staticClass()},
-        {2, &actor::ActorType::staticClass()},
-        {3, &scene::Tileset::staticClass()},
-        {4, &background::ImageBackground::staticClass()},
-        {5, &Sound::staticClass()},
-        {6, &Sound::staticClass()},
-        {7, &Font::staticClass()},
-        {9, &background::ScrollingBackground::staticClass()},
+        {1, &actor::Sprite::staticClass()},  {2, &actor::ActorType::staticClass()},
+        {3, &scene::Tileset::staticClass()}, {4, &background::ImageBackground::staticClass()},
+        {5, &Sound::staticClass()},          {6, &Sound::staticClass()},
+        {7, &Font::staticClass()},           {9, &background::ScrollingBackground::staticClass()},
     };
     for (const Case& c : cases) {
         ResourceRef r = data->resource(c.id);
@@ -44,7 +40,9 @@ TEST(Data, LoadsEveryResourceKindThroughItsReader) {
 TEST(Data, UnknownElementNameLeavesAnEmptyEntryAndNoName) {
     rt::TraceCapture trace;
     auto data = fixture::loadFixture();
-    EXPECT_TRUE(trace.contains("resources.xml: element <Actor> (line 37): no reader reads <Actor>; id 11 holds no resource"));
+    EXPECT_TRUE(
+        trace.contains("resources.xml: element <Actor> (line 37): no reader reads <Actor>; id 11 "
+                       "holds no resource"));
     ASSERT_EQ(data->resources.count(11), 1u);
     EXPECT_EQ(data->resources.at(11), nullptr);
     EXPECT_EQ(data->resourceMap.count("Misspelt"), 0u);
@@ -159,7 +157,9 @@ TEST(Data, EmptyGameDescriptionStopsTheLoad) {
         Data::get();
         FAIL() << "no exception";
     } catch (const rt::TextError& e) {
-        EXPECT_EQ(e.text(), "Data - Could not load game. Check your logs for a possible cause (likely a bad MP3 file).");
+        EXPECT_EQ(e.text(),
+                  "Data - Could not load game. Check your logs for a possible cause (likely a bad "
+                  "MP3 file).");
     }
 }
 
@@ -167,10 +167,14 @@ TEST(Data, MalformedFileNamesTheFile) {
     auto dir = std::filesystem::temp_directory_path() / "clatter-data-malformed";
     std::filesystem::create_directories(dir / "assets/data");
     std::filesystem::copy(fixture::dataDir() + "/assets/data", dir / "assets/data",
-                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+                          std::filesystem::copy_options::overwrite_existing |
+                              std::filesystem::copy_options::recursive);
     std::filesystem::copy_file(fixture::dataDir() + "/manifest", dir / "manifest",
                                std::filesystem::copy_options::overwrite_existing);
-    { std::ofstream(dir / "assets/data/resources.xml") << "<resources><sprite id=\"1\"</resources>"; }
+    {
+        std::ofstream(dir / "assets/data/resources.xml")
+            << "<resources><sprite id=\"1\"</resources>";
+    }
     fixture::useDataSet(dir.string());
     try {
         Data::get();
@@ -184,10 +188,11 @@ TEST(Data, MalformedFileNamesTheFile) {
 TEST(Data, ReusedResourceIDIsReported) {
     auto data = fixture::loadFixture();
     rt::TraceCapture trace;
-    data->readResourceXML(io::XmlElement::parse(
-        "<resources><sound id='5' name='A' stream='true' loop='false' pan='0' volume='1' type='ogg'/>"
-        "<Sound id='5' name='B'/></resources>",
-        "resources.xml"));
+    data->readResourceXML(
+        io::XmlElement::parse("<resources><sound id='5' name='A' stream='true' loop='false' "
+                              "pan='0' volume='1' type='ogg'/>"
+                              "<Sound id='5' name='B'/></resources>",
+                              "resources.xml"));
     EXPECT_EQ(data->resources.at(5), nullptr);  // the later element replaces the sound
     EXPECT_TRUE(trace.contains("resource id 5 is used twice"));
 }

@@ -11,9 +11,13 @@ using com::vennic::io::XmlElement;
 namespace {
 // A game.xml root with the given inner elements (each of the six required lists defaults to empty).
 XmlElement game(const std::string& attrs, const std::string& inner) {
-    std::string text = "<game name='G' width='640' height='480' awidth='640' aheight='480' scale='1' " + attrs + ">";
-    for (const char* list : {"collisions", "atlases", "autotileFormats", "groups", "cgroups", "attributes"}) {
-        if (inner.find(std::string("<") + list) == std::string::npos) text += std::string("<") + list + "/>";
+    std::string text =
+        "<game name='G' width='640' height='480' awidth='640' aheight='480' scale='1' " + attrs +
+        ">";
+    for (const char* list :
+         {"collisions", "atlases", "autotileFormats", "groups", "cgroups", "attributes"}) {
+        if (inner.find(std::string("<") + list) == std::string::npos)
+            text += std::string("<") + list + "/>";
     }
     return XmlElement::parse(text + inner + "</game>", "game.xml");
 }
@@ -28,9 +32,13 @@ TEST(GameModel, FixtureGame) {
     EXPECT_EQ(m->defaultSceneID, 1);
     std::vector<std::pair<int, std::string>> groups;
     for (auto& g : m->groups) groups.emplace_back(g->ID, g->name);
-    EXPECT_EQ(groups, (std::vector<std::pair<int, std::string>>{
-                          {4, "Band"}, {5, "Crowd"}, {-2, "Regions"}, {0, "Players"}, {1, "Terrain"}, {2, "Doodads"},
-                          {3, "Actors"}}));
+    EXPECT_EQ(groups, (std::vector<std::pair<int, std::string>>{{4, "Band"},
+                                                                {5, "Crowd"},
+                                                                {-2, "Regions"},
+                                                                {0, "Players"},
+                                                                {1, "Terrain"},
+                                                                {2, "Doodads"},
+                                                                {3, "Actors"}}));
     ASSERT_EQ(GameModel::collisionMap.size(), 6u);
     EXPECT_TRUE(GameModel::collisionMap[4][1]);
     EXPECT_TRUE(GameModel::collisionMap[1][4]);
@@ -58,8 +66,9 @@ TEST(GameModel, DefaultSceneIDReadings) {
         std::string attrs;
         int expected;
     };
-    for (const Case& c : {Case{"", 0}, Case{"defaultSceneID='7'", 7}, Case{"defaultSceneID='0x1F'", 31},
-                          Case{"defaultSceneID='12abc'", 12}, Case{"defaultSceneID='x'", 0}}) {
+    for (const Case& c :
+         {Case{"", 0}, Case{"defaultSceneID='7'", 7}, Case{"defaultSceneID='0x1F'", 31},
+          Case{"defaultSceneID='12abc'", 12}, Case{"defaultSceneID='x'", 0}}) {
         EXPECT_EQ(GameModel(game(c.attrs, "")).defaultSceneID, c.expected) << c.attrs;
     }
 }
@@ -75,7 +84,8 @@ TEST(GameModel, BuiltInGroupsAndEmptyCollisionMap) {
 }
 
 TEST(GameModel, PairsOutsideTheMapOnlyListTheGroups) {
-    GameModel m(game("", "<cgroups><p g1='3' g2='-2'/><p g1='3' g2='3'/><p g1='3' g2='3'/></cgroups>"));
+    GameModel m(
+        game("", "<cgroups><p g1='3' g2='-2'/><p g1='3' g2='3'/><p g1='3' g2='3'/></cgroups>"));
     EXPECT_EQ(m.groupsCollidesWith.at(-2), (std::vector<int32_t>{3}));
     EXPECT_EQ(m.groupsCollidesWith.at(3), (std::vector<int32_t>{-2, 3, 3, 3, 3}));
     EXPECT_TRUE(GameModel::collides(3, 3));
@@ -83,7 +93,8 @@ TEST(GameModel, PairsOutsideTheMapOnlyListTheGroups) {
 }
 
 TEST(GameModel, HugeGroupIDIsRefused) {
-    EXPECT_THROW(GameModel(game("", "<groups><g id='2000000000' name='Big'/></groups>")), rt::TextError);
+    EXPECT_THROW(GameModel(game("", "<groups><g id='2000000000' name='Big'/></groups>")),
+                 rt::TextError);
 }
 
 TEST(GameModel, AtlasMembersAndStart) {
@@ -92,15 +103,19 @@ TEST(GameModel, AtlasMembersAndStart) {
         std::vector<int32_t> expected;
     };
     // The closing comma is dropped; a list written without it keeps its last id.
-    for (const Case& c : {Case{"3,7,12,", {3, 7, 12}}, Case{"", {}}, Case{"3,7", {3, 7}}, Case{"3,,7,", {3, 0, 7}}}) {
-        GameModel m(game("", "<atlases><a id='1' name='A' members='" + c.members + "' allScenes='true'/></atlases>"));
+    for (const Case& c : {Case{"3,7,12,", {3, 7, 12}}, Case{"", {}}, Case{"3,7", {3, 7}},
+                          Case{"3,,7,", {3, 0, 7}}}) {
+        GameModel m(game("", "<atlases><a id='1' name='A' members='" + c.members +
+                                 "' allScenes='true'/></atlases>"));
         EXPECT_EQ(m.atlases.at(1)->members, c.expected) << c.members;
     }
-    GameModel m(game("", "<atlases><a id='1' name='A' members='' allScenes='false' start='true'/>"
-                         "<a id='2' name='B' members='' start='true'/></atlases>"));
+    GameModel m(game("",
+                     "<atlases><a id='1' name='A' members='' allScenes='false' start='true'/>"
+                     "<a id='2' name='B' members='' start='true'/></atlases>"));
     EXPECT_FALSE(m.atlases.at(1)->active);
     EXPECT_TRUE(m.atlases.at(2)->active);
-    EXPECT_THROW(GameModel(game("", "<atlases><a id='1' name='A' members=''/></atlases>")), rt::TextError);
+    EXPECT_THROW(GameModel(game("", "<atlases><a id='1' name='A' members=''/></atlases>")),
+                 rt::TextError);
 }
 
 TEST(GameModel, AutotileFlagsAndPieces) {
@@ -109,7 +124,8 @@ TEST(GameModel, AutotileFlagsAndPieces) {
                                  "</f></autotileFormats>"));
         return m.autotileFormats.at(3);
     };
-    auto f = format("<s corners='0,0 1,0 0,1 1,1' flag='255'/><s corners='2,0 3,0 2,1 3,1' flag='0-254'/>");
+    auto f = format(
+        "<s corners='0,0 1,0 0,1 1,1' flag='255'/><s corners='2,0 3,0 2,1 3,1' flag='0-254'/>");
     EXPECT_EQ(f->animIndex[0], 0);
     EXPECT_EQ(f->animIndex[254], 0);
     EXPECT_EQ(f->animIndex[255], 1);
@@ -131,11 +147,13 @@ TEST(GameModel, AutotileFlagsAndPieces) {
 
     auto h = format("<s corners='0,0 1,0 0,1 1,1' flag='0-255'/>");
     EXPECT_EQ(h->autotileArrayLength, 1);
-    EXPECT_EQ(h->animCorners[0]->toString(), "TL: (x=0, y=0), TR: (x=1, y=0), BL: (x=0, y=1), BR: (x=1, y=1)");
+    EXPECT_EQ(h->animCorners[0]->toString(),
+              "TL: (x=0, y=0), TR: (x=1, y=0), BL: (x=0, y=1), BR: (x=1, y=1)");
 }
 
 TEST(GameModel, TileCollisionPolygonsAreScaledAndTurnedCounterClockwise) {
-    GameModel m(game("", "<collisions><c id='4' pts='0,0#1,0#1,1'/><c id='5' pts='0,0#1,1#1,0'/></collisions>"));
+    GameModel m(game(
+        "", "<collisions><c id='4' pts='0,0#1,0#1,1'/><c id='5' pts='0,0#1,1#1,0'/></collisions>"));
     for (int id : {4, 5}) {
         auto& s = *m.shapes.at(id);
         ASSERT_EQ(s.m_vertexCount, 3) << id;
@@ -148,7 +166,8 @@ TEST(GameModel, TileCollisionPolygonsAreScaledAndTurnedCounterClockwise) {
         EXPECT_NEAR(area, 3.1 * 3.1, 1e-9) << id;
     }
     EXPECT_DOUBLE_EQ(m.shapes.at(4)->m_vertices[1].x, 3.1);
-    EXPECT_THROW(GameModel(game("", "<collisions><c id='1' pts='0,0#0,0'/></collisions>")), rt::TextError);
+    EXPECT_THROW(GameModel(game("", "<collisions><c id='1' pts='0,0#0,0'/></collisions>")),
+                 rt::TextError);
 }
 
 TEST(GameModel, GameAttributesOfEveryType) {
@@ -165,8 +184,8 @@ TEST(GameModel, GameAttributesOfEveryType) {
     EXPECT_EQ(levels->get(2).asText(), "c");
     EXPECT_EQ(attrs->get("Keys").as<rt::StrMap>()->get("hit").asText(), "x");
     EXPECT_FALSE(attrs->has("Ignored"));
-    EXPECT_THROW(GameModel::readGameAttributes(
-                     {XmlElement::parse("<list name='L'><i order='99999999' value='x'/></list>", "")}),
+    EXPECT_THROW(GameModel::readGameAttributes({XmlElement::parse(
+                     "<list name='L'><i order='99999999' value='x'/></list>", "")}),
                  rt::TextError);
 }
 

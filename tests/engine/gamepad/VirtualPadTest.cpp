@@ -1,8 +1,7 @@
 // SDL's virtual game controller through the SDL backend (offscreen window) and the kit's stage
 // into the engine's gamepad input: device numbers, mapped buttons, sticks, unplugging while held.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -19,7 +18,8 @@ protected:
     void SetUp() override {
         // The offscreen window never has the focus, without which SDL drops pad events.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        kit::Lib::useBackend(nullptr);  // the SDL backend, on the offscreen video driver of the tests
+        kit::Lib::useBackend(
+            nullptr);  // the SDL backend, on the offscreen video driver of the tests
         kit::Lib::open(320, 240, 60, 0, 0, "pad");
         Engine::stage = kit::Lib::stage();
         Input::reset();

@@ -70,7 +70,8 @@ protected:
         lib = std::make_shared<ImageLibrary>();
         auto img = std::make_shared<kit::BitmapData>(80, 8, true, 0);
         for (int i = 0; i < 10; ++i)
-            img->fillRect(kit::Rectangle(i * 8, 0, 8, 8), static_cast<int32_t>(0xFF000000u + i + 1));
+            img->fillRect(kit::Rectangle(i * 8, 0, 8, 8),
+                          static_cast<int32_t>(0xFF000000u + i + 1));
         lib->images["grid.png"] = img;
         kit::Assets::registerLibrary("default", lib);
         kit::Assets::clearCache();

@@ -78,16 +78,30 @@ TEST_F(DrawingObjectTest, ShapesAreScaledIntoKitCommands) {
         std::vector<double> expect;
     };
     const Case cases[] = {
-        {"drawRect", 2, [](G& g) { g.drawRect(10, 10, 5, 5); }, GraphicsOp::DrawRect, {20, 20, 10, 10}},
+        {"drawRect",
+         2,
+         [](G& g) { g.drawRect(10, 10, 5, 5); },
+         GraphicsOp::DrawRect,
+         {20, 20, 10, 10}},
         {"fillRect", 2, [](G& g) { g.fillRect(1, 2, 3, 4); }, GraphicsOp::DrawRect, {2, 4, 6, 8}},
         // The corner ellipse is not scaled.
-        {"drawRoundRect", 2, [](G& g) { g.drawRoundRect(0, 0, 10, 10, 4); }, GraphicsOp::DrawRoundRect,
+        {"drawRoundRect",
+         2,
+         [](G& g) { g.drawRoundRect(0, 0, 10, 10, 4); },
+         GraphicsOp::DrawRoundRect,
          {0, 0, 20, 20, 4, 4}},
-        {"fillRoundRect", 3, [](G& g) { g.fillRoundRect(1, 1, 2, 2, 5); }, GraphicsOp::DrawRoundRect,
+        {"fillRoundRect",
+         3,
+         [](G& g) { g.fillRoundRect(1, 1, 2, 2, 5); },
+         GraphicsOp::DrawRoundRect,
          {3, 3, 6, 6, 5, 5}},
         // Whole physical pixels from the engine's scale, cut toward zero.
         {"fillPixel", 1.5, [](G& g) { g.fillPixel(1.7, 2.2); }, GraphicsOp::DrawRect, {2, 3, 1, 1}},
-        {"fillPixel negative", 1.5, [](G& g) { g.fillPixel(-1.7, -2.2); }, GraphicsOp::DrawRect, {-2, -3, 1, 1}},
+        {"fillPixel negative",
+         1.5,
+         [](G& g) { g.fillPixel(-1.7, -2.2); },
+         GraphicsOp::DrawRect,
+         {-2, -3, 1, 1}},
         {"drawCircle", 2, [](G& g) { g.drawCircle(5, 6, 3); }, GraphicsOp::DrawCircle, {10, 12, 6}},
         {"fillCircle", 1.5, [](G& g) { g.fillCircle(2, 4, 2); }, GraphicsOp::DrawCircle, {3, 6, 3}},
         {"drawLine", 2, [](G& g) { g.drawLine(1, 2, 3, 4); }, GraphicsOp::LineTo, {6, 8}},
@@ -227,7 +241,8 @@ TEST_F(DrawingObjectTest, EndingAPolygonOfFewerThanTwoPointsRestoresTheDrawingSt
         ASSERT_FALSE(cmds.empty());
         EXPECT_EQ(cmds.back().op, GraphicsOp::LineStyle);
         EXPECT_TRUE(std::isnan(cmds.back().n[0]));
-        EXPECT_EQ(of(*g->graphics, GraphicsOp::BeginFill).size(), of(*g->graphics, GraphicsOp::EndFill).size());
+        EXPECT_EQ(of(*g->graphics, GraphicsOp::BeginFill).size(),
+                  of(*g->graphics, GraphicsOp::EndFill).size());
         // Nothing closes: at most the zero-length line to the single point.
         EXPECT_EQ(of(*g->graphics, GraphicsOp::LineTo).size(), static_cast<size_t>(points));
         // The next operation starts from a clean origin.
@@ -316,7 +331,8 @@ TEST_F(DrawingObjectTest, BitmapAnimationsDrawTheirFrameAsAnImage) {
     g->x = 1;
     auto strip = std::make_shared<kit::BitmapData>(8, 4);
     auto durations = std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{100, 100});
-    auto anim = std::make_shared<com::vennic::graphics::BitmapAnimation>(strip, 2, 2, 1, durations, true, nullptr);
+    auto anim = std::make_shared<com::vennic::graphics::BitmapAnimation>(strip, 2, 2, 1, durations,
+                                                                         true, nullptr);
     anim->draw(*g, 3, 4, -0.25, 0.1);
     auto tiles = of(*g->canvas->graphics, GraphicsOp::DrawTiles);
     ASSERT_EQ(tiles.size(), 1u);
@@ -337,7 +353,8 @@ TEST_F(DrawingObjectTest, ToARGBAddsTheAlphaByte) {
 
 TEST_F(DrawingObjectTest, TextIsOneUntintedBatchInTheFontsScaleAndLeavesTheOriginAlone) {
     using com::vennic::graphics::fonts::BitmapFont;
-    if (!BitmapFont::fetch("default")) com::vennic::graphics::fonts::DefaultFontGenerator::generateAndStoreDefaultFont();
+    if (!BitmapFont::fetch("default"))
+        com::vennic::graphics::fonts::DefaultFontGenerator::generateAndStoreDefaultFont();
     auto g = make(2);
     g->defaultFont->font = BitmapFont::fetch("default");
     g->defaultFont->fontScale = 2;

@@ -17,9 +17,9 @@
 #include "kit/backend/SdlBackend.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
+#include "kit/render/GlWindow.h"
 #include "kit/render/Renderer.h"
 #include "kit/render/SoftwareDevice.h"
-#include "kit/render/GlWindow.h"
 #include "models/Font.h"
 
 namespace {
@@ -121,7 +121,9 @@ protected:
 TEST_P(DrawingPixelTest, Shapes) {
     auto blue = std::make_shared<kit::BitmapData>(4, 4, true, static_cast<int32_t>(0xFF0000FFu));
     const std::vector<Case> cases = {
-        {"fillRect", [](G& g) { g.fillRect(2, 2, 10, 6); }, {{7, 5, kFill}, {14, 5, kBlack}, {7, 9, kBlack}}},
+        {"fillRect",
+         [](G& g) { g.fillRect(2, 2, 10, 6); },
+         {{7, 5, kFill}, {14, 5, kBlack}, {7, 9, kBlack}}},
         {"fillRect with stroke",
          [](G& g) {
              g.strokeSize = 2;
@@ -134,15 +136,20 @@ TEST_P(DrawingPixelTest, Shapes) {
              g.drawRect(2, 2, 10, 6);
          },
          {{7, 5, kBlack}, {2, 5, kStroke}, {7, 8, kStroke}, {15, 5, kBlack}}},
-        {"drawRect without a stroke", [](G& g) { g.drawRect(2, 2, 10, 6); }, {{2, 5, kBlack}, {7, 5, kBlack}}},
-        {"fillCircle", [](G& g) { g.fillCircle(16, 12, 6); }, {{16, 12, kFill}, {20, 12, kFill}, {11, 7, kBlack}}},
+        {"drawRect without a stroke",
+         [](G& g) { g.drawRect(2, 2, 10, 6); },
+         {{2, 5, kBlack}, {7, 5, kBlack}}},
+        {"fillCircle",
+         [](G& g) { g.fillCircle(16, 12, 6); },
+         {{16, 12, kFill}, {20, 12, kFill}, {11, 7, kBlack}}},
         {"drawCircle",
          [](G& g) {
              g.strokeSize = 2;
              g.drawCircle(16, 12, 6);
          },
          {{16, 12, kBlack}, {22, 12, kStroke}, {16, 6, kStroke}, {25, 12, kBlack}}},
-        {"fillRoundRect", [](G& g) { g.fillRoundRect(2, 2, 12, 8, 4); },
+        {"fillRoundRect",
+         [](G& g) { g.fillRoundRect(2, 2, 12, 8, 4); },
          {{8, 6, kFill}, {2, 2, kBlack}, {8, 2.5, kFill}, {15, 6, kBlack}}},
         {"drawRoundRect",
          [](G& g) {
@@ -150,7 +157,9 @@ TEST_P(DrawingPixelTest, Shapes) {
              g.drawRoundRect(2, 2, 12, 8, 4);
          },
          {{8, 6, kBlack}, {8, 2, kStroke}, {2, 6, kStroke}}},
-        {"fillPixel", [](G& g) { g.fillPixel(5, 5); }, {{5, 5, kFill}, {6, 5, kBlack}, {5, 6, kBlack}}},
+        {"fillPixel",
+         [](G& g) { g.fillPixel(5, 5); },
+         {{5, 5, kFill}, {6, 5, kBlack}, {5, 6, kBlack}}},
         {"drawLine",
          [](G& g) {
              g.strokeSize = 2;
@@ -188,7 +197,8 @@ TEST_P(DrawingPixelTest, Shapes) {
 }
 
 TEST_P(DrawingPixelTest, TextGlyphsStayInsideTheirBox) {
-    if (!BitmapFont::fetch("default")) com::vennic::graphics::fonts::DefaultFontGenerator::generateAndStoreDefaultFont();
+    if (!BitmapFont::fetch("default"))
+        com::vennic::graphics::fonts::DefaultFontGenerator::generateAndStoreDefaultFont();
     auto bf = BitmapFont::fetch("default");
     g->defaultFont->font = bf;
     g->defaultFont->fontScale = scale();
@@ -204,7 +214,8 @@ TEST_P(DrawingPixelTest, TextGlyphsStayInsideTheirBox) {
         for (int x = 0; x < W; ++x) {
             if ((static_cast<uint32_t>(f->getPixel32(x, y)) & 0xFFFFFF) == 0) continue;
             ++lit;
-            EXPECT_TRUE(x >= x0 && x < x1 && y >= y0 && y < y1) << "lit pixel (" << x << ", " << y << ") outside the box";
+            EXPECT_TRUE(x >= x0 && x < x1 && y >= y0 && y < y1)
+                << "lit pixel (" << x << ", " << y << ") outside the box";
         }
     }
     EXPECT_GT(lit, 10 * s * s);
@@ -215,10 +226,12 @@ TEST_P(DrawingPixelTest, TextGlyphsStayInsideTheirBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DevicesAndScales, DrawingPixelTest,
-                         ::testing::Combine(::testing::Values(Device::Software, Device::GL), ::testing::Values(1, 2)),
+                         ::testing::Combine(::testing::Values(Device::Software, Device::GL),
+                                            ::testing::Values(1, 2)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == Device::GL ? "GL" : "Software") + "Scale" +
-                                    std::to_string(std::get<1>(info.param));
+                             return std::string(
+                                        std::get<0>(info.param) == Device::GL ? "GL" : "Software") +
+                                    "Scale" + std::to_string(std::get<1>(info.param));
                          });
 
 }  // namespace

@@ -114,8 +114,9 @@ TEST(LabelTest, OnlyChangesRebuild) {
     EXPECT_EQ(version(), v);
     l->set_background(true);
     EXPECT_NE(version(), v);
-    auto fills = std::count_if(l->canvas->commands().begin(), l->canvas->commands().end(),
-                               [](const auto& c) { return c.op == GraphicsOp::BeginFill && c.color == 0x123456u; });
+    auto fills = std::count_if(
+        l->canvas->commands().begin(), l->canvas->commands().end(),
+        [](const auto& c) { return c.op == GraphicsOp::BeginFill && c.color == 0x123456u; });
     EXPECT_EQ(fills, 1);
     v = version();
     l->set_backgroundColor(0x654321);
@@ -224,8 +225,9 @@ TEST(LabelTest, OutlineShadowAndTextRecords) {
     EXPECT_EQ(gs[1].g, 1);
     EXPECT_EQ(gs[1].b, 1);
     // One batch with the font's flags.
-    auto tiles = std::count_if(l->canvas->commands().begin(), l->canvas->commands().end(),
-                               [](const auto& c) { return c.op == GraphicsOp::DrawTiles && c.flags == 15; });
+    auto tiles =
+        std::count_if(l->canvas->commands().begin(), l->canvas->commands().end(),
+                      [](const auto& c) { return c.op == GraphicsOp::DrawTiles && c.flags == 15; });
     EXPECT_EQ(tiles, 1);
 }
 
@@ -238,10 +240,10 @@ TEST(LabelTest, Alignment) {
     // "WWW" is 27 wide in a field of 50 with padding 4.
     const Case cases[] = {
         {TextAlign::LEFT, true, 4},
-        {TextAlign::RIGHT, true, 4 + 50 - 27},    // ends at padding + field width
-        {TextAlign::CENTER, true, 4 + 11},        // floor((50 - 27) / 2)
-        {TextAlign::RIGHT, false, 4 + 50 - 27},   // the widest line sets the width: 50 here
-        {TextAlign::CENTER, false, 4 + 15},       // floor((58 - 27) / 2)
+        {TextAlign::RIGHT, true, 4 + 50 - 27},   // ends at padding + field width
+        {TextAlign::CENTER, true, 4 + 11},       // floor((50 - 27) / 2)
+        {TextAlign::RIGHT, false, 4 + 50 - 27},  // the widest line sets the width: 50 here
+        {TextAlign::CENTER, false, 4 + 15},      // floor((58 - 27) / 2)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.alignment << (c.fixedWidth ? " fixed" : " free"));
@@ -296,7 +298,8 @@ TEST(BuiltInLabelFontTest, GlyphsAndSizes) {
     EXPECT_EQ(bt->h, 6);
     const char* rowsOfBang[] = {"10", "10", "10", "00", "10", "00"};
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 2; ++x) EXPECT_EQ(lit(*bt, x, y), rowsOfBang[y][x] == '1') << x << ", " << y;
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(lit(*bt, x, y), rowsOfBang[y][x] == '1') << x << ", " << y;
     EXPECT_EQ(static_cast<uint32_t>(sheet.getPixel32(int(bt->x), int(bt->y))), 0xFFFFFFFFu);
 }
 

@@ -65,7 +65,9 @@ protected:
     kit::SoftwareDevice device;
 };
 
-uint32_t rgb(const kit::BitmapData& f, int x, int y) { return static_cast<uint32_t>(f.getPixel32(x, y)) & 0xFFFFFF; }
+uint32_t rgb(const kit::BitmapData& f, int x, int y) {
+    return static_cast<uint32_t>(f.getPixel32(x, y)) & 0xFFFFFF;
+}
 
 }  // namespace
 
@@ -78,8 +80,8 @@ TEST_F(SceneActors, DrumSceneLoadsItsFiveActorsAtTheirPlacesAndTheHeartBeats) {
     };
     auto stage = std::dynamic_pointer_cast<scene::Layer>(engine->layers.get(0));
     ASSERT_TRUE(stage);
-    for (const Place& p : {Place{5, 960, 250}, Place{8, 96, 240}, Place{9, 96, 350}, Place{10, 96, 460},
-                           Place{20, 200, 360}}) {
+    for (const Place& p : {Place{5, 960, 250}, Place{8, 96, 240}, Place{9, 96, 350},
+                           Place{10, 96, 460}, Place{20, 200, 360}}) {
         ActorRef a = engine->getActor(p.id);
         ASSERT_TRUE(a) << p.id;
         EXPECT_EQ(a->layerID, 0) << p.id;
@@ -111,7 +113,9 @@ TEST_F(SceneActors, DrawnActorsShowOverTheSceneColour) {
         int unlike = 0;
         for (int y = 0; y < a->cacheHeight; ++y)
             for (int x = 0; x < a->cacheWidth; ++x)
-                if (rgb(*f, static_cast<int>(a->colX) + x, static_cast<int>(a->colY) + y) != 0x341E40u) ++unlike;
+                if (rgb(*f, static_cast<int>(a->colX) + x, static_cast<int>(a->colY) + y) !=
+                    0x341E40u)
+                    ++unlike;
         EXPECT_GT(unlike, 0) << "actor " << id << " is not drawn";
     }
 }
@@ -133,14 +137,15 @@ TEST_F(SceneActors, EveryGameSceneLoadsAllItsPlacedActors) {
             EXPECT_EQ(a->typeID, placement.actorID) << id << "/" << aid;
             EXPECT_TRUE(a->parent()) << id << "/" << aid;
         }
-        if (!placed.empty()) EXPECT_EQ(engine->nextID, placed.back()) << "run-time ids start above the scene's";
+        if (!placed.empty())
+            EXPECT_EQ(engine->nextID, placed.back()) << "run-time ids start above the scene's";
     }
 }
 
 TEST_F(SceneActors, TheCameraActorSetsTheViewAndStaysOutOfTheTables) {
     // An actor type numbered 0 is not the camera's type.
-    Data::get()->resources[0] = std::make_shared<actor::ActorType>(0, -1, "Zero", 3, 16, nullptr, nullptr, 1, true,
-                                                                   true, true);
+    Data::get()->resources[0] = std::make_shared<actor::ActorType>(0, -1, "Zero", 3, 16, nullptr,
+                                                                   nullptr, 1, true, true, true);
     load(0);
     ASSERT_TRUE(engine->camera);
     EXPECT_TRUE(engine->camera->isCamera);
@@ -223,13 +228,15 @@ TEST_F(SceneActors, CleanupLeavesNoActorBodyOrListenerBehind) {
     std::weak_ptr<physics2d::dynamics::P2World> world = engine->world;
     auto stage = std::dynamic_pointer_cast<scene::Layer>(engine->layers.get(0));
     engine->cleanup();
-    kit::Tweener::update();  // the tween kit lets go of stopped tweens' targets when it next advances
+    kit::Tweener::update();  // the tween kit lets go of stopped tweens' targets when it next
+                             // advances
     EXPECT_FALSE(engine->camera);
     EXPECT_TRUE(engine->allActors.empty());
     EXPECT_TRUE(engine->recycledActorsOfType.empty());
     EXPECT_EQ(stage->actorContainer->numChildren(), 0);
     EXPECT_TRUE(world.expired());
-    for (size_t i = 0; i < gone.size(); ++i) EXPECT_TRUE(gone[i].expired()) << "actor " << i << " outlived its scene";
+    for (size_t i = 0; i < gone.size(); ++i)
+        EXPECT_TRUE(gone[i].expired()) << "actor " << i << " outlived its scene";
     // The next scene starts afresh.
     engine->loadScene(2);
     EXPECT_EQ(actorIds().size(), engine->scene->actors.size());
@@ -248,10 +255,13 @@ private:
 };
 
 const char* const kTerrainScene =
-    "<scene depth='0' width='1280' height='720' tilew='32' tileh='32' gravx='0' gravy='0'><actors/><snippets/>"
-    "<joints/><regions/><terrainRegions/><terrain><wireframe x='100' y='200' pts='4,0,0,300,0,300,40,0,40'/>"
+    "<scene depth='0' width='1280' height='720' tilew='32' tileh='32' gravx='0' "
+    "gravy='0'><actors/><snippets/>"
+    "<joints/><regions/><terrainRegions/><terrain><wireframe x='100' y='200' "
+    "pts='4,0,0,300,0,300,40,0,40'/>"
     "</terrain><layers>"
-    "<layer id='0' order='0' name='Front' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL'/>"
+    "<layer id='0' order='0' name='Front' scrollFactorX='1' scrollFactorY='1' opacity='100' "
+    "blendMode='NORMAL'/>"
     "</layers></scene>";
 
 std::vector<ActorRef> terrainGroup(const Engine& engine) {

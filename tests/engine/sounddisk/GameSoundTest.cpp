@@ -131,7 +131,8 @@ TEST_F(GameSound, AKickPlaysThroughTheDeviceOnceAndFreesItsChannel) {
     auto kick = Script::getSound(1);
     ASSERT_TRUE(kick);
     int heard = 0;
-    engine->soundListeners->set(rt::Value(kick), rt::Value(rt::List::make({rt::Value(rt::fn([&heard] { ++heard; }))})));
+    engine->soundListeners->set(
+        rt::Value(kick), rt::Value(rt::List::make({rt::Value(rt::fn([&heard] { ++heard; }))})));
     Script::playSound(Script::getSound(1));
     ASSERT_TRUE(engine->channels[0]->currentSound);
     ASSERT_TRUE(kit::Mixer::shared().ensureDevice()) << "the disk driver opens";

@@ -81,25 +81,35 @@ TEST_F(EngineTransitions, ASwitchWithEachKindLeavesTheTransitionLayerEmpty) {
     const double d = 0.05;
     using Make = std::function<std::shared_ptr<Transition>(bool leaving)>;
     const std::pair<std::string, Make> kinds[] = {
-        {"fade", [d](bool out) -> std::shared_ptr<Transition> {
+        {"fade",
+         [d](bool out) -> std::shared_ptr<Transition> {
              if (out) return Script::createFadeOut(d);
              return Script::createFadeIn(d);
          }},
-        {"crossfade", [d](bool) -> std::shared_ptr<Transition> { return Script::createCrossfadeTransition(d); }},
-        {"slide", [d](bool) -> std::shared_ptr<Transition> { return Script::createSlideRightTransition(d); }},
-        {"rectangle", [d](bool out) -> std::shared_ptr<Transition> {
+        {"crossfade",
+         [d](bool) -> std::shared_ptr<Transition> { return Script::createCrossfadeTransition(d); }},
+        {"slide",
+         [d](bool) -> std::shared_ptr<Transition> {
+             return Script::createSlideRightTransition(d);
+         }},
+        {"rectangle",
+         [d](bool out) -> std::shared_ptr<Transition> {
              return out ? Script::createRectangleOut(d) : Script::createRectangleIn(d);
          }},
-        {"circle", [d](bool out) -> std::shared_ptr<Transition> {
+        {"circle",
+         [d](bool out) -> std::shared_ptr<Transition> {
              return out ? Script::createCircleOut(d) : Script::createCircleIn(d);
          }},
-        {"bubbles", [d](bool out) -> std::shared_ptr<Transition> {
+        {"bubbles",
+         [d](bool out) -> std::shared_ptr<Transition> {
              return out ? Script::createBubblesOut(d) : Script::createBubblesIn(d);
          }},
-        {"blinds", [d](bool out) -> std::shared_ptr<Transition> {
+        {"blinds",
+         [d](bool out) -> std::shared_ptr<Transition> {
              return out ? Script::createBlindsOut(d) : Script::createBlindsIn(d);
          }},
-        {"pixelize", [d](bool out) -> std::shared_ptr<Transition> {
+        {"pixelize",
+         [d](bool out) -> std::shared_ptr<Transition> {
              return out ? Script::createPixelizeOut(d) : Script::createPixelizeIn(d);
          }},
     };

@@ -42,7 +42,8 @@ struct Probe {
     uint32_t rgb;
 };
 
-class TransitionPixels : public enginetest::EngineHarness, public ::testing::WithParamInterface<Device> {
+class TransitionPixels : public enginetest::EngineHarness,
+                         public ::testing::WithParamInterface<Device> {
 protected:
     void SetUp() override {
         prepare();
@@ -97,8 +98,9 @@ protected:
             uint32_t got = static_cast<uint32_t>(f.getPixel32(p.x, p.y));
             for (int s : {16, 8, 0}) {
                 int g = int(got >> s & 0xFF), w = int(p.rgb >> s & 0xFF);
-                EXPECT_LE(std::abs(g - w), 2) << when << ": pixel (" << p.x << ", " << p.y
-                                              << ") is " << std::hex << got << ", expected " << p.rgb;
+                EXPECT_LE(std::abs(g - w), 2)
+                    << when << ": pixel (" << p.x << ", " << p.y << ") is " << std::hex << got
+                    << ", expected " << p.rgb;
             }
         }
     }
@@ -120,36 +122,71 @@ TEST_P(TransitionPixels, EachKindAtItsStartMiddleAndEnd) {
     const Probe centre{80, 45, 0}, corner{2, 2, 0};
     auto at = [](Probe p, uint32_t rgb) { return Probe{p.x, p.y, rgb}; };
     const Case cases[] = {
-        {"fade in", [&] { return std::make_shared<FadeInTransition>(1.0, black); }, WHITE, WHITE,
-         {at(centre, BLACK)}, {at(centre, GREY)}, {at(centre, WHITE)}},
-        {"fade out", [&] { return std::make_shared<FadeOutTransition>(1.0, black); }, WHITE, WHITE,
-         {at(centre, WHITE)}, {at(centre, GREY)}, {at(centre, BLACK)}},
-        {"crossfade", [&] { return Script::createCrossfadeTransition(1.0); }, WHITE, GREEN,
-         {at(centre, WHITE)}, {at(centre, 0x7FFF7F)}, {at(centre, GREEN)}},
+        {"fade in",
+         [&] { return std::make_shared<FadeInTransition>(1.0, black); },
+         WHITE,
+         WHITE,
+         {at(centre, BLACK)},
+         {at(centre, GREY)},
+         {at(centre, WHITE)}},
+        {"fade out",
+         [&] { return std::make_shared<FadeOutTransition>(1.0, black); },
+         WHITE,
+         WHITE,
+         {at(centre, WHITE)},
+         {at(centre, GREY)},
+         {at(centre, BLACK)}},
+        {"crossfade",
+         [&] { return Script::createCrossfadeTransition(1.0); },
+         WHITE,
+         GREEN,
+         {at(centre, WHITE)},
+         {at(centre, 0x7FFF7F)},
+         {at(centre, GREEN)}},
         // Sliding left: the new scene comes in on the left while the old one leaves on the right.
-        {"slide left", [&] { return Script::createSlideLeftTransition(1.0); }, WHITE, GREEN,
+        {"slide left",
+         [&] { return Script::createSlideLeftTransition(1.0); },
+         WHITE,
+         GREEN,
          {{20, 45, WHITE}, {140, 45, WHITE}},
          {{20, 45, GREEN}, {140, 45, WHITE}},
          {{20, 45, GREEN}, {140, 45, GREEN}}},
-        {"rectangle in", [&] { return Script::createRectangleIn(1.0); }, WHITE, WHITE,
+        {"rectangle in",
+         [&] { return Script::createRectangleIn(1.0); },
+         WHITE,
+         WHITE,
          {at(centre, BLACK), at(corner, BLACK)},
          {at(centre, WHITE), at(corner, BLACK)},
          {at(centre, WHITE), at(corner, WHITE)}},
-        {"circle in", [&] { return Script::createCircleIn(1.0); }, WHITE, WHITE,
+        {"circle in",
+         [&] { return Script::createCircleIn(1.0); },
+         WHITE,
+         WHITE,
          {at(centre, BLACK), at(corner, BLACK)},
          {at(centre, WHITE), at(corner, BLACK)},
          {at(centre, WHITE), at(corner, WHITE)}},
         // Bubbles cover their cells at the end; halfway each shows the scene at its centre.
-        {"bubbles in", [&] { return Script::createBubblesIn(1.0); }, WHITE, WHITE,
-         {at(centre, BLACK), at(corner, BLACK)}, {}, {at(centre, WHITE)}},
+        {"bubbles in",
+         [&] { return Script::createBubblesIn(1.0); },
+         WHITE,
+         WHITE,
+         {at(centre, BLACK), at(corner, BLACK)},
+         {},
+         {at(centre, WHITE)}},
         // Slots of 16: halfway each stripe covers the left half of its slot.
-        {"blinds out", [&] { return Script::createBlindsOut(1.0); }, WHITE, WHITE,
+        {"blinds out",
+         [&] { return Script::createBlindsOut(1.0); },
+         WHITE,
+         WHITE,
          {{4, 45, WHITE}, {12, 45, WHITE}},
          {{4, 45, BLACK}, {12, 45, WHITE}},
          {{4, 45, BLACK}, {12, 45, BLACK}}},
         // White up to x 84, green after. Halfway blocks of 8 from x 0: the block at 80 samples
         // x 84 (green). At the end blocks of 15 from x -2.5: the block at 72.5 samples x 79.
-        {"pixelize out", [&] { return Script::createPixelizeOut(1.0, 15); }, 0, 0,
+        {"pixelize out",
+         [&] { return Script::createPixelizeOut(1.0, 15); },
+         0,
+         0,
          {{81, 45, WHITE}, {86, 45, GREEN}},
          {{81, 45, GREEN}, {86, 45, GREEN}},
          {{81, 45, WHITE}, {86, 45, WHITE}}},
@@ -197,7 +234,8 @@ TEST_P(TransitionPixels, SlideLeavesNoTrailWhereTheSceneIsTransparent) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, TransitionPixels, ::testing::Values(Device::Software, Device::GL),
                          [](const auto& info) {
-                             return info.param == Device::GL ? std::string("GL") : std::string("Software");
+                             return info.param == Device::GL ? std::string("GL")
+                                                             : std::string("Software");
                          });
 
 }  // namespace

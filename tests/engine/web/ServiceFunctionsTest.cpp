@@ -62,7 +62,8 @@ const std::vector<Service>& services() {
 }
 
 Value call(const char* name, const std::vector<Value>& args) {
-    return rt::callStatic(Script::staticClass(), name, std::span<const Value>(args.data(), args.size()));
+    return rt::callStatic(Script::staticClass(), name,
+                          std::span<const Value>(args.data(), args.size()));
 }
 
 class ServiceFunctions : public ApiHarness {};

@@ -124,7 +124,8 @@ TEST_F(WebFunctions, TheDefaultHandlerTracesTheLoadersData) {
         lines.push_back(l.message);
     }
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"Visited URL: POST /echo x=1", "Visited URL: hello, world"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Visited URL: POST /echo x=1",
+                                               "Visited URL: hello, world"}));
 }
 
 TEST_F(WebFunctions, AFailedRequestIsTracedWithTheReasonAndTheHandlerIsNotCalled) {
@@ -136,7 +137,8 @@ TEST_F(WebFunctions, AFailedRequestIsTracedWithTheReasonAndTheHandlerIsNotCalled
     };
     const std::string closed = closedPortURL();
     for (const Case& c : {Case{closed, false, 3701, closed}, Case{closed, true, 3742, closed},
-                          Case{server.url("/missing"), false, 3701, "404"}, Case{"ftp://127.0.0.1/", false, 3701, "ftp"}}) {
+                          Case{server.url("/missing"), false, 3701, "404"},
+                          Case{"ftp://127.0.0.1/", false, 3701, "ftp"}}) {
         rt::TraceCapture trace;
         Calls calls;
         if (c.post)
@@ -165,7 +167,9 @@ TEST(PseudoUnicode, EveryCharacterAboveAsciiBecomesItsEscapeAndBadBytesAReplacem
         {"\xC3\xA9", "~x00E9"},
         {"\xE2\x82\xAC", "~x20AC"},
         {"\xF0\x9F\x98\x80", "~x1F600"},
-        {"a\xC3\xA9" "b\xE2\x82\xAC", "a~x00E9b~x20AC"},
+        {"a\xC3\xA9"
+         "b\xE2\x82\xAC",
+         "a~x00E9b~x20AC"},
         {"\xC3\xA9\xC3\xA9", "~x00E9~x00E9"},
         {"\xC0\x80", "~x0000"},
         // Bad sequences: one replacement a byte, and decoding goes on after it.
@@ -173,7 +177,9 @@ TEST(PseudoUnicode, EveryCharacterAboveAsciiBecomesItsEscapeAndBadBytesAReplacem
         {"a\xA9z", "a~xFFFDz"},
         {"\xC3", "~xFFFD"},
         {"x\xE2\x82", "x~xFFFD~xFFFD"},
-        {"\xE2\x82" "a", "~xFFFD~xFFFDa"},
+        {"\xE2\x82"
+         "a",
+         "~xFFFD~xFFFDa"},
         {"\xF0\x9F\x98", "~xFFFD~xFFFD~xFFFD"},
         {"\xFF\xC3\xA9", "~xFFFD~x00E9"},
         {"\xF8\x88\x80\x80\x80", "~xFFFD~xFFFD~xFFFD~xFFFD~xFFFD"},
@@ -197,7 +203,8 @@ TEST_F(WebFunctions, TheBrowserOpensTheStatusPageAndOnlyWebAddresses) {
     Script::statusPageURL = "http://twitter.com/";
     EXPECT_EQ(opener.waitFor(3),
               (std::vector<std::string>{"http://twitter.com/home?status=hi%20http%3A%2F%2Fx.y",
-                                        "https://example.org/a?b=1", "https://status.example/home?status=a%26b%20"}));
+                                        "https://example.org/a?b=1",
+                                        "https://status.example/home?status=a%26b%20"}));
     EXPECT_EQ(trace.lines().size(), 2u) << "the two other schemes are refused with a trace";
     EXPECT_TRUE(trace.contains("file:///etc/passwd"));
     EXPECT_TRUE(trace.contains("javascript:alert(1)"));

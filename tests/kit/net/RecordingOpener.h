@@ -25,8 +25,8 @@ public:
         std::filesystem::create_directories(dir_);
         log_ = dir_ / "opened.txt";
         const std::filesystem::path program = dir_ / "opener";
-        std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << log_.string()
-                               << "'; done\n";
+        std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
+                               << log_.string() << "'; done\n";
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
         kit::Browser::setOpener(program.string());
     }

@@ -28,21 +28,21 @@ struct Outcome {
     std::thread::id thread;
 };
 
-std::shared_ptr<URLLoader> start(const std::string& url, Outcome& o, const std::string& method = "GET",
-                                 Value data = {}) {
+std::shared_ptr<URLLoader> start(const std::string& url, Outcome& o,
+                                 const std::string& method = "GET", Value data = {}) {
     auto req = std::make_shared<URLRequest>(url);
     req->method = method;
     req->data = data;
     auto loader = std::make_shared<URLLoader>();
     loader->addEventListener("complete", rt::fn([&o](Value) {
-        ++o.completes;
-        o.thread = std::this_thread::get_id();
-    }));
+                                 ++o.completes;
+                                 o.thread = std::this_thread::get_id();
+                             }));
     loader->addEventListener("ioError", rt::fn([&o](Value e) {
-        ++o.errors;
-        o.errorText = e.as<kit::IOErrorEvent>()->text;
-        o.thread = std::this_thread::get_id();
-    }));
+                                 ++o.errors;
+                                 o.errorText = e.as<kit::IOErrorEvent>()->text;
+                                 o.thread = std::this_thread::get_id();
+                             }));
     loader->load(req);
     return loader;
 }
@@ -89,10 +89,11 @@ TEST_F(Web, GetAndPostCarryTheirVariables) {
         Value data;
         const char* expect;
     };
-    for (const Case& c : {Case{"GET", Value(vars), "GET /echo?name=Ann%20Lee&score=12&note=a%26b%3Dc%20%C3%A9 "},
-                          Case{"POST", Value(vars), "POST /echo name=Ann%20Lee&score=12&note=a%26b%3Dc%20%C3%A9"},
-                          Case{"POST", Value(), "POST /echo "},
-                          Case{"POST", Value("raw text"), "POST /echo raw text"}}) {
+    for (const Case& c :
+         {Case{"GET", Value(vars), "GET /echo?name=Ann%20Lee&score=12&note=a%26b%3Dc%20%C3%A9 "},
+          Case{"POST", Value(vars), "POST /echo name=Ann%20Lee&score=12&note=a%26b%3Dc%20%C3%A9"},
+          Case{"POST", Value(), "POST /echo "},
+          Case{"POST", Value("raw text"), "POST /echo raw text"}}) {
         Outcome o;
         auto loader = start(server.url("/echo"), o, c.method, c.data);
         pumpUntil(o);

@@ -110,7 +110,8 @@ TEST_P(PixelTest, RotatedAndScaledTileTurnsAboutItsCentrePoint) {
     // Scale 2 and a quarter turn clockwise about the top-left corner at (20, 10): the tile
     // covers x 12..20, y 10..30.
     std::vector<double> data = {20, 10, 0, 2, std::numbers::pi / 2};
-    sheet->drawTiles(*root->graphics, data, false, Tilesheet::TILE_SCALE | Tilesheet::TILE_ROTATION);
+    sheet->drawTiles(*root->graphics, data, false,
+                     Tilesheet::TILE_SCALE | Tilesheet::TILE_ROTATION);
     auto f = frame();
     expectRgb(*f, 13, 11, 0x00FF00);
     expectRgb(*f, 19, 29, 0x00FF00);
@@ -334,7 +335,8 @@ TEST_P(SurfacePixelTest, GlViewsAreNeverDrawnIntoSurfaces) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, SurfacePixelTest, ::testing::Values(Device::Software, Device::GL),
                          [](const auto& info) {
-                             return info.param == Device::GL ? std::string("GL") : std::string("Software");
+                             return info.param == Device::GL ? std::string("GL")
+                                                             : std::string("Software");
                          });
 
 // AddressSanitizer holds freed blocks back for a while to catch late uses; the test below needs
@@ -349,9 +351,13 @@ INSTANTIATE_TEST_SUITE_P(Devices, SurfacePixelTest, ::testing::Values(Device::So
 #if defined(PIXELTEST_ASAN)
 // Freed memory is handed out again at once in this program (no quarantine), so the test below
 // can put a new drawing where a freed one was.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=0:thread_local_quarantine_size_kb=0"; }
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+}
 extern "C" void __sanitizer_purge_allocator();
-void returnFreedBlocks() { __sanitizer_purge_allocator(); }
+void returnFreedBlocks() {
+    __sanitizer_purge_allocator();
+}
 #else
 void returnFreedBlocks() {}
 #endif
@@ -390,7 +396,8 @@ TEST_P(PixelTest, ANewDrawingInTheMemoryOfAFreedOneShowsItsOwnShape) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, PixelTest, ::testing::Values(Device::Software, Device::GL),
                          [](const auto& info) {
-                             return info.param == Device::GL ? std::string("GL") : std::string("Software");
+                             return info.param == Device::GL ? std::string("GL")
+                                                             : std::string("Software");
                          });
 
 }  // namespace

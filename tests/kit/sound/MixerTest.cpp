@@ -29,7 +29,9 @@ kit::PcmDataRef ramp(int64_t frames) {
     }
     return d;
 }
-kit::AudioSourcePtr src(kit::PcmDataRef d) { return std::make_unique<kit::PcmSource>(d); }
+kit::AudioSourcePtr src(kit::PcmDataRef d) {
+    return std::make_unique<kit::PcmSource>(d);
+}
 
 std::vector<float> pull(Mixer& m, int frames) {
     std::vector<float> out(static_cast<size_t>(frames) * 2, -7.0f);
@@ -50,9 +52,10 @@ TEST_F(MixerTest, VolumeAndPanSetTheLevelOfEachSide) {
         double volume, pan;
         float left, right;
     };
-    for (Case c : {Case{1, 0, 0.5f, 0.5f}, Case{0.5, 0, 0.25f, 0.25f}, Case{1, -1, 0.5f, 0},
-                   Case{1, 1, 0, 0.5f}, Case{1, 0.5, 0.25f, 0.5f}, Case{0.4, -0.5, 0.2f, 0.1f},
-                   Case{0, 0, 0, 0}, Case{-1, 0, 0, 0}, Case{1, 7, 0, 0.5f}, Case{NAN, NAN, 0, 0}}) {
+    for (Case c :
+         {Case{1, 0, 0.5f, 0.5f}, Case{0.5, 0, 0.25f, 0.25f}, Case{1, -1, 0.5f, 0},
+          Case{1, 1, 0, 0.5f}, Case{1, 0.5, 0.25f, 0.5f}, Case{0.4, -0.5, 0.2f, 0.1f},
+          Case{0, 0, 0, 0}, Case{-1, 0, 0, 0}, Case{1, 7, 0, 0.5f}, Case{NAN, NAN, 0, 0}}) {
         Mixer m;
         m.setDeviceEnabled(false);
         m.start(src(flat(4 * B)), 0, 0, c.volume, c.pan);

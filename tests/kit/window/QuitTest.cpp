@@ -1,8 +1,7 @@
 // Closing the window (SDL's quit event, as the window manager's close sends it) ends the loop of
 // Lib::create, which then closes the sound device on its way out.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "kit/app/Lib.h"
 #include "kit/backend/SdlAudio.h"
