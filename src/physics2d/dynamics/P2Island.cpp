@@ -23,8 +23,8 @@ void growTo(std::vector<T*>& v, int capacity) {
 }
 }  // namespace
 
-void P2Island::initialize(int bodyCapacity, int contactCapacity, int jointCapacity, P2ContactListener* listener,
-                          contacts::P2ContactSolver* contactSolver) {
+void P2Island::initialize(int bodyCapacity, int contactCapacity, int jointCapacity,
+                          P2ContactListener* listener, contacts::P2ContactSolver* contactSolver) {
     m_bodyCapacity = bodyCapacity;
     m_contactCapacity = contactCapacity;
     m_jointCapacity = jointCapacity;
@@ -58,15 +58,17 @@ void P2Island::integratePositions(const P2TimeStep& step) {
         if (b->getType() == P2Body::p2_staticBody) continue;
         double translationX = step.dt * b->m_linearVelocity.x;
         double translationY = step.dt * b->m_linearVelocity.y;
-        if (translationX * translationX + translationY * translationY > P2Settings::p2_maxTranslationSquared) {
+        if (translationX * translationX + translationY * translationY >
+            P2Settings::p2_maxTranslationSquared) {
             b->m_linearVelocity.normalize();
             b->m_linearVelocity.x *= P2Settings::p2_maxTranslation * step.inv_dt;
             b->m_linearVelocity.y *= P2Settings::p2_maxTranslation * step.inv_dt;
         }
         double rotation = step.dt * b->m_angularVelocity;
         if (rotation * rotation > P2Settings::p2_maxRotationSquared) {
-            b->m_angularVelocity = b->m_angularVelocity < 0 ? -P2Settings::p2_maxRotation * step.inv_dt
-                                                            : P2Settings::p2_maxRotation * step.inv_dt;
+            b->m_angularVelocity = b->m_angularVelocity < 0
+                                       ? -P2Settings::p2_maxRotation * step.inv_dt
+                                       : P2Settings::p2_maxRotation * step.inv_dt;
         }
         b->m_sweep.c0 = b->m_sweep.c;
         b->m_sweep.a0 = b->m_sweep.a;
@@ -95,12 +97,24 @@ void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSl
 
     m_contactSolver->initialize(step, m_contacts.data(), m_contactCount);
     contacts::P2ContactSolver& contactSolver = *m_contactSolver;
+    // The contacts work on the solver's dense copy of the velocities; the joints work on the
+    // bodies, so the copy is handed back around each joint pass.
+    P2Body* const* bodies = m_bodies.data();
+    contactSolver.loadVelocities(bodies, m_bodyCount);
     contactSolver.initVelocityConstraints(step);
-    for (int i = 0; i < m_jointCount; ++i) m_joints[i]->initVelocityConstraints(step);
+    if (m_jointCount > 0) {
+        contactSolver.storeVelocities(bodies, m_bodyCount);
+        for (int i = 0; i < m_jointCount; ++i) m_joints[i]->initVelocityConstraints(step);
+    }
     for (int it = 0; it < step.velocityIterations; ++it) {
-        for (int j = 0; j < m_jointCount; ++j) m_joints[j]->solveVelocityConstraints(step);
+        if (m_jointCount > 0) {
+            if (it > 0) contactSolver.storeVelocities(bodies, m_bodyCount);
+            for (int j = 0; j < m_jointCount; ++j) m_joints[j]->solveVelocityConstraints(step);
+            contactSolver.loadVelocities(bodies, m_bodyCount);
+        }
         contactSolver.solveVelocityConstraints();
     }
+    contactSolver.storeVelocities(bodies, m_bodyCount);
     for (int i = 0; i < m_jointCount; ++i) m_joints[i]->finalizeVelocityConstraints();
     contactSolver.finalizeVelocityConstraints();
 
@@ -120,12 +134,15 @@ void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSl
 
     if (allowSleep) {
         double minSleepTime = P2Math::MAX_VALUE;
-        const double linTolSqr = P2Settings::p2_linearSleepTolerance * P2Settings::p2_linearSleepTolerance;
-        const double angTolSqr = P2Settings::p2_angularSleepTolerance * P2Settings::p2_angularSleepTolerance;
+        const double linTolSqr =
+            P2Settings::p2_linearSleepTolerance * P2Settings::p2_linearSleepTolerance;
+        const double angTolSqr =
+            P2Settings::p2_angularSleepTolerance * P2Settings::p2_angularSleepTolerance;
         for (int i = 0; i < m_bodyCount; ++i) {
             P2Body* b = m_bodies[i];
             if (b->getType() == P2Body::p2_staticBody) continue;
-            if (!b->hasFlag(P2Body::e_allowSleepFlag) || b->m_angularVelocity * b->m_angularVelocity > angTolSqr ||
+            if (!b->hasFlag(P2Body::e_allowSleepFlag) ||
+                b->m_angularVelocity * b->m_angularVelocity > angTolSqr ||
                 P2Math::dot(b->m_linearVelocity, b->m_linearVelocity) > linTolSqr) {
                 b->m_sleepTime = 0;
                 minSleepTime = 0;
@@ -144,8 +161,11 @@ void P2Island::solveTOI(const P2TimeStep& subStep) {
     m_contactSolver->initialize(subStep, m_contacts.data(), m_contactCount);
     contacts::P2ContactSolver& contactSolver = *m_contactSolver;
     for (int i = 0; i < m_jointCount; ++i) m_joints[i]->initVelocityConstraints(subStep);
+    P2Body* const* bodies = m_bodies.data();
     for (int it = 0; it < subStep.velocityIterations; ++it) {
+        contactSolver.loadVelocities(bodies, m_bodyCount);
         contactSolver.solveVelocityConstraints();
+        contactSolver.storeVelocities(bodies, m_bodyCount);
         for (int j = 0; j < m_jointCount; ++j) m_joints[j]->solveVelocityConstraints(subStep);
     }
     integratePositions(subStep);

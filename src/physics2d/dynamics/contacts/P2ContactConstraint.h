@@ -21,6 +21,8 @@ public:
     common::math::P2Mat22 K;
     P2Body* bodyA = nullptr;
     P2Body* bodyB = nullptr;
+    // The bodies' places in the solver's dense velocity array (their island index).
+    int indexA = 0, indexB = 0;
     // The bodies' inverse mass and inertia, and the position pass's equalized ones (mass times
     // inverse mass or inverse inertia), copied here once per step so the passes read them with
     // the constraint instead of from the bodies.

@@ -57,6 +57,8 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
         P2ContactConstraint& cc = m_constraints[i];
         cc.bodyA = bodyA;
         cc.bodyB = bodyB;
+        cc.indexA = bodyA->m_islandIndex;
+        cc.indexB = bodyB->m_islandIndex;
         cc.invMassA = bodyA->m_invMass;
         cc.invIA = bodyA->m_invI;
         cc.invMassB = bodyB->m_invMass;
@@ -135,11 +137,26 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
     }
 }
 
+void P2ContactSolver::loadVelocities(P2Body* const* bodies, int bodyCount) {
+    if (static_cast<int>(m_velocities.size()) < bodyCount) m_velocities.resize(bodyCount);
+    for (int i = 0; i < bodyCount; ++i) {
+        m_velocities[i].v = bodies[i]->m_linearVelocity;
+        m_velocities[i].w = bodies[i]->m_angularVelocity;
+    }
+}
+
+void P2ContactSolver::storeVelocities(P2Body* const* bodies, int bodyCount) const {
+    for (int i = 0; i < bodyCount; ++i) {
+        bodies[i]->m_linearVelocity = m_velocities[i].v;
+        bodies[i]->m_angularVelocity = m_velocities[i].w;
+    }
+}
+
 void P2ContactSolver::initVelocityConstraints(const P2TimeStep& step) {
     for (int i = 0; i < m_constraintCount; ++i) {
         P2ContactConstraint& c = m_constraints[i];
-        P2Body* bodyA = c.bodyA;
-        P2Body* bodyB = c.bodyB;
+        Velocity& velA = m_velocities[c.indexA];
+        Velocity& velB = m_velocities[c.indexB];
         double invMassA = c.invMassA, invIA = c.invIA;
         double invMassB = c.invMassB, invIB = c.invIB;
         const P2Vec2 n = c.normal;
@@ -151,12 +168,12 @@ void P2ContactSolver::initVelocityConstraints(const P2TimeStep& step) {
                 ccp.tangentImpulse *= step.dtRatio;
                 double PX = ccp.normalImpulse * n.x + ccp.tangentImpulse * t.x;
                 double PY = ccp.normalImpulse * n.y + ccp.tangentImpulse * t.y;
-                bodyA->m_angularVelocity -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
-                bodyA->m_linearVelocity.x -= invMassA * PX;
-                bodyA->m_linearVelocity.y -= invMassA * PY;
-                bodyB->m_angularVelocity += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
-                bodyB->m_linearVelocity.x += invMassB * PX;
-                bodyB->m_linearVelocity.y += invMassB * PY;
+                velA.w -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
+                velA.v.x -= invMassA * PX;
+                velA.v.y -= invMassA * PY;
+                velB.w += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+                velB.v.x += invMassB * PX;
+                velB.v.y += invMassB * PY;
             }
         } else {
             for (int j = 0; j < c.pointCount; ++j) {
@@ -170,12 +187,12 @@ void P2ContactSolver::initVelocityConstraints(const P2TimeStep& step) {
 void P2ContactSolver::solveVelocityConstraints() {
     for (int i = 0; i < m_constraintCount; ++i) {
         P2ContactConstraint& c = m_constraints[i];
-        P2Body* bodyA = c.bodyA;
-        P2Body* bodyB = c.bodyB;
-        double wA = bodyA->m_angularVelocity;
-        double wB = bodyB->m_angularVelocity;
-        P2Vec2& vA = bodyA->m_linearVelocity;
-        P2Vec2& vB = bodyB->m_linearVelocity;
+        Velocity& velA = m_velocities[c.indexA];
+        Velocity& velB = m_velocities[c.indexB];
+        double wA = velA.w;
+        double wB = velB.w;
+        P2Vec2& vA = velA.v;
+        P2Vec2& vB = velB.v;
         double invMassA = c.invMassA, invIA = c.invIA;
         double invMassB = c.invMassB, invIB = c.invIB;
         double normalX = c.normal.x, normalY = c.normal.y;
@@ -274,8 +291,8 @@ void P2ContactSolver::solveVelocityConstraints() {
                 cp2.normalImpulse = xY;
             }
         }
-        bodyA->m_angularVelocity = wA;
-        bodyB->m_angularVelocity = wB;
+        velA.w = wA;
+        velB.w = wB;
     }
 }
 

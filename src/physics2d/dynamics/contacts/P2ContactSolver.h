@@ -14,14 +14,27 @@ class P2Contact;
 
 class P2ContactSolver {
 public:
+    // One island body's velocity while the velocity passes run: the constraints index a dense
+    // array of these by the bodies' island index instead of reaching into the bodies.
+    struct Velocity {
+        common::math::P2Vec2 v;
+        double w = 0;
+    };
+
     P2TimeStep m_step;
     std::vector<P2ContactConstraint> m_constraints;  // grows, never shrinks
     int m_constraintCount = 0;
+    std::vector<Velocity> m_velocities;  // by island index; grows, never shrinks
 
     // Makes room for count constraints ahead of need.
     void reserve(int count);
     // Every contact passed must be touching.
     void initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount);
+    // Copies the island bodies' velocities into the dense array the velocity passes work on, and
+    // back; anything else that reads or writes the bodies' velocities (joints, integration) runs
+    // between a store and the next load.
+    void loadVelocities(P2Body* const* bodies, int bodyCount);
+    void storeVelocities(P2Body* const* bodies, int bodyCount) const;
     void initVelocityConstraints(const P2TimeStep& step);
     void solveVelocityConstraints();
     void finalizeVelocityConstraints();
