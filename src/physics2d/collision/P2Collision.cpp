@@ -11,8 +11,9 @@ using common::math::P2Vec2;
 using shapes::P2CircleShape;
 using shapes::P2PolygonShape;
 
-void P2Collision::collideCircles(P2Manifold& manifold, const P2CircleShape& circle1, const P2Transform& xf1,
-                                 const P2CircleShape& circle2, const P2Transform& xf2) {
+void P2Collision::collideCircles(P2Manifold& manifold, const P2CircleShape& circle1,
+                                 const P2Transform& xf1, const P2CircleShape& circle2,
+                                 const P2Transform& xf2) {
     manifold.m_pointCount = 0;
     P2Vec2 p1 = xf1.multiply(circle1.m_p);
     P2Vec2 p2 = xf2.multiply(circle2.m_p);
@@ -28,8 +29,9 @@ void P2Collision::collideCircles(P2Manifold& manifold, const P2CircleShape& circ
     manifold.m_points[0].m_id.set_key(0);
 }
 
-void P2Collision::collidePolygonAndCircle(P2Manifold& manifold, const P2PolygonShape& polygon, const P2Transform& xf1,
-                                          const P2CircleShape& circle, const P2Transform& xf2) {
+void P2Collision::collidePolygonAndCircle(P2Manifold& manifold, const P2PolygonShape& polygon,
+                                          const P2Transform& xf1, const P2CircleShape& circle,
+                                          const P2Transform& xf2) {
     manifold.m_pointCount = 0;
     P2Vec2 c = xf2.multiply(circle.m_p);
     P2Vec2 cLocal = xf1.multiplyT(c);
@@ -40,7 +42,8 @@ void P2Collision::collidePolygonAndCircle(P2Manifold& manifold, const P2PolygonS
     const auto& vertices = polygon.m_vertices;
     const auto& normals = polygon.m_normals;
     for (int i = 0; i < vertexCount; ++i) {
-        double s = normals[i].x * (cLocal.x - vertices[i].x) + normals[i].y * (cLocal.y - vertices[i].y);
+        double s =
+            normals[i].x * (cLocal.x - vertices[i].x) + normals[i].y * (cLocal.y - vertices[i].y);
         if (s > radius) return;
         if (s > separation) {
             separation = s;
@@ -79,7 +82,8 @@ void P2Collision::collidePolygonAndCircle(P2Manifold& manifold, const P2PolygonS
         finish(n, v2);
     } else {
         P2Vec2 faceCenter(0.5 * (v1.x + v2.x), 0.5 * (v1.y + v2.y));
-        separation = (cLocal.x - faceCenter.x) * normals[vertIndex1].x + (cLocal.y - faceCenter.y) * normals[vertIndex1].y;
+        separation = (cLocal.x - faceCenter.x) * normals[vertIndex1].x +
+                     (cLocal.y - faceCenter.y) * normals[vertIndex1].y;
         if (separation > radius) return;
         P2Vec2 n = normals[vertIndex1];
         n.normalize();
@@ -105,8 +109,9 @@ double P2Collision::edgeSeparation(const P2PolygonShape& poly1, const P2Transfor
     return (v2.x - v1.x) * normalWorld.x + (v2.y - v1.y) * normalWorld.y;
 }
 
-double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly1, const P2Transform& xf1,
-                                      const P2PolygonShape& poly2, const P2Transform& xf2) {
+double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly1,
+                                      const P2Transform& xf1, const P2PolygonShape& poly2,
+                                      const P2Transform& xf2, double limit) {
     int count1 = poly1.m_vertexCount;
     const auto& normals1 = poly1.m_normals;
     P2Vec2 c2 = xf2.multiply(poly2.m_centroid);
@@ -123,6 +128,12 @@ double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly
         }
     }
     double s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+    // The search below only climbs to larger separations, so once this one exceeds the caller's
+    // limit the answer is known to exceed it too (the caller then only tests it against the limit).
+    if (s > limit) {
+        edgeIndex[0] = edge;
+        return s;
+    }
     int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
     double sPrev = edgeSeparation(poly1, xf1, prevEdge, poly2, xf2);
     int nextEdge = edge + 1 < count1 ? edge + 1 : 0;
@@ -144,8 +155,10 @@ double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly
         return s;
     }
     for (;;) {
-        if (increment == -1) edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
-        else edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
+        if (increment == -1)
+            edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
+        else
+            edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
         s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
         if (s > bestSeparation) {
             bestEdge = edge;
@@ -158,8 +171,9 @@ double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly
     return bestSeparation;
 }
 
-void P2Collision::findIncidentEdge(ClipVertex* c, const P2PolygonShape& poly1, const P2Transform& xf1, int edge1,
-                                   const P2PolygonShape& poly2, const P2Transform& xf2) {
+void P2Collision::findIncidentEdge(ClipVertex* c, const P2PolygonShape& poly1,
+                                   const P2Transform& xf1, int edge1, const P2PolygonShape& poly2,
+                                   const P2Transform& xf2) {
     P2Vec2 normal1 = P2Math::mulTMV(xf2.R, P2Math::mulMV(xf1.R, poly1.m_normals[edge1]));
     int index = 0;
     double minDot = P2Math::MAX_VALUE;
@@ -182,7 +196,8 @@ void P2Collision::findIncidentEdge(ClipVertex* c, const P2PolygonShape& poly1, c
     c[1].id.features.set_incidentVertex(1);
 }
 
-int P2Collision::clipSegmentToLine(ClipVertex* vOut, const ClipVertex* vIn, const P2Vec2& normal, double offset) {
+int P2Collision::clipSegmentToLine(ClipVertex* vOut, const ClipVertex* vIn, const P2Vec2& normal,
+                                   double offset) {
     int numOut = 0;
     double distance0 = P2Math::dot(normal, vIn[0].v) - offset;
     double distance1 = P2Math::dot(normal, vIn[1].v) - offset;
@@ -198,15 +213,16 @@ int P2Collision::clipSegmentToLine(ClipVertex* vOut, const ClipVertex* vIn, cons
     return numOut;
 }
 
-void P2Collision::collidePolygons(P2Manifold& manifold, const P2PolygonShape& polyA, const P2Transform& xfA,
-                                  const P2PolygonShape& polyB, const P2Transform& xfB) {
+void P2Collision::collidePolygons(P2Manifold& manifold, const P2PolygonShape& polyA,
+                                  const P2Transform& xfA, const P2PolygonShape& polyB,
+                                  const P2Transform& xfB) {
     manifold.m_pointCount = 0;
     double totalRadius = polyA.m_radius + polyB.m_radius;
     int edgeA = 0;
-    double separationA = findMaxSeparation(&edgeA, polyA, xfA, polyB, xfB);
+    double separationA = findMaxSeparation(&edgeA, polyA, xfA, polyB, xfB, totalRadius);
     if (separationA > totalRadius) return;
     int edgeB = 0;
-    double separationB = findMaxSeparation(&edgeB, polyB, xfB, polyA, xfA);
+    double separationB = findMaxSeparation(&edgeB, polyB, xfB, polyA, xfA, totalRadius);
     if (separationB > totalRadius) return;
 
     const P2PolygonShape* poly1;

@@ -17,8 +17,10 @@ namespace {
 class NodeStack {
 public:
     void push(P2DynamicTreeNode* n) {
-        if (count_ < kFixed) fixed_[count_] = n;
-        else overflow_.push_back(n);
+        if (count_ < kFixed)
+            fixed_[count_] = n;
+        else
+            overflow_.push_back(n);
         ++count_;
     }
     P2DynamicTreeNode* pop() {
@@ -53,12 +55,15 @@ void P2DynamicTree::destroyProxy(P2DynamicTreeNode* proxy) {
     freeNode(proxy);
 }
 
-bool P2DynamicTree::moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb, const P2Vec2& displacement) {
+bool P2DynamicTree::moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb,
+                              const P2Vec2& displacement) {
     P2Settings::p2Assert(proxy->isLeaf());
     if (proxy->aabb.contains(aabb)) return false;
     removeLeaf(proxy);
-    double extendX = P2Settings::p2_aabbExtension + P2Settings::p2_aabbMultiplier * P2Math::abs(displacement.x);
-    double extendY = P2Settings::p2_aabbExtension + P2Settings::p2_aabbMultiplier * P2Math::abs(displacement.y);
+    double extendX =
+        P2Settings::p2_aabbExtension + P2Settings::p2_aabbMultiplier * P2Math::abs(displacement.x);
+    double extendY =
+        P2Settings::p2_aabbExtension + P2Settings::p2_aabbMultiplier * P2Math::abs(displacement.y);
     proxy->aabb.lowerBound.set(aabb.lowerBound.x - extendX, aabb.lowerBound.y - extendY);
     proxy->aabb.upperBound.set(aabb.upperBound.x + extendX, aabb.upperBound.y + extendY);
     insertLeaf(proxy);
@@ -81,18 +86,21 @@ void P2DynamicTree::rebalance(int iterations) {
 }
 
 void P2DynamicTree::query(P2QueryCallback& callback, const P2AABB& aabb) const {
-    if (!m_root) return;
+    if (!m_root || !m_root->aabb.testOverlap(aabb)) return;
     NodeStack stack;
     stack.push(m_root);
     while (!stack.empty()) {
         P2DynamicTreeNode* node = stack.pop();
-        if (!node->aabb.testOverlap(aabb)) continue;
         if (node->isLeaf()) {
             if (!callback.reportProxy(node)) return;
-        } else {
-            stack.push(node->child1);
-            stack.push(node->child2);
+            continue;
         }
+        // Children are tested before they are pushed rather than after they are popped: the
+        // same nodes are visited in the same order (child2 first), with fewer stack moves.
+        P2DynamicTreeNode* child1 = node->child1;
+        P2DynamicTreeNode* child2 = node->child2;
+        if (child1->aabb.testOverlap(aabb)) stack.push(child1);
+        if (child2->aabb.testOverlap(aabb)) stack.push(child2);
     }
 }
 
@@ -120,7 +128,8 @@ void P2DynamicTree::rayCast(P2RayCastCallback& callback, const P2RayCastInput& i
         if (!node->aabb.testOverlap(segmentAABB)) continue;
         P2Vec2 c = node->aabb.getCenter();
         P2Vec2 h = node->aabb.getExtents();
-        double separation = P2Math::abs(v.x * (p1.x - c.x) + v.y * (p1.y - c.y)) - absV.x * h.x - absV.y * h.y;
+        double separation =
+            P2Math::abs(v.x * (p1.x - c.x) + v.y * (p1.y - c.y)) - absV.x * h.x - absV.y * h.y;
         if (separation > 0) continue;
         if (node->isLeaf()) {
             P2RayCastInput subInput(p1, p2, input.maxFraction);
@@ -186,8 +195,10 @@ void P2DynamicTree::insertLeaf(P2DynamicTreeNode* leaf) {
         m_root = node2;
         return;
     }
-    if (node1->child1 == sibling) node1->child1 = node2;
-    else node1->child2 = node2;
+    if (node1->child1 == sibling)
+        node1->child1 = node2;
+    else
+        node1->child2 = node2;
     P2DynamicTreeNode* below = node2;
     P2DynamicTreeNode* node = node1;
     while (node) {
@@ -207,8 +218,10 @@ void P2DynamicTree::removeLeaf(P2DynamicTreeNode* leaf) {
     P2DynamicTreeNode* node1 = node2->parent;
     P2DynamicTreeNode* sibling = node2->child1 == leaf ? node2->child2 : node2->child1;
     if (node1) {
-        if (node1->child1 == node2) node1->child1 = sibling;
-        else node1->child2 = sibling;
+        if (node1->child1 == node2)
+            node1->child1 = sibling;
+        else
+            node1->child2 = sibling;
         sibling->parent = node1;
         freeNode(node2);
         while (node1) {
