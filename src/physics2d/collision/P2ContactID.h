@@ -13,13 +13,13 @@ class P2ContactID;
 class Features {
 public:
     int get_referenceEdge() const { return _referenceEdge; }
-    void set_referenceEdge(int v);
+    inline void set_referenceEdge(int v);
     int get_incidentEdge() const { return _incidentEdge; }
-    void set_incidentEdge(int v);
+    inline void set_incidentEdge(int v);
     int get_incidentVertex() const { return _incidentVertex; }
-    void set_incidentVertex(int v);
+    inline void set_incidentVertex(int v);
     int get_flip() const { return _flip; }
-    void set_flip(int v);
+    inline void set_flip(int v);
 
     int _referenceEdge = 0, _incidentEdge = 0, _incidentVertex = 0, _flip = 0;
     P2ContactID* _m_id = nullptr;
@@ -36,8 +36,13 @@ public:
     int indexA = 0, indexB = 0, typeA = 0, typeB = 0;
 
     P2ContactID() { features._m_id = this; }
-    P2ContactID(const P2ContactID& o) : features(o.features), _key(o._key), indexA(o.indexA), indexB(o.indexB),
-                                        typeA(o.typeA), typeB(o.typeB) {
+    P2ContactID(const P2ContactID& o)
+        : features(o.features),
+          _key(o._key),
+          indexA(o.indexA),
+          indexB(o.indexB),
+          typeA(o.typeA),
+          typeB(o.typeB) {
         features._m_id = this;
     }
     P2ContactID& operator=(const P2ContactID& o) {
@@ -59,7 +64,39 @@ public:
         return id;
     }
     std::uint32_t get_key() const { return _key; }
-    void set_key(std::uint32_t value);
+    void set_key(std::uint32_t value) {
+        _key = value;
+        features._referenceEdge = static_cast<int>(value & 0xFF);
+        features._incidentEdge = static_cast<int>((value >> 8) & 0xFF);
+        features._incidentVertex = static_cast<int>((value >> 16) & 0xFF);
+        features._flip = static_cast<int>((value >> 24) & 0xFF);
+    }
 };
+
+// The setters are inline: the polygon collision sets several per manifold point, every step.
+namespace detail {
+inline void writeFeatureByte(P2ContactID* id, int shift, int v) {
+    if (!id) return;
+    std::uint32_t mask = 0xFFu << shift;
+    id->_key = (id->_key & ~mask) | ((static_cast<std::uint32_t>(v) & 0xFFu) << shift);
+}
+}  // namespace detail
+
+inline void Features::set_referenceEdge(int v) {
+    _referenceEdge = v;
+    detail::writeFeatureByte(_m_id, 0, v);
+}
+inline void Features::set_incidentEdge(int v) {
+    _incidentEdge = v;
+    detail::writeFeatureByte(_m_id, 8, v);
+}
+inline void Features::set_incidentVertex(int v) {
+    _incidentVertex = v;
+    detail::writeFeatureByte(_m_id, 16, v);
+}
+inline void Features::set_flip(int v) {
+    _flip = v;
+    detail::writeFeatureByte(_m_id, 24, v);
+}
 
 }  // namespace physics2d::collision

@@ -4,14 +4,9 @@
 
 namespace physics2d::common::math {
 
-P2Mat22& P2Mat22::setAngle(double angle) {
-    double c = std::cos(angle), s = std::sin(angle);
-    col1.set(c, s);
-    col2.set(-s, c);
-    return *this;
+double P2Mat22::getAngle() const {
+    return std::atan2(col1.y, col1.x);
 }
-
-double P2Mat22::getAngle() const { return std::atan2(col1.y, col1.x); }
 
 P2Mat22& P2Mat22::getInverse(P2Mat22& out) const {
     double a = col1.x, b = col2.x, c = col1.y, d = col2.y;
