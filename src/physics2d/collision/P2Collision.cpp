@@ -91,8 +91,13 @@ void P2Collision::collidePolygonAndCircle(P2Manifold& manifold, const P2PolygonS
     }
 }
 
-double P2Collision::edgeSeparation(const P2PolygonShape& poly1, const P2Transform& xf1, int edge1,
-                                   const P2PolygonShape& poly2, const P2Transform& xf2) {
+namespace {
+// Inlined into the separation search, which calls it three or more times per polygon pair and
+// step; the search can then keep the shapes' and transforms' values at hand between calls.
+[[gnu::always_inline]] inline double separationOfEdge(const P2PolygonShape& poly1,
+                                                      const P2Transform& xf1, int edge1,
+                                                      const P2PolygonShape& poly2,
+                                                      const P2Transform& xf2) {
     P2Vec2 normalWorld = P2Math::mulMV(xf1.R, poly1.m_normals[edge1]);
     P2Vec2 normal2 = P2Math::mulTMV(xf2.R, normalWorld);
     int index = 0;
@@ -107,6 +112,12 @@ double P2Collision::edgeSeparation(const P2PolygonShape& poly1, const P2Transfor
     P2Vec2 v1 = xf1.multiply(poly1.m_vertices[edge1]);
     P2Vec2 v2 = xf2.multiply(poly2.m_vertices[index]);
     return (v2.x - v1.x) * normalWorld.x + (v2.y - v1.y) * normalWorld.y;
+}
+}  // namespace
+
+double P2Collision::edgeSeparation(const P2PolygonShape& poly1, const P2Transform& xf1, int edge1,
+                                   const P2PolygonShape& poly2, const P2Transform& xf2) {
+    return separationOfEdge(poly1, xf1, edge1, poly2, xf2);
 }
 
 double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly1,
@@ -127,7 +138,7 @@ double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly
             edge = i;
         }
     }
-    double s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+    double s = separationOfEdge(poly1, xf1, edge, poly2, xf2);
     // The search below only climbs to larger separations, so once this one exceeds the caller's
     // limit the answer is known to exceed it too (the caller then only tests it against the limit).
     if (s > limit) {
@@ -135,9 +146,9 @@ double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly
         return s;
     }
     int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-    double sPrev = edgeSeparation(poly1, xf1, prevEdge, poly2, xf2);
+    double sPrev = separationOfEdge(poly1, xf1, prevEdge, poly2, xf2);
     int nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-    double sNext = edgeSeparation(poly1, xf1, nextEdge, poly2, xf2);
+    double sNext = separationOfEdge(poly1, xf1, nextEdge, poly2, xf2);
 
     int bestEdge;
     double bestSeparation;
@@ -159,7 +170,7 @@ double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly
             edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
         else
             edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
-        s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+        s = separationOfEdge(poly1, xf1, edge, poly2, xf2);
         if (s > bestSeparation) {
             bestEdge = edge;
             bestSeparation = s;
