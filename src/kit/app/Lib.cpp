@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "kit/backend/Backend.h"
 #include "kit/backend/SdlBackend.h"
@@ -22,6 +25,20 @@
 namespace kit {
 
 namespace {
+
+// Keeps freed memory in the process instead of handing the top of the heap back to the system
+// at every free. The GL driver allocates and frees its buffers for each frame; with the default
+// threshold every frame gave them back and faulted them in again as fresh pages, most of the
+// main thread's time in a frame on the software rasteriser.
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        return true;
+    }();
+    (void)done;
+#endif
+}
 
 // The last stop signal received (SIGINT, SIGTERM), 0 before any. The loop ends at its next pass;
 // a second SIGINT while it is ending ends the process at once.
@@ -124,6 +141,7 @@ void Lib::create(const std::function<void()>& onLoaded, int32_t width, int32_t h
 void Lib::open(int32_t width, int32_t height, double frameRate, int32_t color, int32_t flags,
                const std::string& title) {
     App& a = app();
+    keepFreedMemory();
     if (!a.chosen) a.chosen = makeSdlBackend();
     a.backend = a.chosen;
     WindowConfig cfg;
