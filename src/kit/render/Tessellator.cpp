@@ -178,9 +178,16 @@ private:
     LineState line_;
 };
 
+// Enough segments that the outline strays at most a quarter of a pixel from the true curve
+// (the sagitta of each chord), and at most 1.5 segments per pixel of radius: a circle of
+// radius 100 has 45 segments. Every segment is a triangle for the device to set up.
 int segmentsFor(double rx, double ry) {
-    double r = std::max(std::abs(rx), std::abs(ry));
-    return std::clamp(static_cast<int>(std::ceil(r * 1.5)), 12, 256);
+    constexpr double kMaxError = 0.25;
+    const double r = std::max(std::abs(rx), std::abs(ry));
+    double n = r * 1.5;
+    if (r > kMaxError) n = std::min(n, kPi / std::acos(1 - kMaxError / r));
+    if (!(n < 256)) n = 256;  // also NaN
+    return std::clamp(static_cast<int>(std::ceil(n)), 12, 256);
 }
 
 void ellipsePoints(double cx, double cy, double rx, double ry, std::vector<float>& xy) {
