@@ -421,7 +421,9 @@ void GlDevice::end() {
         t->markDrawnBy(this);
         s.textures[t->id()].version = t->version();
         s.resident[t->id()] = t;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // The surface's framebuffer stays bound until something else is drawn: binding the
+        // window in between makes the driver finish the queued work at once (a software
+        // rasteriser wakes all its threads for it), once more for every surface operation.
     }
     s.target = nullptr;
     s.fbo = 0;
@@ -481,7 +483,7 @@ bool GlDevice::fill(BitmapData& surface, int32_t x, int32_t y, int32_t w, int32_
                  float(argb & 0xFF) / 255.0f * a, a);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Stays bound, as after a frame drawn into a surface.
     surface.markDrawnBy(this);
     it->second.version = surface.version();
     s.resident[surface.id()] = &surface;
@@ -499,6 +501,7 @@ int64_t GlDevice::readBacks() const {
 std::shared_ptr<BitmapData> GlDevice::readPixels(int32_t width, int32_t height) {
     auto out = std::make_shared<BitmapData>(width, height, true, 0);
     std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // The window's rows run from the bottom.
