@@ -4,6 +4,11 @@
 // frame built from the display list and handed to the device. The scene is 1280 x 720: a
 // background colour, a full-screen image and 200 sprites. Each transition is held halfway
 // through (pixelize at its block size of 15). "None" is the same frame without a transition.
+// On GL, frames come at the display's pace: between two measured frames the driver finishes
+// drawing the last one, outside the measured time. Back to back, the next frame would be
+// measured while the software rasteriser's threads still fill the last one and take the
+// machine's cores from the main thread.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -148,7 +153,14 @@ void runTransition(benchmark::State& state, bool gl, const Make& make, bool half
     w.frame();  // warm up: images made, textures uploaded
     w.frame();
     AllocCounter allocs;
-    for (auto _ : state) w.frame();
+    for (auto _ : state) {
+        w.frame();
+        if (gl) {
+            state.PauseTiming();
+            glFinish();
+            state.ResumeTiming();
+        }
+    }
     state.counters["allocs/frame"] = allocs.perIteration(state);
     if (t && (!t->isActive() || t->isComplete())) state.SkipWithError("the transition ended early");
 }
