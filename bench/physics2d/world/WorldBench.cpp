@@ -400,8 +400,28 @@ Timing measure(Adapter& a, Scene& s, int steps) {
     return {total / steps, worst, s.quality(a)};
 }
 
+// Each library first runs a few steps of the small pyramid unmeasured: the first steps in a fresh
+// process load code pages and bind library calls, a cost that would otherwise fall on whichever
+// library the table runs first.
+void warmUp() {
+    const int steps = 50;
+    {
+        EngineAdapter a;
+        measure(a, *makeScene(0), steps);
+    }
+    {
+        PeerAdapter<3> a;
+        measure(a, *makeScene(0), steps);
+    }
+    {
+        PeerAdapter<6> a;
+        measure(a, *makeScene(0), steps);
+    }
+}
+
 void printReport() {
     const int steps = 1000;  // 10 simulated seconds
+    warmUp();
     std::printf("Side by side, %d steps of %.2f s each (CPU times per step in microseconds)\n",
                 steps, kDt);
     std::printf("%-32s %9s %9s | %9s %9s %6s %6s | %9s %9s %6s\n", "scene", "mean", "worst",
