@@ -20,6 +20,10 @@
 
 namespace com::vennic::behavior {
 
+bool Script::behaviorEnabled() const {
+    return !wrapper || wrapper->enabled;
+}
+
 Engine* Script::engine = nullptr;
 double Script::mpx = 0, Script::mpy = 0, Script::mrx = 0, Script::mry = 0;
 rt::Value Script::lastCreatedActor, Script::lastCreatedJoint, Script::lastCreatedRegion,

@@ -105,6 +105,9 @@ public:
     // The behaviour that made the script (not owned: the behaviour owns the script); null for the
     // plain script that stands in for a class that could not be found.
     Behavior* wrapper = nullptr;
+    // Whether the behaviour holding the script is enabled; a script that no behaviour holds has
+    // nothing to turn it off and counts as enabled.
+    bool behaviorEnabled() const;
     // Property name -> list of the functions told when that property changes.
     rt::StrMapRef propertyChangeListeners = rt::StrMap::make();
     // A function registered under two properties -> the list of its two lists.

@@ -55,10 +55,6 @@ Design_1_1_Soundincurrentlevel::Design_1_1_Soundincurrentlevel(int32_t placehold
     _Looplist = rt::List::make(std::vector<rt::Value>(kPlaceholders, rt::Value("n")));
 }
 
-bool Design_1_1_Soundincurrentlevel::enabled() const {
-    return !wrapper || wrapper->enabled;
-}
-
 Actor* Design_1_1_Soundincurrentlevel::heart() {
     if (!_heart && !toldNoHeart_) {
         toldNoHeart_ = true;
@@ -102,12 +98,12 @@ void Design_1_1_Soundincurrentlevel::init() {
     // The marker moves 10 times a second once the level runs; each move starts from the whole
     // pixel that getX gives.
     runPeriodically(100, fn([this](rt::Value) {
-                        if (!enabled() || !_Hasfirsthit) return;
+                        if (!behaviorEnabled() || !_Hasfirsthit) return;
                         if (Actor* marker = heart())
                             moveMarker(*marker, marker->getX() + _speed / 10, true);
                     }));
     addKeyStateListener("space", fn([this](bool pressed, bool, rt::ListRef) {
-                            if (!enabled() || !pressed) return;
+                            if (!behaviorEnabled() || !pressed) return;
                             if (Actor* marker = heart())
                                 createRecycledActor(getActorType(kNoteType), marker->getX(),
                                                     marker->getYCenter() - kNoteAbove, FRONT);
@@ -119,7 +115,7 @@ void Design_1_1_Soundincurrentlevel::init() {
                                 _customEvent_s3();
                         }));
     addWhenUpdatedListener(nullptr, fn([this](double, rt::ListRef) {
-                               if (!enabled()) return;
+                               if (!behaviorEnabled()) return;
                                const double* lane = _postion == 0   ? &_postion0
                                                     : _postion == 1 ? &_postion1
                                                     : _postion == 2 ? &_postion2
@@ -128,29 +124,29 @@ void Design_1_1_Soundincurrentlevel::init() {
                                if (Actor* marker = heart()) moveMarker(*marker, *lane, false);
                            }));
     addKeyStateListener("up", fn([this](bool pressed, bool, rt::ListRef) {
-                            if (!enabled() || !pressed || _postion == 0) return;
+                            if (!behaviorEnabled() || !pressed || _postion == 0) return;
                             _postion -= 1;
                             propertyChanged("_postion", rt::Value(_postion));
                         }));
     addKeyStateListener("down", fn([this](bool pressed, bool, rt::ListRef) {
-                            if (!enabled() || !pressed || _postion == 2) return;
+                            if (!behaviorEnabled() || !pressed || _postion == 2) return;
                             _postion += 1;
                             propertyChanged("_postion", rt::Value(_postion));
                         }));
     // The ticker: one "o" per 10 ms step once the level runs.
     runPeriodically(10, fn([this](rt::Value) {
-                        if (!enabled() || !_Hasfirsthit) return;
+                        if (!behaviorEnabled() || !_Hasfirsthit) return;
                         advanceTime();
                         if (rt::List* list = recording()) list->push(rt::Value("o"));
                     }));
     // The first hit starts the level's end task, once.
     addPropertyChangeListener("_Hasfirsthit", rt::Value(), fn([this](bool value, rt::ListRef) {
-                                  if (!enabled() || !value) return;
+                                  if (!behaviorEnabled() || !value) return;
                                   runLater(_Scenetimelimit * 1000,
                                            fn([this](rt::Value) { _customEvent_nextscene(); }));
                               }));
     runPeriodically(1000, fn([this](rt::Value) {
-                        if (!enabled()) return;
+                        if (!behaviorEnabled()) return;
                         _afawfawfawef += 1;
                         propertyChanged("_afawfawfawef", rt::Value(_afawfawfawef));
                     }));

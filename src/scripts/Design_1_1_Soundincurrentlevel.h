@@ -77,7 +77,6 @@ private:
     void hit(int32_t value, const SoundRef& sound);
     // `_Time` + 1, reported to the property's listeners.
     void advanceTime();
-    bool enabled() const;
     // The marker, or null with one trace line for the script's life.
     com::vennic::models::Actor* heart();
     // Moves the marker to x (horizontal) or y = `to`; a position that is no finite number is

@@ -35,11 +35,6 @@ constexpr int32_t kTextFont = 17;
 
 using Task = std::shared_ptr<TimedTask>;
 
-// Whether the sheet's behaviour is on; a sheet that no behaviour made counts as off.
-bool enabled(const Script& sheet) {
-    return sheet.wrapper && sheet.wrapper->enabled;
-}
-
 // Traces a step that the scene's data cannot carry out, in the form a failing listener is
 // traced; the sheet's function goes on without that step.
 void traceFault(const Script& sheet, const std::string& what) {
@@ -83,7 +78,7 @@ template <class F>
 void onSpace(Script& sheet, bool onPress, F action) {
     sheet.addKeyStateListener(
         "space", sheet.fn([&sheet, onPress, action](bool pressed, bool released, rt::ListRef) {
-            if (!enabled(sheet)) return;
+            if (!sheet.behaviorEnabled()) return;
             if (onPress ? pressed : released) action();
         }));
 }
@@ -97,7 +92,7 @@ void drawText(Script& sheet, std::initializer_list<Line> lines) {
     std::vector<Line> kept(lines);
     sheet.addWhenDrawingListener(
         nullptr, sheet.fn([&sheet, kept](std::shared_ptr<G> g, double, double, rt::ListRef) {
-            if (!enabled(sheet) || !g) return;
+            if (!sheet.behaviorEnabled() || !g) return;
             g->setFont(Script::getFont(kTextFont));
             for (const Line& line : kept) g->drawString(line.text, line.x, line.y);
         }));
@@ -132,7 +127,7 @@ void SceneEvents_4::init() {
     loopSound(getSound(79));
     // Every two seconds the title art tips back for one second.
     runPeriodically(2000, fn([this](Task) {
-                        if (!enabled(*this)) return;
+                        if (!behaviorEnabled()) return;
                         turn(*this, 1, -kDeg10);
                         runLater(1000, fn([this](Task) { turn(*this, 1, kDeg10); }));
                     }));
@@ -175,7 +170,7 @@ void SceneEvents_8::init() {
                  }));
     });
     runLater(2000, fn([this](Task) {
-                 if (!enabled(*this)) return;
+                 if (!behaviorEnabled()) return;
                  _af = true;
                  propertyChanged("_af", rt::Value(true));
              }));
@@ -185,7 +180,7 @@ void SceneEvents_9::init() {
     startShakingScreen(0.03, 5.0);
     // At 7 s the art slides off; a second later the last sound; three seconds on, the credits.
     runLater(7000, fn([this](Task) {
-                 if (!enabled(*this)) return;
+                 if (!behaviorEnabled()) return;
                  withActor(*this, 2, [](Actor& a) { a.setXVelocity(100); });
                  runLater(1000, fn([this](Task) {
                               playSound(getSound(69));
@@ -195,7 +190,7 @@ void SceneEvents_9::init() {
                           }));
              }));
     addWhenUpdatedListener(nullptr, fn([this](double, rt::ListRef) {
-                               if (enabled(*this)) turn(*this, 2, kDeg5);
+                               if (behaviorEnabled()) turn(*this, 2, kDeg5);
                            }));
 }
 
