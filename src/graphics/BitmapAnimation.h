@@ -3,7 +3,6 @@
 // of the strip image (a grid of frames, row by row). Centred on its parent's origin like the
 // sheet display, with the same frame timer and shared-timer following.
 
-#include "graphics/AbstractAnimation.h"
 #include "graphics/FrameClock.h"
 #include "kit/display/Bitmap.h"
 #include "kit/geom/Point.h"
@@ -11,7 +10,7 @@
 
 namespace com::vennic::graphics {
 
-class BitmapAnimation : public kit::Bitmap, public AbstractAnimation, public FrameClock {
+class BitmapAnimation : public kit::Bitmap, public FrameClock {
     RT_CLASS(BitmapAnimation)
 public:
     BitmapAnimation(kit::BitmapDataRef sheet, int32_t numFrames, int32_t across, int32_t down,
@@ -26,22 +25,10 @@ public:
     kit::Rectangle region;  // the current frame in the strip image
     kit::Point pt;          // where it lands on the own surface
 
-    void update(double elapsedTime) override { FrameClock::update(elapsedTime); }
-    int32_t getCurrentFrame() const override { return frameIndex; }
-    int32_t getNumFrames() const override { return numFrames; }
-    void setFrame(int32_t frame) override { FrameClock::setFrame(frame); }
-    bool isFinished() const override { return finished; }
-    void reset() override { FrameClock::reset(); }
-    bool needsBitmapUpdate() const override { return needsUpdate; }
     // Copies the current frame onto the own surface.
     void updateBitmap() override;
     // Draws the own surface through the drawing object's image drawing.
     void draw(G& g, double x, double y, double angle, double alpha) override;
-    const std::vector<int32_t>& getFrameDurations() const override { return frameDurations(); }
-    void setFrameDurations(int32_t duration) override { FrameClock::setFrameDurations(duration); }
-    void setFrameDuration(int32_t frame, int32_t duration) override {
-        FrameClock::setFrameDuration(frame, duration);
-    }
     // The own surface itself (not a copy).
     std::shared_ptr<kit::BitmapData> getCurrentImage() override { return bitmapData; }
 };

@@ -1,10 +1,13 @@
 #pragma once
 // The frame timer both animation displays share: the frame index, its timer and the durations,
-// advanced one frame at most per call, or copied from a synchronised strip's shared timer.
+// advanced one frame at most per call, or copied from a synchronised strip's shared timer. It
+// answers the timer's half of the animation interface; each display draws its frames.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "graphics/AbstractAnimation.h"
 
 namespace com::vennic::models::actor {
 class Animation;
@@ -12,7 +15,8 @@ class Animation;
 
 namespace com::vennic::graphics {
 
-struct FrameClock {
+class FrameClock : public AbstractAnimation {
+public:
     int32_t frameIndex = 0;
     bool looping = false;
     double timer = 0;
@@ -27,16 +31,21 @@ struct FrameClock {
     std::shared_ptr<models::actor::Animation> model;
 
     // Adds elapsed ms; a looping display with a model copies the model's timer and frame instead.
-    void update(double elapsedTime);
+    void update(double elapsedTime) override;
     // A frame out of range becomes 0; the timer restarts and the model follows.
-    void setFrame(int32_t frame);
-    void reset();
+    void setFrame(int32_t frame) override;
+    void reset() override;
+    int32_t getCurrentFrame() const override { return frameIndex; }
+    int32_t getNumFrames() const override { return numFrames; }
+    bool isFinished() const override { return finished; }
+    bool needsBitmapUpdate() const override { return needsUpdate; }
+    const std::vector<int32_t>& getFrameDurations() const override { return frameDurations(); }
     // The durations, or an empty list when there are none.
     const std::vector<int32_t>& frameDurations() const;
     // Gives every frame the same duration in a list of this display's own.
-    void setFrameDurations(int32_t duration);
+    void setFrameDurations(int32_t duration) override;
     // Changes one frame's duration in this display's own copy of the list.
-    void setFrameDuration(int32_t frame, int32_t duration);
+    void setFrameDuration(int32_t frame, int32_t duration) override;
 };
 
 }  // namespace com::vennic::graphics

@@ -6,19 +6,18 @@
 #include <array>
 #include <string>
 
-#include "graphics/AbstractAnimation.h"
 #include "graphics/FrameClock.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Tilesheet.h"
 
 namespace com::vennic::graphics {
 
-class SheetAnimation : public kit::Sprite, public AbstractAnimation, public FrameClock {
+class SheetAnimation : public kit::Sprite, public FrameClock {
     RT_CLASS(SheetAnimation)
 public:
-    SheetAnimation(kit::TilesheetRef tilesheet, std::shared_ptr<const std::vector<int32_t>> durations,
-                   int32_t width, int32_t height, bool looping,
-                   std::shared_ptr<models::actor::Animation> model);
+    SheetAnimation(kit::TilesheetRef tilesheet,
+                   std::shared_ptr<const std::vector<int32_t>> durations, int32_t width,
+                   int32_t height, bool looping, std::shared_ptr<models::actor::Animation> model);
 
     bool tint = false;
     double redValue = 0, greenValue = 0, blueValue = 0;
@@ -35,22 +34,10 @@ public:
     // exactly) unless tinted.
     int32_t tileFlags() const;
 
-    void update(double elapsedTime) override { FrameClock::update(elapsedTime); }
-    int32_t getCurrentFrame() const override { return frameIndex; }
-    int32_t getNumFrames() const override { return numFrames; }
-    void setFrame(int32_t frame) override { FrameClock::setFrame(frame); }
-    bool isFinished() const override { return finished; }
-    void reset() override { FrameClock::reset(); }
-    bool needsBitmapUpdate() const override { return needsUpdate; }
     void updateBitmap() override;
     // Draws the current frame into the drawing object's graphics at (x, y), physical pixels as
     // given, turned by angle (radians) with the alpha.
     void draw(G& g, double x, double y, double angle, double alpha) override;
-    const std::vector<int32_t>& getFrameDurations() const override { return frameDurations(); }
-    void setFrameDurations(int32_t duration) override { FrameClock::setFrameDurations(duration); }
-    void setFrameDuration(int32_t frame, int32_t duration) override {
-        FrameClock::setFrameDuration(frame, duration);
-    }
     // A copy of the current frame's pixels, the size the sprite now shows.
     std::shared_ptr<kit::BitmapData> getCurrentImage() override;
     // The image the tile sheet was made from.
