@@ -2088,64 +2088,51 @@ void Actor::moveActorBy(double dx, double dy, const std::vector<int32_t>* groups
         resetReal(realX, realY);
         return;
     }
-    if (dx != 0) {
-        double target = dx > 0 ? std::ceil(realX + dx) : std::floor(realX + dx);
-        if (collidable && (sweep || collideTypes(groups, target, realY))) {
+    // One axis of the move, a pixel at a time while a collision is possible; the actor stops
+    // against the first thing it meets. A vertical move empties the collided list first.
+    auto moveAlong = [&](bool horizontal, double d) {
+        double& pos = horizontal ? realX : realY;
+        // The point whose coordinate on this axis is t.
+        auto px = [&](double t) { return horizontal ? t : realX; };
+        auto py = [&](double t) { return horizontal ? realY : t; };
+        double target = d > 0 ? std::ceil(pos + d) : std::floor(pos + d);
+        if (!horizontal) clearCollidedList();
+        if (collidable && (sweep || collideTypes(groups, px(target), py(target)))) {
             clearCollidedList();
-            double rest = dx;
+            double rest = d;
             while (rest != 0) {
                 double step = (rest >= 1 || rest <= -1) ? 1 : std::abs(rest);
                 if (!(rest > 0)) step = -step;
-                double t = step > 0 ? std::ceil(realX + step) : std::floor(realX + step);
-                tellRegions(t, realY);
-                if (collideTypes(groups, t, realY)) {
-                    if (auto c = getAllCollisionInfo(step, 0)) {
-                        xSpeed = 0;
-                        if (c->useBounds)
-                            realX = step > 0 ? c->bounds->x - std::ceil(adjustByWidth(true))
-                                             : std::floor(adjustByWidth(false)) + c->bounds->x +
-                                                   c->bounds->width;
+                double t = step > 0 ? std::ceil(pos + step) : std::floor(pos + step);
+                tellRegions(px(t), py(t));
+                if (collideTypes(groups, px(t), py(t))) {
+                    auto c =
+                        horizontal ? getAllCollisionInfo(step, 0) : getAllCollisionInfo(0, step);
+                    if (c) {
+                        (horizontal ? xSpeed : ySpeed) = 0;
+                        if (c->useBounds) {
+                            auto adjust = [&](bool ahead) {
+                                return horizontal ? adjustByWidth(ahead) : adjustByHeight(ahead);
+                            };
+                            const double lo = horizontal ? c->bounds->x : c->bounds->y;
+                            const double size = horizontal ? c->bounds->width : c->bounds->height;
+                            pos = step > 0 ? lo - std::ceil(adjust(true))
+                                           : std::floor(adjust(false)) + lo + size;
+                        }
                         break;
                     }
                 }
-                realX += step;
+                pos += step;
                 rest -= step;
             }
         } else {
-            realX += dx;
+            pos += d;
             // A move that skips the sweep still enters the regions it reaches.
             if (collidable) tellRegions(realX, realY);
         }
-    }
-    if (dy != 0) {
-        double target = dy > 0 ? std::ceil(realY + dy) : std::floor(realY + dy);
-        clearCollidedList();
-        if (collidable && (sweep || collideTypes(groups, realX, target))) {
-            clearCollidedList();
-            double rest = dy;
-            while (rest != 0) {
-                double step = (rest >= 1 || rest <= -1) ? 1 : std::abs(rest);
-                if (!(rest > 0)) step = -step;
-                double t = step > 0 ? std::ceil(realY + step) : std::floor(realY + step);
-                tellRegions(realX, t);
-                if (collideTypes(groups, realX, t)) {
-                    if (auto c = getAllCollisionInfo(0, step)) {
-                        ySpeed = 0;
-                        if (c->useBounds)
-                            realY = step > 0 ? c->bounds->y - std::ceil(adjustByHeight(true))
-                                             : std::floor(adjustByHeight(false)) + c->bounds->y +
-                                                   c->bounds->height;
-                        break;
-                    }
-                }
-                realY += step;
-                rest -= step;
-            }
-        } else {
-            realY += dy;
-            if (collidable) tellRegions(realX, realY);
-        }
-    }
+    };
+    if (dx != 0) moveAlong(true, dx);
+    if (dy != 0) moveAlong(false, dy);
     resetReal(realX, realY);
 }
 
