@@ -32,11 +32,7 @@ namespace {
 // main thread's time in a frame on the software rasteriser.
 void keepFreedMemory() {
 #if defined(__GLIBC__)
-    static const bool done = [] {
-        mallopt(M_TRIM_THRESHOLD, 256 << 20);
-        return true;
-    }();
-    (void)done;
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
 }
 
