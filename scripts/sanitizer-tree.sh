@@ -18,6 +18,9 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLATTER_SANI
 
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
+# The GL driver's threaded dispatch leaves dynamic thread-local blocks that the leak checker
+# cannot walk (its scan at exit crashes): the sanitizer build runs GL on the calling thread.
+export mesa_glthread=false
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -5,6 +5,7 @@
 #include <link.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,6 +123,15 @@ int32_t charCodeOf(SDL_Keycode k, bool shift) {
     return 0;
 }
 
+// Asks Mesa's GL drivers to run the GL calls on a thread of their own, so that the main thread
+// only records them. On the software rasteriser the driver's work and its waits for the
+// rasteriser's threads were most of the main thread's time in a frame; on hardware drivers the
+// driver's validation moves off the main thread likewise. Other drivers ignore the variable, and
+// a value the player set is kept (false turns it off).
+void askThreadedGlCalls() {
+    setenv("mesa_glthread", "true", 0);
+}
+
 // Keeps the GL libraries and drivers that the context loaded resident for the life of the
 // process: opening a second window then does not load them again, and allocations they keep
 // stay attributable to them (leak checks can name their module).
@@ -187,6 +197,7 @@ public:
     bool open(const WindowConfig& cfg) override {
         // Stop signals are the application's (Lib::create); SDL must not turn them into events.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        askThreadedGlCalls();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
             error_ = SDL_GetError();
             return false;
