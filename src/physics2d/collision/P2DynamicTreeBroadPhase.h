@@ -1,6 +1,7 @@
 #pragma once
 // The broad phase over a dynamic tree: a buffer of moved proxies and a reused pair buffer.
 
+#include <utility>
 #include <vector>
 
 #include "physics2d/collision/IBroadPhase.h"
@@ -20,7 +21,8 @@ public:
     P2DynamicTreeNode* createProxy(const P2AABB& aabb, void* userData) override;
     // Destroys the proxy and drops every entry it has in the move buffer.
     void destroyProxy(P2DynamicTreeNode* proxy) override;
-    void moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb, const common::math::P2Vec2& displacement) override;
+    void moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb,
+                   const common::math::P2Vec2& displacement) override;
     bool testOverlap(P2DynamicTreeNode* proxyA, P2DynamicTreeNode* proxyB) const override {
         return proxyA->aabb.testOverlap(proxyB->aabb);
     }
@@ -29,7 +31,16 @@ public:
     int getProxyCount() const override { return m_proxyCount; }
     // Reports candidate pairs of the moved proxies in buffer order, merging adjacent duplicates.
     void updatePairs(P2PairCallback& callback) override;
-    void query(P2QueryCallback& callback, const P2AABB& aabb) const override { m_tree.query(callback, aabb); }
+    // Fill m_pairBuffer with the findings of the moved proxies (m_pairCount of them) in the order
+    // updatePairs reports them, leaving the move buffer as it is. The first queries the tree once
+    // per moved proxy; the second finds every overlapping pair of leaves in one walk of the tree,
+    // then lists each moved proxy's partners in the order its query would meet them: the same
+    // findings in the same order, far cheaper when most proxies moved (a scene just built).
+    void findPairsByQueries();
+    void findPairsTogether();
+    void query(P2QueryCallback& callback, const P2AABB& aabb) const override {
+        m_tree.query(callback, aabb);
+    }
     void rayCast(P2RayCastCallback& callback, const P2RayCastInput& input) const override {
         m_tree.rayCast(callback, input);
     }
@@ -41,7 +52,17 @@ public:
 
 private:
     bool reportProxy(P2DynamicTreeNode* proxy) override;
+    void addFinding(P2DynamicTreeNode* proxy, P2DynamicTreeNode* queryProxy);
     P2DynamicTreeNode* m_queryProxy = nullptr;
+    // Scratch of findPairsTogether, grown on demand and reused.
+    struct Finding {
+        int query, partner;  // the leaves' query orders
+    };
+    std::vector<P2DynamicTreeNode*> m_leaves;  // by query order
+    std::vector<P2DynamicTreeNode*> m_innerNodes;
+    std::vector<std::pair<P2DynamicTreeNode*, P2DynamicTreeNode*>> m_nodePairs;  // walk stack
+    std::vector<Finding> m_findings, m_sortedFindings;
+    std::vector<int> m_firstFinding;  // by query order, one past the end after the last
 };
 
 }  // namespace physics2d::collision

@@ -17,6 +17,9 @@ public:
     P2DynamicTreeNode* parent = nullptr;  // next free node while on the free list
     P2DynamicTreeNode* child1 = nullptr;
     P2DynamicTreeNode* child2 = nullptr;
+    // The leaf's place in the order a box query visits leaves; set and read only while the broad
+    // phase finds the pairs of all proxies together.
+    int queryOrder = 0;
 
     P2DynamicTreeNode() : id(currentID++) {}
     bool isLeaf() const { return child1 == nullptr; }

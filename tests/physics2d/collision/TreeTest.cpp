@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "physics2d/collision/P2DynamicTree.h"
@@ -11,7 +12,9 @@ using namespace physics2d::collision;
 using namespace physics2d::common::math;
 
 namespace {
-P2AABB box(double x0, double y0, double x1, double y1) { return P2AABB(P2Vec2(x0, y0), P2Vec2(x1, y1)); }
+P2AABB box(double x0, double y0, double x1, double y1) {
+    return P2AABB(P2Vec2(x0, y0), P2Vec2(x1, y1));
+}
 
 struct Collect : P2QueryCallback {
     std::vector<P2DynamicTreeNode*> hits;
@@ -84,7 +87,8 @@ TEST(DynamicTree, NodeIdsGrowAcrossTreesAndFreedNodesAreReused) {
 TEST(DynamicTree, QueriesRayCastsAndRebalanceFindTheSameLeaves) {
     P2DynamicTree tree;
     std::vector<P2DynamicTreeNode*> leaves;
-    for (int i = 0; i < 40; ++i) leaves.push_back(tree.createProxy(box(i * 2, 0, i * 2 + 1, 1), nullptr));
+    for (int i = 0; i < 40; ++i)
+        leaves.push_back(tree.createProxy(box(i * 2, 0, i * 2 + 1, 1), nullptr));
     Collect all;
     tree.query(all, box(9.5, 0, 20.5, 1));
     EXPECT_EQ(all.hits.size(), 6u);  // leaves 5..10 (fat boxes reach 0.1 beyond)
@@ -144,7 +148,8 @@ TEST(BroadPhase, PairsFoundFromBothEndsAndAdjacentMerging) {
     bp.bufferMove(b);
     Pairs q;
     bp.updatePairs(q);
-    int ab = static_cast<int>(std::count(q.pairs.begin(), q.pairs.end(), std::make_pair<void*, void*>(&tags[0], &tags[1])));
+    int ab = static_cast<int>(std::count(q.pairs.begin(), q.pairs.end(),
+                                         std::make_pair<void*, void*>(&tags[0], &tags[1])));
     EXPECT_EQ(ab, 2);
     EXPECT_EQ(bp.getProxyCount(), 3);
     EXPECT_TRUE(bp.testOverlap(a, b));
@@ -155,8 +160,8 @@ TEST(BroadPhase, DestroyedProxiesLeaveTheMoveBuffer) {
     P2DynamicTreeBroadPhase bp;
     P2DynamicTreeNode* a = bp.createProxy(box(0, 0, 1, 1), &tags[0]);
     bp.createProxy(box(0.5, 0, 1.5, 1), &tags[1]);
-    bp.moveProxy(a, box(3, 0, 4, 1), P2Vec2(3, 0));  // buffered a second time
-    bp.moveProxy(a, box(0, 0, 1, 1), P2Vec2(-3, 0)); // and a third
+    bp.moveProxy(a, box(3, 0, 4, 1), P2Vec2(3, 0));   // buffered a second time
+    bp.moveProxy(a, box(0, 0, 1, 1), P2Vec2(-3, 0));  // and a third
     bp.destroyProxy(a);
     // The freed node is taken by a new, far away proxy before pairs are updated.
     P2DynamicTreeNode* d = bp.createProxy(box(50, 50, 51, 51), &tags[3]);
@@ -165,4 +170,73 @@ TEST(BroadPhase, DestroyedProxiesLeaveTheMoveBuffer) {
     bp.updatePairs(p);
     EXPECT_TRUE(p.pairs.empty());
     EXPECT_EQ(bp.getProxyCount(), 2);
+}
+
+// The joint search over the whole tree must report exactly the findings of one query per moved
+// proxy, in the same order (pair order decides contact order, hence the simulation's results).
+TEST(BroadPhase, JointPairSearchMatchesQueriesInOrder) {
+    struct Case {
+        const char* name;
+        int proxies;
+        double spread;   // boxes placed in [0, spread) squared
+        double maxSize;  // box sides in [0.05, maxSize)
+        int moves;       // proxies moved after creation, before the search (some more than once)
+        int destroys;    // proxies destroyed (their nodes reused by new ones) before the search
+    };
+    const Case cases[] = {
+        {"empty tree", 0, 10, 1, 0, 0},
+        {"one proxy", 1, 10, 1, 0, 0},
+        {"sparse, all new", 60, 100, 1, 0, 0},
+        {"crowded, all new", 300, 12, 1.5, 0, 0},
+        {"a few large boxes over many", 200, 20, 8, 0, 0},
+        {"moves and destroys", 250, 15, 1.2, 150, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(77);
+        std::uniform_real_distribution<double> pos(0, c.spread), size(0.05, c.maxSize);
+        auto randomBox = [&] {
+            double x = pos(rng), y = pos(rng);
+            return box(x, y, x + size(rng), y + size(rng));
+        };
+        P2DynamicTreeBroadPhase bp;
+        std::vector<P2DynamicTreeNode*> proxies;
+        for (int i = 0; i < c.proxies; ++i)
+            proxies.push_back(bp.createProxy(randomBox(), &tags[0]));
+        // Identical and edge-to-edge boxes: overlap ties must be judged alike by both searches.
+        if (c.proxies > 1) {
+            proxies.push_back(bp.createProxy(bp.getFatAABB(proxies[0]), &tags[1]));
+            P2AABB b = bp.getFatAABB(proxies[1]);
+            proxies.push_back(bp.createProxy(
+                box(b.upperBound.x + 0.1, b.lowerBound.y, b.upperBound.x + 1, b.upperBound.y),
+                &tags[2]));
+        }
+        if (c.moves > 0 || c.destroys > 0) {
+            Pairs ignored;
+            bp.updatePairs(ignored);
+            std::uniform_int_distribution<int> pick(0, static_cast<int>(proxies.size()) - 1);
+            for (int i = 0; i < c.moves; ++i) {
+                P2DynamicTreeNode* p = proxies[pick(rng)];
+                P2AABB b = randomBox();
+                bp.moveProxy(p, b,
+                             P2Vec2(b.lowerBound.x - p->aabb.lowerBound.x,
+                                    b.lowerBound.y - p->aabb.lowerBound.y));
+            }
+            for (int i = 0; i < c.destroys; ++i) {
+                int k = pick(rng);
+                bp.destroyProxy(proxies[k]);
+                proxies[k] = bp.createProxy(randomBox(), &tags[3]);
+            }
+        }
+        bp.findPairsByQueries();
+        std::vector<std::pair<P2DynamicTreeNode*, P2DynamicTreeNode*>> byQueries;
+        for (int i = 0; i < bp.m_pairCount; ++i)
+            byQueries.emplace_back(bp.m_pairBuffer[i].proxyA, bp.m_pairBuffer[i].proxyB);
+        bp.findPairsTogether();
+        std::vector<std::pair<P2DynamicTreeNode*, P2DynamicTreeNode*>> together;
+        for (int i = 0; i < bp.m_pairCount; ++i)
+            together.emplace_back(bp.m_pairBuffer[i].proxyA, bp.m_pairBuffer[i].proxyB);
+        EXPECT_EQ(together, byQueries);
+        if (c.proxies > 1) EXPECT_FALSE(byQueries.empty());
+    }
 }
