@@ -8,13 +8,42 @@ namespace {
 double halfPerimeter(const P2AABB& box) {
     return box.upperBound.x - box.lowerBound.x + box.upperBound.y - box.lowerBound.y;
 }
+
+// Gives v room for count elements, written once now so that its memory is mapped; the elements
+// it holds stay as they are. Room at least doubles, so readying it for a growing count is cheap.
+template <class T>
+void readyRoom(std::vector<T>& v, std::size_t count) {
+    if (v.capacity() >= count) return;
+    std::size_t size = v.size();
+    v.resize(std::max(count, 2 * v.capacity()));
+    v.resize(size);
+}
+
+// Findings per proxy that a crowded heap of shapes typically makes (a pair counts twice when both
+// of its proxies moved).
+constexpr std::size_t k_findingsPerProxy = 8;
 }  // namespace
 
 P2DynamicTreeNode* P2DynamicTreeBroadPhase::createProxy(const P2AABB& aabb, void* userData) {
     P2DynamicTreeNode* proxy = m_tree.createProxy(aabb, userData);
     ++m_proxyCount;
     bufferMove(proxy);
+    readyFor(m_proxyCount);
     return proxy;
+}
+
+void P2DynamicTreeBroadPhase::readyFor(int proxyCount) {
+    auto proxies = static_cast<std::size_t>(proxyCount);
+    std::size_t findings = k_findingsPerProxy * proxies;
+    if (m_pairBuffer.size() < findings)
+        m_pairBuffer.resize(std::max(findings, 2 * m_pairBuffer.size()));
+    readyRoom(m_moveBuffer, proxies);
+    readyRoom(m_leaves, proxies);
+    readyRoom(m_innerNodes, proxies);
+    readyRoom(m_nodePairs, std::size_t{256});
+    readyRoom(m_findings, findings);
+    readyRoom(m_sortedFindings, findings);
+    readyRoom(m_firstFinding, proxies + 1);
 }
 
 void P2DynamicTreeBroadPhase::destroyProxy(P2DynamicTreeNode* proxy) {

@@ -31,6 +31,9 @@ public:
     int getProxyCount() const override { return m_proxyCount; }
     // Reports candidate pairs of the moved proxies in buffer order, merging adjacent duplicates.
     void updatePairs(P2PairCallback& callback) override;
+    // Readies the buffers for the pairs that proxyCount proxies typically make, so that the first
+    // step of a new scene finds their memory already mapped (called as proxies are created).
+    void readyFor(int proxyCount);
     // Fill m_pairBuffer with the findings of the moved proxies (m_pairCount of them) in the order
     // updatePairs reports them, leaving the move buffer as it is. The first queries the tree once
     // per moved proxy; the second finds every overlapping pair of leaves in one walk of the tree,

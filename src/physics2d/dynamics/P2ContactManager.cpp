@@ -23,9 +23,10 @@ void P2ContactManager::setBroadPhase(std::unique_ptr<collision::IBroadPhase> bro
 
 void P2ContactManager::reserveFor(int proxyCount) {
     // A crowded heap of shapes has up to about five broad-phase pairs per proxy, three of them
-    // touching.
+    // touching; a proxy is typically a body of its own.
     m_contactFactory.reserve(5 * proxyCount);
-    m_world->m_contactSolver.reserve(3 * proxyCount);
+    m_world->m_contactSolver.reserve(3 * proxyCount, proxyCount);
+    m_world->m_island.reserve(proxyCount, 3 * proxyCount);
 }
 
 void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {

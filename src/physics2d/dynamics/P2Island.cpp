@@ -1,5 +1,6 @@
 #include "physics2d/dynamics/P2Island.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics2d/common/P2Settings.h"
@@ -17,11 +18,18 @@ using common::math::P2Math;
 using common::math::P2Vec2;
 
 namespace {
+// Grows v to at least capacity entries, at least doubling it, so a growing scene is cheap to meet.
 template <class T>
 void growTo(std::vector<T*>& v, int capacity) {
-    if (static_cast<int>(v.size()) < capacity) v.resize(capacity, nullptr);
+    int size = static_cast<int>(v.size());
+    if (size < capacity) v.resize(std::max(capacity, 2 * size), nullptr);
 }
 }  // namespace
+
+void P2Island::reserve(int bodyCount, int contactCount) {
+    growTo(m_bodies, bodyCount);
+    growTo(m_contacts, contactCount);
+}
 
 void P2Island::initialize(int bodyCapacity, int contactCapacity, int jointCapacity,
                           P2ContactListener* listener, contacts::P2ContactSolver* contactSolver) {

@@ -30,8 +30,10 @@ public:
     int m_bodyCount = 0, m_jointCount = 0, m_contactCount = 0;
     int m_bodyCapacity = 0, m_contactCapacity = 0, m_jointCapacity = 0;
 
-    void initialize(int bodyCapacity, int contactCapacity, int jointCapacity, P2ContactListener* listener,
-                    contacts::P2ContactSolver* contactSolver);
+    void initialize(int bodyCapacity, int contactCapacity, int jointCapacity,
+                    P2ContactListener* listener, contacts::P2ContactSolver* contactSolver);
+    // Makes room for an island of bodyCount bodies and contactCount contacts ahead of need.
+    void reserve(int bodyCount, int contactCount);
     void clear() { m_bodyCount = m_contactCount = m_jointCount = 0; }
     void solve(const P2TimeStep& step, const common::math::P2Vec2& gravity, bool allowSleep);
     void solveTOI(const P2TimeStep& subStep);

@@ -15,10 +15,19 @@ using common::P2Settings;
 using common::math::P2Math;
 using common::math::P2Vec2;
 
-void P2ContactSolver::reserve(int count) {
-    std::size_t size = m_constraints.size();
+namespace {
+// Grows v to at least count elements (at least doubling it), so a growing count is cheap to meet.
+template <class T>
+void growTo(std::vector<T>& v, int count) {
+    std::size_t size = v.size();
     if (size < static_cast<std::size_t>(count))
-        m_constraints.resize(std::max(static_cast<std::size_t>(count), 2 * size));
+        v.resize(std::max(static_cast<std::size_t>(count), 2 * size));
+}
+}  // namespace
+
+void P2ContactSolver::reserve(int constraintCount, int bodyCount) {
+    growTo(m_constraints, constraintCount);
+    growTo(m_velocities, bodyCount);
 }
 
 void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* contacts,

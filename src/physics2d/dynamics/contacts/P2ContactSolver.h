@@ -26,8 +26,8 @@ public:
     int m_constraintCount = 0;
     std::vector<Velocity> m_velocities;  // by island index; grows, never shrinks
 
-    // Makes room for count constraints ahead of need.
-    void reserve(int count);
+    // Makes room for constraintCount constraints and bodyCount bodies' velocities ahead of need.
+    void reserve(int constraintCount, int bodyCount);
     // Every contact passed must be touching.
     void initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount);
     // Copies the island bodies' velocities into the dense array the velocity passes work on, and
