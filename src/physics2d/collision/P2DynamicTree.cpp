@@ -1,6 +1,8 @@
 #include "physics2d/collision/P2DynamicTree.h"
 
 #include <cmath>
+#include <new>
+#include <type_traits>
 
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/common/math/P2Math.h"
@@ -10,6 +12,9 @@ namespace physics2d::collision {
 using common::P2Settings;
 using common::math::P2Math;
 using common::math::P2Vec2;
+
+// Blocks are freed without running the nodes' destructors.
+static_assert(std::is_trivially_destructible_v<P2DynamicTreeNode>);
 
 namespace {
 // An explicit traversal stack: a fixed block on the call stack, spilling to the heap only for
@@ -153,8 +158,12 @@ P2DynamicTreeNode* P2DynamicTree::allocateNode() {
         node->child2 = nullptr;
         return node;
     }
-    m_nodes.push_back(std::make_unique<P2DynamicTreeNode>());
-    return m_nodes.back().get();
+    if (m_nodeCount == static_cast<int>(m_nodeBlocks.size()) * k_blockNodes)
+        m_nodeBlocks.push_back(std::make_unique<NodeBlock>());
+    std::byte* slot = m_nodeBlocks[m_nodeCount / k_blockNodes]->bytes +
+                      (m_nodeCount % k_blockNodes) * sizeof(P2DynamicTreeNode);
+    ++m_nodeCount;
+    return new (slot) P2DynamicTreeNode();
 }
 
 void P2DynamicTree::freeNode(P2DynamicTreeNode* node) {

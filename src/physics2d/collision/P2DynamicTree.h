@@ -1,6 +1,7 @@
 #pragma once
 // A dynamic bounding-volume tree of fattened boxes, one leaf per proxy.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
     P2DynamicTreeNode* createProxy(const P2AABB& aabb, void* userData);
     void destroyProxy(P2DynamicTreeNode* proxy);
     // Re-inserts the leaf when aabb leaves its fat box; true when it did.
-    bool moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb, const common::math::P2Vec2& displacement);
+    bool moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb,
+                   const common::math::P2Vec2& displacement);
     void rebalance(int iterations);
     P2AABB& getFatAABB(P2DynamicTreeNode* proxy) const { return proxy->aabb; }
     void* getUserData(P2DynamicTreeNode* proxy) const { return proxy->userData; }
@@ -35,7 +37,14 @@ public:
     void removeLeaf(P2DynamicTreeNode* leaf);
 
 private:
-    std::vector<std::unique_ptr<P2DynamicTreeNode>> m_nodes;  // owns every node ever made
+    // Every node ever made, side by side in blocks (a walk of the tree then touches few cache
+    // lines), each made in its slot when first taken.
+    static constexpr int k_blockNodes = 128;
+    struct NodeBlock {
+        alignas(P2DynamicTreeNode) std::byte bytes[k_blockNodes * sizeof(P2DynamicTreeNode)];
+    };
+    std::vector<std::unique_ptr<NodeBlock>> m_nodeBlocks;
+    int m_nodeCount = 0;
 };
 
 }  // namespace physics2d::collision
