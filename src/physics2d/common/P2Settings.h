@@ -1,6 +1,8 @@
 #pragma once
 // Tuning constants of the physics engine, the material-mixing rules and its assertion.
 
+#include <cmath>
+
 namespace physics2d::common {
 
 class P2Settings {
@@ -29,12 +31,23 @@ public:
     static constexpr double p2_linearSleepTolerance = 0.01;
     static constexpr double p2_angularSleepTolerance = 0.011111111111111112 * p2_pi;
 
+    // Inline: the solver calls these for every contact in every step.
     // Friction of a contact between two fixtures: the geometric mean.
-    static double p2MixFriction(double friction1, double friction2);
+    static double p2MixFriction(double friction1, double friction2) {
+        return std::sqrt(friction1 * friction2);
+    }
     // Restitution of a contact: the larger of the two.
-    static double p2MixRestitution(double restitution1, double restitution2);
+    static double p2MixRestitution(double restitution1, double restitution2) {
+        return restitution1 > restitution2 ? restitution1 : restitution2;
+    }
     // Throws rt::TextError("Assertion Failed") when a is false.
-    static void p2Assert(bool a);
+    static void p2Assert(bool a) {
+        if (!a) [[unlikely]]
+            assertionFailed();
+    }
+
+private:
+    [[noreturn]] static void assertionFailed();
 };
 
 }  // namespace physics2d::common
