@@ -191,7 +191,9 @@ void P2Island::solveTOI(const P2TimeStep& subStep) {
 }
 
 void P2Island::report() {
-    if (!m_listener) return;
+    // The shared default listener's postSolve does nothing: the walk over every constraint is
+    // skipped for it.
+    if (!m_listener || m_listener == &P2ContactListener::p2_defaultListener) return;
     const contacts::P2ContactSolver& solver = *m_contactSolver;
     for (int i = 0; i < m_contactCount; ++i) {
         contacts::P2Contact* c = m_contacts[i];

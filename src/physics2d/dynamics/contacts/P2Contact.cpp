@@ -14,8 +14,8 @@ using common::P2Settings;
 void P2Contact::getWorldManifold(collision::P2WorldManifold& wm) const {
     P2Body* bodyA = m_fixtureA->getBody();
     P2Body* bodyB = m_fixtureB->getBody();
-    wm.initialize(*m_manifold, bodyA->getTransform(), m_fixtureA->getShape()->m_radius, bodyB->getTransform(),
-                  m_fixtureB->getShape()->m_radius);
+    wm.initialize(*m_manifold, bodyA->getTransform(), m_fixtureA->getShape()->m_radius,
+                  bodyB->getTransform(), m_fixtureB->getShape()->m_radius);
 }
 
 void P2Contact::reset(P2Fixture* fixtureA, P2Fixture* fixtureB) {
@@ -55,8 +55,9 @@ void P2Contact::update(P2ContactListener* listener) {
 
     if (m_flags & e_sensorFlag) {
         if (aabbOverlap)
-            touching = collision::shapes::P2Shape::testOverlap(*m_fixtureA->getShape(), bodyA->getTransform(),
-                                                               *m_fixtureB->getShape(), bodyB->getTransform());
+            touching = collision::shapes::P2Shape::testOverlap(
+                *m_fixtureA->getShape(), bodyA->getTransform(), *m_fixtureB->getShape(),
+                bodyB->getTransform());
         m_manifold->m_pointCount = 0;
     } else {
         if (bodyA->getType() != P2Body::p2_dynamicBody || bodyA->isBullet() ||
@@ -93,11 +94,14 @@ void P2Contact::update(P2ContactListener* listener) {
     if (listener) {
         if (!wasTouching && touching) listener->beginContact(this);
         if (wasTouching && !touching) listener->endContact(this);
-        if ((m_flags & e_sensorFlag) == 0) listener->preSolve(this, m_oldManifold);
+        // (The shared default listener's preSolve does nothing.)
+        if ((m_flags & e_sensorFlag) == 0 && listener != &P2ContactListener::p2_defaultListener)
+            listener->preSolve(this, m_oldManifold);
     }
 }
 
-double P2Contact::computeTOI(const common::math::P2Sweep& sweepA, const common::math::P2Sweep& sweepB) {
+double P2Contact::computeTOI(const common::math::P2Sweep& sweepA,
+                             const common::math::P2Sweep& sweepB) {
     collision::P2TOIInput input;
     input.proxyA.set(*m_fixtureA->getShape());
     input.proxyB.set(*m_fixtureB->getShape());
