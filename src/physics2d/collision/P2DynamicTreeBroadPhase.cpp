@@ -22,6 +22,8 @@ void readyRoom(std::vector<T>& v, std::size_t count) {
 // Findings per proxy that a crowded heap of shapes typically makes (a pair counts twice when both
 // of its proxies moved).
 constexpr std::size_t k_findingsPerProxy = 8;
+
+constexpr int k_prefetchAhead = 8;
 }  // namespace
 
 P2DynamicTreeNode* P2DynamicTreeBroadPhase::createProxy(const P2AABB& aabb, void* userData) {
@@ -171,6 +173,12 @@ void P2DynamicTreeBroadPhase::updatePairs(P2PairCallback& callback) {
     m_moveBuffer.clear();
     int i = 0;
     while (i < m_pairCount) {
+        // The callback reads each pair's user data; that of a pair a few places ahead is fetched
+        // meanwhile (many new pairs at once are otherwise bound by memory latency).
+        if (i + k_prefetchAhead < m_pairCount) {
+            __builtin_prefetch(m_pairBuffer[i + k_prefetchAhead].proxyA->userData);
+            __builtin_prefetch(m_pairBuffer[i + k_prefetchAhead].proxyB->userData);
+        }
         P2DynamicTreePair& primaryPair = m_pairBuffer[i];
         callback.addPair(primaryPair.proxyA->userData, primaryPair.proxyB->userData);
         ++i;
