@@ -420,14 +420,7 @@ void P2Body::synchronizeFixtures() {
 }
 
 void P2Body::synchronizeTransform() {
-    if (m_sweep.a != m_xfAngle) {
-        m_xf.R.set(m_sweep.a);
-        m_xfAngle = m_sweep.a;
-    }
-    m_xf.position.set(m_sweep.c.x - (m_xf.R.col1.x * m_sweep.localCenter.x +
-                                     m_xf.R.col2.x * m_sweep.localCenter.y),
-                      m_sweep.c.y - (m_xf.R.col1.y * m_sweep.localCenter.x +
-                                     m_xf.R.col2.y * m_sweep.localCenter.y));
+    dynamics::synchronizeTransform(m_xf, m_xfAngle, m_sweep.c, m_sweep.a, m_sweep.localCenter);
 }
 
 bool P2Body::shouldCollide(const P2Body* other) const {

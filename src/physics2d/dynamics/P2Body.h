@@ -15,6 +15,23 @@
 namespace physics2d::dynamics {
 
 class P2World;
+namespace contacts {
+class P2ContactSolver;
+}
+
+// The transform of a body whose centre of mass c lies at localCenter in the body's frame and whose
+// angle is a. The rotation is recomputed only when a differs from xfAngle, the angle it was last
+// computed for (the result would be the same matrix).
+inline void synchronizeTransform(common::math::P2Transform& xf, double& xfAngle,
+                                 const common::math::P2Vec2& c, double a,
+                                 const common::math::P2Vec2& localCenter) {
+    if (a != xfAngle) {
+        xf.R.set(a);
+        xfAngle = a;
+    }
+    xf.position.set(c.x - (xf.R.col1.x * localCenter.x + xf.R.col2.x * localCenter.y),
+                    c.y - (xf.R.col1.y * localCenter.x + xf.R.col2.y * localCenter.y));
+}
 class P2Fixture;
 namespace contacts {
 class P2ContactEdge;
@@ -75,7 +92,8 @@ public:
     P2Body(const P2Body&) = delete;
     P2Body& operator=(const P2Body&) = delete;
 
-    static double connectEdges(collision::shapes::P2EdgeShape& s1, collision::shapes::P2EdgeShape& s2, double angle1);
+    static double connectEdges(collision::shapes::P2EdgeShape& s1,
+                               collision::shapes::P2EdgeShape& s2, double angle1);
     // Null while the world is locked or when the definition has no shape.
     P2Fixture* createFixture(const P2FixtureDef& def);
     P2Fixture* createFixture2(const collision::shapes::P2Shape& shape, double density = 0);
@@ -83,7 +101,9 @@ public:
     void setPositionAndAngle(const common::math::P2Vec2& position, double angle);
     // Moves the body at once without touching its proxies or angle (they follow at the next step).
     void setPositionFast(const common::math::P2Vec2& position);
-    void setTransform(const common::math::P2Transform& xf) { setPositionAndAngle(xf.position, xf.getAngle()); }
+    void setTransform(const common::math::P2Transform& xf) {
+        setPositionAndAngle(xf.position, xf.getAngle());
+    }
     const common::math::P2Transform& getTransform() const { return m_xf; }
     const common::math::P2Vec2& getPosition() const { return m_xf.position; }
     void setPosition(const common::math::P2Vec2& p) { setPositionAndAngle(p, getAngle()); }
@@ -106,9 +126,15 @@ public:
     void getMassData(collision::shapes::P2MassData& data) const;
     void setMassData(const collision::shapes::P2MassData& massData);
     void resetMassData();
-    common::math::P2Vec2 getWorldPoint(const common::math::P2Vec2& localPoint) const { return m_xf.multiply(localPoint); }
-    common::math::P2Vec2 getWorldVector(const common::math::P2Vec2& v) const { return m_xf.R.multiplyV(v); }
-    common::math::P2Vec2 getLocalPoint(const common::math::P2Vec2& worldPoint) const { return m_xf.multiplyT(worldPoint); }
+    common::math::P2Vec2 getWorldPoint(const common::math::P2Vec2& localPoint) const {
+        return m_xf.multiply(localPoint);
+    }
+    common::math::P2Vec2 getWorldVector(const common::math::P2Vec2& v) const {
+        return m_xf.R.multiplyV(v);
+    }
+    common::math::P2Vec2 getLocalPoint(const common::math::P2Vec2& worldPoint) const {
+        return m_xf.multiplyT(worldPoint);
+    }
     common::math::P2Vec2 getLocalVector(const common::math::P2Vec2& worldVector) const;
     common::math::P2Vec2 getLinearVelocityFromWorldPoint(const common::math::P2Vec2& p) const;
     common::math::P2Vec2 getLinearVelocityFromLocalPoint(const common::math::P2Vec2& p) const {
@@ -153,11 +179,15 @@ public:
 
     bool hasFlag(int flag) const { return (m_flags & flag) == flag; }
     void setFlag(int flag, bool on) {
-        if (on) m_flags |= flag;
-        else m_flags &= ~flag;
+        if (on)
+            m_flags |= flag;
+        else
+            m_flags &= ~flag;
     }
 
 private:
+    // The contact solver's position passes work on copies of the transform, this angle included.
+    friend class contacts::P2ContactSolver;
     // The angle m_xf.R was last computed for: synchronizeTransform skips the sine and cosine when
     // the angle has not changed (the result is the same matrix).
     double m_xfAngle = 0;

@@ -127,16 +127,7 @@ void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSl
     contactSolver.finalizeVelocityConstraints();
 
     integratePositions(step);
-
-    for (int it = 0; it < step.positionIterations; ++it) {
-        bool contactsOkay = contactSolver.solvePositionConstraints(P2Settings::p2_contactBaumgarte);
-        bool jointsOkay = true;
-        for (int j = 0; j < m_jointCount; ++j) {
-            bool jointOkay = m_joints[j]->solvePositionConstraints(P2Settings::p2_contactBaumgarte);
-            jointsOkay = jointsOkay && jointOkay;
-        }
-        if (contactsOkay && jointsOkay) break;
-    }
+    solvePositions(step.positionIterations, P2Settings::p2_contactBaumgarte);
 
     report();
 
@@ -178,16 +169,31 @@ void P2Island::solveTOI(const P2TimeStep& subStep) {
     }
     integratePositions(subStep);
     const double k_toiBaumgarte = 0.75;
-    for (int it = 0; it < subStep.positionIterations; ++it) {
-        bool contactsOkay = contactSolver.solvePositionConstraints(k_toiBaumgarte);
+    solvePositions(subStep.positionIterations, k_toiBaumgarte);
+    report();
+}
+
+void P2Island::solvePositions(int iterations, double contactBaumgarte) {
+    // The contacts work on the solver's dense copy of the positions; the joints work on the
+    // bodies, so the copy is handed back around each joint pass.
+    contacts::P2ContactSolver& contactSolver = *m_contactSolver;
+    P2Body* const* bodies = m_bodies.data();
+    contactSolver.loadPositions(bodies, m_bodyCount);
+    for (int it = 0; it < iterations; ++it) {
+        bool contactsOkay = contactSolver.solvePositionConstraints(contactBaumgarte);
         bool jointsOkay = true;
-        for (int j = 0; j < m_jointCount; ++j) {
-            bool jointOkay = m_joints[j]->solvePositionConstraints(P2Settings::p2_contactBaumgarte);
-            jointsOkay = jointsOkay && jointOkay;
+        if (m_jointCount > 0) {
+            contactSolver.storePositions(bodies, m_bodyCount);
+            for (int j = 0; j < m_jointCount; ++j) {
+                bool jointOkay =
+                    m_joints[j]->solvePositionConstraints(P2Settings::p2_contactBaumgarte);
+                jointsOkay = jointsOkay && jointOkay;
+            }
+            contactSolver.loadPositions(bodies, m_bodyCount);
         }
         if (contactsOkay && jointsOkay) break;
     }
-    report();
+    contactSolver.storePositions(bodies, m_bodyCount);
 }
 
 void P2Island::report() {

@@ -44,6 +44,8 @@ public:
 
 private:
     void integratePositions(const P2TimeStep& step);
+    // The position passes, contacts then joints, until both are within tolerance.
+    void solvePositions(int iterations, double contactBaumgarte);
     P2ContactImpulse m_impulse;
 };
 

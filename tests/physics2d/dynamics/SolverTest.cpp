@@ -47,10 +47,14 @@ TEST(ContactSolver, WarmStartingAndThePositionResult) {
     P2World::m_warmStarting = true;
 
     // A resting box (separation about -0.005 with the two 0.005 skins) is done; a box pressed
-    // 0.003 into the ground (separation -0.013) is not.
+    // 0.003 into the ground (separation -0.013) is not. The position pass works on the
+    // positions loaded from the island's bodies (the last step's island).
+    P2Body* const* bodies = w.m_island.m_bodies.data();
+    solver.loadPositions(bodies, w.m_island.m_bodyCount);
     EXPECT_TRUE(solver.solvePositionConstraints(0.2));
     box->setPositionAndAngle(P2Vec2(0, -0.5 + 0.003), 0);
     solver.initialize(step, list, 1);
+    solver.loadPositions(bodies, w.m_island.m_bodyCount);
     EXPECT_FALSE(solver.solvePositionConstraints(0.2));
     contacts::P2ContactSolver empty;
     EXPECT_TRUE(empty.solvePositionConstraints(0.2));

@@ -28,6 +28,7 @@ void growTo(std::vector<T>& v, int count) {
 void P2ContactSolver::reserve(int constraintCount, int bodyCount) {
     growTo(m_constraints, constraintCount);
     growTo(m_velocities, bodyCount);
+    growTo(m_positions, bodyCount);
 }
 
 void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* contacts,
@@ -158,6 +159,30 @@ void P2ContactSolver::storeVelocities(P2Body* const* bodies, int bodyCount) cons
     for (int i = 0; i < bodyCount; ++i) {
         bodies[i]->m_linearVelocity = m_velocities[i].v;
         bodies[i]->m_angularVelocity = m_velocities[i].w;
+    }
+}
+
+void P2ContactSolver::loadPositions(P2Body* const* bodies, int bodyCount) {
+    if (static_cast<int>(m_positions.size()) < bodyCount) m_positions.resize(bodyCount);
+    for (int i = 0; i < bodyCount; ++i) {
+        const P2Body& b = *bodies[i];
+        Position& p = m_positions[i];
+        p.xf = b.m_xf;
+        p.c = b.m_sweep.c;
+        p.a = b.m_sweep.a;
+        p.xfAngle = b.m_xfAngle;
+        p.localCenter = b.m_sweep.localCenter;
+    }
+}
+
+void P2ContactSolver::storePositions(P2Body* const* bodies, int bodyCount) const {
+    for (int i = 0; i < bodyCount; ++i) {
+        P2Body& b = *bodies[i];
+        const Position& p = m_positions[i];
+        b.m_xf = p.xf;
+        b.m_sweep.c = p.c;
+        b.m_sweep.a = p.a;
+        b.m_xfAngle = p.xfAngle;
     }
 }
 
@@ -319,34 +344,35 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
     double minSeparation = 0;
     for (int i = 0; i < m_constraintCount; ++i) {
         P2ContactConstraint& c = m_constraints[i];
-        P2Body* bodyA = c.bodyA;
-        P2Body* bodyB = c.bodyB;
+        Position& posA = m_positions[c.indexA];
+        Position& posB = m_positions[c.indexB];
         double invMassA = c.eqMassA, invIA = c.eqIA;
         double invMassB = c.eqMassB, invIB = c.eqIB;
-        m_psm.initialize(c);
+        m_psm.initialize(c, posA.xf, posB.xf);
         const P2Vec2 normal = m_psm.m_normal;
         for (int j = 0; j < c.pointCount; ++j) {
             P2ContactConstraintPoint& ccp = c.points[j];
             const P2Vec2& point = m_psm.m_points[j];
             double separation = m_psm.m_separations[j];
-            double rAX = point.x - bodyA->m_sweep.c.x, rAY = point.y - bodyA->m_sweep.c.y;
-            double rBX = point.x - bodyB->m_sweep.c.x, rBY = point.y - bodyB->m_sweep.c.y;
+            double rAX = point.x - posA.c.x, rAY = point.y - posA.c.y;
+            double rBX = point.x - posB.c.x, rBY = point.y - posB.c.y;
             minSeparation = minSeparation < separation ? minSeparation : separation;
             double C = P2Math::clamp(baumgarte * (separation + P2Settings::p2_linearSlop),
                                      -P2Settings::p2_maxLinearCorrection, 0.0);
             double impulse = -ccp.equalizedMass * C;
             double PX = impulse * normal.x, PY = impulse * normal.y;
-            bodyA->m_sweep.c.x -= invMassA * PX;
-            bodyA->m_sweep.c.y -= invMassA * PY;
-            bodyA->m_sweep.a -= invIA * (rAX * PY - rAY * PX);
-            bodyB->m_sweep.c.x += invMassB * PX;
-            bodyB->m_sweep.c.y += invMassB * PY;
-            bodyB->m_sweep.a += invIB * (rBX * PY - rBY * PX);
+            posA.c.x -= invMassA * PX;
+            posA.c.y -= invMassA * PY;
+            posA.a -= invIA * (rAX * PY - rAY * PX);
+            posB.c.x += invMassB * PX;
+            posB.c.y += invMassB * PY;
+            posB.a += invIB * (rBX * PY - rBY * PX);
         }
         // Nothing in the point loop reads the transforms (the points and the normal were taken
-        // before it), so each body's rotation is recomputed once per contact, not per point.
-        bodyA->synchronizeTransform();
-        bodyB->synchronizeTransform();
+        // before it), so each body's transform is brought up to date once per contact, not per
+        // point.
+        synchronizeTransform(posA.xf, posA.xfAngle, posA.c, posA.a, posA.localCenter);
+        synchronizeTransform(posB.xf, posB.xfAngle, posB.c, posB.a, posB.localCenter);
     }
     return minSeparation > -1.5 * P2Settings::p2_linearSlop;
 }

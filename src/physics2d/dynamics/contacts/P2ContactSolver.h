@@ -21,12 +21,23 @@ public:
         double w = 0;
     };
 
+    // One island body's position while the position passes run, indexed like the velocities.
+    struct Position {
+        common::math::P2Transform xf;
+        common::math::P2Vec2 c;  // the sweep's centre and angle
+        double a = 0;
+        double xfAngle = 0;  // the angle xf.R was computed for
+        common::math::P2Vec2 localCenter;
+    };
+
     P2TimeStep m_step;
     std::vector<P2ContactConstraint> m_constraints;  // grows, never shrinks
     int m_constraintCount = 0;
     std::vector<Velocity> m_velocities;  // by island index; grows, never shrinks
+    std::vector<Position> m_positions;   // likewise
 
-    // Makes room for constraintCount constraints and bodyCount bodies' velocities ahead of need.
+    // Makes room for constraintCount constraints and bodyCount bodies' velocities and positions
+    // ahead of need.
     void reserve(int constraintCount, int bodyCount);
     // Every contact passed must be touching.
     void initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount);
@@ -35,6 +46,10 @@ public:
     // between a store and the next load.
     void loadVelocities(P2Body* const* bodies, int bodyCount);
     void storeVelocities(P2Body* const* bodies, int bodyCount) const;
+    // The same for the positions (the sweeps' centres and angles and the transforms), which the
+    // position passes work on; joints work on the bodies between a store and the next load.
+    void loadPositions(P2Body* const* bodies, int bodyCount);
+    void storePositions(P2Body* const* bodies, int bodyCount) const;
     void initVelocityConstraints(const P2TimeStep& step);
     void solveVelocityConstraints();
     void finalizeVelocityConstraints();

@@ -1,12 +1,13 @@
 #pragma once
 // World normal, points and separations of a contact constraint at the bodies' current positions.
 
+#include "physics2d/collision/P2Manifold.h"
 #include "physics2d/common/P2Settings.h"
+#include "physics2d/common/math/P2Transform.h"
 #include "physics2d/common/math/P2Vec2.h"
+#include "physics2d/dynamics/contacts/P2ContactConstraint.h"
 
 namespace physics2d::dynamics::contacts {
-
-class P2ContactConstraint;
 
 class P2PositionSolverManifold {
 public:
@@ -14,7 +15,57 @@ public:
     common::math::P2Vec2 m_points[common::P2Settings::p2_maxManifoldPoints];
     double m_separations[common::P2Settings::p2_maxManifoldPoints] = {};
 
-    void initialize(const P2ContactConstraint& cc);
+    // xfA and xfB are the current transforms of the constraint's bodies. Inline: the position
+    // passes call it for every contact.
+    void initialize(const P2ContactConstraint& cc, const common::math::P2Transform& xfA,
+                    const common::math::P2Transform& xfB);
 };
+
+inline void P2PositionSolverManifold::initialize(const P2ContactConstraint& cc,
+                                                 const common::math::P2Transform& xfA,
+                                                 const common::math::P2Transform& xfB) {
+    common::P2Settings::p2Assert(cc.pointCount > 0);
+    switch (cc.type) {
+        case collision::P2Manifold::e_circles: {
+            common::math::P2Vec2 pA = xfA.multiply(cc.localPoint);
+            common::math::P2Vec2 pB = xfB.multiply(cc.points[0].localPoint);
+            common::math::P2Vec2 d(pB.x - pA.x, pB.y - pA.y);
+            if (d.lengthSquared() > 0) {
+                m_normal = d;
+                m_normal.normalize();
+            } else {
+                m_normal.set(1, 0);
+            }
+            m_points[0].set(0.5 * (pA.x + pB.x), 0.5 * (pA.y + pB.y));
+            m_separations[0] = d.x * m_normal.x + d.y * m_normal.y - cc.radius;
+            break;
+        }
+        case collision::P2Manifold::e_faceA: {
+            m_normal = xfA.R.multiplyV(cc.localPlaneNormal);
+            common::math::P2Vec2 planePoint = xfA.multiply(cc.localPoint);
+            for (int i = 0; i < cc.pointCount; ++i) {
+                common::math::P2Vec2 clip = xfB.multiply(cc.points[i].localPoint);
+                m_separations[i] = (clip.x - planePoint.x) * m_normal.x +
+                                   (clip.y - planePoint.y) * m_normal.y - cc.radius;
+                m_points[i] = clip;
+            }
+            break;
+        }
+        case collision::P2Manifold::e_faceB: {
+            m_normal = xfB.R.multiplyV(cc.localPlaneNormal);
+            common::math::P2Vec2 planePoint = xfB.multiply(cc.localPoint);
+            for (int i = 0; i < cc.pointCount; ++i) {
+                common::math::P2Vec2 clip = xfA.multiply(cc.points[i].localPoint);
+                m_separations[i] = (clip.x - planePoint.x) * m_normal.x +
+                                   (clip.y - planePoint.y) * m_normal.y - cc.radius;
+                m_points[i] = clip;
+            }
+            m_normal.negativeSelf();
+            break;
+        }
+        default:
+            break;
+    }
+}
 
 }  // namespace physics2d::dynamics::contacts
