@@ -3,6 +3,7 @@
 // edges, and the engine's group id, screen box (origin, size) and flags.
 
 #include <functional>
+#include <vector>
 
 #include "physics2d/collision/shapes/P2EdgeShape.h"
 #include "physics2d/collision/shapes/P2MassData.h"
@@ -15,6 +16,7 @@
 namespace physics2d::dynamics {
 
 class P2World;
+class P2ContactManager;
 namespace contacts {
 class P2ContactSolver;
 }
@@ -188,6 +190,12 @@ public:
 private:
     // The contact solver's position passes work on copies of the transform, this angle included.
     friend class contacts::P2ContactSolver;
+    friend class P2ContactManager;
+    friend class P2World;
+    // The edges of m_contactList side by side, oldest first (the list runs newest first); the
+    // contact manager keeps it as it links and unlinks edges. The world's island search reads it
+    // instead of chasing the list from contact to contact.
+    std::vector<contacts::P2ContactEdge*> m_contactEdges;
     // The angle m_xf.R was last computed for: synchronizeTransform skips the sine and cosine when
     // the angle has not changed (the result is the same matrix).
     double m_xfAngle = 0;

@@ -1,5 +1,7 @@
 #include "physics2d/dynamics/P2ContactManager.h"
 
+#include <algorithm>
+
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/P2World.h"
@@ -9,6 +11,13 @@ namespace physics2d::dynamics {
 
 using contacts::P2Contact;
 using contacts::P2ContactEdge;
+
+namespace {
+// Takes the edge out of a body's edge array, keeping the others in order.
+void unlist(std::vector<P2ContactEdge*>& edges, P2ContactEdge* edge) {
+    edges.erase(std::find(edges.begin(), edges.end(), edge));
+}
+}  // namespace
 
 P2ContactManager::P2ContactManager()
     : m_ownedBroadPhase(std::make_unique<collision::P2DynamicTreeBroadPhase>()) {
@@ -35,7 +44,7 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
     P2Body* bodyA = fixtureA->getBody();
     P2Body* bodyB = fixtureB->getBody();
     if (bodyA == bodyB) return;
-    for (P2ContactEdge* edge = bodyB->getContactList(); edge; edge = edge->next) {
+    for (P2ContactEdge* edge : bodyB->m_contactEdges) {
         if (edge->other != bodyA) continue;
         P2Fixture* fA = edge->contact->getFixtureA();
         P2Fixture* fB = edge->contact->getFixtureB();
@@ -62,6 +71,7 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
     c->m_nodeA.next = bodyA->m_contactList;
     if (bodyA->m_contactList) bodyA->m_contactList->prev = &c->m_nodeA;
     bodyA->m_contactList = &c->m_nodeA;
+    bodyA->m_contactEdges.push_back(&c->m_nodeA);
 
     c->m_nodeB.contact = c;
     c->m_nodeB.other = bodyA;
@@ -69,6 +79,7 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
     c->m_nodeB.next = bodyB->m_contactList;
     if (bodyB->m_contactList) bodyB->m_contactList->prev = &c->m_nodeB;
     bodyB->m_contactList = &c->m_nodeB;
+    bodyB->m_contactEdges.push_back(&c->m_nodeB);
 
     ++m_world->m_contactCount;
 }
@@ -89,10 +100,12 @@ void P2ContactManager::destroy(P2Contact* c) {
     if (c->m_nodeA.prev) c->m_nodeA.prev->next = c->m_nodeA.next;
     if (c->m_nodeA.next) c->m_nodeA.next->prev = c->m_nodeA.prev;
     if (&c->m_nodeA == bodyA->m_contactList) bodyA->m_contactList = c->m_nodeA.next;
+    unlist(bodyA->m_contactEdges, &c->m_nodeA);
 
     if (c->m_nodeB.prev) c->m_nodeB.prev->next = c->m_nodeB.next;
     if (c->m_nodeB.next) c->m_nodeB.next->prev = c->m_nodeB.prev;
     if (&c->m_nodeB == bodyB->m_contactList) bodyB->m_contactList = c->m_nodeB.next;
+    unlist(bodyB->m_contactEdges, &c->m_nodeB);
 
     m_contactFactory.destroy(c);
     --m_world->m_contactCount;

@@ -307,7 +307,12 @@ void P2World::solve(const P2TimeStep& step) {
             island.addBody(b);
             if (!b->isAwake()) b->setAwake(true);
             if (b->getType() == P2Body::p2_staticBody) continue;
-            for (P2ContactEdge* ce = b->m_contactList; ce; ce = ce->next) {
+            // The body's contacts in list order, from its edge array: their addresses are all at
+            // hand at once, where the list hands out one only after the previous contact's loaded.
+            const std::vector<P2ContactEdge*>& edges = b->m_contactEdges;
+            for (auto e = edges.rbegin(); e != edges.rend(); ++e) {
+                if (edges.rend() - e > 2) __builtin_prefetch(e[2]);
+                P2ContactEdge* ce = *e;
                 P2Contact* c = ce->contact;
                 if (c->m_flags & (P2Contact::e_islandFlag | P2Contact::e_sensorFlag)) continue;
                 if (!c->isEnabled() || !c->isTouching()) continue;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "SceneKit.h"
+#include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "physics2d/dynamics/P2Island.h"
 #include "physics2d/dynamics/contacts/P2ContactSolver.h"
 
@@ -72,4 +76,59 @@ TEST(ContactSolver, VelocityThresholdForBouncing) {
     ball->setLinearVelocity(P2Vec2(0, 3));
     w.step(0.01, 3, 3);
     EXPECT_NEAR(ball->getLinearVelocity().y, -3, 1e-9);
+}
+
+// The island search reads each body's contacts from an array kept beside its contact list; the
+// island must still come out in the order a depth-first search over the lists gives, after
+// contacts were made and destroyed in every way (a body and a fixture destroyed, a body switched
+// off and on, boxes falling).
+TEST(IslandSolver, IslandOrderFollowsTheContactListsAfterContactsComeAndGo) {
+    P2World w(P2Vec2(0, 10), false);
+    addBox(w, P2Body::p2_staticBody, 0, 0.5, 10, 0.5);
+    // Boxes side by side and row on row, all touching: one island.
+    std::vector<P2Body*> boxes;
+    for (int row = 0; row < 5; ++row)
+        for (int i = 0; i < 5 - row; ++i)
+            boxes.push_back(
+                addBox(w, P2Body::p2_dynamicBody, i - (4 - row) / 2.0, -0.5 - row, 0.5, 0.5));
+    auto extra = physics2d::collision::shapes::P2PolygonShape::asBox(0.3, 0.3);
+    boxes[2]->createFixture2(extra, 1);
+    for (int i = 0; i < 20; ++i) w.step(0.01, 3, 3);
+    w.destroyBody(boxes[6]);  // in the second row: its contacts leave its neighbours' lists
+    boxes[2]->DestroyFixture(boxes[2]->getFixtureList());  // the extra fixture
+    boxes[3]->setActive(false);
+    for (int i = 0; i < 30; ++i) w.step(0.01, 3, 3);
+    boxes[3]->setActive(true);
+    for (int i = 0; i < 30; ++i) w.step(0.01, 3, 3);
+
+    // The island of the first body in the world's list that can seed one, searched over the
+    // lists as the contacts stand before the next step.
+    P2Body* seed = w.getBodyList();
+    while (seed->getType() == P2Body::p2_staticBody || !seed->isActive()) seed = seed->getNext();
+    std::vector<P2Body*> stack{seed}, bodies;
+    std::vector<contacts::P2Contact*> contactOrder;
+    std::set<const void*> seen{seed};
+    while (!stack.empty()) {
+        P2Body* b = stack.back();
+        stack.pop_back();
+        bodies.push_back(b);
+        if (b->getType() == P2Body::p2_staticBody) continue;
+        for (contacts::P2ContactEdge* ce = b->getContactList(); ce; ce = ce->next) {
+            contacts::P2Contact* c = ce->contact;
+            if (seen.count(c) || c->isSensor() || !c->isEnabled() || !c->isTouching()) continue;
+            seen.insert(c);
+            contactOrder.push_back(c);
+            if (seen.insert(ce->other).second) stack.push_back(ce->other);
+        }
+    }
+    ASSERT_EQ(bodies.size(), boxes.size());  // every box and the ground, one island
+    // The step's collide pass keeps these contacts touching (nothing moved in between), so its
+    // island is the one searched above.
+    w.step(0.01, 3, 3);
+    const P2Island& island = w.m_island;
+    ASSERT_EQ(island.m_contactCount, static_cast<int>(contactOrder.size()));
+    for (int i = 0; i < island.m_contactCount; ++i)
+        EXPECT_EQ(island.m_contacts[i], contactOrder[i]);
+    ASSERT_EQ(island.m_bodyCount, static_cast<int>(bodies.size()));
+    for (int i = 0; i < island.m_bodyCount; ++i) EXPECT_EQ(island.m_bodies[i], bodies[i]);
 }
