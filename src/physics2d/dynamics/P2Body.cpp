@@ -21,6 +21,8 @@ using common::math::P2Transform;
 using common::math::P2Vec2;
 
 P2Body::P2Body(const P2BodyDef& bd, P2World* world) {
+    // Room for as many contacts as a box in a crowded heap has, taken now rather than in a step.
+    m_contactEdges.reserve(16);
     m_flags = 0;
     if (bd.bullet) m_flags |= e_bulletFlag;
     if (bd.fixedRotation) m_flags |= e_fixedRotationFlag;
