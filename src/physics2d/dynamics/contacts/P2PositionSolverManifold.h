@@ -19,6 +19,20 @@ public:
     // passes call it for every contact.
     void initialize(const P2ContactConstraint& cc, const common::math::P2Transform& xfA,
                     const common::math::P2Transform& xfB);
+
+private:
+    // A face manifold: the plane lies on the body at xfPlane, the points on the body at xfClip.
+    void initializeFace(const P2ContactConstraint& cc, const common::math::P2Transform& xfPlane,
+                        const common::math::P2Transform& xfClip) {
+        m_normal = xfPlane.R.multiplyV(cc.localPlaneNormal);
+        common::math::P2Vec2 planePoint = xfPlane.multiply(cc.localPoint);
+        for (int i = 0; i < cc.pointCount; ++i) {
+            common::math::P2Vec2 clip = xfClip.multiply(cc.points[i].localPoint);
+            m_separations[i] = (clip.x - planePoint.x) * m_normal.x +
+                               (clip.y - planePoint.y) * m_normal.y - cc.radius;
+            m_points[i] = clip;
+        }
+    }
 };
 
 inline void P2PositionSolverManifold::initialize(const P2ContactConstraint& cc,
@@ -40,29 +54,13 @@ inline void P2PositionSolverManifold::initialize(const P2ContactConstraint& cc,
             m_separations[0] = d.x * m_normal.x + d.y * m_normal.y - cc.radius;
             break;
         }
-        case collision::P2Manifold::e_faceA: {
-            m_normal = xfA.R.multiplyV(cc.localPlaneNormal);
-            common::math::P2Vec2 planePoint = xfA.multiply(cc.localPoint);
-            for (int i = 0; i < cc.pointCount; ++i) {
-                common::math::P2Vec2 clip = xfB.multiply(cc.points[i].localPoint);
-                m_separations[i] = (clip.x - planePoint.x) * m_normal.x +
-                                   (clip.y - planePoint.y) * m_normal.y - cc.radius;
-                m_points[i] = clip;
-            }
+        case collision::P2Manifold::e_faceA:
+            initializeFace(cc, xfA, xfB);
             break;
-        }
-        case collision::P2Manifold::e_faceB: {
-            m_normal = xfB.R.multiplyV(cc.localPlaneNormal);
-            common::math::P2Vec2 planePoint = xfB.multiply(cc.localPoint);
-            for (int i = 0; i < cc.pointCount; ++i) {
-                common::math::P2Vec2 clip = xfA.multiply(cc.points[i].localPoint);
-                m_separations[i] = (clip.x - planePoint.x) * m_normal.x +
-                                   (clip.y - planePoint.y) * m_normal.y - cc.radius;
-                m_points[i] = clip;
-            }
-            m_normal.negativeSelf();
+        case collision::P2Manifold::e_faceB:
+            initializeFace(cc, xfB, xfA);
+            m_normal.negativeSelf();  // it points from A to B
             break;
-        }
         default:
             break;
     }
