@@ -85,10 +85,6 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
 }
 
 void P2ContactManager::destroy(P2Contact* c) {
-    P2Fixture* fixtureA = c->getFixtureA();
-    P2Fixture* fixtureB = c->getFixtureB();
-    P2Body* bodyA = fixtureA->getBody();
-    P2Body* bodyB = fixtureB->getBody();
     if (c->isTouching()) {
         if (m_contactListener) m_contactListener->endContact(c);
         P2ContactListener::releaseKey(c);
@@ -97,15 +93,19 @@ void P2ContactManager::destroy(P2Contact* c) {
     if (c->m_next) c->m_next->m_prev = c->m_prev;
     if (c == m_world->m_contactList) m_world->m_contactList = c->m_next;
 
+    // Each edge leaves the list of the body it was linked into, which the other edge names: a
+    // merge may since have moved the contact's fixtures to another body.
+    P2Body* ownerA = c->m_nodeB.other;
+    P2Body* ownerB = c->m_nodeA.other;
     if (c->m_nodeA.prev) c->m_nodeA.prev->next = c->m_nodeA.next;
     if (c->m_nodeA.next) c->m_nodeA.next->prev = c->m_nodeA.prev;
-    if (&c->m_nodeA == bodyA->m_contactList) bodyA->m_contactList = c->m_nodeA.next;
-    unlist(bodyA->m_contactEdges, &c->m_nodeA);
+    if (&c->m_nodeA == ownerA->m_contactList) ownerA->m_contactList = c->m_nodeA.next;
+    unlist(ownerA->m_contactEdges, &c->m_nodeA);
 
     if (c->m_nodeB.prev) c->m_nodeB.prev->next = c->m_nodeB.next;
     if (c->m_nodeB.next) c->m_nodeB.next->prev = c->m_nodeB.prev;
-    if (&c->m_nodeB == bodyB->m_contactList) bodyB->m_contactList = c->m_nodeB.next;
-    unlist(bodyB->m_contactEdges, &c->m_nodeB);
+    if (&c->m_nodeB == ownerB->m_contactList) ownerB->m_contactList = c->m_nodeB.next;
+    unlist(ownerB->m_contactEdges, &c->m_nodeB);
 
     m_contactFactory.destroy(c);
     --m_world->m_contactCount;

@@ -221,22 +221,41 @@ TEST(World, QueriesAndRayCasts) {
     EXPECT_EQ(w.rayCastAll(P2Vec2(-10, 0), P2Vec2(10, 0)).size(), 3u);
 
     std::vector<P2Body*> hits;
-    w.queryPoint([&](P2Fixture* f) { hits.push_back(f->getBody()); return true; }, P2Vec2(0.5, 0.5));
+    w.queryPoint(
+        [&](P2Fixture* f) {
+            hits.push_back(f->getBody());
+            return true;
+        },
+        P2Vec2(0.5, 0.5));
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0], mid);
     hits.clear();
-    w.queryPoint([&](P2Fixture* f) { hits.push_back(f->getBody()); return true; }, P2Vec2(0.9, 0.9));
+    w.queryPoint(
+        [&](P2Fixture* f) {
+            hits.push_back(f->getBody());
+            return true;
+        },
+        P2Vec2(0.9, 0.9));
     EXPECT_TRUE(hits.empty());  // inside the box of the circle only
     P2CircleShape probe(0.5);
     physics2d::common::math::P2Transform xf;
     xf.setIdentity();
     xf.position.set(7.4, 0);
-    w.queryShape([&](P2Fixture* f) { hits.push_back(f->getBody()); return true; }, probe, &xf);
+    w.queryShape(
+        [&](P2Fixture* f) {
+            hits.push_back(f->getBody());
+            return true;
+        },
+        probe, &xf);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0], far);
     int visited = 0;
-    w.queryAABB([&](P2Fixture*) { ++visited; return false; },
-                physics2d::collision::P2AABB(P2Vec2(-100, -100), P2Vec2(100, 100)));
+    w.queryAABB(
+        [&](P2Fixture*) {
+            ++visited;
+            return false;
+        },
+        physics2d::collision::P2AABB(P2Vec2(-100, -100), P2Vec2(100, 100)));
     EXPECT_EQ(visited, 1);
 }
 
@@ -273,4 +292,27 @@ TEST(World, DestroyBodyTakesItsContactsAndTheEngineMayUnlinkBodies) {
     b->m_next = nullptr;
     --w.m_bodyCount;
     w.step(0.01, 3, 3);
+}
+
+// A merge moves fixtures whose contacts stay linked to the body they were made with; destroying
+// such a contact later must unlink it from that body's list, not from the fixture's new body's.
+TEST(Body, ContactsOfMergedFixturesLeaveTheListsTheyWereLinkedInto) {
+    P2World w(P2Vec2(0, 10), false);
+    P2Body* ground = addBox(w, P2Body::p2_staticBody, 0, 0.5, 10, 0.5);
+    P2Body* a = addBox(w, P2Body::p2_dynamicBody, -3, -0.5, 0.5, 0.5);
+    P2Body* b = addBox(w, P2Body::p2_dynamicBody, 3, -0.5, 0.5, 0.5);
+    for (int i = 0; i < 10; ++i) w.step(0.01, 3, 3);
+    ASSERT_NE(b->getContactList(), nullptr);
+    a->merge(b);  // b's fixture (and its contact with the ground, linked to b) now belongs to a
+    a->setPositionAndAngle(P2Vec2(-3, -20), 0);  // lifted clear: every ground contact goes
+    for (int i = 0; i < 3; ++i) w.step(0.01, 3, 3);
+    EXPECT_EQ(w.getContactCount(), 0);
+    EXPECT_EQ(w.getContactList(), nullptr);
+    EXPECT_EQ(ground->getContactList(), nullptr);
+    EXPECT_EQ(a->getContactList(), nullptr);
+    EXPECT_EQ(b->getContactList(), nullptr);
+    w.destroyBody(b);
+    w.destroyBody(a);
+    w.step(0.01, 3, 3);
+    EXPECT_EQ(w.getContactCount(), 0);
 }
