@@ -114,11 +114,16 @@ void P2ContactManager::destroy(P2Contact* c) {
 void P2ContactManager::collide() {
     P2Contact* c = m_world->m_contactList;
     while (c) {
-        // The next contact's first two cache lines (links, fixtures, manifold pointers) load while
-        // this one is updated: the walk is otherwise bound by memory latency.
+        // Memory latency bounds this walk otherwise: the contact after next has its first two
+        // cache lines (links, fixtures, manifold pointers) fetched, and the next one, fetched so
+        // one contact ago, its fixtures, while this one is updated.
         if (P2Contact* next = c->getNext()) {
-            __builtin_prefetch(next);
-            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+            if (P2Contact* afterNext = next->getNext()) {
+                __builtin_prefetch(afterNext);
+                __builtin_prefetch(reinterpret_cast<const char*>(afterNext) + 64);
+            }
+            __builtin_prefetch(next->getFixtureA());
+            __builtin_prefetch(next->getFixtureB());
         }
         P2Fixture* fixtureA = c->getFixtureA();
         P2Fixture* fixtureB = c->getFixtureB();
