@@ -42,7 +42,11 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
         // bounds this loop otherwise); the values computed are untouched.
         if (i + 4 < contactCount)
             __builtin_prefetch(reinterpret_cast<const char*>(contacts[i + 4]) + 64);
-        if (i + 2 < contactCount) __builtin_prefetch(contacts[i + 2]->getManifold());
+        if (i + 2 < contactCount) {
+            __builtin_prefetch(contacts[i + 2]->getManifold());
+            __builtin_prefetch(contacts[i + 2]->m_fixtureA);
+            __builtin_prefetch(contacts[i + 2]->m_fixtureB);
+        }
         P2Contact* contact = contacts[i];
         P2Fixture* fixtureA = contact->m_fixtureA;
         P2Fixture* fixtureB = contact->m_fixtureB;
