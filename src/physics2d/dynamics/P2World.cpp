@@ -1,5 +1,7 @@
 #include "physics2d/dynamics/P2World.h"
 
+#include <algorithm>
+
 #include "physics2d/collision/P2TreeCallbacks.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/collision/shapes/P2EdgeShape.h"
@@ -82,6 +84,9 @@ P2Body* P2World::createBody(const P2BodyDef& def) {
     if (m_bodyList) m_bodyList->m_prev = b;
     m_bodyList = b;
     ++m_bodyCount;
+    // The island search's stack can hold every body: readied as bodies come rather than in a step.
+    std::size_t bodies = static_cast<std::size_t>(m_bodyCount);
+    if (m_stack.size() < bodies) m_stack.resize(std::max(bodies, 2 * m_stack.size()), nullptr);
     return b;
 }
 
