@@ -152,6 +152,7 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
 }
 
 void P2ContactSolver::loadVelocities(P2Body* const* bodies, int bodyCount) {
+    if (m_constraintCount == 0) return;  // no constraint reads the copies
     if (static_cast<int>(m_velocities.size()) < bodyCount) m_velocities.resize(bodyCount);
     for (int i = 0; i < bodyCount; ++i) {
         m_velocities[i].v = bodies[i]->m_linearVelocity;
@@ -160,6 +161,7 @@ void P2ContactSolver::loadVelocities(P2Body* const* bodies, int bodyCount) {
 }
 
 void P2ContactSolver::storeVelocities(P2Body* const* bodies, int bodyCount) const {
+    if (m_constraintCount == 0) return;  // no constraint reads the copies
     for (int i = 0; i < bodyCount; ++i) {
         bodies[i]->m_linearVelocity = m_velocities[i].v;
         bodies[i]->m_angularVelocity = m_velocities[i].w;
@@ -167,6 +169,7 @@ void P2ContactSolver::storeVelocities(P2Body* const* bodies, int bodyCount) cons
 }
 
 void P2ContactSolver::loadPositions(P2Body* const* bodies, int bodyCount) {
+    if (m_constraintCount == 0) return;  // no constraint reads the copies
     if (static_cast<int>(m_positions.size()) < bodyCount) m_positions.resize(bodyCount);
     for (int i = 0; i < bodyCount; ++i) {
         const P2Body& b = *bodies[i];
@@ -180,6 +183,7 @@ void P2ContactSolver::loadPositions(P2Body* const* bodies, int bodyCount) {
 }
 
 void P2ContactSolver::storePositions(P2Body* const* bodies, int bodyCount) const {
+    if (m_constraintCount == 0) return;  // no constraint reads the copies
     for (int i = 0; i < bodyCount; ++i) {
         P2Body& b = *bodies[i];
         const Position& p = m_positions[i];

@@ -43,7 +43,8 @@ public:
     void initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount);
     // Copies the island bodies' velocities into the dense array the velocity passes work on, and
     // back; anything else that reads or writes the bodies' velocities (joints, integration) runs
-    // between a store and the next load.
+    // between a store and the next load. Without constraints (since the last initialize) there is
+    // nothing to copy (an island of bodies that touch nothing).
     void loadVelocities(P2Body* const* bodies, int bodyCount);
     void storeVelocities(P2Body* const* bodies, int bodyCount) const;
     // The same for the positions (the sweeps' centres and angles and the transforms), which the
