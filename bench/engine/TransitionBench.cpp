@@ -189,7 +189,10 @@ void registerAll() {
                 full.c_str(),
                 [gl, m, halfway](benchmark::State& s) { runTransition(s, gl, m, halfway); });
             b->Unit(benchmark::kMillisecond);
-            if (!gl) b->Iterations(5);  // about a tenth of a second per picture of the scene
+            // Software: about a tenth of a second per picture of the scene. GL: each frame is
+            // finished outside the measured time (tens of milliseconds on a software rasteriser),
+            // so a count keeps the run to minutes rather than a measured half second of frames.
+            b->Iterations(gl ? 300 : 5);
         }
     }
 }
