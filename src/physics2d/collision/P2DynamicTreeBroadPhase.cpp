@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "physics2d/common/P2Growth.h"
+
 namespace physics2d::collision {
 
 namespace {
@@ -37,8 +39,7 @@ P2DynamicTreeNode* P2DynamicTreeBroadPhase::createProxy(const P2AABB& aabb, void
 void P2DynamicTreeBroadPhase::readyFor(int proxyCount) {
     auto proxies = static_cast<std::size_t>(proxyCount);
     std::size_t findings = k_findingsPerProxy * proxies;
-    if (m_pairBuffer.size() < findings)
-        m_pairBuffer.resize(std::max(findings, 2 * m_pairBuffer.size()));
+    common::growTo(m_pairBuffer, static_cast<long long>(findings));
     readyRoom(m_moveBuffer, proxies);
     readyRoom(m_leaves, proxies);
     readyRoom(m_innerNodes, proxies);

@@ -1,8 +1,8 @@
 #include "physics2d/dynamics/P2Island.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "physics2d/common/P2Growth.h"
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/common/math/P2Math.h"
 #include "physics2d/dynamics/P2Body.h"
@@ -13,18 +13,10 @@
 
 namespace physics2d::dynamics {
 
+using common::growTo;
 using common::P2Settings;
 using common::math::P2Math;
 using common::math::P2Vec2;
-
-namespace {
-// Grows v to at least capacity entries, at least doubling it, so a growing scene is cheap to meet.
-template <class T>
-void growTo(std::vector<T*>& v, int capacity) {
-    int size = static_cast<int>(v.size());
-    if (size < capacity) v.resize(std::max(capacity, 2 * size), nullptr);
-}
-}  // namespace
 
 void P2Island::reserve(int bodyCount, int contactCount) {
     growTo(m_bodies, bodyCount);

@@ -1,11 +1,10 @@
 #include "physics2d/dynamics/P2World.h"
 
-#include <algorithm>
-
 #include "physics2d/collision/P2TreeCallbacks.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/collision/shapes/P2EdgeShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
+#include "physics2d/common/P2Growth.h"
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/common/math/P2Math.h"
 #include "physics2d/dynamics/P2Body.h"
@@ -85,8 +84,7 @@ P2Body* P2World::createBody(const P2BodyDef& def) {
     m_bodyList = b;
     ++m_bodyCount;
     // The island search's stack can hold every body: readied as bodies come rather than in a step.
-    std::size_t bodies = static_cast<std::size_t>(m_bodyCount);
-    if (m_stack.size() < bodies) m_stack.resize(std::max(bodies, 2 * m_stack.size()), nullptr);
+    common::growTo(m_stack, m_bodyCount);
     return b;
 }
 

@@ -1,8 +1,7 @@
 #include "physics2d/dynamics/contacts/P2ContactSolver.h"
 
-#include <algorithm>
-
 #include "physics2d/collision/P2WorldManifold.h"
+#include "physics2d/common/P2Growth.h"
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/common/math/P2Math.h"
 #include "physics2d/dynamics/P2Body.h"
@@ -11,19 +10,10 @@
 
 namespace physics2d::dynamics::contacts {
 
+using common::growTo;
 using common::P2Settings;
 using common::math::P2Math;
 using common::math::P2Vec2;
-
-namespace {
-// Grows v to at least count elements (at least doubling it), so a growing count is cheap to meet.
-template <class T>
-void growTo(std::vector<T>& v, int count) {
-    std::size_t size = v.size();
-    if (size < static_cast<std::size_t>(count))
-        v.resize(std::max(static_cast<std::size_t>(count), 2 * size));
-}
-}  // namespace
 
 void P2ContactSolver::reserve(int constraintCount, int bodyCount) {
     growTo(m_constraints, constraintCount);
@@ -153,7 +143,7 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
 
 void P2ContactSolver::loadVelocities(P2Body* const* bodies, int bodyCount) {
     if (m_constraintCount == 0) return;  // no constraint reads the copies
-    if (static_cast<int>(m_velocities.size()) < bodyCount) m_velocities.resize(bodyCount);
+    growTo(m_velocities, bodyCount);
     for (int i = 0; i < bodyCount; ++i) {
         m_velocities[i].v = bodies[i]->m_linearVelocity;
         m_velocities[i].w = bodies[i]->m_angularVelocity;
@@ -170,7 +160,7 @@ void P2ContactSolver::storeVelocities(P2Body* const* bodies, int bodyCount) cons
 
 void P2ContactSolver::loadPositions(P2Body* const* bodies, int bodyCount) {
     if (m_constraintCount == 0) return;  // no constraint reads the copies
-    if (static_cast<int>(m_positions.size()) < bodyCount) m_positions.resize(bodyCount);
+    growTo(m_positions, bodyCount);
     for (int i = 0; i < bodyCount; ++i) {
         const P2Body& b = *bodies[i];
         Position& p = m_positions[i];
