@@ -481,9 +481,17 @@ BENCHMARK_TEMPLATE(BM_Step, PeerAdapter<6>)
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The side-by-side report runs unless the run is narrowed to some benchmarks by a filter
+    // (then only those run); --benchmark_filter=NONE prints the report alone.
+    bool report = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind("--benchmark_filter=", 0) == 0 && arg != "--benchmark_filter=NONE")
+            report = false;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    printReport();
+    if (report) printReport();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
