@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "physics2d/collision/P2AABB.h"
 #include "physics2d/common/P2Color.h"
@@ -8,6 +12,7 @@
 #include "physics2d/common/math/P2Mat22.h"
 #include "physics2d/common/math/P2Mat33.h"
 #include "physics2d/common/math/P2Math.h"
+#include "physics2d/common/math/P2SinCos.h"
 #include "physics2d/common/math/P2Sweep.h"
 #include "physics2d/common/math/P2Vec2.h"
 #include "rt/TextError.h"
@@ -48,7 +53,11 @@ TEST(VectorPool, ReusesSlotsEveryStepAndWrapsAfter501Requests) {
 }
 
 TEST(Vec2, NormalizeAndWinding) {
-    struct Case { P2Vec2 in; double len; P2Vec2 out; };
+    struct Case {
+        P2Vec2 in;
+        double len;
+        P2Vec2 out;
+    };
     for (const Case& c : {Case{{0, 0}, 0, {0, 0}}, Case{{3, 4}, 5, {0.6, 0.8}},
                           Case{{1e-309, 0}, 0, {1e-309, 0}}}) {
         P2Vec2 v = c.in;
@@ -132,12 +141,15 @@ TEST(Sweep, InterpolatesAroundTheCentreOfMassAndAdvances) {
 
 TEST(AABB, OverlapCountsTouchingBoxes) {
     P2AABB a(P2Vec2(0, 0), P2Vec2(1, 1));
-    struct Case { P2AABB b; bool overlap; };
-    for (const Case& c : {Case{P2AABB({1, 0}, {2, 1}), true},     // shared edge
-                          Case{P2AABB({1, 1}, {2, 2}), true},     // shared corner
-                          Case{P2AABB({0.5, 0.5}, {3, 3}), true},
-                          Case{P2AABB({1.0001, 0}, {2, 1}), false},
-                          Case{P2AABB({0, -2}, {1, -0.0001}), false}}) {
+    struct Case {
+        P2AABB b;
+        bool overlap;
+    };
+    for (const Case& c :
+         {Case{P2AABB({1, 0}, {2, 1}), true},  // shared edge
+          Case{P2AABB({1, 1}, {2, 2}), true},  // shared corner
+          Case{P2AABB({0.5, 0.5}, {3, 3}), true}, Case{P2AABB({1.0001, 0}, {2, 1}), false},
+          Case{P2AABB({0, -2}, {1, -0.0001}), false}}) {
         EXPECT_EQ(a.testOverlap(c.b), c.overlap);
         EXPECT_EQ(c.b.testOverlap(a), c.overlap);
     }
@@ -153,13 +165,18 @@ TEST(AABB, OverlapCountsTouchingBoxes) {
 
 TEST(AABB, RayCastSlabTest) {
     P2AABB box(P2Vec2(0, 0), P2Vec2(2, 2));
-    struct Case { P2Vec2 p1, p2; bool hit; double fraction; P2Vec2 normal; };
+    struct Case {
+        P2Vec2 p1, p2;
+        bool hit;
+        double fraction;
+        P2Vec2 normal;
+    };
     const Case cases[] = {
-        {{-2, 1}, {4, 1}, true, 2.0 / 6.0, {-1, 0}},   // enters the left face
-        {{1, 5}, {1, -5}, true, 0.3, {0, 1}},         // vertical ray, start x inside: y slab decides
-        {{3, 5}, {3, -5}, false, 0, {0, 0}},          // vertical ray, start x outside
-        {{-2, 5}, {-1, 6}, false, 0, {0, 0}},         // pointing away
-        {{1, 1}, {3, 1}, true, -0.5, {-1, 0}},        // starts inside: negative fraction
+        {{-2, 1}, {4, 1}, true, 2.0 / 6.0, {-1, 0}},  // enters the left face
+        {{1, 5}, {1, -5}, true, 0.3, {0, 1}},   // vertical ray, start x inside: y slab decides
+        {{3, 5}, {3, -5}, false, 0, {0, 0}},    // vertical ray, start x outside
+        {{-2, 5}, {-1, 6}, false, 0, {0, 0}},   // pointing away
+        {{1, 1}, {3, 1}, true, -0.5, {-1, 0}},  // starts inside: negative fraction
     };
     for (const Case& c : cases) {
         P2RayCastOutput out;
@@ -183,7 +200,11 @@ TEST(Color, ChannelsTruncateAndPack) {
 }
 
 TEST(MathStatics, PowersOfTwoAndClamps) {
-    struct Case { int x; int next; bool pow2; };
+    struct Case {
+        int x;
+        int next;
+        bool pow2;
+    };
     for (const Case& c : {Case{0, 1, false}, Case{1, 2, true}, Case{4, 8, true}, Case{5, 8, false},
                           Case{1023, 1024, false}}) {
         EXPECT_EQ(P2Math::nextPowerOfTwo(c.x), c.next) << c.x;
@@ -215,4 +236,62 @@ TEST(Settings, MixingRulesAssertionAndConstants) {
     }
     EXPECT_EQ(P2Settings::p2_angularSlop, 0.011111111111111112 * 3.141592653589793);
     EXPECT_EQ(P2Settings::p2_maxRotationSquared, 2.4674011002723395);
+}
+
+// The rotation's sine and cosine: within one unit in the last place of the true values (taken in
+// extended precision) over small, large and quadrant-edge angles, exact where the answer is, and
+// the library's values beyond the reduced range.
+TEST(SinCos, WithinOneUnitInTheLastPlaceOnEveryQuadrant) {
+    auto ulpError = [](double got, long double exact) {
+        double rounded = static_cast<double>(exact);
+        double ulp = std::nextafter(std::fabs(rounded), INFINITY) - std::fabs(rounded);
+        if (rounded == 0) ulp = std::numeric_limits<double>::denorm_min();
+        return static_cast<double>(std::fabs(static_cast<long double>(got) - exact) / ulp);
+    };
+    std::vector<double> angles = {0.0,
+                                  1e-300,
+                                  -1e-12,
+                                  0.5,
+                                  -0.785398163397448,
+                                  0.7853981633974484,
+                                  1.5707963267948966,
+                                  M_PI,
+                                  -M_PI,
+                                  3 * M_PI / 2,
+                                  2 * M_PI,
+                                  100.0,
+                                  -1000.25,
+                                  123456.789,
+                                  524287.9};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> small(-4.0, 4.0), wide(-3000.0, 3000.0);
+    for (int i = 0; i < 20000; ++i) angles.push_back(i % 2 ? small(random) : wide(random));
+    double worstSin = 0, worstCos = 0;
+    for (double a : angles) {
+        double s, c;
+        sinCos(a, s, c);
+        worstSin = std::max(worstSin, ulpError(s, sinl(static_cast<long double>(a))));
+        worstCos = std::max(worstCos, ulpError(c, cosl(static_cast<long double>(a))));
+        P2Mat22 m = P2Mat22::fromAngle(a);
+        EXPECT_EQ(m.col1, P2Vec2(c, s));
+        EXPECT_EQ(m.col2, P2Vec2(-s, c));
+    }
+    EXPECT_LE(worstSin, 1.0);
+    EXPECT_LE(worstCos, 1.0);
+
+    double s, c;
+    sinCos(0.0, s, c);
+    EXPECT_EQ(s, 0.0);
+    EXPECT_EQ(c, 1.0);
+    sinCos(M_PI / 2, s, c);  // the double nearest pi/2: its sine rounds to 1
+    EXPECT_EQ(s, 1.0);
+    for (double big : {524288.0, -1e9, 1e300}) {
+        sinCos(big, s, c);
+        EXPECT_EQ(s, std::sin(big));
+        EXPECT_EQ(c, std::cos(big));
+    }
+    sinCos(NAN, s, c);
+    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
+    sinCos(INFINITY, s, c);
+    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
 }

@@ -2,8 +2,7 @@
 // A 2x2 matrix [col1.x col2.x; col1.y col2.y]. A new matrix has both columns (0, 1): it must be
 // given its value before use.
 
-#include <cmath>
-
+#include "physics2d/common/math/P2SinCos.h"
 #include "physics2d/common/math/P2Vec2.h"
 
 namespace physics2d::common::math {
@@ -47,7 +46,8 @@ public:
     }
     // Inline: the position pass sets a rotation for every contact it corrects.
     P2Mat22& setAngle(double angle) {
-        double c = std::cos(angle), s = std::sin(angle);
+        double s, c;
+        sinCos(angle, s, c);
         col1.set(c, s);
         col2.set(-s, c);
         return *this;
