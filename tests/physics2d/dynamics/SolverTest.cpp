@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -7,8 +8,11 @@
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "physics2d/dynamics/P2Island.h"
 #include "physics2d/dynamics/contacts/P2ContactSolver.h"
+#include "physics2d/dynamics/joints/P2RevoluteJointDef.h"
 
 using namespace scenekit;
+using physics2d::common::math::P2Mat22;
+using physics2d::common::math::P2Transform;
 
 TEST(IslandSolver, SleepComesOnTheFiftiethSlowStepAndOneRestlessBodyKeepsTheIslandAwake) {
     P2World w(P2Vec2(0, 0), true);
@@ -131,4 +135,47 @@ TEST(IslandSolver, IslandOrderFollowsTheContactListsAfterContactsComeAndGo) {
         EXPECT_EQ(island.m_contacts[i], contactOrder[i]);
     ASSERT_EQ(island.m_bodyCount, static_cast<int>(bodies.size()));
     for (int i = 0; i < island.m_bodyCount; ++i) EXPECT_EQ(island.m_bodies[i], bodies[i]);
+}
+
+// The position passes turn each body's rotation by small steps; what a body shows after a step
+// (and what the joints read between passes) is the rotation of its angle, computed afresh.
+TEST(ContactSolver, BodiesLeaveThePositionPassesWithTheRotationOfTheirAngle) {
+    for (bool withJoint : {false, true}) {
+        SCOPED_TRACE(withJoint ? "with a hinge" : "contacts only");
+        P2World w(P2Vec2(0, 10), false);
+        addBox(w, P2Body::p2_staticBody, 0, 0.5, 10, 0.5);
+        std::vector<P2Body*> boxes;
+        for (int row = 0; row < 4; ++row)
+            for (int i = 0; i < 4 - row; ++i) {
+                P2Body* b = addBox(w, P2Body::p2_dynamicBody, i * 1.02 - (3 - row) * 0.51,
+                                   -0.52 - row * 1.03, 0.5, 0.5);
+                b->setAngle(0.02 * (i - row));  // tilted: the passes must turn them
+                boxes.push_back(b);
+            }
+        if (withJoint) {
+            joints::P2RevoluteJointDef hinge;
+            hinge.initialize(boxes[0], boxes[1], P2Vec2(0, -0.5));
+            w.createJoint(hinge);
+        }
+        std::vector<double> firstAngles;
+        for (P2Body* b : boxes) firstAngles.push_back(b->getAngle());
+        for (int step = 0; step < 60; ++step) {
+            w.step(0.01, 3, 3);
+            for (P2Body* b : boxes) {
+                P2Transform expected;
+                expected.R = P2Mat22::fromAngle(b->getAngle());
+                const P2Vec2& lc = b->getLocalCenter();
+                expected.position.set(
+                    b->getWorldCenter().x - (expected.R.col1.x * lc.x + expected.R.col2.x * lc.y),
+                    b->getWorldCenter().y - (expected.R.col1.y * lc.x + expected.R.col2.y * lc.y));
+                ASSERT_EQ(b->getTransform().R.col1, expected.R.col1) << "step " << step;
+                ASSERT_EQ(b->getTransform().R.col2, expected.R.col2) << "step " << step;
+                ASSERT_EQ(b->getTransform().position, expected.position) << "step " << step;
+            }
+        }
+        int turned = 0;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            turned += std::fabs(boxes[i]->getAngle() - firstAngles[i]) > 1e-4;
+        EXPECT_GT(turned, 0);
+    }
 }

@@ -1,5 +1,7 @@
 #include "physics2d/dynamics/contacts/P2ContactSolver.h"
 
+#include <cmath>
+
 #include "physics2d/collision/P2WorldManifold.h"
 #include "physics2d/common/P2Growth.h"
 #include "physics2d/common/P2Settings.h"
@@ -14,6 +16,36 @@ using common::growTo;
 using common::P2Settings;
 using common::math::P2Math;
 using common::math::P2Vec2;
+
+namespace {
+// Brings a position's transform to its moved centre and angle. The position passes turn each body
+// by a tiny angle per contact, thousands of times per step: such a turn is applied to the
+// rotation as a product with the turn's own rotation, from short series that are exact to far
+// below the last bit at these angles, instead of a new sine and cosine of the whole angle. The
+// rotation then stays within a few units in the last place of the angle's; storePositions
+// computes it afresh from the angle before the body sees it.
+inline void moveTransform(P2ContactSolver::Position& p) {
+    double turn = p.a - p.xfAngle;
+    if (turn != 0) {
+        if (std::fabs(turn) < 1.0 / 1024) {
+            double t2 = turn * turn;
+            double sinT = turn - turn * t2 * (1.0 / 6) * (1.0 - t2 * (1.0 / 20));
+            double cosT = 1.0 - t2 * 0.5 * (1.0 - t2 * (1.0 / 12));
+            double c = p.xf.R.col1.x, s = p.xf.R.col1.y;
+            double c2 = c * cosT - s * sinT, s2 = s * cosT + c * sinT;
+            p.xf.R.col1.set(c2, s2);
+            p.xf.R.col2.set(-s2, c2);
+            p.turned = true;
+        } else {
+            p.xf.R.set(p.a);
+            p.turned = false;
+        }
+        p.xfAngle = p.a;
+    }
+    p.xf.position.set(p.c.x - (p.xf.R.col1.x * p.localCenter.x + p.xf.R.col2.x * p.localCenter.y),
+                      p.c.y - (p.xf.R.col1.y * p.localCenter.x + p.xf.R.col2.y * p.localCenter.y));
+}
+}  // namespace
 
 void P2ContactSolver::reserve(int constraintCount, int bodyCount) {
     growTo(m_constraints, constraintCount);
@@ -169,6 +201,7 @@ void P2ContactSolver::loadPositions(P2Body* const* bodies, int bodyCount) {
         p.a = b.m_sweep.a;
         p.xfAngle = b.m_xfAngle;
         p.localCenter = b.m_sweep.localCenter;
+        p.turned = false;
     }
 }
 
@@ -177,10 +210,14 @@ void P2ContactSolver::storePositions(P2Body* const* bodies, int bodyCount) const
     for (int i = 0; i < bodyCount; ++i) {
         P2Body& b = *bodies[i];
         const Position& p = m_positions[i];
-        b.m_xf = p.xf;
         b.m_sweep.c = p.c;
         b.m_sweep.a = p.a;
-        b.m_xfAngle = p.xfAngle;
+        if (p.turned) {
+            b.synchronizeTransform();
+        } else {
+            b.m_xf = p.xf;
+            b.m_xfAngle = p.xfAngle;
+        }
     }
 }
 
@@ -369,8 +406,8 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
         // Nothing in the point loop reads the transforms (the points and the normal were taken
         // before it), so each body's transform is brought up to date once per contact, not per
         // point.
-        synchronizeTransform(posA.xf, posA.xfAngle, posA.c, posA.a, posA.localCenter);
-        synchronizeTransform(posB.xf, posB.xfAngle, posB.c, posB.a, posB.localCenter);
+        moveTransform(posA);
+        moveTransform(posB);
     }
     return minSeparation > -1.5 * P2Settings::p2_linearSlop;
 }

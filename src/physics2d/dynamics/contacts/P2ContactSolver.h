@@ -28,6 +28,9 @@ public:
         double a = 0;
         double xfAngle = 0;  // the angle xf.R was computed for
         common::math::P2Vec2 localCenter;
+        // xf.R was turned by small steps in the passes rather than computed from the angle: it
+        // is computed afresh when the positions go back to the body.
+        bool turned = false;
     };
 
     P2TimeStep m_step;
