@@ -24,6 +24,8 @@ public:
     // with the constraint instead of from the bodies.
     double invMassA = 0, invIA = 0, invMassB = 0, invIB = 0;
     double friction = 0;
+    // The normal times each body's inverse mass: the velocity a unit normal impulse gives.
+    common::math::P2Vec2 moveA, moveB;
     // The bodies' places in the solver's dense velocity array (their island index).
     int indexA = 0, indexB = 0;
     int pointCount = 0;

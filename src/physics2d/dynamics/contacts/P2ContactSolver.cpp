@@ -107,6 +107,8 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
         cc.normal = n;
         cc.pointCount = manifold->m_pointCount;
         cc.friction = friction;
+        cc.moveA.set(bodyA->m_invMass * n.x, bodyA->m_invMass * n.y);
+        cc.moveB.set(bodyB->m_invMass * n.x, bodyB->m_invMass * n.y);
         cc.restitution = restitution;
         cc.localPlaneNormal = manifold->m_localPlaneNormal;
         cc.localPoint = manifold->m_localPoint;
@@ -119,12 +121,17 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
             ccp.normalImpulse = cp.m_normalImpulse;
             ccp.tangentImpulse = cp.m_tangentImpulse;
             ccp.localPoint = cp.m_localPoint;
-            ccp.rA.set(worldManifold.m_points[k].x - bodyA->m_sweep.c.x,
-                       worldManifold.m_points[k].y - bodyA->m_sweep.c.y);
-            ccp.rB.set(worldManifold.m_points[k].x - bodyB->m_sweep.c.x,
-                       worldManifold.m_points[k].y - bodyB->m_sweep.c.y);
-            double rnA = ccp.rA.x * n.y - ccp.rA.y * n.x;
-            double rnB = ccp.rB.x * n.y - ccp.rB.y * n.x;
+            // The point relative to each body's centre of mass.
+            const P2Vec2 rA(worldManifold.m_points[k].x - bodyA->m_sweep.c.x,
+                            worldManifold.m_points[k].y - bodyA->m_sweep.c.y);
+            const P2Vec2 rB(worldManifold.m_points[k].x - bodyB->m_sweep.c.x,
+                            worldManifold.m_points[k].y - bodyB->m_sweep.c.y);
+            double rnA = rA.x * n.y - rA.y * n.x;
+            double rnB = rB.x * n.y - rB.y * n.x;
+            ccp.rnA = rnA;
+            ccp.rnB = rnB;
+            ccp.spinNA = bodyA->m_invI * rnA;
+            ccp.spinNB = bodyB->m_invI * rnB;
             rnA *= rnA;
             rnB *= rnB;
             double kNormal =
@@ -134,16 +141,20 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
                 bodyA->m_mass * bodyA->m_invMass + bodyB->m_mass * bodyB->m_invMass +
                 bodyA->m_mass * bodyA->m_invI * rnA + bodyB->m_mass * bodyB->m_invI * rnB;
             ccp.equalizedMass = 1.0 / kEqualized;
-            double rtA = ccp.rA.x * t.y - ccp.rA.y * t.x;
-            double rtB = ccp.rB.x * t.y - ccp.rB.y * t.x;
+            double rtA = rA.x * t.y - rA.y * t.x;
+            double rtB = rB.x * t.y - rB.y * t.x;
+            ccp.rtA = rtA;
+            ccp.rtB = rtB;
+            ccp.spinTA = bodyA->m_invI * rtA;
+            ccp.spinTB = bodyB->m_invI * rtB;
             rtA *= rtA;
             rtB *= rtB;
             double kTangent =
                 bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rtA + bodyB->m_invI * rtB;
             ccp.tangentMass = 1.0 / kTangent;
             ccp.velocityBias = 0;
-            double tX = vB.x + (-wB * ccp.rB.y) - vA.x - (-wA * ccp.rA.y);
-            double tY = vB.y + (wB * ccp.rB.x) - vA.y - (wA * ccp.rA.x);
+            double tX = vB.x + (-wB * rB.y) - vA.x - (-wA * rA.y);
+            double tY = vB.y + (wB * rB.x) - vA.y - (wA * rA.x);
             double vRel = n.x * tX + n.y * tY;
             if (vRel < -P2Settings::p2_velocityThreshold)
                 ccp.velocityBias += -cc.restitution * vRel;
@@ -154,10 +165,8 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
             const P2ContactConstraintPoint& ccp2 = cc.points[1];
             double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
             double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
-            double rn1A = ccp1.rA.x * n.y - ccp1.rA.y * n.x;
-            double rn1B = ccp1.rB.x * n.y - ccp1.rB.y * n.x;
-            double rn2A = ccp2.rA.x * n.y - ccp2.rA.y * n.x;
-            double rn2B = ccp2.rB.x * n.y - ccp2.rB.y * n.x;
+            double rn1A = ccp1.rnA, rn1B = ccp1.rnB;
+            double rn2A = ccp2.rnA, rn2B = ccp2.rnB;
             double k11 = invMassA + invMassB + invIA * rn1A * rn1A + invIB * rn1B * rn1B;
             double k22 = invMassA + invMassB + invIA * rn2A * rn2A + invIB * rn2B * rn2B;
             double k12 = invMassA + invMassB + invIA * rn1A * rn2A + invIB * rn1B * rn2B;
@@ -237,10 +246,11 @@ void P2ContactSolver::initVelocityConstraints(const P2TimeStep& step) {
                 ccp.tangentImpulse *= step.dtRatio;
                 double PX = ccp.normalImpulse * n.x + ccp.tangentImpulse * t.x;
                 double PY = ccp.normalImpulse * n.y + ccp.tangentImpulse * t.y;
-                velA.w -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
+                // r x P, with P = normalImpulse n + tangentImpulse t.
+                velA.w -= invIA * (ccp.normalImpulse * ccp.rnA + ccp.tangentImpulse * ccp.rtA);
                 velA.v.x -= invMassA * PX;
                 velA.v.y -= invMassA * PY;
-                velB.w += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+                velB.w += invIB * (ccp.normalImpulse * ccp.rnB + ccp.tangentImpulse * ccp.rtB);
                 velB.v.x += invMassB * PX;
                 velB.v.y += invMassB * PY;
             }
@@ -254,6 +264,9 @@ void P2ContactSolver::initVelocityConstraints(const P2TimeStep& step) {
 }
 
 void P2ContactSolver::solveVelocityConstraints() {
+    // The relative velocity along a direction d at a point is (vB - vA).d + wB (rB x d) -
+    // wA (rA x d), and an impulse lambda along d changes the spins by invI lambda (r x d): with
+    // the cross products taken once in initialize, each impulse waits on fewer operations.
     for (int i = 0; i < m_constraintCount; ++i) {
         P2ContactConstraint& c = m_constraints[i];
         Velocity& velA = m_velocities[c.indexA];
@@ -262,59 +275,52 @@ void P2ContactSolver::solveVelocityConstraints() {
         double wB = velB.w;
         P2Vec2& vA = velA.v;
         P2Vec2& vB = velB.v;
-        double invMassA = c.invMassA, invIA = c.invIA;
-        double invMassB = c.invMassB, invIB = c.invIB;
+        const P2Vec2 moveA = c.moveA, moveB = c.moveB;
         double normalX = c.normal.x, normalY = c.normal.y;
         double tangentX = normalY, tangentY = -normalX;
         double friction = c.friction;
 
         for (int j = 0; j < c.pointCount; ++j) {
             P2ContactConstraintPoint& ccp = c.points[j];
-            double dvX = vB.x - wB * ccp.rB.y - vA.x + wA * ccp.rA.y;
-            double dvY = vB.y + wB * ccp.rB.x - vA.y - wA * ccp.rA.x;
-            double vt = dvX * tangentX + dvY * tangentY;
+            double vt =
+                (vB.x - vA.x) * tangentX + (vB.y - vA.y) * tangentY + (wB * ccp.rtB - wA * ccp.rtA);
             double lambda = ccp.tangentMass * -vt;
             double maxFriction = friction * ccp.normalImpulse;
             double newImpulse =
                 P2Math::clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
             lambda = newImpulse - ccp.tangentImpulse;
-            double PX = lambda * tangentX, PY = lambda * tangentY;
-            vA.x -= invMassA * PX;
-            vA.y -= invMassA * PY;
-            wA -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
-            vB.x += invMassB * PX;
-            vB.y += invMassB * PY;
-            wB += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+            // The tangent is the normal turned a quarter: (n.y, -n.x).
+            vA.x -= moveA.y * lambda;
+            vA.y += moveA.x * lambda;
+            wA -= ccp.spinTA * lambda;
+            vB.x += moveB.y * lambda;
+            vB.y -= moveB.x * lambda;
+            wB += ccp.spinTB * lambda;
             ccp.tangentImpulse = newImpulse;
         }
 
         if (c.pointCount == 1) {
             P2ContactConstraintPoint& ccp = c.points[0];
-            double dvX = vB.x - wB * ccp.rB.y - vA.x + wA * ccp.rA.y;
-            double dvY = vB.y + wB * ccp.rB.x - vA.y - wA * ccp.rA.x;
-            double vn = dvX * normalX + dvY * normalY;
+            double vn =
+                (vB.x - vA.x) * normalX + (vB.y - vA.y) * normalY + (wB * ccp.rnB - wA * ccp.rnA);
             double lambda = -ccp.normalMass * (vn - ccp.velocityBias);
             double newImpulse = ccp.normalImpulse + lambda;
             newImpulse = newImpulse > 0 ? newImpulse : 0;
             lambda = newImpulse - ccp.normalImpulse;
-            double PX = lambda * normalX, PY = lambda * normalY;
-            vA.x -= invMassA * PX;
-            vA.y -= invMassA * PY;
-            wA -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
-            vB.x += invMassB * PX;
-            vB.y += invMassB * PY;
-            wB += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+            vA.x -= moveA.x * lambda;
+            vA.y -= moveA.y * lambda;
+            wA -= ccp.spinNA * lambda;
+            vB.x += moveB.x * lambda;
+            vB.y += moveB.y * lambda;
+            wB += ccp.spinNB * lambda;
             ccp.normalImpulse = newImpulse;
         } else if (c.pointCount == 2) {
             P2ContactConstraintPoint& cp1 = c.points[0];
             P2ContactConstraintPoint& cp2 = c.points[1];
             double aX = cp1.normalImpulse, aY = cp2.normalImpulse;
-            double dv1X = vB.x - wB * cp1.rB.y - vA.x + wA * cp1.rA.y;
-            double dv1Y = vB.y + wB * cp1.rB.x - vA.y - wA * cp1.rA.x;
-            double dv2X = vB.x - wB * cp2.rB.y - vA.x + wA * cp2.rA.y;
-            double dv2Y = vB.y + wB * cp2.rB.x - vA.y - wA * cp2.rA.x;
-            double vn1 = dv1X * normalX + dv1Y * normalY;
-            double vn2 = dv2X * normalX + dv2Y * normalY;
+            double dvn = (vB.x - vA.x) * normalX + (vB.y - vA.y) * normalY;
+            double vn1 = dvn + (wB * cp1.rnB - wA * cp1.rnA);
+            double vn2 = dvn + (wB * cp2.rnB - wA * cp2.rnA);
             double bX = vn1 - cp1.velocityBias;
             double bY = vn2 - cp2.velocityBias;
             bX -= c.K.col1.x * aX + c.K.col2.x * aY;
@@ -348,14 +354,13 @@ void P2ContactSolver::solveVelocityConstraints() {
             }
             if (solved) {
                 double dX = xX - aX, dY = xY - aY;
-                double P1X = dX * normalX, P1Y = dX * normalY;
-                double P2X = dY * normalX, P2Y = dY * normalY;
-                vA.x -= invMassA * (P1X + P2X);
-                vA.y -= invMassA * (P1Y + P2Y);
-                wA -= invIA * (cp1.rA.x * P1Y - cp1.rA.y * P1X + cp2.rA.x * P2Y - cp2.rA.y * P2X);
-                vB.x += invMassB * (P1X + P2X);
-                vB.y += invMassB * (P1Y + P2Y);
-                wB += invIB * (cp1.rB.x * P1Y - cp1.rB.y * P1X + cp2.rB.x * P2Y - cp2.rB.y * P2X);
+                double d = dX + dY;
+                vA.x -= moveA.x * d;
+                vA.y -= moveA.y * d;
+                wA -= cp1.spinNA * dX + cp2.spinNA * dY;
+                vB.x += moveB.x * d;
+                vB.y += moveB.y * d;
+                wB += cp1.spinNB * dX + cp2.spinNB * dY;
                 cp1.normalImpulse = xX;
                 cp2.normalImpulse = xY;
             }
