@@ -390,15 +390,19 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
         double invMassB = c.eqMassB, invIB = c.eqIB;
         m_psm.initialize(c, posA.xf, posB.xf);
         const P2Vec2 normal = m_psm.m_normal;
+        bool moved = false;
         for (int j = 0; j < c.pointCount; ++j) {
             P2ContactConstraintPoint& ccp = c.points[j];
             const P2Vec2& point = m_psm.m_points[j];
             double separation = m_psm.m_separations[j];
-            double rAX = point.x - posA.c.x, rAY = point.y - posA.c.y;
-            double rBX = point.x - posB.c.x, rBY = point.y - posB.c.y;
             minSeparation = minSeparation < separation ? minSeparation : separation;
             double C = P2Math::clamp(baumgarte * (separation + P2Settings::p2_linearSlop),
                                      -P2Settings::p2_maxLinearCorrection, 0.0);
+            // A point within the allowed overlap takes no correction: the bodies stay put.
+            if (!(C < 0)) continue;
+            moved = true;
+            double rAX = point.x - posA.c.x, rAY = point.y - posA.c.y;
+            double rBX = point.x - posB.c.x, rBY = point.y - posB.c.y;
             double impulse = -ccp.equalizedMass * C;
             double PX = impulse * normal.x, PY = impulse * normal.y;
             posA.c.x -= invMassA * PX;
@@ -410,9 +414,11 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
         }
         // Nothing in the point loop reads the transforms (the points and the normal were taken
         // before it), so each body's transform is brought up to date once per contact, not per
-        // point.
-        moveTransform(posA);
-        moveTransform(posB);
+        // point, and not at all when no point moved the bodies.
+        if (moved) {
+            moveTransform(posA);
+            moveTransform(posB);
+        }
     }
     return minSeparation > -1.5 * P2Settings::p2_linearSlop;
 }
