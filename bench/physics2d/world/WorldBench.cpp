@@ -421,27 +421,43 @@ void warmUp() {
 
 void printReport() {
     const int steps = 1000;  // 10 simulated seconds
+    const int kRounds = 3;
     warmUp();
-    std::printf("Side by side, %d steps of %.2f s each (CPU times per step in microseconds)\n",
-                steps, kDt);
+    std::printf(
+        "Side by side, %d steps of %.2f s each (CPU times per step in microseconds, best of %d "
+        "rounds)\n",
+        steps, kDt, kRounds);
     std::printf("%-32s %9s %9s | %9s %9s %6s %6s | %9s %9s %6s\n", "scene", "mean", "worst",
                 "peer3", "worst", "ratio", "worst", "peer6", "worst", "ratio");
     for (int id = 0; id < kSceneCount; ++id) {
+        // Three rounds, each library in turn within a round; each column keeps its best round
+        // (the least disturbed by the rest of the machine). The quality lines are the same every
+        // round: the runs are deterministic.
         Timing mine, peer3, peer6;
-        {
-            EngineAdapter a;
-            auto s = makeScene(id);
-            mine = measure(a, *s, steps);
-        }
-        {
-            PeerAdapter<3> a;
-            auto s = makeScene(id);
-            peer3 = measure(a, *s, steps);
-        }
-        {
-            PeerAdapter<6> a;
-            auto s = makeScene(id);
-            peer6 = measure(a, *s, steps);
+        auto keepBest = [](Timing& best, const Timing& t, int round) {
+            if (round == 0) {
+                best = t;
+                return;
+            }
+            best.mean = std::min(best.mean, t.mean);
+            best.worst = std::min(best.worst, t.worst);
+        };
+        for (int round = 0; round < kRounds; ++round) {
+            {
+                EngineAdapter a;
+                auto s = makeScene(id);
+                keepBest(mine, measure(a, *s, steps), round);
+            }
+            {
+                PeerAdapter<3> a;
+                auto s = makeScene(id);
+                keepBest(peer3, measure(a, *s, steps), round);
+            }
+            {
+                PeerAdapter<6> a;
+                auto s = makeScene(id);
+                keepBest(peer6, measure(a, *s, steps), round);
+            }
         }
         std::printf("%-32s %9.1f %9.1f | %9.1f %9.1f %6.2f %6.2f | %9.1f %9.1f %6.2f\n",
                     makeScene(id)->name.c_str(), mine.mean, mine.worst, peer3.mean, peer3.worst,
