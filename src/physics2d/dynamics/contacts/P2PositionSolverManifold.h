@@ -55,12 +55,15 @@ inline void P2PositionSolverManifold::initialize(const P2ContactConstraint& cc,
             break;
         }
         case collision::P2Manifold::e_faceA:
-            initializeFace(cc, xfA, xfB);
+        case collision::P2Manifold::e_faceB: {
+            // Which body carries the face varies from contact to contact without a pattern: the
+            // transforms are picked and the normal turned to point from A to B without a branch.
+            bool onB = cc.type == collision::P2Manifold::e_faceB;
+            initializeFace(cc, onB ? xfB : xfA, onB ? xfA : xfB);
+            double sign = onB ? -1.0 : 1.0;
+            m_normal.set(sign * m_normal.x, sign * m_normal.y);
             break;
-        case collision::P2Manifold::e_faceB:
-            initializeFace(cc, xfB, xfA);
-            m_normal.negativeSelf();  // it points from A to B
-            break;
+        }
         default:
             break;
     }
