@@ -92,85 +92,106 @@ void P2Collision::collidePolygonAndCircle(P2Manifold& manifold, const P2PolygonS
 }
 
 namespace {
-// Inlined into the separation search, which calls it three or more times per polygon pair and
-// step; the search can then keep the shapes' and transforms' values at hand between calls.
-[[gnu::always_inline]] inline double separationOfEdge(const P2PolygonShape& poly1,
-                                                      const P2Transform& xf1, int edge1,
-                                                      const P2PolygonShape& poly2,
-                                                      const P2Transform& xf2) {
-    P2Vec2 normalWorld = P2Math::mulMV(xf1.R, poly1.m_normals[edge1]);
-    P2Vec2 normal2 = P2Math::mulTMV(xf2.R, normalWorld);
+// Index of the smallest of count values (the first wins ties), with selects rather than branches:
+// the comparisons go either way about equally often, so branches would mispredict.
+template <class Value>
+[[gnu::always_inline]] inline int indexOfSmallest(int count, Value value) {
     int index = 0;
-    double minDot = P2Math::MAX_VALUE;
-    for (int i = 0; i < poly2.m_vertexCount; ++i) {
-        double dot = P2Math::dot(poly2.m_vertices[i], normal2);
-        if (dot < minDot) {
-            minDot = dot;
-            index = i;
-        }
+    double smallest = P2Math::MAX_VALUE;
+    for (int i = 0; i < count; ++i) {
+        double v = value(i);
+        bool smaller = v < smallest;
+        index = smaller ? i : index;
+        smallest = smaller ? v : smallest;
     }
-    P2Vec2 v1 = xf1.multiply(poly1.m_vertices[edge1]);
-    P2Vec2 v2 = xf2.multiply(poly2.m_vertices[index]);
+    return index;
+}
+
+// What the polygon collision knows of a polygon ahead of time: a quad's searches unroll into
+// straight-line selects. Both kinds compute the same numbers with the same comparisons.
+enum class Kind { polygon, quad };
+
+// A polygon with its transform as the polygon collision reads it.
+template <Kind K>
+struct PlacedPolygon {
+    const P2Vec2* vertices;
+    const P2Vec2* normals;
+    int shapeCount;
+    const P2Transform& xf;
+
+    PlacedPolygon(const P2PolygonShape& shape, const P2Transform& transform)
+        : vertices(shape.m_vertices.data()),
+          normals(shape.m_normals.data()),
+          shapeCount(shape.m_vertexCount),
+          xf(transform) {}
+    int count() const { return K == Kind::polygon ? shapeCount : 4; }
+    int next(int i) const { return i + 1 < count() ? i + 1 : 0; }
+    int prev(int i) const { return i - 1 >= 0 ? i - 1 : count() - 1; }
+    P2Vec2 worldVertex(int i) const { return xf.multiply(vertices[i]); }
+    // The vertex with the smallest dot product with the local direction n.
+    int deepestVertex(const P2Vec2& n) const {
+        return indexOfSmallest(count(), [&](int i) { return P2Math::dot(vertices[i], n); });
+    }
+    // The edge whose normal has the smallest dot product with the local direction n.
+    int mostOpposedNormal(const P2Vec2& n) const {
+        return indexOfSmallest(count(), [&](int i) { return P2Math::dot(normals[i], n); });
+    }
+};
+
+// Separation of poly2 from edge1 of poly1: the deepest vertex of poly2 along the edge's normal.
+template <Kind K1, Kind K2>
+[[gnu::always_inline]] inline double separationOfEdge(const PlacedPolygon<K1>& poly1, int edge1,
+                                                      const PlacedPolygon<K2>& poly2) {
+    P2Vec2 normalWorld = P2Math::mulMV(poly1.xf.R, poly1.normals[edge1]);
+    P2Vec2 normal2 = P2Math::mulTMV(poly2.xf.R, normalWorld);
+    P2Vec2 v1 = poly1.worldVertex(edge1);
+    P2Vec2 v2 = poly2.worldVertex(poly2.deepestVertex(normal2));
     return (v2.x - v1.x) * normalWorld.x + (v2.y - v1.y) * normalWorld.y;
 }
-}  // namespace
 
-double P2Collision::edgeSeparation(const P2PolygonShape& poly1, const P2Transform& xf1, int edge1,
-                                   const P2PolygonShape& poly2, const P2Transform& xf2) {
-    return separationOfEdge(poly1, xf1, edge1, poly2, xf2);
-}
-
-double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly1,
-                                      const P2Transform& xf1, const P2PolygonShape& poly2,
-                                      const P2Transform& xf2, double limit) {
-    int count1 = poly1.m_vertexCount;
-    const auto& normals1 = poly1.m_normals;
-    P2Vec2 c2 = xf2.multiply(poly2.m_centroid);
-    P2Vec2 c1 = xf1.multiply(poly1.m_centroid);
-    P2Vec2 dLocal1 = P2Math::mulTMV(xf1.R, P2Vec2(c2.x - c1.x, c2.y - c1.y));
-
-    int edge = 0;
-    double maxDot = -P2Math::MAX_VALUE;
-    for (int i = 0; i < count1; ++i) {
-        double dot = P2Math::dot(normals1[i], dLocal1);
-        if (dot > maxDot) {
-            maxDot = dot;
-            edge = i;
-        }
-    }
-    double s = separationOfEdge(poly1, xf1, edge, poly2, xf2);
-    // The search below only climbs to larger separations, so once this one exceeds the caller's
-    // limit the answer is known to exceed it too (the caller then only tests it against the limit).
+// The largest separation of poly2 from an edge of poly1, c1 and c2 being the polygons' world
+// centroids: a hill climb over the edges from the one facing poly2's centroid. Once a separation
+// above limit is found, that one is returned (the climb only goes up, so the largest exceeds it).
+template <Kind K1, Kind K2>
+[[gnu::always_inline]] inline double maxSeparation(int& edgeOut, const PlacedPolygon<K1>& poly1,
+                                                   const P2Vec2& c1, const PlacedPolygon<K2>& poly2,
+                                                   const P2Vec2& c2, double limit) {
+    P2Vec2 dLocal1 = P2Math::mulTMV(poly1.xf.R, P2Vec2(c2.x - c1.x, c2.y - c1.y));
+    // The edge whose normal has the largest dot product with dLocal1.
+    int edge = poly1.mostOpposedNormal(P2Vec2(-dLocal1.x, -dLocal1.y));
+    double s = separationOfEdge(poly1, edge, poly2);
     if (s > limit) {
-        edgeIndex[0] = edge;
+        edgeOut = edge;
         return s;
     }
-    int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-    double sPrev = separationOfEdge(poly1, xf1, prevEdge, poly2, xf2);
-    int nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-    double sNext = separationOfEdge(poly1, xf1, nextEdge, poly2, xf2);
+    int prevEdge = poly1.prev(edge);
+    double sPrev = separationOfEdge(poly1, prevEdge, poly2);
+    int nextEdge = poly1.next(edge);
+    double sNext = separationOfEdge(poly1, nextEdge, poly2);
 
     int bestEdge;
     double bestSeparation;
     int increment;
+    // The edge the climb would reach last, already measured and below the best.
+    int measured;
     if (sPrev > s && sPrev > sNext) {
         increment = -1;
         bestEdge = prevEdge;
         bestSeparation = sPrev;
+        measured = nextEdge;
     } else if (sNext > s) {
         increment = 1;
         bestEdge = nextEdge;
         bestSeparation = sNext;
+        measured = prevEdge;
     } else {
-        edgeIndex[0] = edge;
+        edgeOut = edge;
         return s;
     }
     for (;;) {
-        if (increment == -1)
-            edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
-        else
-            edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
-        s = separationOfEdge(poly1, xf1, edge, poly2, xf2);
+        edge = increment == -1 ? poly1.prev(bestEdge) : poly1.next(bestEdge);
+        if (edge == measured) break;
+        s = separationOfEdge(poly1, edge, poly2);
         if (s > bestSeparation) {
             bestEdge = edge;
             bestSeparation = s;
@@ -178,25 +199,164 @@ double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly
             break;
         }
     }
-    edgeIndex[0] = bestEdge;
+    edgeOut = bestEdge;
     return bestSeparation;
+}
+
+// A clip point of the polygon collision: a world point and the contact-id key of its features.
+struct ClipPoint {
+    P2Vec2 v;
+    std::uint32_t key;
+};
+
+[[gnu::always_inline]] inline void copyClip(ClipVertex& out, const ClipVertex& in) {
+    out.set(in);
+}
+[[gnu::always_inline]] inline void copyClip(ClipPoint& out, const ClipPoint& in) {
+    out = in;
+}
+[[gnu::always_inline]] inline void copyId(ClipVertex& out, const ClipVertex& in) {
+    out.id.set(in.id);
+}
+[[gnu::always_inline]] inline void copyId(ClipPoint& out, const ClipPoint& in) {
+    out.key = in.key;
+}
+
+// Clips the segment vIn to the side of the line normal·v = offset that the normal points away
+// from; a point where the segment crosses the line takes the id of the end inside.
+template <class Clip>
+[[gnu::always_inline]] inline int clipToLine(Clip* vOut, const Clip* vIn, const P2Vec2& normal,
+                                             double offset) {
+    int numOut = 0;
+    double distance0 = P2Math::dot(normal, vIn[0].v) - offset;
+    double distance1 = P2Math::dot(normal, vIn[1].v) - offset;
+    if (distance0 <= 0.0) copyClip(vOut[numOut++], vIn[0]);
+    if (distance1 <= 0.0) copyClip(vOut[numOut++], vIn[1]);
+    if (distance0 * distance1 < 0.0) {
+        double interp = distance0 / (distance0 - distance1);
+        vOut[numOut].v.set(vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x),
+                           vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y));
+        copyId(vOut[numOut], distance0 > 0.0 ? vIn[0] : vIn[1]);
+        ++numOut;
+    }
+    return numOut;
+}
+
+// The edge of poly2 most anti-parallel to edge1 of poly1: the index of its first vertex.
+template <Kind K1, Kind K2>
+[[gnu::always_inline]] inline int incidentEdgeOf(const PlacedPolygon<K1>& poly1, int edge1,
+                                                 const PlacedPolygon<K2>& poly2) {
+    P2Vec2 normal1 = P2Math::mulTMV(poly2.xf.R, P2Math::mulMV(poly1.xf.R, poly1.normals[edge1]));
+    return poly2.mostOpposedNormal(normal1);
+}
+
+// The contact-id key of a clip point: reference edge, incident edge and incident vertex bytes.
+std::uint32_t clipKey(int referenceEdge, int incidentEdge, int incidentVertex) {
+    return (static_cast<std::uint32_t>(referenceEdge) & 0xFFu) |
+           ((static_cast<std::uint32_t>(incidentEdge) & 0xFFu) << 8) |
+           ((static_cast<std::uint32_t>(incidentVertex) & 0xFFu) << 16);
+}
+
+// Clips the incident edge of poly2 against the sides of edge1 of poly1 (the reference face) and
+// writes the points within the total radius of the face into the manifold.
+template <Kind K1, Kind K2>
+[[gnu::always_inline]] inline void clipToReferenceFace(P2Manifold& manifold,
+                                                       const PlacedPolygon<K1>& poly1, int edge1,
+                                                       const PlacedPolygon<K2>& poly2,
+                                                       double totalRadius, int flip) {
+    int i1 = incidentEdgeOf(poly1, edge1, poly2);
+    int i2 = poly2.next(i1);
+    ClipPoint incidentEdge[2] = {{poly2.worldVertex(i1), clipKey(edge1, i1, 0)},
+                                 {poly2.worldVertex(i2), clipKey(edge1, i2, 1)}};
+
+    P2Vec2 local_v11 = poly1.vertices[edge1];
+    P2Vec2 local_v12 = poly1.vertices[poly1.next(edge1)];
+    P2Vec2 localTangent(local_v12.x - local_v11.x, local_v12.y - local_v11.y);
+    localTangent.normalize();
+    P2Vec2 localNormal = P2Math::crossVF(localTangent, 1.0);
+    P2Vec2 planePoint(0.5 * (local_v11.x + local_v12.x), 0.5 * (local_v11.y + local_v12.y));
+
+    P2Vec2 tangent = P2Math::mulMV(poly1.xf.R, localTangent);
+    P2Vec2 tangent2 = tangent.getNegative();
+    P2Vec2 normal = P2Math::crossVF(tangent, 1.0);
+    P2Vec2 v11 = poly1.worldVertex(edge1);
+    P2Vec2 v12 = poly1.worldVertex(poly1.next(edge1));
+
+    double frontOffset = P2Math::dot(normal, v11);
+    double sideOffset1 = -P2Math::dot(tangent, v11) + totalRadius;
+    double sideOffset2 = P2Math::dot(tangent, v12) + totalRadius;
+
+    ClipPoint clipPoints1[2];
+    ClipPoint clipPoints2[2];
+    int np = clipToLine(clipPoints1, incidentEdge, tangent2, sideOffset1);
+    if (np < 2) return;
+    np = clipToLine(clipPoints2, clipPoints1, tangent, sideOffset2);
+    if (np < 2) return;
+
+    manifold.m_localPlaneNormal = localNormal;
+    manifold.m_localPoint = planePoint;
+    int pointCount = 0;
+    for (int i = 0; i < P2Settings::p2_maxManifoldPoints; ++i) {
+        double separation = P2Math::dot(normal, clipPoints2[i].v) - frontOffset;
+        if (separation <= totalRadius) {
+            P2ManifoldPoint& cp = manifold.m_points[pointCount];
+            cp.m_localPoint = poly2.xf.multiplyT(clipPoints2[i].v);
+            cp.m_id.set_key(clipPoints2[i].key | (static_cast<std::uint32_t>(flip) << 24));
+            ++pointCount;
+        }
+    }
+    manifold.m_pointCount = pointCount;
+}
+
+// Separating-axis test of the two polygons, then clipping against the reference face: the face of
+// B only when B's separation beats A's by the tolerances, so the choice holds still between steps.
+template <Kind KA, Kind KB>
+void collide(P2Manifold& manifold, const P2PolygonShape& shapeA, const P2Transform& xfA,
+             const P2PolygonShape& shapeB, const P2Transform& xfB) {
+    manifold.m_pointCount = 0;
+    PlacedPolygon<KA> polyA(shapeA, xfA);
+    PlacedPolygon<KB> polyB(shapeB, xfB);
+    double totalRadius = shapeA.m_radius + shapeB.m_radius;
+    P2Vec2 cA = xfA.multiply(shapeA.m_centroid);
+    P2Vec2 cB = xfB.multiply(shapeB.m_centroid);
+    int edgeA = 0;
+    double separationA = maxSeparation(edgeA, polyA, cA, polyB, cB, totalRadius);
+    if (separationA > totalRadius) return;
+    int edgeB = 0;
+    double separationB = maxSeparation(edgeB, polyB, cB, polyA, cA, totalRadius);
+    if (separationB > totalRadius) return;
+
+    const double k_relativeTol = 0.98, k_absoluteTol = 0.001;
+    if (separationB > k_relativeTol * separationA + k_absoluteTol) {
+        manifold.m_type = P2Manifold::e_faceB;
+        clipToReferenceFace(manifold, polyB, edgeB, polyA, totalRadius, 1);
+    } else {
+        manifold.m_type = P2Manifold::e_faceA;
+        clipToReferenceFace(manifold, polyA, edgeA, polyB, totalRadius, 0);
+    }
+}
+}  // namespace
+
+double P2Collision::edgeSeparation(const P2PolygonShape& poly1, const P2Transform& xf1, int edge1,
+                                   const P2PolygonShape& poly2, const P2Transform& xf2) {
+    return separationOfEdge(PlacedPolygon<Kind::polygon>(poly1, xf1), edge1,
+                            PlacedPolygon<Kind::polygon>(poly2, xf2));
+}
+
+double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly1,
+                                      const P2Transform& xf1, const P2PolygonShape& poly2,
+                                      const P2Transform& xf2, double limit) {
+    return maxSeparation(edgeIndex[0], PlacedPolygon<Kind::polygon>(poly1, xf1),
+                         xf1.multiply(poly1.m_centroid), PlacedPolygon<Kind::polygon>(poly2, xf2),
+                         xf2.multiply(poly2.m_centroid), limit);
 }
 
 void P2Collision::findIncidentEdge(ClipVertex* c, const P2PolygonShape& poly1,
                                    const P2Transform& xf1, int edge1, const P2PolygonShape& poly2,
                                    const P2Transform& xf2) {
-    P2Vec2 normal1 = P2Math::mulTMV(xf2.R, P2Math::mulMV(xf1.R, poly1.m_normals[edge1]));
-    int index = 0;
-    double minDot = P2Math::MAX_VALUE;
-    for (int i = 0; i < poly2.m_vertexCount; ++i) {
-        double dot = P2Math::dot(normal1, poly2.m_normals[i]);
-        if (dot < minDot) {
-            minDot = dot;
-            index = i;
-        }
-    }
-    int i1 = index;
-    int i2 = i1 + 1 < poly2.m_vertexCount ? i1 + 1 : 0;
+    PlacedPolygon<Kind::polygon> placed2(poly2, xf2);
+    int i1 = incidentEdgeOf(PlacedPolygon<Kind::polygon>(poly1, xf1), edge1, placed2);
+    int i2 = placed2.next(i1);
     c[0].v = xf2.multiply(poly2.m_vertices[i1]);
     c[0].id.features.set_referenceEdge(edge1);
     c[0].id.features.set_incidentEdge(i1);
@@ -209,99 +369,18 @@ void P2Collision::findIncidentEdge(ClipVertex* c, const P2PolygonShape& poly1,
 
 int P2Collision::clipSegmentToLine(ClipVertex* vOut, const ClipVertex* vIn, const P2Vec2& normal,
                                    double offset) {
-    int numOut = 0;
-    double distance0 = P2Math::dot(normal, vIn[0].v) - offset;
-    double distance1 = P2Math::dot(normal, vIn[1].v) - offset;
-    if (distance0 <= 0.0) vOut[numOut++].set(vIn[0]);
-    if (distance1 <= 0.0) vOut[numOut++].set(vIn[1]);
-    if (distance0 * distance1 < 0.0) {
-        double interp = distance0 / (distance0 - distance1);
-        vOut[numOut].v.set(vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x),
-                           vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y));
-        vOut[numOut].id.set(distance0 > 0.0 ? vIn[0].id : vIn[1].id);
-        ++numOut;
-    }
-    return numOut;
+    return clipToLine(vOut, vIn, normal, offset);
 }
 
 void P2Collision::collidePolygons(P2Manifold& manifold, const P2PolygonShape& polyA,
                                   const P2Transform& xfA, const P2PolygonShape& polyB,
                                   const P2Transform& xfB) {
-    manifold.m_pointCount = 0;
-    double totalRadius = polyA.m_radius + polyB.m_radius;
-    int edgeA = 0;
-    double separationA = findMaxSeparation(&edgeA, polyA, xfA, polyB, xfB, totalRadius);
-    if (separationA > totalRadius) return;
-    int edgeB = 0;
-    double separationB = findMaxSeparation(&edgeB, polyB, xfB, polyA, xfA, totalRadius);
-    if (separationB > totalRadius) return;
-
-    const P2PolygonShape* poly1;
-    const P2PolygonShape* poly2;
-    const P2Transform* xf1;
-    const P2Transform* xf2;
-    int edge1, flip;
-    const double k_relativeTol = 0.98, k_absoluteTol = 0.001;
-    if (separationB > k_relativeTol * separationA + k_absoluteTol) {
-        poly1 = &polyB;
-        poly2 = &polyA;
-        xf1 = &xfB;
-        xf2 = &xfA;
-        edge1 = edgeB;
-        manifold.m_type = P2Manifold::e_faceB;
-        flip = 1;
+    // Boxes are the commonest polygons.
+    if (polyA.m_vertexCount == 4 && polyB.m_vertexCount == 4) {
+        collide<Kind::quad, Kind::quad>(manifold, polyA, xfA, polyB, xfB);
     } else {
-        poly1 = &polyA;
-        poly2 = &polyB;
-        xf1 = &xfA;
-        xf2 = &xfB;
-        edge1 = edgeA;
-        manifold.m_type = P2Manifold::e_faceA;
-        flip = 0;
+        collide<Kind::polygon, Kind::polygon>(manifold, polyA, xfA, polyB, xfB);
     }
-
-    ClipVertex incidentEdge[2];
-    findIncidentEdge(incidentEdge, *poly1, *xf1, edge1, *poly2, *xf2);
-
-    int count1 = poly1->m_vertexCount;
-    P2Vec2 local_v11 = poly1->m_vertices[edge1];
-    P2Vec2 local_v12 = poly1->m_vertices[edge1 + 1 < count1 ? edge1 + 1 : 0];
-    P2Vec2 localTangent(local_v12.x - local_v11.x, local_v12.y - local_v11.y);
-    localTangent.normalize();
-    P2Vec2 localNormal = P2Math::crossVF(localTangent, 1.0);
-    P2Vec2 planePoint(0.5 * (local_v11.x + local_v12.x), 0.5 * (local_v11.y + local_v12.y));
-
-    P2Vec2 tangent = P2Math::mulMV(xf1->R, localTangent);
-    P2Vec2 tangent2 = tangent.getNegative();
-    P2Vec2 normal = P2Math::crossVF(tangent, 1.0);
-    P2Vec2 v11 = xf1->multiply(local_v11);
-    P2Vec2 v12 = xf1->multiply(local_v12);
-
-    double frontOffset = P2Math::dot(normal, v11);
-    double sideOffset1 = -P2Math::dot(tangent, v11) + totalRadius;
-    double sideOffset2 = P2Math::dot(tangent, v12) + totalRadius;
-
-    ClipVertex clipPoints1[2];
-    ClipVertex clipPoints2[2];
-    int np = clipSegmentToLine(clipPoints1, incidentEdge, tangent2, sideOffset1);
-    if (np < 2) return;
-    np = clipSegmentToLine(clipPoints2, clipPoints1, tangent, sideOffset2);
-    if (np < 2) return;
-
-    manifold.m_localPlaneNormal = localNormal;
-    manifold.m_localPoint = planePoint;
-    int pointCount = 0;
-    for (int i = 0; i < P2Settings::p2_maxManifoldPoints; ++i) {
-        double separation = P2Math::dot(normal, clipPoints2[i].v) - frontOffset;
-        if (separation <= totalRadius) {
-            P2ManifoldPoint& cp = manifold.m_points[pointCount];
-            cp.m_localPoint = xf2->multiplyT(clipPoints2[i].v);
-            cp.m_id.set(clipPoints2[i].id);
-            cp.m_id.features.set_flip(flip);
-            ++pointCount;
-        }
-    }
-    manifold.m_pointCount = pointCount;
 }
 
 }  // namespace physics2d::collision

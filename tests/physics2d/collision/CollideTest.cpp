@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "physics2d/collision/P2Collision.h"
 #include "physics2d/collision/P2WorldManifold.h"
@@ -21,7 +24,10 @@ P2Transform at(double x, double y, double angle = 0) {
 
 TEST(CollideCircles, TouchAtExactlyTheRadiusSum) {
     P2CircleShape a(1), b(2);
-    struct Case { double x; int count; };
+    struct Case {
+        double x;
+        int count;
+    };
     for (const Case& c : {Case{3, 1}, Case{2.5, 1}, Case{3.0000001, 0}}) {
         P2Manifold m;
         P2Collision::collideCircles(m, a, at(0, 0), b, at(c.x, 0));
@@ -51,11 +57,17 @@ TEST(CollideCircles, TouchAtExactlyTheRadiusSum) {
 
 TEST(CollidePolygonAndCircle, RegionsOfTheClosestFeature) {
     P2PolygonShape box = P2PolygonShape::asBox(1, 1);
-    struct Case { P2Vec2 centre; double r; int count; P2Vec2 normal; P2Vec2 localPoint; };
+    struct Case {
+        P2Vec2 centre;
+        double r;
+        int count;
+        P2Vec2 normal;
+        P2Vec2 localPoint;
+    };
     const Case cases[] = {
-        {{0.5, 0}, 0.5, 1, {1, 0}, {1, 0}},      // centre inside: face midpoint
-        {{2.2, 0}, 1.196, 1, {1, 0}, {1, 0}},    // face region, within the polygon's skin
-        {{2.2, 0}, 1.194, 0, {}, {}},            // beyond the skin
+        {{0.5, 0}, 0.5, 1, {1, 0}, {1, 0}},    // centre inside: face midpoint
+        {{2.2, 0}, 1.196, 1, {1, 0}, {1, 0}},  // face region, within the polygon's skin
+        {{2.2, 0}, 1.194, 0, {}, {}},          // beyond the skin
         {{2, 2}, 1.5, 1, {std::sqrt(0.5), std::sqrt(0.5)}, {1, 1}},  // vertex region
         {{2, 2}, 1.0, 0, {}, {}},
     };
@@ -114,6 +126,88 @@ TEST(CollidePolygons, ReferenceFaceMovesToBOnlyBeyondTheTolerance) {
     P2WorldManifold wm;
     wm.initialize(m, at(0, 0, M_PI / 4), 0.005, at(std::sqrt(2.0) + 0.2, 0), 0.005);
     EXPECT_NEAR(wm.m_normal.x, 1, 1e-12);  // still from A to B
+}
+
+namespace {
+// Shapes of several vertex counts in poses that touch, overlap and miss, with the climb over edges
+// starting away from the best edge (long thin shapes at many angles).
+struct PolygonPair {
+    const char* name;
+    P2PolygonShape a, b;
+};
+
+std::vector<PolygonPair> polygonPairs() {
+    P2PolygonShape triangle =
+        P2PolygonShape::asArray({P2Vec2(-1, -0.6), P2Vec2(1.2, -0.5), P2Vec2(0.1, 1.1)});
+    std::vector<P2Vec2> ring;
+    for (int i = 0; i < 6; ++i) ring.push_back(P2Vec2(cos(i * M_PI / 3), 0.7 * sin(i * M_PI / 3)));
+    P2PolygonShape hexagon = P2PolygonShape::asArray(ring);
+    P2PolygonShape plank = P2PolygonShape::asOrientedBox(2, 0.2, P2Vec2(0.3, -0.1), 0.4);
+    P2PolygonShape box = P2PolygonShape::asBox(0.5, 0.5);
+    return {{"box/box", box, box},
+            {"box/plank", box, plank},
+            {"plank/plank", plank, plank},
+            {"triangle/box", triangle, box},
+            {"hexagon/plank", hexagon, plank},
+            {"triangle/hexagon", triangle, hexagon}};
+}
+}  // namespace
+
+TEST(CollidePolygons, SearchEndsOnALocalMaximumAndTheManifoldFollowsIt) {
+    for (const PolygonPair& pair : polygonPairs()) {
+        const P2PolygonShape& a = pair.a;
+        const P2PolygonShape& b = pair.b;
+        double totalRadius = a.m_radius + b.m_radius;
+        int touching = 0;
+        for (int pose = 0; pose < 240; ++pose) {
+            SCOPED_TRACE(std::string(pair.name) + " pose " + std::to_string(pose));
+            P2Transform xfA = at(0.1 * (pose % 3), -0.2, 0.37 * pose);
+            double reach = 0.8 + 0.9 * ((pose * 7) % 10) / 10.0;
+            P2Transform xfB = at(reach * cos(0.61 * pose), reach * sin(0.61 * pose), -0.23 * pose);
+
+            int edgeA = -1, edgeB = -1;
+            double separationA = P2Collision::findMaxSeparation(&edgeA, a, xfA, b, xfB);
+            double separationB = P2Collision::findMaxSeparation(&edgeB, b, xfB, a, xfA);
+            // The climb ends on an edge whose separation is the one returned and no smaller than
+            // either neighbour's.
+            auto expectClimbEnd = [](const P2PolygonShape& p1, const P2Transform& xf1, int edge,
+                                     double separation, const P2PolygonShape& p2,
+                                     const P2Transform& xf2) {
+                int count = p1.m_vertexCount;
+                EXPECT_EQ(separation, P2Collision::edgeSeparation(p1, xf1, edge, p2, xf2));
+                EXPECT_GE(separation,
+                          P2Collision::edgeSeparation(p1, xf1, (edge + 1) % count, p2, xf2));
+                EXPECT_GE(separation, P2Collision::edgeSeparation(
+                                          p1, xf1, (edge + count - 1) % count, p2, xf2));
+            };
+            expectClimbEnd(a, xfA, edgeA, separationA, b, xfB);
+            expectClimbEnd(b, xfB, edgeB, separationB, a, xfA);
+
+            P2Manifold m;
+            P2Collision::collidePolygons(m, a, xfA, b, xfB);
+            if (separationA > totalRadius || separationB > totalRadius) {
+                EXPECT_EQ(m.m_pointCount, 0);
+                continue;
+            }
+            bool faceB = separationB > 0.98 * separationA + 0.001;
+            EXPECT_EQ(m.m_type, faceB ? P2Manifold::e_faceB : P2Manifold::e_faceA);
+            const P2Transform& xfReference = faceB ? xfB : xfA;
+            const P2Transform& xfIncident = faceB ? xfA : xfB;
+            P2Vec2 normal = P2Math::mulMV(xfReference.R, m.m_localPlaneNormal);
+            P2Vec2 facePoint = xfReference.multiply(m.m_localPoint);
+            for (int i = 0; i < m.m_pointCount; ++i) {
+                const P2ManifoldPoint& point = m.m_points[i];
+                EXPECT_EQ(point.m_id.features.get_referenceEdge(), faceB ? edgeB : edgeA);
+                EXPECT_EQ(point.m_id.features.get_flip(), faceB ? 1 : 0);
+                P2Vec2 world = xfIncident.multiply(point.m_localPoint);
+                EXPECT_LE(P2Math::dot(normal, P2Math::subtractVV(world, facePoint)),
+                          totalRadius + 1e-12);
+            }
+            touching += m.m_pointCount > 0;
+        }
+        // The table holds touching poses for every pair, not only misses.
+        EXPECT_GT(touching, 20) << pair.name;
+    }
 }
 
 TEST(ClipSegment, EndOnTheLineIsKeptWithoutAnIntersection) {

@@ -108,7 +108,8 @@ P2PolygonShape P2PolygonShape::asBox(double hx, double hy) {
     s.setAsBox(hx, hy);
     return s;
 }
-P2PolygonShape P2PolygonShape::asOrientedBox(double hx, double hy, const P2Vec2& center, double angle) {
+P2PolygonShape P2PolygonShape::asOrientedBox(double hx, double hy, const P2Vec2& center,
+                                             double angle) {
     P2PolygonShape s;
     s.setAsOrientedBox(hx, hy, center, angle);
     return s;
@@ -177,13 +178,15 @@ void P2PolygonShape::computeOBB(P2OBB& obb, const std::vector<P2Vec2>& vs, int c
 bool P2PolygonShape::testPoint(const P2Transform& xf, const P2Vec2& p) const {
     P2Vec2 local = xf.multiplyT(p);
     for (int i = 0; i < m_vertexCount; ++i) {
-        double d = P2Math::dot(m_normals[i], P2Vec2(local.x - m_vertices[i].x, local.y - m_vertices[i].y));
+        double d =
+            P2Math::dot(m_normals[i], P2Vec2(local.x - m_vertices[i].x, local.y - m_vertices[i].y));
         if (d > 0) return false;
     }
     return true;
 }
 
-bool P2PolygonShape::rayCast(P2RayCastOutput& output, const P2RayCastInput& input, const P2Transform& xf) const {
+bool P2PolygonShape::rayCast(P2RayCastOutput& output, const P2RayCastInput& input,
+                             const P2Transform& xf) const {
     P2Vec2 p1 = xf.multiplyT(input.p1);
     P2Vec2 p2 = xf.multiplyT(input.p2);
     P2Vec2 d(p2.x - p1.x, p2.y - p1.y);
@@ -211,25 +214,40 @@ bool P2PolygonShape::rayCast(P2RayCastOutput& output, const P2RayCastInput& inpu
     return false;
 }
 
+namespace {
+// The box around count transformed vertices, widened by radius. Count is a template argument
+// for boxes (4), so the loop unrolls; 0 takes the runtime count.
+template <int Count>
+void boundVertices(P2AABB& aabb, const P2Transform& xf, const P2Vec2* vertices, int runtimeCount,
+                   double radius) {
+    int count = Count > 0 ? Count : runtimeCount;
+    P2Vec2 lower = xf.multiply(vertices[0]);
+    P2Vec2 upper = lower;
+    for (int i = 1; i < count; ++i) {
+        P2Vec2 v = xf.multiply(vertices[i]);
+        lower.minV(v);
+        upper.maxV(v);
+    }
+    aabb.lowerBound.set(lower.x - radius, lower.y - radius);
+    aabb.upperBound.set(upper.x + radius, upper.y + radius);
+}
+}  // namespace
+
 void P2PolygonShape::computeAABB(P2AABB& aabb, const P2Transform& xf) const {
     if (m_vertexCount == 0) {
         aabb.lowerBound = aabb.upperBound = xf.position;
         return;
     }
-    P2Vec2 lower = xf.multiply(m_vertices[0]);
-    P2Vec2 upper = lower;
-    for (int i = 1; i < m_vertexCount; ++i) {
-        P2Vec2 v = xf.multiply(m_vertices[i]);
-        lower.minV(v);
-        upper.maxV(v);
-    }
-    aabb.lowerBound.set(lower.x - m_radius, lower.y - m_radius);
-    aabb.upperBound.set(upper.x + m_radius, upper.y + m_radius);
+    if (m_vertexCount == 4)
+        boundVertices<4>(aabb, xf, m_vertices.data(), 4, m_radius);
+    else
+        boundVertices<0>(aabb, xf, m_vertices.data(), m_vertexCount, m_radius);
 }
 
 void P2PolygonShape::computeMass(P2MassData& massData, double density) const {
     if (m_vertexCount == 2) {
-        massData.center.set(0.5 * (m_vertices[0].x + m_vertices[1].x), 0.5 * (m_vertices[0].y + m_vertices[1].y));
+        massData.center.set(0.5 * (m_vertices[0].x + m_vertices[1].x),
+                            0.5 * (m_vertices[0].y + m_vertices[1].y));
         massData.mass = 0;
         massData.I = 0;
         return;
@@ -249,8 +267,10 @@ void P2PolygonShape::computeMass(P2MassData& massData, double density) const {
         I += D * (intx2 + inty2);
     }
     massData.mass = density * area;
-    if (area != 0) massData.center.set(cx / area, cy / area);
-    else massData.center.setZero();
+    if (area != 0)
+        massData.center.set(cx / area, cy / area);
+    else
+        massData.center.setZero();
     massData.I = density * I;
 }
 
@@ -267,10 +287,12 @@ int P2PolygonShape::getSupport(const P2Vec2& d) const {
     return best;
 }
 
-const P2Vec2& P2PolygonShape::getSupportVertex(const P2Vec2& d) const { return m_vertices[getSupport(d)]; }
+const P2Vec2& P2PolygonShape::getSupportVertex(const P2Vec2& d) const {
+    return m_vertices[getSupport(d)];
+}
 
-double P2PolygonShape::computeSubmergedArea(const P2Vec2& normal, double offset, const P2Transform& xf,
-                                            P2Vec2& c) const {
+double P2PolygonShape::computeSubmergedArea(const P2Vec2& normal, double offset,
+                                            const P2Transform& xf, P2Vec2& c) const {
     P2Vec2 normalL = P2Math::mulTMV(xf.R, normal);
     double offsetL = offset - P2Math::dot(normal, xf.position);
     std::vector<double> depths(m_vertexCount);
@@ -300,17 +322,21 @@ double P2PolygonShape::computeSubmergedArea(const P2Vec2& normal, double offset,
         return 0;
     }
     if (diveCount == 1) {
-        if (intoIndex == -1) intoIndex = m_vertexCount - 1;
-        else outoIndex = m_vertexCount - 1;
+        if (intoIndex == -1)
+            intoIndex = m_vertexCount - 1;
+        else
+            outoIndex = m_vertexCount - 1;
     }
     int intoIndex2 = (intoIndex + 1) % m_vertexCount;
     int outoIndex2 = (outoIndex + 1) % m_vertexCount;
     double intoLambda = (0 - depths[intoIndex]) / (depths[intoIndex2] - depths[intoIndex]);
     double outoLambda = (0 - depths[outoIndex]) / (depths[outoIndex2] - depths[outoIndex]);
-    P2Vec2 intoVec(m_vertices[intoIndex].x * (1 - intoLambda) + m_vertices[intoIndex2].x * intoLambda,
-                   m_vertices[intoIndex].y * (1 - intoLambda) + m_vertices[intoIndex2].y * intoLambda);
-    P2Vec2 outoVec(m_vertices[outoIndex].x * (1 - outoLambda) + m_vertices[outoIndex2].x * outoLambda,
-                   m_vertices[outoIndex].y * (1 - outoLambda) + m_vertices[outoIndex2].y * outoLambda);
+    P2Vec2 intoVec(
+        m_vertices[intoIndex].x * (1 - intoLambda) + m_vertices[intoIndex2].x * intoLambda,
+        m_vertices[intoIndex].y * (1 - intoLambda) + m_vertices[intoIndex2].y * intoLambda);
+    P2Vec2 outoVec(
+        m_vertices[outoIndex].x * (1 - outoLambda) + m_vertices[outoIndex2].x * outoLambda,
+        m_vertices[outoIndex].y * (1 - outoLambda) + m_vertices[outoIndex2].y * outoLambda);
     double area = 0;
     P2Vec2 center;
     P2Vec2 p2 = m_vertices[intoIndex2];
@@ -318,7 +344,8 @@ double P2PolygonShape::computeSubmergedArea(const P2Vec2& normal, double offset,
     while (i != outoIndex2) {
         i = (i + 1) % m_vertexCount;
         P2Vec2 p3 = i == outoIndex2 ? outoVec : m_vertices[i];
-        double triangleArea = 0.5 * ((p2.x - intoVec.x) * (p3.y - intoVec.y) - (p2.y - intoVec.y) * (p3.x - intoVec.x));
+        double triangleArea = 0.5 * ((p2.x - intoVec.x) * (p3.y - intoVec.y) -
+                                     (p2.y - intoVec.y) * (p3.x - intoVec.x));
         area += triangleArea;
         center.x += triangleArea * (intoVec.x + p2.x + p3.x) / 3;
         center.y += triangleArea * (intoVec.y + p2.y + p3.y) / 3;

@@ -25,10 +25,14 @@ public:
     static constexpr int e_enabledFlag = 32;
     static constexpr int e_filterFlag = 64;
 
+    // The island search reads an edge's body and contact and the contact's flags: with both edges
+    // beside the flags, whichever edge it comes through shares the contact's first cache line
+    // with them (contacts start on a line).
+    P2ContactEdge m_nodeB;
     int m_flags = 0;
+    P2ContactEdge m_nodeA;
     P2Contact* m_prev = nullptr;
     P2Contact* m_next = nullptr;
-    P2ContactEdge m_nodeA, m_nodeB;
     P2Fixture* m_fixtureA = nullptr;
     P2Fixture* m_fixtureB = nullptr;
     collision::P2Manifold* m_manifold = &m_manifolds[0];
@@ -60,8 +64,10 @@ public:
     double computeTOI(const common::math::P2Sweep& sweepA, const common::math::P2Sweep& sweepB);
 
     void setFlag(int flag, bool on) {
-        if (on) m_flags |= flag;
-        else m_flags &= ~flag;
+        if (on)
+            m_flags |= flag;
+        else
+            m_flags &= ~flag;
     }
 
 private:
