@@ -8,15 +8,6 @@ double P2Mat22::getAngle() const {
     return std::atan2(col1.y, col1.x);
 }
 
-P2Mat22& P2Mat22::getInverse(P2Mat22& out) const {
-    double a = col1.x, b = col2.x, c = col1.y, d = col2.y;
-    double det = a * d - b * c;
-    if (det != 0) det = 1.0 / det;
-    out.col1.set(det * d, -det * c);
-    out.col2.set(-det * b, det * a);
-    return out;
-}
-
 P2Vec2& P2Mat22::solve(P2Vec2& out, double bX, double bY) const {
     double a11 = col1.x, a12 = col2.x, a21 = col1.y, a22 = col2.y;
     double det = a11 * a22 - a12 * a21;

@@ -53,8 +53,16 @@ public:
         return *this;
     }
     double getAngle() const;
-    // The inverse into out; a singular matrix gives the zero matrix.
-    P2Mat22& getInverse(P2Mat22& out) const;
+    // The inverse into out; a singular matrix gives the zero matrix. Inline: the contact
+    // solver's set-up inverts a matrix for every two-point contact.
+    P2Mat22& getInverse(P2Mat22& out) const {
+        double a = col1.x, b = col2.x, c = col1.y, d = col2.y;
+        double det = a * d - b * c;
+        if (det != 0) det = 1.0 / det;
+        out.col1.set(det * d, -det * c);
+        out.col2.set(-det * b, det * a);
+        return out;
+    }
     // Solves A * out = b; a singular matrix gives (0, 0).
     P2Vec2& solve(P2Vec2& out, double bX, double bY) const;
     P2Mat22& abs() {
