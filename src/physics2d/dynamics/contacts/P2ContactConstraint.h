@@ -31,6 +31,8 @@ public:
     int pointCount = 0;
 
     int type = 0;
+    // The manifold's plane normal, and its point relative to the centre of mass of the body that
+    // carries it.
     common::math::P2Vec2 localPlaneNormal, localPoint;
     double radius = 0;
     // The position pass's equalized masses (mass times inverse mass or inverse inertia).

@@ -18,7 +18,7 @@ public:
     double normalMass = 0, tangentMass = 0;
     double velocityBias = 0;
     double equalizedMass = 0;
-    common::math::P2Vec2 localPoint;
+    common::math::P2Vec2 localPoint;  // relative to its body's centre of mass
 };
 
 }  // namespace physics2d::dynamics::contacts

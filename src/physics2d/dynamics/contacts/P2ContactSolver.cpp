@@ -18,32 +18,30 @@ using common::math::P2Math;
 using common::math::P2Vec2;
 
 namespace {
-// Brings a position's transform to its moved centre and angle. The position passes turn each body
-// by a tiny angle per contact, thousands of times per step: such a turn is applied to the
-// rotation as a product with the turn's own rotation, from short series that are exact to far
-// below the last bit at these angles, instead of a new sine and cosine of the whole angle. The
-// rotation then stays within a few units in the last place of the angle's; storePositions
-// computes it afresh from the angle before the body sees it.
-inline void moveTransform(P2ContactSolver::Position& p) {
+// Brings a position's rotation to its moved angle. The position passes turn each body by a tiny
+// angle per contact, thousands of times per step: such a turn is applied to the rotation as a
+// product with the turn's own rotation, from short series that are exact to far below the last
+// bit at these angles, instead of a new sine and cosine of the whole angle. The rotation then
+// stays within a few units in the last place of the angle's; storePositions computes it afresh
+// from the angle before the body sees it.
+inline void turnFrame(P2ContactSolver::Position& p) {
     double turn = p.a - p.xfAngle;
     if (turn != 0) {
         if (std::fabs(turn) < 1.0 / 1024) {
             double t2 = turn * turn;
             double sinT = turn - turn * t2 * (1.0 / 6) * (1.0 - t2 * (1.0 / 20));
             double cosT = 1.0 - t2 * 0.5 * (1.0 - t2 * (1.0 / 12));
-            double c = p.xf.R.col1.x, s = p.xf.R.col1.y;
+            double c = p.frame.R.col1.x, s = p.frame.R.col1.y;
             double c2 = c * cosT - s * sinT, s2 = s * cosT + c * sinT;
-            p.xf.R.col1.set(c2, s2);
-            p.xf.R.col2.set(-s2, c2);
+            p.frame.R.col1.set(c2, s2);
+            p.frame.R.col2.set(-s2, c2);
             p.turned = true;
         } else {
-            p.xf.R.set(p.a);
+            p.frame.R.set(p.a);
             p.turned = false;
         }
         p.xfAngle = p.a;
     }
-    p.xf.position.set(p.c.x - (p.xf.R.col1.x * p.localCenter.x + p.xf.R.col2.x * p.localCenter.y),
-                      p.c.y - (p.xf.R.col1.y * p.localCenter.x + p.xf.R.col2.y * p.localCenter.y));
 }
 }  // namespace
 
@@ -111,7 +109,16 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
         cc.moveB.set(bodyB->m_invMass * n.x, bodyB->m_invMass * n.y);
         cc.restitution = restitution;
         cc.localPlaneNormal = manifold->m_localPlaneNormal;
-        cc.localPoint = manifold->m_localPoint;
+        // The position passes place the manifold's local points from the bodies' centres of
+        // mass: the plane point on the body carrying the face (A but for faceB), the points on
+        // the other.
+        const P2Vec2& centreA = bodyA->m_sweep.localCenter;
+        const P2Vec2& centreB = bodyB->m_sweep.localCenter;
+        bool faceB = manifold->m_type == collision::P2Manifold::e_faceB;
+        const P2Vec2& planeCentre = faceB ? centreB : centreA;
+        const P2Vec2& pointCentre = faceB ? centreA : centreB;
+        cc.localPoint.set(manifold->m_localPoint.x - planeCentre.x,
+                          manifold->m_localPoint.y - planeCentre.y);
         cc.radius = radiusA + radiusB;
         cc.type = manifold->m_type;
 
@@ -120,7 +127,8 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
             P2ContactConstraintPoint& ccp = cc.points[k];
             ccp.normalImpulse = cp.m_normalImpulse;
             ccp.tangentImpulse = cp.m_tangentImpulse;
-            ccp.localPoint = cp.m_localPoint;
+            ccp.localPoint.set(cp.m_localPoint.x - pointCentre.x,
+                               cp.m_localPoint.y - pointCentre.y);
             // The point relative to each body's centre of mass.
             const P2Vec2 rA(worldManifold.m_points[k].x - bodyA->m_sweep.c.x,
                             worldManifold.m_points[k].y - bodyA->m_sweep.c.y);
@@ -205,8 +213,8 @@ void P2ContactSolver::loadPositions(P2Body* const* bodies, int bodyCount) {
     for (int i = 0; i < bodyCount; ++i) {
         const P2Body& b = *bodies[i];
         Position& p = m_positions[i];
-        p.xf = b.m_xf;
-        p.c = b.m_sweep.c;
+        p.frame.R = b.m_xf.R;
+        p.frame.position = b.m_sweep.c;
         p.a = b.m_sweep.a;
         p.xfAngle = b.m_xfAngle;
         p.localCenter = b.m_sweep.localCenter;
@@ -219,14 +227,15 @@ void P2ContactSolver::storePositions(P2Body* const* bodies, int bodyCount) const
     for (int i = 0; i < bodyCount; ++i) {
         P2Body& b = *bodies[i];
         const Position& p = m_positions[i];
-        b.m_sweep.c = p.c;
+        b.m_sweep.c = p.frame.position;
         b.m_sweep.a = p.a;
-        if (p.turned) {
-            b.synchronizeTransform();
-        } else {
-            b.m_xf = p.xf;
+        // A rotation that was only turned is computed afresh from the angle (the body's own is
+        // still the one of the angle it had before the passes).
+        if (!p.turned) {
+            b.m_xf.R = p.frame.R;
             b.m_xfAngle = p.xfAngle;
         }
+        b.synchronizeTransform();
     }
 }
 
@@ -388,7 +397,7 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
         Position& posB = m_positions[c.indexB];
         double invMassA = c.eqMassA, invIA = c.eqIA;
         double invMassB = c.eqMassB, invIB = c.eqIB;
-        m_psm.initialize(c, posA.xf, posB.xf);
+        m_psm.initialize(c, posA.frame, posB.frame);
         const P2Vec2 normal = m_psm.m_normal;
         bool moved = false;
         for (int j = 0; j < c.pointCount; ++j) {
@@ -401,23 +410,25 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
             // A point within the allowed overlap takes no correction: the bodies stay put.
             if (!(C < 0)) continue;
             moved = true;
-            double rAX = point.x - posA.c.x, rAY = point.y - posA.c.y;
-            double rBX = point.x - posB.c.x, rBY = point.y - posB.c.y;
+            P2Vec2& cA = posA.frame.position;
+            P2Vec2& cB = posB.frame.position;
+            double rAX = point.x - cA.x, rAY = point.y - cA.y;
+            double rBX = point.x - cB.x, rBY = point.y - cB.y;
             double impulse = -ccp.equalizedMass * C;
             double PX = impulse * normal.x, PY = impulse * normal.y;
-            posA.c.x -= invMassA * PX;
-            posA.c.y -= invMassA * PY;
+            cA.x -= invMassA * PX;
+            cA.y -= invMassA * PY;
             posA.a -= invIA * (rAX * PY - rAY * PX);
-            posB.c.x += invMassB * PX;
-            posB.c.y += invMassB * PY;
+            cB.x += invMassB * PX;
+            cB.y += invMassB * PY;
             posB.a += invIB * (rBX * PY - rBY * PX);
         }
-        // Nothing in the point loop reads the transforms (the points and the normal were taken
-        // before it), so each body's transform is brought up to date once per contact, not per
+        // Nothing in the point loop reads the rotations (the points and the normal were taken
+        // before it), so each body's rotation is brought up to date once per contact, not per
         // point, and not at all when no point moved the bodies.
         if (moved) {
-            moveTransform(posA);
-            moveTransform(posB);
+            turnFrame(posA);
+            turnFrame(posB);
         }
     }
     return minSeparation > -1.5 * P2Settings::p2_linearSlop;

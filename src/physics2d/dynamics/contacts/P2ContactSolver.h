@@ -21,15 +21,16 @@ public:
         double w = 0;
     };
 
-    // One island body's position while the position passes run, indexed like the velocities.
+    // One island body's position while the position passes run, indexed like the velocities:
+    // its rotation and its centre of mass, the frame in which the constraints hold their local
+    // points (relative to the centre of mass), and the sweep's angle.
     struct Position {
-        common::math::P2Transform xf;
-        common::math::P2Vec2 c;  // the sweep's centre and angle
+        common::math::P2Transform frame;  // R, and position: the sweep's centre c
         double a = 0;
-        double xfAngle = 0;  // the angle xf.R was computed for
+        double xfAngle = 0;  // the angle frame.R was computed for
         common::math::P2Vec2 localCenter;
-        // xf.R was turned by small steps in the passes rather than computed from the angle: it
-        // is computed afresh when the positions go back to the body.
+        // frame.R was turned by small steps in the passes rather than computed from the angle:
+        // it is computed afresh when the positions go back to the body.
         bool turned = false;
     };
 

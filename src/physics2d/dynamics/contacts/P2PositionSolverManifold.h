@@ -15,7 +15,8 @@ public:
     common::math::P2Vec2 m_points[common::P2Settings::p2_maxManifoldPoints];
     double m_separations[common::P2Settings::p2_maxManifoldPoints] = {};
 
-    // xfA and xfB are the current transforms of the constraint's bodies. Inline: the position
+    // xfA and xfB are the frames of the constraint's bodies in which its local points are given:
+    // the bodies' current rotations about their centres of mass. Inline: the position
     // passes call it for every contact.
     void initialize(const P2ContactConstraint& cc, const common::math::P2Transform& xfA,
                     const common::math::P2Transform& xfB);
