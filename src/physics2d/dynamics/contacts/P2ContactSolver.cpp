@@ -330,10 +330,10 @@ void P2ContactSolver::solveVelocityConstraints() {
             double dvn = (vB.x - vA.x) * normalX + (vB.y - vA.y) * normalY;
             double vn1 = dvn + (wB * cp1.rnB - wA * cp1.rnA);
             double vn2 = dvn + (wB * cp2.rnB - wA * cp2.rnA);
-            double bX = vn1 - cp1.velocityBias;
-            double bY = vn2 - cp2.velocityBias;
-            bX -= c.K.col1.x * aX + c.K.col2.x * aY;
-            bY -= c.K.col1.y * aX + c.K.col2.y * aY;
+            // The bias and the accumulated impulses' share do not depend on the velocities:
+            // they are summed aside, so that b waits on one subtraction after vn.
+            double bX = vn1 - (cp1.velocityBias + (c.K.col1.x * aX + c.K.col2.x * aY));
+            double bY = vn2 - (cp2.velocityBias + (c.K.col1.y * aX + c.K.col2.y * aY));
 
             double xX, xY;
             bool solved = false;
