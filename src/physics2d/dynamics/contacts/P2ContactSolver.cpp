@@ -161,11 +161,13 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
                 bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rtA + bodyB->m_invI * rtB;
             ccp.tangentMass = 1.0 / kTangent;
             ccp.velocityBias = 0;
-            double tX = vB.x + (-wB * rB.y) - vA.x - (-wA * rA.y);
-            double tY = vB.y + (wB * rB.x) - vA.y - (wA * rA.x);
-            double vRel = n.x * tX + n.y * tY;
-            if (vRel < -P2Settings::p2_velocityThreshold)
-                ccp.velocityBias += -cc.restitution * vRel;
+            if (cc.restitution != 0) {  // without restitution the bias stays 0
+                double tX = vB.x + (-wB * rB.y) - vA.x - (-wA * rA.y);
+                double tY = vB.y + (wB * rB.x) - vA.y - (wA * rA.x);
+                double vRel = n.x * tX + n.y * tY;
+                if (vRel < -P2Settings::p2_velocityThreshold)
+                    ccp.velocityBias += -cc.restitution * vRel;
+            }
         }
 
         if (cc.pointCount == 2) {
