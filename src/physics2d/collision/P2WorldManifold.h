@@ -7,6 +7,18 @@
 
 namespace physics2d::collision {
 
+// The unit normal of two touching circles at centres pA and pB: the direction from A to B, or
+// (1, 0) when the centres coincide.
+inline common::math::P2Vec2 circlesNormal(const common::math::P2Vec2& pA,
+                                          const common::math::P2Vec2& pB) {
+    common::math::P2Vec2 d(pB.x - pA.x, pB.y - pA.y);
+    if (d.lengthSquared() > 0) {
+        d.normalize();
+        return d;
+    }
+    return common::math::P2Vec2(1, 0);
+}
+
 class P2WorldManifold {
 public:
     common::math::P2Vec2 m_normal;
@@ -34,13 +46,7 @@ inline void P2WorldManifold::initialize(const P2Manifold& manifold,
         case P2Manifold::e_circles: {
             common::math::P2Vec2 pA = xfA.multiply(manifold.m_localPoint);
             common::math::P2Vec2 pB = xfB.multiply(manifold.m_points[0].m_localPoint);
-            common::math::P2Vec2 d(pB.x - pA.x, pB.y - pA.y);
-            if (d.lengthSquared() > 0) {
-                m_normal = d;
-                m_normal.normalize();
-            } else {
-                m_normal.set(1, 0);
-            }
+            m_normal = circlesNormal(pA, pB);
             double cAx = pA.x + radiusA * m_normal.x, cAy = pA.y + radiusA * m_normal.y;
             double cBx = pB.x - radiusB * m_normal.x, cBy = pB.y - radiusB * m_normal.y;
             m_points[0].set(0.5 * (cAx + cBx), 0.5 * (cAy + cBy));

@@ -134,32 +134,24 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
                             worldManifold.m_points[k].y - bodyA->m_sweep.c.y);
             const P2Vec2 rB(worldManifold.m_points[k].x - bodyB->m_sweep.c.x,
                             worldManifold.m_points[k].y - bodyB->m_sweep.c.y);
-            double rnA = rA.x * n.y - rA.y * n.x;
-            double rnB = rB.x * n.y - rB.y * n.x;
-            ccp.rnA = rnA;
-            ccp.rnB = rnB;
-            ccp.spinNA = bodyA->m_invI * rnA;
-            ccp.spinNB = bodyB->m_invI * rnB;
-            rnA *= rnA;
-            rnB *= rnB;
-            double kNormal =
-                bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rnA + bodyB->m_invI * rnB;
-            ccp.normalMass = 1.0 / kNormal;
+            // Along a direction d: the cross products rA x d and rB x d, the spins a unit
+            // impulse along d gives each body, and the inverse of the effective mass.
+            auto along = [&](const P2Vec2& d, double& crossA, double& crossB, double& spinA,
+                             double& spinB) {
+                crossA = rA.x * d.y - rA.y * d.x;
+                crossB = rB.x * d.y - rB.y * d.x;
+                spinA = bodyA->m_invI * crossA;
+                spinB = bodyB->m_invI * crossB;
+                return bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * (crossA * crossA) +
+                       bodyB->m_invI * (crossB * crossB);
+            };
+            ccp.normalMass = 1.0 / along(n, ccp.rnA, ccp.rnB, ccp.spinNA, ccp.spinNB);
+            ccp.tangentMass = 1.0 / along(t, ccp.rtA, ccp.rtB, ccp.spinTA, ccp.spinTB);
+            double rnA2 = ccp.rnA * ccp.rnA, rnB2 = ccp.rnB * ccp.rnB;
             double kEqualized =
                 bodyA->m_mass * bodyA->m_invMass + bodyB->m_mass * bodyB->m_invMass +
-                bodyA->m_mass * bodyA->m_invI * rnA + bodyB->m_mass * bodyB->m_invI * rnB;
+                bodyA->m_mass * bodyA->m_invI * rnA2 + bodyB->m_mass * bodyB->m_invI * rnB2;
             ccp.equalizedMass = 1.0 / kEqualized;
-            double rtA = rA.x * t.y - rA.y * t.x;
-            double rtB = rB.x * t.y - rB.y * t.x;
-            ccp.rtA = rtA;
-            ccp.rtB = rtB;
-            ccp.spinTA = bodyA->m_invI * rtA;
-            ccp.spinTB = bodyB->m_invI * rtB;
-            rtA *= rtA;
-            rtB *= rtB;
-            double kTangent =
-                bodyA->m_invMass + bodyB->m_invMass + bodyA->m_invI * rtA + bodyB->m_invI * rtB;
-            ccp.tangentMass = 1.0 / kTangent;
             ccp.velocityBias = 0;
             if (cc.restitution != 0) {  // without restitution the bias stays 0
                 double tX = vB.x + (-wB * rB.y) - vA.x - (-wA * rA.y);

@@ -2,6 +2,7 @@
 // World normal, points and separations of a contact constraint at the bodies' current positions.
 
 #include "physics2d/collision/P2Manifold.h"
+#include "physics2d/collision/P2WorldManifold.h"
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/common/math/P2Transform.h"
 #include "physics2d/common/math/P2Vec2.h"
@@ -45,12 +46,7 @@ inline void P2PositionSolverManifold::initialize(const P2ContactConstraint& cc,
             common::math::P2Vec2 pA = xfA.multiply(cc.localPoint);
             common::math::P2Vec2 pB = xfB.multiply(cc.points[0].localPoint);
             common::math::P2Vec2 d(pB.x - pA.x, pB.y - pA.y);
-            if (d.lengthSquared() > 0) {
-                m_normal = d;
-                m_normal.normalize();
-            } else {
-                m_normal.set(1, 0);
-            }
+            m_normal = collision::circlesNormal(pA, pB);
             m_points[0].set(0.5 * (pA.x + pB.x), 0.5 * (pA.y + pB.y));
             m_separations[0] = d.x * m_normal.x + d.y * m_normal.y - cc.radius;
             break;
