@@ -211,7 +211,6 @@ void P2ContactSolver::loadPositions(P2Body* const* bodies, int bodyCount) {
         p.frame.position = b.m_sweep.c;
         p.a = b.m_sweep.a;
         p.xfAngle = b.m_xfAngle;
-        p.localCenter = b.m_sweep.localCenter;
         p.turned = false;
     }
 }

@@ -28,7 +28,6 @@ public:
         common::math::P2Transform frame;  // R, and position: the sweep's centre c
         double a = 0;
         double xfAngle = 0;  // the angle frame.R was computed for
-        common::math::P2Vec2 localCenter;
         // frame.R was turned by small steps in the passes rather than computed from the angle:
         // it is computed afresh when the positions go back to the body.
         bool turned = false;
