@@ -34,6 +34,24 @@ public:
                            double radiusA, const common::math::P2Transform& xfB, double radiusB);
     // A representative point: the midpoint of the two points.
     common::math::P2Vec2 getPoint() const;
+
+private:
+    // A face manifold: the face's plane lies on the shape at xfPlane, the points on the shape at
+    // xfClip; each world point is midway between the two surfaces. The normal is the face's.
+    void initializeFace(const P2Manifold& manifold, const common::math::P2Transform& xfPlane,
+                        double radiusPlane, const common::math::P2Transform& xfClip,
+                        double radiusClip) {
+        m_normal = xfPlane.R.multiplyV(manifold.m_localPlaneNormal);
+        common::math::P2Vec2 planePoint = xfPlane.multiply(manifold.m_localPoint);
+        for (int i = 0; i < manifold.m_pointCount; ++i) {
+            common::math::P2Vec2 clip = xfClip.multiply(manifold.m_points[i].m_localPoint);
+            double s =
+                radiusPlane -
+                ((clip.x - planePoint.x) * m_normal.x + (clip.y - planePoint.y) * m_normal.y) -
+                radiusClip;
+            m_points[i].set(clip.x + 0.5 * s * m_normal.x, clip.y + 0.5 * s * m_normal.y);
+        }
+    }
 };
 
 // Inline: the contact solver's set-up calls it for every touching contact of every step.
@@ -52,32 +70,13 @@ inline void P2WorldManifold::initialize(const P2Manifold& manifold,
             m_points[0].set(0.5 * (cAx + cBx), 0.5 * (cAy + cBy));
             break;
         }
-        case P2Manifold::e_faceA: {
-            m_normal = xfA.R.multiplyV(manifold.m_localPlaneNormal);
-            common::math::P2Vec2 planePoint = xfA.multiply(manifold.m_localPoint);
-            for (int i = 0; i < manifold.m_pointCount; ++i) {
-                common::math::P2Vec2 clip = xfB.multiply(manifold.m_points[i].m_localPoint);
-                double s =
-                    radiusA -
-                    ((clip.x - planePoint.x) * m_normal.x + (clip.y - planePoint.y) * m_normal.y) -
-                    radiusB;
-                m_points[i].set(clip.x + 0.5 * s * m_normal.x, clip.y + 0.5 * s * m_normal.y);
-            }
+        case P2Manifold::e_faceA:
+            initializeFace(manifold, xfA, radiusA, xfB, radiusB);
             break;
-        }
-        case P2Manifold::e_faceB: {
-            common::math::P2Vec2 n = xfB.R.multiplyV(manifold.m_localPlaneNormal);
-            common::math::P2Vec2 planePoint = xfB.multiply(manifold.m_localPoint);
-            m_normal.set(-n.x, -n.y);
-            for (int i = 0; i < manifold.m_pointCount; ++i) {
-                common::math::P2Vec2 clip = xfA.multiply(manifold.m_points[i].m_localPoint);
-                double s = radiusB -
-                           ((clip.x - planePoint.x) * n.x + (clip.y - planePoint.y) * n.y) -
-                           radiusA;
-                m_points[i].set(clip.x + 0.5 * s * n.x, clip.y + 0.5 * s * n.y);
-            }
+        case P2Manifold::e_faceB:
+            initializeFace(manifold, xfB, radiusB, xfA, radiusA);
+            m_normal.set(-m_normal.x, -m_normal.y);  // it points from A to B
             break;
-        }
         default:
             break;
     }

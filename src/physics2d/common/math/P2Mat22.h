@@ -44,7 +44,7 @@ public:
         col2.set(0, 0);
         return *this;
     }
-    // Inline: the position pass sets a rotation for every contact it corrects.
+    // Inline: every body sets its rotation from its angle at least once per step.
     P2Mat22& setAngle(double angle) {
         double s, c;
         sinCos(angle, s, c);
