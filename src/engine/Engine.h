@@ -4,6 +4,9 @@
 // channels, the game attributes and the scene-level listener tables, and it runs the frame loop:
 // every display frame measures the time since the last one, runs as many fixed steps of
 // STEP_SIZE milliseconds as that time allows and draws once.
+// Its definitions are split by concern over Engine.cpp and EngineFrame, EngineScenes,
+// EngineActors, EngineLayers, EngineView, EngineCollisions, EngineRegions, EngineJoints and
+// EngineReflect (.cpp); each section of the class below names its file.
 
 #include <cstdint>
 #include <memory>
@@ -90,9 +93,10 @@ class TimedTask;
 namespace com::vennic {
 
 class Engine : public rt::Object {
+    // ---- class description (EngineReflect.cpp) ----
     RT_CLASS(Engine)
 public:
-    // ---- statics ----
+    // ---- statics (Engine.cpp) ----
     static const std::string INTERNAL_SHIFT;  // "iSHIFT", bound to key code 16
     static const std::string INTERNAL_CTRL;   // "iCTRL", bound to key code 17
     static bool NO_PHYSICS;
@@ -219,32 +223,34 @@ public:
     bool isFullScreen = false;
     std::shared_ptr<kit::DisplayObject> stats;
 
-    // ---- construction ----
+    // ---- construction (Engine.cpp) ----
     // Makes the engine on the root sprite and begins play with the configured first scene.
     explicit Engine(const std::shared_ptr<kit::Sprite>& root);
     ~Engine() override;
     void begin(int32_t initSceneID);
 
-    // ---- frame loop ----
-    void onUpdate(const rt::Value& event);
-    void postUpdate(double now);
-    void update(double elapsed);
-    void draw();
+    // ---- resetting (Engine.cpp) ----
+    // Empties the per-scene state: the scene's actor, layer, region, terrain, joint and group
+    // tables, its listener tables, its timed tasks and the per-step lists. Scene teardown ends
+    // with it; the constructor starts from it.
+    void resetSceneState();
+    // Puts the whole game back to its state at process start: the engine's per-scene state (when
+    // an engine exists; the object itself stays), the engine statics, input, the scripting
+    // statics, running tweens and the asset worker. The game's configuration record is not
+    // touched. Tests run it around each case.
+    static void resetGameState();
+    // The engine statics alone, back to their values at process start.
+    static void resetStatics();
 
-    // ---- services ----
+    // ---- services, unit conversions (Engine.cpp) ----
     void pause();
     void unpause();
     bool isPaused() const { return paused; }
     void onFocus(const rt::Value& event) { focusChanged(false); }
     void onFocusLost(const rt::Value& event) { focusChanged(true); }
     void focusChanged(bool lost);
-    void onKeyDown(const rt::Value& event);
-    void toggleFullscreen(bool leave = false);
-    bool isInFullScreen() const;
     void addTask(const std::shared_ptr<behavior::TimedTask>& task);
     void removeTask(const std::shared_ptr<behavior::TimedTask>& task);
-    void shakeScreen(double intensity, double duration);
-    void stopShakingScreen();
     rt::Value getGameAttribute(const std::string& name) const;
     void setGameAttribute(const std::string& name, const rt::Value& value);
     rt::Value getValue(const std::string& behaviorName, const std::string& attributeName);
@@ -263,7 +269,57 @@ public:
     static physics2d::common::math::P2Vec2& vToPhysicalUnits(physics2d::common::math::P2Vec2& v);
     static physics2d::common::math::P2Vec2& vToPixelUnits(physics2d::common::math::P2Vec2& v);
 
-    // ---- scene switching ----
+private:
+    void makeChannels();
+    // This engine as a reference that does not own it (the engine owns what it hands it to).
+    rt::Ref selfRef() { return rt::Ref(rt::Ref(), this); }
+
+public:
+    // ---- listener calls (defined here) ----
+    // The call rule over a listener list, one helper per number of values.
+    static void invokeListeners(const rt::ListRef& list) { rt::invokeListeners(list); }
+    static void invokeListeners2(const rt::ListRef& list, const rt::Value& a) {
+        rt::invokeListeners2(list, a);
+    }
+    static void invokeListeners3(const rt::ListRef& list, const rt::Value& a, const rt::Value& b) {
+        rt::invokeListeners3(list, a, b);
+    }
+    static void invokeListeners4(const rt::ListRef& list, const rt::Value& a, const rt::Value& b,
+                                 const rt::Value& c) {
+        rt::invokeListeners4(list, a, b, c);
+    }
+    static void invokeListeners5(const rt::ListRef& list, const rt::Value& a, const rt::Value& b,
+                                 const rt::Value& c, const rt::Value& d) {
+        rt::invokeListeners5(list, a, b, c, d);
+    }
+    static void invokeListeners6(const rt::ListRef& list, const rt::Value& a, const rt::Value& b,
+                                 const rt::Value& c, const rt::Value& d, const rt::Value& e) {
+        rt::invokeListeners6(list, a, b, c, d, e);
+    }
+
+    // ---- frame loop, actor passes, drawing (EngineFrame.cpp) ----
+    void onUpdate(const rt::Value& event);
+    void postUpdate(double now);
+    void update(double elapsed);
+    void draw();
+
+private:
+    void runTasks();
+    void pollKeys();
+    void pollMouse();
+    void setScreenBounds();
+    // Each actor of allActors in table order; an actor removed from the table by the call does
+    // not make the next one be skipped.
+    template <class F>
+    void forEachActor(F&& f);
+    // The fixed step's actor pass: on-screen test, recycling of actors that left the screen, and
+    // the updates of those that must be simulated.
+    void updateActors(double elapsed);
+    // The frame's actor pass: redrawn frames, removal of dead actors, drawing matrices.
+    void refreshActors();
+
+public:
+    // ---- scene switching and loading (EngineScenes.cpp) ----
     bool isTransitioning() const;
     bool isTransitioningOut() const;
     void enterScene();
@@ -296,30 +352,15 @@ public:
                               const rt::StrMapRef& behaviorValues, const rt::Value& parent,
                               const rt::Ref& game, bool initialize);
 
-    // ---- layers ----
-    int32_t getNumberOfActorsWithinLayer(int32_t refType, const std::string& ref) const;
-    int32_t getNumberOfLayers() const;
-    int32_t getOrderOfLayer(int32_t refType, const std::string& ref) const;
-    void moveLayerToOrder(int32_t refType, const std::string& ref, int32_t order);
-    int32_t getNextLayerID() const;
-    void insertLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer,
-                     int32_t order);
-    void removeLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer);
-    void refreshLayers();
-    void setScrollFactor(int32_t layerID, double amountX,
-                         std::optional<double> amountY = std::nullopt);
+private:
+    // Loads the game's data files and notes the atlases the first scene needs.
+    void loadGameData();
+    // Unloads the atlases the next scene does not need, then loads the ones it needs.
+    void loadAtlases();
+    void copyGameAttributes();
 
-    // ---- camera, zoom, groups ----
-    void cameraFollow(const models::Actor& a);
-    void moveCamera(double x, double y);
-    void setZoom(double zoom);
-    std::shared_ptr<models::actor::Group> getGroup(int32_t ID,
-                                                   const models::Actor* a = nullptr) const;
-    std::shared_ptr<models::actor::Group> getGroupByName(const std::string& name) const;
-    double getPhysicalWidth() const { return physicalWidth; }
-    double getPhysicalHeight() const { return physicalHeight; }
-
-    // ---- actors: creation, lookup, removal, recycling, layer moves ----
+public:
+    // ---- actors: creation, lookup, removal, recycling, layers, groups (EngineActors.cpp) ----
     using ActorRef = std::shared_ptr<models::Actor>;
     using ActorTypeRef = std::shared_ptr<models::actor::ActorType>;
     // Records an actor to be made once the next scene has loaded.
@@ -350,6 +391,25 @@ public:
                                            int32_t layerID);
     // Destroys every actor waiting in a recycling pool.
     void optimizePool();
+    void moveToLayer(const ActorRef& a, int32_t refType, const std::string& ref);
+    void sendToBack(const ActorRef& a);
+    void sendBackward(const ActorRef& a);
+    void bringToFront(const ActorRef& a);
+    void bringForward(const ActorRef& a);
+    std::shared_ptr<models::actor::Group> getGroup(int32_t ID,
+                                                   const models::Actor* a = nullptr) const;
+    std::shared_ptr<models::actor::Group> getGroupByName(const std::string& name) const;
+
+private:
+    void callTypeGroupListeners(const rt::ValueMapRef& table, const ActorRef& actor);
+    void reuseActor(const ActorRef& actor, double x, double y, int32_t layerID);
+    // The actor container of a layer id, or the default group with two trace lines.
+    std::shared_ptr<kit::Sprite> actorContainer(int32_t layerID, const char* fallback);
+    void putOnLayer(const ActorRef& a, int32_t layerID);
+    void stepLayer(const ActorRef& a, int32_t direction);
+
+public:
+    // ---- layers (EngineLayers.cpp) ----
     // Ids of the frontmost, backmost and middle actor layers (-1 without layers).
     int32_t getTopLayer() const;
     int32_t getBottomLayer() const;
@@ -357,38 +417,57 @@ public:
     // refType 0: ref is the layer id as text; otherwise the layer name.
     std::shared_ptr<models::scene::layers::RegularLayer> getLayer(int32_t refType,
                                                                   const std::string& ref) const;
-    void moveToLayer(const ActorRef& a, int32_t refType, const std::string& ref);
-    void sendToBack(const ActorRef& a);
-    void sendBackward(const ActorRef& a);
-    void bringToFront(const ActorRef& a);
-    void bringForward(const ActorRef& a);
+    int32_t getNumberOfActorsWithinLayer(int32_t refType, const std::string& ref) const;
+    int32_t getNumberOfLayers() const;
+    int32_t getOrderOfLayer(int32_t refType, const std::string& ref) const;
+    void moveLayerToOrder(int32_t refType, const std::string& ref, int32_t order);
+    int32_t getNextLayerID() const;
+    void insertLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer,
+                     int32_t order);
+    void removeLayer(const std::shared_ptr<models::scene::layers::RegularLayer>& layer);
+    void refreshLayers();
+    void setScrollFactor(int32_t layerID, double amountX,
+                         std::optional<double> amountY = std::nullopt);
 
-    // The call rule over a listener list, one helper per number of values.
-    static void invokeListeners(const rt::ListRef& list) { rt::invokeListeners(list); }
-    static void invokeListeners2(const rt::ListRef& list, const rt::Value& a) {
-        rt::invokeListeners2(list, a);
-    }
-    static void invokeListeners3(const rt::ListRef& list, const rt::Value& a, const rt::Value& b) {
-        rt::invokeListeners3(list, a, b);
-    }
-    static void invokeListeners4(const rt::ListRef& list, const rt::Value& a, const rt::Value& b,
-                                 const rt::Value& c) {
-        rt::invokeListeners4(list, a, b, c);
-    }
-    static void invokeListeners5(const rt::ListRef& list, const rt::Value& a, const rt::Value& b,
-                                 const rt::Value& c, const rt::Value& d) {
-        rt::invokeListeners5(list, a, b, c, d);
-    }
-    static void invokeListeners6(const rt::ListRef& list, const rt::Value& a, const rt::Value& b,
-                                 const rt::Value& c, const rt::Value& d, const rt::Value& e) {
-        rt::invokeListeners6(list, a, b, c, d, e);
-    }
+    // ---- camera, zoom, shaking, full screen, screen effects (EngineView.cpp) ----
+    void cameraFollow(const models::Actor& a);
+    void moveCamera(double x, double y);
+    void setZoom(double zoom);
+    double getPhysicalWidth() const { return physicalWidth; }
+    double getPhysicalHeight() const { return physicalHeight; }
+    void shakeScreen(double intensity, double duration);
+    void stopShakingScreen();
+    void onKeyDown(const rt::Value& event);
+    void toggleFullscreen(bool leave = false);
+    bool isInFullScreen() const;
+    // Puts a pass into the shader list (and, with addToDisplay, on top of the shader layer). A
+    // pass that draws to the screen replaces the list when the list already holds one.
+    void addShader(const std::shared_ptr<graphics::shaders::PostProcess>& pass,
+                   std::optional<bool> addToDisplay = std::nullopt);
+    // Takes every pass off the shader layer and empties the list.
+    void clearShaders();
+    void resetShaders();
+    // Swaps the shader layer and the HUD layer, so that the HUD is drawn over the processed
+    // picture (unprocessed) or back under it.
+    void toggleShadersForHUD();
 
-    // ---- collisions, regions, terrain regions and joints ----
+private:
+    void shakeStep();
+
+public:
+    // ---- collisions (EngineCollisions.cpp) ----
     // Delivers a collision record to the listeners of its pair of actor types and of its pair of
     // groups, both ways (the reversed view on a pooled record), once per pair of actors and step.
     void handleCollision(const ActorRef& actor,
                          const std::shared_ptr<models::actor::Collision>& event);
+
+private:
+    // Calls one list of the collision table for (k1, k2) with the record; drops the entry when the
+    // list ends empty. False when there is no such list.
+    bool dispatchCollision(int32_t k1, int32_t k2, const rt::Value& record);
+
+public:
+    // ---- regions and terrain regions (EngineRegions.cpp) ----
     using ShapeRef = std::shared_ptr<physics2d::collision::shapes::P2Shape>;
     using RegionRef = std::shared_ptr<models::Region>;
     using TerrainRef = std::shared_ptr<models::Terrain>;
@@ -413,6 +492,8 @@ public:
     TerrainRef getTerrainRegion(int32_t ID) const;
     rt::OrderedTable<int32_t, TerrainRef>& getTerrainRegions() { return terrainRegions; }
     int32_t nextTerrainRegionID() const;
+
+    // ---- joints (EngineJoints.cpp) ----
     // Joints exist in physics mode only; the world owns them, the table only names them.
     using JointRef = std::shared_ptr<physics2d::dynamics::joints::P2Joint>;
     void enableGlobalSleeping();
@@ -442,70 +523,16 @@ public:
         bool collide = false, bool limit = false, bool motor = false, double lower = 0,
         double upper = 0, double force = 0, double speed = 0);
 
-    // ---- resetting ----
-    // Empties the per-scene state: the scene's actor, layer, region, terrain, joint and group
-    // tables, its listener tables, its timed tasks and the per-step lists. Scene teardown ends
-    // with it; the constructor starts from it.
-    void resetSceneState();
-    // Puts the whole game back to its state at process start: the engine's per-scene state (when
-    // an engine exists; the object itself stays), the engine statics, input, the scripting
-    // statics, running tweens and the asset worker. The game's configuration record is not
-    // touched. Tests run it around each case.
-    static void resetGameState();
-    // The engine statics alone, back to their values at process start.
-    static void resetStatics();
-
-    // Puts a pass into the shader list (and, with addToDisplay, on top of the shader layer). A
-    // pass that draws to the screen replaces the list when the list already holds one.
-    void addShader(const std::shared_ptr<graphics::shaders::PostProcess>& pass,
-                   std::optional<bool> addToDisplay = std::nullopt);
-    // Takes every pass off the shader layer and empties the list.
-    void clearShaders();
-    void resetShaders();
-    // Swaps the shader layer and the HUD layer, so that the HUD is drawn over the processed
-    // picture (unprocessed) or back under it.
-    void toggleShadersForHUD();
-
 private:
-    // Loads the game's data files and notes the atlases the first scene needs.
-    void loadGameData();
-    // Unloads the atlases the next scene does not need, then loads the ones it needs.
-    void loadAtlases();
-    // Where the camera was last asked to be, in scene pixels (the view is recomputed from it when
-    // the zoom changes while no camera actor exists).
-    double cameraTargetX = 0, cameraTargetY = 0;
-    void copyGameAttributes();
-    void makeChannels();
-    // This engine as a reference that does not own it (the engine owns what it hands it to).
-    rt::Ref selfRef() { return rt::Ref(rt::Ref(), this); }
-    void runTasks();
-    void pollKeys();
-    void pollMouse();
-    void shakeStep();
-    // Each actor of allActors in table order; an actor removed from the table by the call does
-    // not make the next one be skipped.
-    template <class F>
-    void forEachActor(F&& f);
-    // The fixed step's actor pass: on-screen test, recycling of actors that left the screen, and
-    // the updates of those that must be simulated.
-    void updateActors(double elapsed);
-    // The frame's actor pass: redrawn frames, removal of dead actors, drawing matrices.
-    void refreshActors();
-    void callTypeGroupListeners(const rt::ValueMapRef& table, const ActorRef& actor);
-    void reuseActor(const ActorRef& actor, double x, double y, int32_t layerID);
-    // The actor container of a layer id, or the default group with two trace lines.
-    std::shared_ptr<kit::Sprite> actorContainer(int32_t layerID, const char* fallback);
-    void putOnLayer(const ActorRef& a, int32_t layerID);
-    void stepLayer(const ActorRef& a, int32_t direction);
-    void setScreenBounds();
-
-    rt::FunctionRef enterFrameListener_, deactivateListener_, activateListener_;
     // Registers a joint the world made from a definition: numbered when jointID is -1, else
     // stored under jointID.
     JointRef registerJoint(const physics2d::dynamics::joints::P2JointDef& def, int32_t jointID);
-    // Calls one list of the collision table for (k1, k2) with the record; drops the entry when the
-    // list ends empty. False when there is no such list.
-    bool dispatchCollision(int32_t k1, int32_t k2, const rt::Value& record);
+
+    // ---- private state ----
+    // Where the camera was last asked to be, in scene pixels (the view is recomputed from it when
+    // the zoom changes while no camera actor exists).
+    double cameraTargetX = 0, cameraTargetY = 0;
+    rt::FunctionRef enterFrameListener_, deactivateListener_, activateListener_;
     // Takes joints that die with their bodies out of `joints`.
     std::unique_ptr<physics2d::dynamics::P2DestructionListener> jointWatcher_;
 };

@@ -1,0 +1,172 @@
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "models/Actor.h"
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2DestructionListener.h"
+#include "physics2d/dynamics/P2World.h"
+#include "physics2d/dynamics/joints/P2DistanceJoint.h"
+#include "physics2d/dynamics/joints/P2DistanceJointDef.h"
+#include "physics2d/dynamics/joints/P2Joint.h"
+#include "physics2d/dynamics/joints/P2LineJoint.h"
+#include "physics2d/dynamics/joints/P2LineJointDef.h"
+#include "physics2d/dynamics/joints/P2RevoluteJoint.h"
+#include "physics2d/dynamics/joints/P2RevoluteJointDef.h"
+
+namespace com::vennic {
+
+using physics2d::common::math::P2Vec2;
+using physics2d::dynamics::P2Body;
+
+// ---- joints ----------------------------------------------------------------------------------
+
+namespace {
+// Takes a joint that the world destroys with its body out of the engine's table, so that no
+// lookup hands out a dead joint.
+class JointWatcher : public physics2d::dynamics::P2DestructionListener {
+public:
+    explicit JointWatcher(Engine& engine) : engine_(engine) {}
+    void sayGoodbyeJoint(physics2d::dynamics::joints::P2Joint* joint) override {
+        if (joint && engine_.joints.get(joint->ID).get() == joint) engine_.joints.remove(joint->ID);
+    }
+
+private:
+    Engine& engine_;
+};
+
+// A handle on a joint the world owns: it never deletes it.
+template <class J>
+std::shared_ptr<J> jointHandle(physics2d::dynamics::joints::P2Joint* joint) {
+    return std::shared_ptr<J>(std::shared_ptr<void>(), static_cast<J*>(joint));
+}
+
+// The half-size point of a static body's actor, or the given point for other bodies.
+P2Vec2 anchorPoint(physics2d::dynamics::P2Body* body, const P2Vec2& fallback) {
+    if (body->getType() == P2Body::p2_staticBody)
+        if (auto* a = dynamic_cast<models::Actor*>(body->getUserData()))
+            return P2Vec2(a->getPhysicsWidth() * 0.5, a->getPhysicsHeight() * 0.5);
+    return fallback;
+}
+}  // namespace
+
+void Engine::enableGlobalSleeping() {
+    if (world) world->m_allowSleep = true;
+}
+
+void Engine::disableGlobalSleeping() {
+    if (world) world->m_allowSleep = false;
+}
+
+int32_t Engine::nextJointID() const {
+    return nextIdOf(joints);
+}
+
+void Engine::addJoint(const JointRef& joint) {
+    if (!joint) return;
+    joint->ID = nextJointID();
+    joints.set(joint->ID, joint);
+}
+
+Engine::JointRef Engine::getJoint(int32_t ID) const {
+    return joints.get(ID);
+}
+
+void Engine::destroyJoint(const JointRef& joint) {
+    if (!joint || joints.get(joint->ID) != joint) return;
+    joints.remove(joint->ID);
+    if (world) world->destroyJoint(joint.get());
+}
+
+Engine::JointRef Engine::registerJoint(const physics2d::dynamics::joints::P2JointDef& def,
+                                       int32_t jointID) {
+    if (!world) return nullptr;
+    if (!jointWatcher_) jointWatcher_ = std::make_unique<JointWatcher>(*this);
+    world->setDestructionListener(jointWatcher_.get());
+    auto* made = world->createJoint(def);
+    if (!made) return nullptr;
+    auto joint = jointHandle<physics2d::dynamics::joints::P2Joint>(made);
+    if (jointID == -1) {
+        addJoint(joint);
+    } else {
+        joint->ID = jointID;
+        joints.set(jointID, joint);
+    }
+    return joint;
+}
+
+std::shared_ptr<physics2d::dynamics::joints::P2DistanceJoint> Engine::createStickJoint(
+    P2Body* one, P2Body* two, int32_t jointID, bool collide, double damping, double frequency) {
+    if (!world || !one || !two) return nullptr;
+    // Copies: the bodies' own centre vectors stay as they are.
+    P2Vec2 a = one->getWorldPoint(anchorPoint(one, one->getLocalCenter()));
+    P2Vec2 b = two->getWorldPoint(anchorPoint(two, two->getLocalCenter()));
+    physics2d::dynamics::joints::P2DistanceJointDef def;
+    def.initialize(one, two, a, b);
+    def.dampingRatio = damping;
+    def.collideConnected = collide;
+    def.frequencyHz = frequency;
+    auto joint = registerJoint(def, jointID);
+    return joint ? jointHandle<physics2d::dynamics::joints::P2DistanceJoint>(joint.get()) : nullptr;
+}
+
+std::shared_ptr<physics2d::dynamics::joints::P2DistanceJoint> Engine::createCustomStickJoint(
+    P2Body* one, double x1, double y1, P2Body* two, double x2, double y2) {
+    if (!world || !one || !two) return nullptr;
+    physics2d::dynamics::joints::P2DistanceJointDef def;
+    def.initialize(one, two, one->getWorldPoint(P2Vec2(toPhysicalUnits(x1), toPhysicalUnits(y1))),
+                   two->getWorldPoint(P2Vec2(toPhysicalUnits(x2), toPhysicalUnits(y2))));
+    auto joint = registerJoint(def, -1);
+    return joint ? jointHandle<physics2d::dynamics::joints::P2DistanceJoint>(joint.get()) : nullptr;
+}
+
+std::shared_ptr<physics2d::dynamics::joints::P2RevoluteJoint> Engine::createHingeJoint(
+    P2Body* one, P2Body* two, const P2Vec2* anchor, int32_t jointID, bool collide, bool limit,
+    bool motor, double lower, double upper, double torque, double speed) {
+    if (!world || !one) return nullptr;
+    if (!two) two = world->getGroundBody();
+    if (!two) return nullptr;
+    P2Vec2 local = anchor ? P2Vec2(toPhysicalUnits(anchor->x), toPhysicalUnits(anchor->y))
+                          : one->getLocalCenter();
+    physics2d::dynamics::joints::P2RevoluteJointDef def;
+    def.bodyA = one;
+    def.bodyB = two;
+    def.localAnchorA = local;
+    def.localAnchorB = two->getLocalPoint(one->getWorldPoint(local));
+    def.lowerAngle = lower;
+    def.upperAngle = upper;
+    def.collideConnected = collide;
+    def.maxMotorTorque = torque;
+    def.enableLimit = limit;
+    def.enableMotor = motor;
+    def.motorSpeed = speed;
+    auto joint = registerJoint(def, jointID);
+    return joint ? jointHandle<physics2d::dynamics::joints::P2RevoluteJoint>(joint.get()) : nullptr;
+}
+
+std::shared_ptr<physics2d::dynamics::joints::P2LineJoint> Engine::createSlidingJoint(
+    P2Body* one, P2Body* two, const P2Vec2* axis, int32_t jointID, bool collide, bool limit,
+    bool motor, double lower, double upper, double force, double speed) {
+    if (!world || !one) return nullptr;
+    if (!two) two = world->getGroundBody();
+    if (!two) return nullptr;
+    P2Vec2 dir = axis ? *axis : P2Vec2(1, 0);
+    double len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    dir = len > 0 ? P2Vec2(dir.x / len, dir.y / len) : P2Vec2(1, 0);
+    P2Vec2 anchor = one->getWorldCenter();
+    if (one->getType() == P2Body::p2_staticBody)
+        anchor = one->getWorldPoint(anchorPoint(one, anchor));
+    physics2d::dynamics::joints::P2LineJointDef def;
+    def.initialize(one, two, anchor, dir);
+    def.collideConnected = collide;
+    def.enableLimit = limit;
+    def.enableMotor = motor;
+    def.lowerTranslation = lower / physicsScale;
+    def.upperTranslation = upper / physicsScale;
+    def.maxMotorForce = force;
+    def.motorSpeed = speed / physicsScale;
+    auto joint = registerJoint(def, jointID);
+    return joint ? jointHandle<physics2d::dynamics::joints::P2LineJoint>(joint.get()) : nullptr;
+}
+
+}  // namespace com::vennic

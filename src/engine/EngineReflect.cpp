@@ -1,0 +1,98 @@
+#include "behavior/TimedTask.h"
+#include "engine/Engine.h"
+#include "graphics/shaders/PostProcess.h"
+#include "models/Actor.h"
+#include "models/Scene.h"
+
+namespace com::vennic {
+
+RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
+    c.field("zoomMultiplier", &Engine::zoomMultiplier);
+    c.field("isHUDZoomable", &Engine::isHUDZoomable);
+    c.field("gravityX", &Engine::gravityX);
+    c.field("gravityY", &Engine::gravityY);
+    c.field("physicalWidth", &Engine::physicalWidth);
+    c.field("physicalHeight", &Engine::physicalHeight);
+    c.field("sceneToEnter", &Engine::sceneToEnter);
+    c.field("shakeTimer", &Engine::shakeTimer);
+    c.field("shakeIntensity", &Engine::shakeIntensity);
+    c.field("isShaking", &Engine::isShaking);
+    c.field("scene", &Engine::scene);
+    c.field("camera", &Engine::camera);
+    c.field("gameAttributes", &Engine::gameAttributes);
+    c.field("isFullScreen", &Engine::isFullScreen);
+    c.field("hasKeyPressedListeners", &Engine::hasKeyPressedListeners);
+    c.field("whenKeyPressedListeners", &Engine::whenKeyPressedListeners);
+    c.field("whenUpdatedListeners", &Engine::whenUpdatedListeners);
+    c.field("whenDrawingListeners", &Engine::whenDrawingListeners);
+    c.field("whenPausedListeners", &Engine::whenPausedListeners);
+    c.field("whenFocusChangedListeners", &Engine::whenFocusChangedListeners);
+    c.field("soundListeners", &Engine::soundListeners);
+    c.method("onKeyDown", &Engine::onKeyDown);
+    c.method("isInFullScreen", &Engine::isInFullScreen);
+    c.method("addShader", &Engine::addShader);
+    c.method("clearShaders", &Engine::clearShaders);
+    c.method("resetShaders", &Engine::resetShaders);
+    c.method("toggleShadersForHUD", &Engine::toggleShadersForHUD);
+    c.method("toggleFullscreen", &Engine::toggleFullscreen);
+    c.method("update", &Engine::update);
+    c.method("onFocus", &Engine::onFocus);
+    c.method("onFocusLost", &Engine::onFocusLost);
+    c.method("focusChanged", &Engine::focusChanged);
+    c.method("soundFinished", &Engine::soundFinished);
+    c.method("addTask", &Engine::addTask);
+    c.method("removeTask", &Engine::removeTask);
+    c.method("shakeScreen", &Engine::shakeScreen);
+    c.method("stopShakingScreen", &Engine::stopShakingScreen);
+    c.method("pause", &Engine::pause);
+    c.method("unpause", &Engine::unpause);
+    c.method("isPaused", &Engine::isPaused);
+    c.method("draw", &Engine::draw);
+    c.method("getValue", &Engine::getValue);
+    c.method("setValue", &Engine::setValue);
+    c.method("say", &Engine::say);
+    c.method("shout", &Engine::shout);
+    c.method("isTransitioning", &Engine::isTransitioning);
+    c.method("isTransitioningOut", &Engine::isTransitioningOut);
+    c.method("setGameAttribute", &Engine::setGameAttribute);
+    c.method("getGameAttribute", &Engine::getGameAttribute);
+    c.method("setOffscreenTolerance", &Engine::setOffscreenTolerance);
+    c.method("createActorInNextScene", &Engine::createActorInNextScene);
+    c.method("createActorOfType", &Engine::createActorOfType);
+    c.method("getActor", &Engine::getActor);
+    c.method("addHUDActor", &Engine::addHUDActor);
+    c.method("removeHUDActor", &Engine::removeHUDActor);
+    c.method("removeActor", &Engine::removeActor);
+    c.method("removeActorFromLayer", &Engine::removeActorFromLayer);
+    c.method("moveActorToLayer", &Engine::moveActorToLayer);
+    c.method("recycleActor", &Engine::recycleActor);
+    c.method("getRecycledActorOfType", &Engine::getRecycledActorOfType);
+    c.method("getRecycledActorOfTypeOnLayer", &Engine::getRecycledActorOfTypeOnLayer);
+    c.method("optimizePool", &Engine::optimizePool);
+    c.method("getTopLayer", &Engine::getTopLayer);
+    c.method("getBottomLayer", &Engine::getBottomLayer);
+    c.method("getMiddleLayer", &Engine::getMiddleLayer);
+    c.method("moveToLayer", &Engine::moveToLayer);
+    c.method("sendToBack", &Engine::sendToBack);
+    c.method("sendBackward", &Engine::sendBackward);
+    c.method("bringToFront", &Engine::bringToFront);
+    c.method("bringForward", &Engine::bringForward);
+    c.staticMethod("toPhysicalUnits", &Engine::toPhysicalUnits);
+    c.staticMethod("toPixelUnits", &Engine::toPixelUnits);
+    c.staticField("NO_PHYSICS", &Engine::NO_PHYSICS);
+    c.staticField("DEBUG_DRAW", &Engine::DEBUG_DRAW);
+    c.staticField("IMG_BASE", &Engine::IMG_BASE);
+    c.staticField("SCALE", &Engine::SCALE);
+    c.staticField("cameraX", &Engine::cameraX);
+    c.staticField("cameraY", &Engine::cameraY);
+    c.staticField("screenWidth", &Engine::screenWidth);
+    c.staticField("screenHeight", &Engine::screenHeight);
+    c.staticField("sceneWidth", &Engine::sceneWidth);
+    c.staticField("sceneHeight", &Engine::sceneHeight);
+    c.staticField("paused", &Engine::paused);
+    c.staticField("physicsScale", &Engine::physicsScale);
+    c.staticField("elapsedTime", &Engine::elapsedTime);
+    c.staticField("timeScale", &Engine::timeScale);
+}
+
+}  // namespace com::vennic
