@@ -28,6 +28,8 @@
 
 namespace com::vennic {
 
+using enginedetail::config;
+
 // ---- statics -------------------------------------------------------------------------------
 
 const std::string Engine::INTERNAL_SHIFT = "iSHIFT";

@@ -1,16 +1,15 @@
 #pragma once
-// Helpers the engine's sources share.
+// Helpers the engine's sources share; not part of the engine's interface.
 
 #include <algorithm>
 #include <cstdint>
 
 #include "engine/GameConfig.h"
 
-namespace com::vennic {
+namespace com::vennic::enginedetail {
 
-namespace {
-
-GameConfig& config() {
+// The game's configuration record.
+inline GameConfig& config() {
     return GameConfig::current();
 }
 
@@ -23,6 +22,4 @@ int32_t nextIdOf(const Table& table) {
     return top + 1;
 }
 
-}  // namespace
-
-}  // namespace com::vennic
+}  // namespace com::vennic::enginedetail

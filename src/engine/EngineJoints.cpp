@@ -16,6 +16,7 @@
 
 namespace com::vennic {
 
+using enginedetail::nextIdOf;
 using physics2d::common::math::P2Vec2;
 using physics2d::dynamics::P2Body;
 

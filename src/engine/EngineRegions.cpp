@@ -9,6 +9,7 @@
 
 namespace com::vennic {
 
+using enginedetail::nextIdOf;
 using physics2d::collision::shapes::P2CircleShape;
 using physics2d::collision::shapes::P2PolygonShape;
 

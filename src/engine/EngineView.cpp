@@ -19,6 +19,8 @@
 
 namespace com::vennic {
 
+using enginedetail::config;
+
 // ---- camera, zoom, groups ----------------------------------------------------------------------
 
 void Engine::cameraFollow(const models::Actor& a) {
