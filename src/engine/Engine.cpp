@@ -1,3 +1,7 @@
+// The engine's statics, its resets, construction and start of play, the sound channels, the
+// services scripts call (pause, focus, timed tasks, game attributes, behaviour messages) and the
+// unit conversions.
+
 #include "engine/Engine.h"
 
 #include <algorithm>

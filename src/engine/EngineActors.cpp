@@ -1,3 +1,6 @@
+// Actors: creation (placed, by type, deferred to the next scene), lookup, removal, recycling
+// pools, HUD actors, moves between layers, and groups.
+
 #include <algorithm>
 
 #include "behavior/Script.h"
@@ -373,6 +376,8 @@ void Engine::sendBackward(const ActorRef& a) {
 void Engine::bringForward(const ActorRef& a) {
     stepLayer(a, 1);
 }
+
+// ---- groups -------------------------------------------------------------------------------------
 
 std::shared_ptr<models::actor::Group> Engine::getGroup(int32_t ID, const models::Actor* a) const {
     if (ID == models::GameModel::INHERIT_ID && a) return groups.get(a->groupID);

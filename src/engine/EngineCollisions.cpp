@@ -1,3 +1,6 @@
+// Collision dispatch: a collision record goes to the listeners of its pair of actor types and of
+// its pair of groups, both ways, once per pair of actors and step.
+
 #include "engine/Engine.h"
 #include "models/Actor.h"
 #include "models/GameModel.h"

@@ -1,3 +1,6 @@
+// The frame loop: each display frame runs the fixed steps its time allows (tasks, input polls,
+// physics, the step's actor pass) and the frame's actor pass, then draws once.
+
 #include "behavior/Script.h"
 #include "behavior/TimedTask.h"
 #include "engine/Engine.h"
@@ -172,6 +175,8 @@ void Engine::pollMouse() {
         if (Input::mouseDown && !Input::mousePressed) rt::callListeners(whenMouseDraggedListeners);
     }
 }
+
+// ---- actor passes of the step and of the frame --------------------------------------------------
 
 template <class F>
 void Engine::forEachActor(F&& f) {

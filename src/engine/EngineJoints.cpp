@@ -1,3 +1,5 @@
+// Joints: their registry, the makers of stick, hinge and sliding joints, and world sleeping.
+
 #include <cmath>
 
 #include "engine/Engine.h"

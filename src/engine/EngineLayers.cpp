@@ -1,3 +1,5 @@
+// Layers: lookups by id, name and drawing order, and inserting, removing and reordering them.
+
 #include <algorithm>
 
 #include "engine/Engine.h"

@@ -1,3 +1,5 @@
+// The engine's class description: the fields and methods scripts and data reach by name.
+
 #include "behavior/TimedTask.h"
 #include "engine/Engine.h"
 #include "graphics/shaders/PostProcess.h"

@@ -1,3 +1,5 @@
+// The registry of regions and terrain regions: making, adding, removing and finding them.
+
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "models/GameModel.h"

@@ -1,3 +1,7 @@
+// Scene switching and loading: transitions between scenes, the game's data and atlases, the
+// physics world, layers, regions, joints, actors, camera and behaviours of a scene, and its
+// teardown.
+
 #include <set>
 
 #include "behavior/Attribute.h"

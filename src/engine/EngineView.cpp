@@ -1,3 +1,5 @@
+// The view: camera and zoom, screen shaking, full screen and the screen effects (shader passes).
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -21,7 +23,7 @@ namespace com::vennic {
 
 using enginedetail::config;
 
-// ---- camera, zoom, groups ----------------------------------------------------------------------
+// ---- camera, zoom --------------------------------------------------------------------------------
 
 void Engine::cameraFollow(const models::Actor& a) {
     moveCamera(a.colX + a.cacheWidth * 0.5, a.colY + a.cacheHeight * 0.5);
@@ -76,6 +78,8 @@ void Engine::setZoom(double zoom) {
     }
 }
 
+// ---- shaking ------------------------------------------------------------------------------------
+
 void Engine::shakeScreen(double intensity, double duration) {
     shakeTimer = rt::truncToInt(MS_PER_SEC * duration);
     shakeIntensity = intensity;
@@ -106,6 +110,8 @@ void Engine::stopShakingScreen() {
     }
 }
 
+// ---- full screen --------------------------------------------------------------------------------
+
 void Engine::onKeyDown(const rt::Value& event) {
     auto key = event.as<kit::KeyboardEvent>();
     if (key && key->keyCode == 27) toggleFullscreen(true);
@@ -131,6 +137,8 @@ void Engine::toggleFullscreen(bool leaveFullScreen) {
     screenOffsetY = rt::truncToInt(root->y);
     resetShaders();
 }
+
+// ---- screen effects -----------------------------------------------------------------------------
 
 void Engine::addShader(const std::shared_ptr<graphics::shaders::PostProcess>& pass,
                        std::optional<bool> addToDisplay) {
