@@ -1,4 +1,7 @@
 #pragma once
+// Helpers shared by the Actor sources (Actor*.cpp) and by nothing else: unit conversions and the
+// ending of a body's contacts; inline, so that a source using only some of them compiles without
+// unused-function warnings.
 
 #include <cmath>
 #include <cstdint>
@@ -16,21 +19,21 @@ namespace {
 constexpr double RAD_TO_DEG = 57.29577951308402;
 constexpr double DEG_TO_RAD = 0.01745329251994278;
 
-double toPhysical(double v) {
+inline double toPhysical(double v) {
     return Engine::toPhysicalUnits(v);
 }
-double toPixels(double v) {
+inline double toPixels(double v) {
     return Engine::toPixelUnits(v);
 }
-int32_t floorInt(double v) {
+inline int32_t floorInt(double v) {
     return static_cast<int32_t>(std::floor(v));
 }
-double wholePixel(double v) {
+inline double wholePixel(double v) {
     return std::floor(v + 0.5);
 }
 
 // Every contact of the body is ended through the world's contact listener.
-void endContacts(P2Body* body) {
+inline void endContacts(P2Body* body) {
     if (!body || !body->getWorld()) return;
     auto* listener = body->getWorld()->m_contactManager.m_contactListener;
     if (!listener) return;
