@@ -92,6 +92,7 @@ public:
     using MaskRef = std::shared_ptr<collision::Mask>;
     using AnimationRef = std::shared_ptr<graphics::SheetAnimation>;
 
+    // ---- construction (Actor.cpp) ----
     // The 21 arguments of construction; x and y are in physics units.
     Actor(Engine* engine, int32_t id, int32_t groupID, double x = 0, double y = 0,
           int32_t layerID = 0, double width = 32, double height = 32, SpriteRef sprite = nullptr,
@@ -234,108 +235,7 @@ public:
     // The world manifold every contact's points are computed into.
     static physics2d::collision::P2WorldManifold manifold;
 
-    // ---- animations ----
-    // Builds the display and shape entry of one animation strip; the frame size comes from the
-    // image and its grid. Without an image (or an empty one) the display is a blank 16 x 16 frame
-    // shown for 1000000 ms.
-    virtual void addAnim(
-        int32_t animID, const std::string& name, const std::shared_ptr<kit::BitmapData>& imgData,
-        int32_t frameCount = 1, int32_t framesAcross = 1, int32_t framesDown = 1,
-        double originX = 0, double originY = 0,
-        std::shared_ptr<const std::vector<int32_t>> durations = nullptr, bool looping = true,
-        const std::map<int32_t, std::shared_ptr<collision::Hitbox>>* simpleShapes = nullptr,
-        const std::map<int32_t, FixtureDefRef>* physicsShapes = nullptr);
-    virtual void addAnimation(const std::string& name, const AnimationRef& animation);
-    virtual std::string getAnimation() const { return currAnimationName; }
-    virtual void setAnimation(const std::string& name) { switchAnimation(name); }
-    virtual void switchToDefaultAnimation();
-    virtual bool isAnimationPlaying() const;
-    virtual int32_t getCurrentFrame() const;
-    virtual void setCurrentFrame(int32_t frame);
-    virtual int32_t getNumFrames() const;
-    // Shows the animation of that name; the current name or an unknown one changes nothing.
-    virtual void switchAnimation(const std::string& name);
-
-    // ---- appearance ----
-    virtual void removeAttachedImages();
-    // Applies the first filter description of the list: [name, numbers...].
-    virtual void setFilter(const rt::ListRef& filters);
-    virtual void clearFilters();
-    virtual void setBlendMode(const rt::Value& blendMode);
-    virtual void resetBlendMode();
-    virtual void enableActorDrawing();
-    virtual void disableActorDrawing();
-    virtual bool drawsImage() const { return drawActor; }
-    virtual void drawImage(graphics::G& g);
-    virtual std::shared_ptr<kit::BitmapData> getCurrentImage();
-    virtual int32_t getLayerID() const { return layerID; }
-    virtual std::string getLayerName() const;
-    virtual int32_t getLayerOrder() const;
-    virtual void moveToLayer(int32_t refType, const std::string& ref);
-    virtual void bringToFront();
-    virtual void bringForward();
-    virtual void sendToBack();
-    virtual void sendBackward();
-    virtual void anchorToScreen();
-    virtual void unanchorFromScreen();
-    virtual bool isAnchoredToScreen() const { return isHUD; }
-    virtual void makeAlwaysSimulate(bool alterBody = true);
-    virtual void makeSometimesSimulate(bool alterBody = true);
-    virtual bool alwaysSimulates() const { return alwaysSimulate; }
-    virtual void setIgnoreGravity(bool ignore);
-    virtual void moveToBottom();
-    virtual void moveToTop();
-    virtual void moveDown();
-    virtual void moveUp();
-    virtual int32_t getZIndex() const;
-    virtual void setZIndex(int32_t index);
-
-    // ---- update cycle ----
-    virtual void update(double elapsedTime) { innerUpdate(elapsedTime, true); }
-    // The step update; `skipOwnPass` is true when called through `update`.
-    virtual void innerUpdate(double elapsedTime, bool skipOwnPass);
-    virtual void internalUpdate(double elapsedTime, bool animate);
-    virtual void updateDrawingMatrix();
-    virtual void updateTweenProperties();
-    virtual void checkScreenState();
-    virtual bool isOnScreen();
-    virtual bool isInScene();
-
-    // ---- position and tweens ----
-    virtual void enableSmoothMotion() { smoothMove = true; }
-    virtual double getX(bool whole = true) const;
-    virtual double getY(bool whole = true) const;
-    virtual double getXCenter() const;
-    virtual double getYCenter() const;
-    virtual double getScreenX() const;
-    virtual double getScreenY() const;
-    virtual double getWidth() const { return cacheWidth; }
-    virtual double getHeight() const { return cacheHeight; }
-    virtual void setX(double x, bool resetSpeed = false, bool noCollision = false);
-    virtual void setY(double y, bool resetSpeed = false, bool noCollision = false);
-    virtual void setLocation(double x, double y);
-    virtual void follow(const std::shared_ptr<Actor>& other);
-    virtual void followWithOffset(const std::shared_ptr<Actor>& other, int32_t offsetX,
-                                  int32_t offsetY);
-    virtual void setOriginPoint(int32_t x, int32_t y);
-    virtual double getAngle() const;
-    virtual double getAngleInDegrees() const;
-    virtual void setAngle(double angle, bool inRadians = true);
-    virtual void rotate(double angle, bool inRadians = true);
-    virtual void cancelTweens();
-    virtual void fadeTo(double value, double duration = 1, const rt::Value& easing = {});
-    virtual void growTo(double scaleX = 1, double scaleY = 1, double duration = 1,
-                        const rt::Value& easing = {});
-    virtual void spinTo(double angle, double duration = 1, const rt::Value& easing = {});
-    virtual void moveTo(double x, double y, double duration = 1, const rt::Value& easing = {});
-    virtual void spinBy(double angle, double duration = 1, const rt::Value& easing = {});
-    virtual void moveBy(double dx, double dy, double duration = 1, const rt::Value& easing = {});
-    virtual void onTweenAngleComplete();
-    virtual void onTweenPositionComplete();
-    // Drops the tween kit's bookkeeping entry of the target, when it has one.
-    static void tweenerUnloadForTarget(const rt::Ref& target);
-
-    // ---- listeners, behaviours, values and death ----
+    // ---- listeners, behaviours, values and death (Actor.cpp) ----
     virtual void destroy();
     virtual void resetListeners();
     virtual void initScripts();
@@ -350,13 +250,6 @@ public:
     virtual std::shared_ptr<actor::Group> getGroup() const;
     virtual bool getIsRegion() const { return isRegion; }
     virtual bool getIsTerrainRegion() const { return isTerrainRegion; }
-    virtual bool isMouseOver();
-    // Moves the mouse-over state on by one step and tells the mouse-over listeners.
-    void updateMouseState();
-    virtual bool isMouseHover();
-    virtual bool isMouseDown();
-    virtual bool isMousePressed();
-    virtual bool isMouseReleased();
     virtual void addBehavior(const std::shared_ptr<behavior::Behavior>& b);
     virtual bool hasBehavior(const std::string& name) const;
     virtual void enableBehavior(const std::string& name);
@@ -381,7 +274,118 @@ public:
     virtual void killSelfAfterLeavingScreen() { killLeaveScreen = true; }
     std::string toString() const override;
 
-    // ---- physics body ----
+    // ---- animations (ActorAnimation.cpp) ----
+    // Builds the display and shape entry of one animation strip; the frame size comes from the
+    // image and its grid. Without an image (or an empty one) the display is a blank 16 x 16 frame
+    // shown for 1000000 ms.
+    virtual void addAnim(
+        int32_t animID, const std::string& name, const std::shared_ptr<kit::BitmapData>& imgData,
+        int32_t frameCount = 1, int32_t framesAcross = 1, int32_t framesDown = 1,
+        double originX = 0, double originY = 0,
+        std::shared_ptr<const std::vector<int32_t>> durations = nullptr, bool looping = true,
+        const std::map<int32_t, std::shared_ptr<collision::Hitbox>>* simpleShapes = nullptr,
+        const std::map<int32_t, FixtureDefRef>* physicsShapes = nullptr);
+    virtual void addAnimation(const std::string& name, const AnimationRef& animation);
+    virtual std::string getAnimation() const { return currAnimationName; }
+    virtual void setAnimation(const std::string& name) { switchAnimation(name); }
+    virtual void switchToDefaultAnimation();
+    virtual bool isAnimationPlaying() const;
+    virtual int32_t getCurrentFrame() const;
+    virtual void setCurrentFrame(int32_t frame);
+    virtual int32_t getNumFrames() const;
+    // Shows the animation of that name; the current name or an unknown one changes nothing.
+    virtual void switchAnimation(const std::string& name);
+
+    // ---- appearance, drawing, layers, screen anchoring and mouse (ActorDisplay.cpp) ----
+    virtual void removeAttachedImages();
+    // Applies the first filter description of the list: [name, numbers...].
+    virtual void setFilter(const rt::ListRef& filters);
+    virtual void clearFilters();
+    virtual void setBlendMode(const rt::Value& blendMode);
+    virtual void resetBlendMode();
+    virtual void enableActorDrawing();
+    virtual void disableActorDrawing();
+    virtual bool drawsImage() const { return drawActor; }
+    virtual void drawImage(graphics::G& g);
+    virtual std::shared_ptr<kit::BitmapData> getCurrentImage();
+    virtual void updateDrawingMatrix();
+    virtual int32_t getLayerID() const { return layerID; }
+    virtual std::string getLayerName() const;
+    virtual int32_t getLayerOrder() const;
+    virtual void moveToLayer(int32_t refType, const std::string& ref);
+    virtual void bringToFront();
+    virtual void bringForward();
+    virtual void sendToBack();
+    virtual void sendBackward();
+    virtual void anchorToScreen();
+    virtual void unanchorFromScreen();
+    virtual bool isAnchoredToScreen() const { return isHUD; }
+    virtual void makeAlwaysSimulate(bool alterBody = true);
+    virtual void makeSometimesSimulate(bool alterBody = true);
+    virtual bool alwaysSimulates() const { return alwaysSimulate; }
+    virtual void moveToBottom();
+    virtual void moveToTop();
+    virtual void moveDown();
+    virtual void moveUp();
+    virtual int32_t getZIndex() const;
+    virtual void setZIndex(int32_t index);
+    virtual bool isMouseOver();
+    virtual bool isMouseHover();
+    virtual bool isMouseDown();
+    virtual bool isMousePressed();
+    virtual bool isMouseReleased();
+
+    // ---- update cycle (ActorUpdate.cpp) ----
+    virtual void update(double elapsedTime) { innerUpdate(elapsedTime, true); }
+    // The step update; `skipOwnPass` is true when called through `update`.
+    virtual void innerUpdate(double elapsedTime, bool skipOwnPass);
+    virtual void internalUpdate(double elapsedTime, bool animate);
+    virtual void updateTweenProperties();
+    virtual void checkScreenState();
+    virtual bool isOnScreen();
+    virtual bool isInScene();
+    // Moves the mouse-over state on by one step and tells the mouse-over listeners.
+    void updateMouseState();
+    // The key of the actor's type in the engine's tables, -1 for actors without a type.
+    int32_t typeKey() const;
+
+    // ---- position and tweens (ActorMotion.cpp) ----
+    virtual void enableSmoothMotion() { smoothMove = true; }
+    virtual double getX(bool whole = true) const;
+    virtual double getY(bool whole = true) const;
+    virtual double getXCenter() const;
+    virtual double getYCenter() const;
+    virtual double getScreenX() const;
+    virtual double getScreenY() const;
+    virtual double getWidth() const { return cacheWidth; }
+    virtual double getHeight() const { return cacheHeight; }
+    virtual void setX(double x, bool resetSpeed = false, bool noCollision = false);
+    virtual void setY(double y, bool resetSpeed = false, bool noCollision = false);
+    virtual void setLocation(double x, double y);
+    // Puts the reference point at (x, y) and the collision corner with it.
+    virtual void resetReal(double x, double y);
+    virtual void follow(const std::shared_ptr<Actor>& other);
+    virtual void followWithOffset(const std::shared_ptr<Actor>& other, int32_t offsetX,
+                                  int32_t offsetY);
+    virtual void setOriginPoint(int32_t x, int32_t y);
+    virtual double getAngle() const;
+    virtual double getAngleInDegrees() const;
+    virtual void setAngle(double angle, bool inRadians = true);
+    virtual void rotate(double angle, bool inRadians = true);
+    virtual void cancelTweens();
+    virtual void fadeTo(double value, double duration = 1, const rt::Value& easing = {});
+    virtual void growTo(double scaleX = 1, double scaleY = 1, double duration = 1,
+                        const rt::Value& easing = {});
+    virtual void spinTo(double angle, double duration = 1, const rt::Value& easing = {});
+    virtual void moveTo(double x, double y, double duration = 1, const rt::Value& easing = {});
+    virtual void spinBy(double angle, double duration = 1, const rt::Value& easing = {});
+    virtual void moveBy(double dx, double dy, double duration = 1, const rt::Value& easing = {});
+    virtual void onTweenAngleComplete();
+    virtual void onTweenPositionComplete();
+    // Drops the tween kit's bookkeeping entry of the target, when it has one.
+    static void tweenerUnloadForTarget(const rt::Ref& target);
+
+    // ---- physics body, its shapes and motion (ActorBody.cpp) ----
     virtual void initFromBody(const BodyDefRef& def);
     virtual void initBody(int32_t groupID, bool isSensor, bool isStationary, bool isKinematic,
                           bool canRotate, const ActorShape& shape);
@@ -389,20 +393,6 @@ public:
     // A box shape of the given pixel size, centred on the shape's origin.
     static std::shared_ptr<physics2d::collision::shapes::P2Shape> createBox(double width,
                                                                             double height);
-
-    // ---- movement ----
-    // Puts the reference point at (x, y) and the collision corner with it.
-    virtual void resetReal(double x, double y);
-    // Moves the reference point by (dx, dy) pixels.
-    virtual void moveActorBy(double dx, double dy, const std::vector<int32_t>* groups = nullptr,
-                             bool sweep = false);
-    virtual MaskRef get_shape() const { return _mask; }
-    virtual MaskRef set_shape(const MaskRef& mask);
-
-    // The key of the actor's type in the engine's tables, -1 for actors without a type.
-    int32_t typeKey() const;
-
-    // ---- physics body: shapes and motion ----
     // Shapes are given in pixels of the actor's frame (origin at its top-left corner); physics
     // mode only, except addVertex.
     virtual void addRectangularShape(double x, double y, double width, double height);
@@ -438,6 +428,7 @@ public:
     virtual void applyTorque(double torque);
     virtual void enableRotation();
     virtual void disableRotation();
+    virtual void setIgnoreGravity(bool ignore);
     virtual bool ignoresGravity() const;
     virtual double getFriction() const;
     virtual double getBounciness() const;
@@ -453,7 +444,7 @@ public:
     virtual void setLinearDamping(double d);
     virtual void setAngularDamping(double d);
 
-    // ---- physics contacts ----
+    // ---- physics contacts (ActorContacts.cpp) ----
     virtual void addContact(physics2d::dynamics::contacts::P2Contact* contact);
     virtual void removeContact(physics2d::dynamics::contacts::P2Contact* contact);
     virtual void addRegionContact(physics2d::dynamics::contacts::P2Contact* contact);
@@ -463,7 +454,30 @@ public:
     virtual void handleCollisions();
     virtual rt::Value getLastCollidedActor() const { return lastCollided; }
 
-    // ---- simple collision ----
+    // ---- what the physics world's contact listener needs (ActorContacts.cpp) ----
+    int contactOwnerKind() const override;
+    bool hasContactTable() const override { return contacts != nullptr; }
+    void contactTableSet(int key, physics2d::dynamics::contacts::P2Contact* contact) override;
+    bool contactTableClr(int key) override;
+    bool hasRegionContactTable() const override { return regionContacts != nullptr; }
+    void regionContactTableSet(int key, physics2d::dynamics::contacts::P2Contact* contact) override;
+    bool regionContactTableClr(int key) override;
+    bool anyRegionContact(
+        const std::function<bool(physics2d::dynamics::contacts::P2Contact*)>& pred) const override;
+    bool hasCollisionTable() const override { return collisions != nullptr; }
+    bool collisionTableClr(int key) override;
+    void addToContactCount(int delta) override { contactCount += delta; }
+    void addToCollisionsCount(int delta) override { collisionsCount += delta; }
+    bool isRecycled() const override { return recycled; }
+    void addActor(physics2d::dynamics::P2ContactOwner*) override {}
+    void removeActor(physics2d::dynamics::P2ContactOwner*) override {}
+
+    // ---- simple collision (ActorSimpleCollision.cpp) ----
+    // Moves the reference point by (dx, dy) pixels.
+    virtual void moveActorBy(double dx, double dy, const std::vector<int32_t>* groups = nullptr,
+                             bool sweep = false);
+    virtual MaskRef get_shape() const { return _mask; }
+    virtual MaskRef set_shape(const MaskRef& mask);
     virtual void moveActorTo(double x, double y, const std::vector<int32_t>* groups = nullptr,
                              bool sweep = false);
     virtual void moveActorTowards(double x, double y, double distance,
@@ -491,34 +505,30 @@ public:
     virtual void moveCollideX(const std::shared_ptr<Actor>&) {}
     virtual void moveCollideY(const std::shared_ptr<Actor>&) {}
 
-    // ---- what the physics world's contact listener needs ----
-    int contactOwnerKind() const override;
-    bool hasContactTable() const override { return contacts != nullptr; }
-    void contactTableSet(int key, physics2d::dynamics::contacts::P2Contact* contact) override;
-    bool contactTableClr(int key) override;
-    bool hasRegionContactTable() const override { return regionContacts != nullptr; }
-    void regionContactTableSet(int key, physics2d::dynamics::contacts::P2Contact* contact) override;
-    bool regionContactTableClr(int key) override;
-    bool anyRegionContact(
-        const std::function<bool(physics2d::dynamics::contacts::P2Contact*)>& pred) const override;
-    bool hasCollisionTable() const override { return collisions != nullptr; }
-    bool collisionTableClr(int key) override;
-    void addToContactCount(int delta) override { contactCount += delta; }
-    void addToCollisionsCount(int delta) override { collisionsCount += delta; }
-    bool isRecycled() const override { return recycled; }
-    void addActor(physics2d::dynamics::P2ContactOwner*) override {}
-    void removeActor(physics2d::dynamics::P2ContactOwner*) override {}
-
 protected:
     std::shared_ptr<Actor> self() { return std::static_pointer_cast<Actor>(shared_from_this()); }
+
+    // ---- display (ActorDisplay.cpp) ----
     // The frame of a display redrawn after a filter, tint or blend change.
     static void redrawFrame(graphics::SheetAnimation& display);
+    // Applies a per-pixel colour change to every display's own image copy.
+    template <class F>
+    void forEachOpaquePixel(F&& f);
+
+    // ---- update cycle (ActorUpdate.cpp) ----
+    // Whether the engine has listeners of the kind under the actor's type or group key.
+    bool engineTableHas(const rt::IntMapRef& table) const;
+
+    // ---- physics body (ActorBody.cpp) ----
     // Rebuilds the body's fixtures from an animation's shape definitions, offset by (cx, cy)
     // pixels from the frame centre.
     void rebuildFixtures(const std::vector<FixtureDefRef>& defs,
                          const physics2d::common::math::P2Vec2& origin, double cx, double cy);
-    // Whether the engine has listeners of the kind under the actor's type or group key.
-    bool engineTableHas(const rt::IntMapRef& table) const;
+    // The two sides of the animation shape test of switchAnimation.
+    static bool shapesDiffer(const std::vector<FixtureDefRef>* oldDefs,
+                             const std::vector<FixtureDefRef>* newDefs);
+
+    // ---- physics contacts (ActorContacts.cpp) ----
     // Whether the step reports this actor's collision records.
     bool reportsCollisions() const;
     // Fresh, empty contact and record tables with both counters at 0.
@@ -528,6 +538,8 @@ protected:
     // Sets a side or kind flag from a contact point's normal as seen from one body.
     static void orSides(const physics2d::common::math::P2Vec2& n, bool isA, bool& top, bool& left,
                         bool& bottom, bool& right);
+
+    // ---- simple collision (ActorSimpleCollision.cpp) ----
     // The mask test of the simple mode between this actor and a candidate.
     bool maskTest(Actor& other);
     // The inclusive box test of the simple mode.
@@ -535,12 +547,6 @@ protected:
     // Tells every region overlapping the actor placed at (x, y) that the actor is in it.
     void tellRegions(double x, double y);
     std::vector<std::shared_ptr<Actor>> regionScratch;
-    // The two sides of the animation shape test of switchAnimation.
-    static bool shapesDiffer(const std::vector<FixtureDefRef>* oldDefs,
-                             const std::vector<FixtureDefRef>* newDefs);
-    // Applies a per-pixel colour change to every display's own image copy.
-    template <class F>
-    void forEachOpaquePixel(F&& f);
 };
 
 using ActorRef = std::shared_ptr<Actor>;

@@ -1,0 +1,494 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "models/Actor.h"
+#include "models/ActorInternal.h"
+#include "models/GameModel.h"
+#include "models/Region.h"
+#include "models/actor/Sprite.h"
+#include "physics2d/collision/shapes/P2CircleShape.h"
+#include "physics2d/collision/shapes/P2PolygonShape.h"
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2BodyDef.h"
+#include "physics2d/dynamics/P2Fixture.h"
+#include "physics2d/dynamics/P2World.h"
+#include "physics2d/dynamics/contacts/P2ContactEdge.h"
+#include "utils/Utils.h"
+
+namespace com::vennic::models {
+
+using physics2d::collision::shapes::P2CircleShape;
+using physics2d::collision::shapes::P2PolygonShape;
+using physics2d::collision::shapes::P2Shape;
+using physics2d::common::math::P2Vec2;
+using physics2d::dynamics::P2Body;
+using physics2d::dynamics::P2BodyDef;
+using physics2d::dynamics::P2FixtureDef;
+using utils::Utils;
+
+// ---- physics body ----------------------------------------------------------------------------
+
+void Actor::initFromBody(const BodyDefRef& def) {
+    if (!def || !engine || !engine->world) return;
+    def->allowSleep = false;
+    def->userData = this;
+    bodyDef = def;
+    body = engine->world->createBody(*def);
+}
+
+void Actor::initBody(int32_t gid, bool isSensor, bool isStationary, bool isKinematic,
+                     bool canRotate, const ActorShape& shape) {
+    if (!engine || !engine->world) return;
+    auto def = std::make_shared<P2BodyDef>();
+    def->groupID = gid;
+    def->position = P2Vec2(toPhysical(x), toPhysical(y));
+    def->angle = 0;
+    def->fixedRotation = !canRotate;
+    def->allowSleep = false;
+    def->type = isStationary  ? P2Body::p2_staticBody
+                : isKinematic ? P2Body::p2_kinematicBody
+                              : P2Body::p2_dynamicBody;
+    def->userData = this;
+    body = engine->world->createBody(*def);
+    auto addFixture = [&](const P2Shape& s, bool sensor, int32_t fixtureGroup) {
+        P2FixtureDef fd;
+        fd.shape = &s;
+        fd.friction = 1.0;
+        fd.density = 0.1;
+        fd.restitution = 0;
+        fd.isSensor = sensor;
+        fd.groupID = fixtureGroup;
+        fd.userData = this;
+        body->createFixture(fd);
+    };
+    if (auto* list = std::get_if<std::vector<std::shared_ptr<const P2Shape>>>(&shape)) {
+        for (const auto& s : *list)
+            if (s) addFixture(*s, false, GameModel::TERRAIN_ID);
+    } else if (auto* one = std::get_if<std::shared_ptr<const P2Shape>>(&shape)) {
+        if (*one) addFixture(**one, isSensor, GameModel::INHERIT_ID);
+    }
+    bodyDef = def;
+}
+
+std::shared_ptr<P2Shape> Actor::createBox(double width, double height) {
+    auto box = std::make_shared<P2PolygonShape>();
+    box->setAsBox(toPhysical(width * 0.5), toPhysical(height * 0.5));
+    return box;
+}
+
+bool Actor::shapesDiffer(const std::vector<FixtureDefRef>* oldDefs,
+                         const std::vector<FixtureDefRef>* newDefs) {
+    if (!oldDefs || !newDefs) return true;
+    if (oldDefs->size() != newDefs->size() || oldDefs->size() > 1) return true;
+    if (oldDefs->empty()) return false;
+    const auto& a = oldDefs->front();
+    const auto& b = newDefs->front();
+    if (!a || !b) return true;
+    if (a->isSensor != b->isSensor || a->groupID != b->groupID) return true;
+    const P2Shape* sa = a->shape;
+    const P2Shape* sb = b->shape;
+    if (!sa || !sb) return sa != sb;
+    if (sa->getType() != sb->getType()) return true;
+    if (auto* pa = dynamic_cast<const P2PolygonShape*>(sa)) {
+        auto* pb = static_cast<const P2PolygonShape*>(sb);
+        if (pa->m_vertexCount != pb->m_vertexCount) return true;
+        for (int i = 0; i < pa->m_vertexCount; ++i)
+            if (pa->m_vertices[i].x != pb->m_vertices[i].x ||
+                pa->m_vertices[i].y != pb->m_vertices[i].y)
+                return true;
+        return false;
+    }
+    if (auto* ca = dynamic_cast<const P2CircleShape*>(sa)) {
+        auto* cb = static_cast<const P2CircleShape*>(sb);
+        return ca->m_radius != cb->m_radius || ca->m_p.x != cb->m_p.x || ca->m_p.y != cb->m_p.y;
+    }
+    return false;
+}
+
+void Actor::rebuildFixtures(const std::vector<FixtureDefRef>& defs, const P2Vec2& origin, double cx,
+                            double cy) {
+    // The regions the body touches get the actor back once the new fixtures are in place.
+    std::vector<Region*> touched;
+    for (auto* edge = body->getContactList(); edge; edge = edge->next) {
+        if (!edge->other) continue;
+        if (auto* r = dynamic_cast<Region*>(edge->other->getUserData()))
+            if (std::find(touched.begin(), touched.end(), r) == touched.end()) touched.push_back(r);
+    }
+    endContacts(body);
+    resetCollisionTables();
+    while (body->getFixtureList()) body->DestroyFixture(body->getFixtureList());
+    double ox = toPhysical(cx), oy = toPhysical(cy);
+    body->origin = P2Vec2(toPhysical(-origin.x), toPhysical(-origin.y));
+    for (const auto& d : defs) {
+        if (!d || !d->shape) continue;
+        P2FixtureDef fd;
+        if (bodyDef && bodyDef->friction < Utils::NUMBER_MAX_VALUE) {
+            fd.friction = bodyDef->friction;
+            fd.restitution = bodyDef->bounciness;
+        }
+        fd.density = d->density;
+        fd.isSensor = d->isSensor;
+        fd.groupID = d->groupID;
+        fd.userData = this;
+        P2PolygonShape poly;
+        P2CircleShape circle;
+        if (auto* p = dynamic_cast<const P2PolygonShape*>(d->shape)) {
+            poly.set(*p);
+            for (int i = 0; i < poly.m_vertexCount; ++i) {
+                poly.m_vertices[i].x += ox;
+                poly.m_vertices[i].y += oy;
+            }
+            poly.m_centroid.x += ox;
+            poly.m_centroid.y += oy;
+            fd.shape = &poly;
+        } else if (auto* c = dynamic_cast<const P2CircleShape*>(d->shape)) {
+            circle.m_radius = c->m_radius;
+            circle.m_p = P2Vec2(c->m_p.x + ox, c->m_p.y + oy);
+            fd.shape = &circle;
+        } else {
+            fd.shape = d->shape;
+        }
+        auto* fixture = body->createFixture(fd);
+        if (fixture) fixture->SetUserData(this);
+    }
+    if (auto* mine = body->getFixtureList()) {
+        bodyScale = std::make_shared<kit::Point>(1, 1);
+        for (Region* r : touched) {
+            auto* theirs = r->body ? r->body->getFixtureList() : nullptr;
+            if (theirs && theirs->getAABB().testOverlap(mine->getAABB())) r->addActor(self());
+        }
+    }
+    if (md) body->setMassData(*md);
+}
+
+// ---- physics body: shapes and motion ---------------------------------------------------------
+
+namespace {
+// A point of the actor's pixel frame (origin at its top-left corner) in the body's frame.
+P2Vec2 framePoint(const Actor& a, double x, double y) {
+    return P2Vec2(toPhysical(x - floorInt(a.cacheWidth * 0.5) - a.currOffset->x),
+                  toPhysical(y - floorInt(a.cacheHeight * 0.5) - a.currOffset->y));
+}
+// Adds a shape with density 1 and the fixture defaults; the fixture belongs to the actor.
+void addShapeFixture(Actor& a, const P2Shape& shape) {
+    P2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 1.0;
+    fd.userData = &a;
+    if (auto* f = a.body->createFixture(fd)) f->SetUserData(&a);
+}
+}  // namespace
+
+void Actor::addRectangularShape(double x, double y, double width, double height) {
+    if (physicsMode != 0 || !body) return;
+    P2Vec2 p = framePoint(*this, x, y);
+    double w = toPhysical(width), h = toPhysical(height);
+    P2PolygonShape box;
+    box.setAsVector({p, P2Vec2(p.x + w, p.y), P2Vec2(p.x + w, p.y + h), P2Vec2(p.x, p.y + h)}, 4);
+    addShapeFixture(*this, box);
+}
+
+void Actor::addCircularShape(double x, double y, double radius) {
+    if (physicsMode != 0 || !body) return;
+    P2CircleShape circle;
+    circle.m_radius = toPhysical(radius);
+    circle.m_p = P2Vec2(toPhysical(x), toPhysical(y));
+    addShapeFixture(*this, circle);
+}
+
+void Actor::addVertex(std::vector<P2Vec2>& vertices, double x, double y) {
+    vertices.push_back(framePoint(*this, x, y));
+}
+
+void Actor::addPolygonalShape(const std::vector<P2Vec2>& vertices) {
+    if (physicsMode != 0 || !body || vertices.size() < 3) return;
+    P2PolygonShape poly;
+    poly.setAsVector(vertices, static_cast<int>(vertices.size()));
+    addShapeFixture(*this, poly);
+}
+
+physics2d::dynamics::P2Fixture* Actor::getLastCreatedFixture() const {
+    return physicsMode == 0 && body ? body->getFixtureList() : nullptr;
+}
+
+void Actor::scaleBody(double scaleX, double scaleY) {
+    if (!body) return;
+    if (!bodyScale) bodyScale = std::make_shared<kit::Point>(1, 1);
+    const P2Vec2 c = body->getLocalCenter();
+    double oldX = bodyScale->x, oldY = bodyScale->y;
+    std::vector<physics2d::dynamics::P2Fixture*> fixtures;
+    for (auto* f = body->getFixtureList(); f; f = f->getNext()) fixtures.push_back(f);
+    for (auto* f : fixtures) {
+        P2Shape* s = f->getShape();
+        if (auto* circle = dynamic_cast<P2CircleShape*>(s)) {
+            double fx = scaleX / oldX, fy = scaleY / oldY;
+            P2Vec2 p(circle->m_p.x - c.x, circle->m_p.y - c.y);
+            p.x *= fx;
+            p.y *= fy;
+            circle->m_p = P2Vec2(c.x + p.x, c.y + p.y);
+            circle->m_radius *= std::abs(fx);
+        } else if (auto* poly = dynamic_cast<P2PolygonShape*>(s)) {
+            bool flipX = (oldX > 0 && scaleX < 0) || (oldX < 0 && scaleX > 0);
+            bool flipY = (oldY > 0 && scaleY < 0) || (oldY < 0 && scaleY > 0);
+            std::vector<P2Vec2> list;
+            list.reserve(poly->m_vertexCount);
+            for (int i = 0; i < poly->m_vertexCount; ++i) {
+                P2Vec2 v(poly->m_vertices[i].x - c.x, poly->m_vertices[i].y - c.y);
+                v.x = v.x / std::abs(oldX) * std::abs(scaleX);
+                v.y = v.y / std::abs(oldY) * std::abs(scaleY);
+                if (flipX) v.x = -v.x;
+                if (flipY) v.y = -v.y;
+                list.emplace_back(c.x + v.x, c.y + v.y);
+            }
+            if (flipX != flipY) std::reverse(list.begin(), list.end());
+            poly->setAsVector(list, static_cast<int>(list.size()));
+        }
+    }
+    bodyScale->x = scaleX;
+    bodyScale->y = scaleY;
+}
+
+void Actor::scaleShape(P2Shape& shape, const P2Vec2& centre, double factor) {
+    if (auto* circle = dynamic_cast<P2CircleShape*>(&shape)) {
+        circle->m_radius *= factor;
+    } else if (auto* poly = dynamic_cast<P2PolygonShape*>(&shape)) {
+        std::vector<P2Vec2> list;
+        for (int i = 0; i < poly->m_vertexCount; ++i)
+            list.emplace_back(centre.x + (poly->m_vertices[i].x - centre.x) * factor,
+                              centre.y + (poly->m_vertices[i].y - centre.y) * factor);
+        poly->setAsVector(list, static_cast<int>(list.size()));
+    }
+}
+
+double Actor::getPhysicsWidth() const {
+    return cacheWidth / Engine::physicsScale;
+}
+
+double Actor::getPhysicsHeight() const {
+    return cacheHeight / Engine::physicsScale;
+}
+
+namespace {
+bool hasBody(const Actor& a) {
+    return a.physicsMode == 0 && a.body;
+}
+}  // namespace
+
+double Actor::getXVelocity() const {
+    return hasBody(*this) ? body->getLinearVelocity().x : xSpeed;
+}
+
+double Actor::getYVelocity() const {
+    return hasBody(*this) ? body->getLinearVelocity().y : ySpeed;
+}
+
+void Actor::setXVelocity(double v) {
+    if (!hasBody(*this)) {
+        xSpeed = v;
+        return;
+    }
+    P2Vec2 vel = body->getLinearVelocity();
+    vel.x = v;
+    body->setLinearVelocity(vel);
+    body->setAwake(true);
+}
+
+void Actor::setYVelocity(double v) {
+    if (!hasBody(*this)) {
+        ySpeed = v;
+        return;
+    }
+    P2Vec2 vel = body->getLinearVelocity();
+    vel.y = v;
+    body->setLinearVelocity(vel);
+    body->setAwake(true);
+}
+
+void Actor::setVelocity(double angle, double speed) {
+    double r = angle * DEG_TO_RAD;
+    setXVelocity(std::cos(r) * speed);
+    setYVelocity(std::sin(r) * speed);
+}
+
+void Actor::accelerateX(double dx) {
+    setXVelocity(getXVelocity() + dx);
+}
+
+void Actor::accelerateY(double dy) {
+    setYVelocity(getYVelocity() + dy);
+}
+
+void Actor::accelerate(double angle, double magnitude) {
+    double r = angle * DEG_TO_RAD;
+    setXVelocity(getXVelocity() + std::cos(r) * magnitude);
+    setYVelocity(getYVelocity() + std::sin(r) * magnitude);
+}
+
+double Actor::getAngularVelocity() const {
+    return hasBody(*this) ? body->getAngularVelocity() : rSpeed * DEG_TO_RAD;
+}
+
+void Actor::setAngularVelocity(double v) {
+    if (!hasBody(*this)) {
+        rSpeed = v * RAD_TO_DEG;
+        return;
+    }
+    body->setAngularVelocity(v);
+    body->setAwake(true);
+}
+
+void Actor::changeAngularVelocity(double dv) {
+    if (!hasBody(*this)) {
+        rSpeed += dv * RAD_TO_DEG;
+        return;
+    }
+    body->setAngularVelocity(body->getAngularVelocity() + dv);
+    body->setAwake(true);
+}
+
+namespace {
+// The unit vector of (x, y); (0, 0) stays (0, 0).
+P2Vec2 unit(double x, double y) {
+    double len = std::sqrt(x * x + y * y);
+    return len == 0 ? P2Vec2(0, 0) : P2Vec2(x / len, y / len);
+}
+}  // namespace
+
+void Actor::push(double dirX, double dirY, double magnitude) {
+    if (dirX == 0 && dirY == 0) return;
+    dummy = unit(dirX, dirY);
+    if (hasBody(*this)) {
+        dummy.x *= magnitude;
+        dummy.y *= magnitude;
+        body->applyForce(dummy, body->getWorldCenter());
+        return;
+    }
+    // Without a body a push is a hundredth of the same impulse.
+    accelerateX(dummy.x * magnitude * 0.01);
+    accelerateY(dummy.y * magnitude * 0.01);
+}
+
+void Actor::pushInDirection(double angle, double magnitude) {
+    double r = angle * DEG_TO_RAD;
+    push(std::cos(r), std::sin(r), magnitude);
+}
+
+void Actor::applyImpulse(double dirX, double dirY, double magnitude) {
+    if (dirX == 0 && dirY == 0) return;
+    dummy = unit(dirX, dirY);
+    if (hasBody(*this)) {
+        dummy.x *= magnitude;
+        dummy.y *= magnitude;
+        body->applyImpulse(dummy, body->getWorldCenter());
+        return;
+    }
+    accelerateX(dummy.x * magnitude);
+    accelerateY(dummy.y * magnitude);
+}
+
+void Actor::applyImpulseInDirection(double angle, double magnitude) {
+    double r = angle * DEG_TO_RAD;
+    applyImpulse(std::cos(r), std::sin(r), magnitude);
+}
+
+void Actor::applyTorque(double torque) {
+    if (hasBody(*this)) {
+        body->applyTorque(torque);
+        body->setAwake(true);
+    } else if (!fixedRotation) {
+        rSpeed -= torque;
+    }
+}
+
+void Actor::enableRotation() {
+    if (hasBody(*this))
+        body->setFixedRotation(false);
+    else
+        fixedRotation = false;
+}
+
+void Actor::disableRotation() {
+    if (hasBody(*this))
+        body->setFixedRotation(true);
+    else
+        fixedRotation = true;
+}
+
+void Actor::setIgnoreGravity(bool ignore) {
+    ignoreGravity = ignore;
+    if (physicsMode == 0 && body) body->setIgnoreGravity(ignore);
+}
+
+bool Actor::ignoresGravity() const {
+    return hasBody(*this) ? body->isIgnoringGravity() : ignoreGravity;
+}
+
+double Actor::getFriction() const {
+    if (!hasBody(*this)) return 0;
+    auto* f = body->getFixtureList();
+    return f ? f->getFriction() : 0;
+}
+
+double Actor::getBounciness() const {
+    if (!hasBody(*this)) return 0;
+    auto* f = body->getFixtureList();
+    return f ? f->getRestitution() : 0;
+}
+
+void Actor::setFriction(double f) {
+    if (hasBody(*this)) body->setFriction(f);
+}
+
+void Actor::setBounciness(double b) {
+    if (hasBody(*this)) body->setBounciness(b);
+}
+
+double Actor::getMass() const {
+    if (!hasBody(*this)) return 0;
+    return md ? md->mass : body->getMass();
+}
+
+double Actor::getAngularMass() const {
+    if (!hasBody(*this)) return 0;
+    return md ? md->I : body->getInertia();
+}
+
+void Actor::setMass(double m) {
+    if (!hasBody(*this)) return;
+    if (!md) {
+        // A body made from shapes keeps its computed mass data until a script changes it.
+        md = std::make_shared<physics2d::collision::shapes::P2MassData>();
+        body->getMassData(*md);
+    }
+    md->mass = m;
+    body->setMassData(*md);
+}
+
+void Actor::setAngularMass(double i) {
+    if (!hasBody(*this)) return;
+    if (!md) {
+        md = std::make_shared<physics2d::collision::shapes::P2MassData>();
+        body->getMassData(*md);
+    }
+    md->I = i;
+    body->setMassData(*md);
+}
+
+double Actor::getLinearDamping() const {
+    return hasBody(*this) ? body->getLinearDamping() : 0;
+}
+
+double Actor::getAngularDamping() const {
+    return hasBody(*this) ? body->getAngularDamping() : 0;
+}
+
+void Actor::setLinearDamping(double d) {
+    if (hasBody(*this)) body->setLinearDamping(d);
+}
+
+void Actor::setAngularDamping(double d) {
+    if (hasBody(*this)) body->setAngularDamping(d);
+}
+
+}  // namespace com::vennic::models
