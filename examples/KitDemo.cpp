@@ -51,7 +51,8 @@ struct Demo {
         auto bg = std::make_shared<Shape>();
         auto box = std::make_shared<Matrix>();
         box->createGradientBox(W, H, std::numbers::pi / 2);
-        bg->graphics->beginGradientFill(Graphics::LINEAR, {0x203048, 0x6080A0}, {1, 1}, {0, 255}, box);
+        bg->graphics->beginGradientFill(Graphics::LINEAR, {0x203048, 0x6080A0}, {1, 1}, {0, 255},
+                                        box);
         bg->graphics->drawRect(0, 0, W, H);
         root->addChild(bg);
 
@@ -109,18 +110,19 @@ struct Demo {
         tilesLayer = std::make_shared<Sprite>();
         root->addChild(tilesLayer);
 
-        Lib::stage()->addEventListener(KeyboardEvent::KEY_DOWN, rt::fn([this](KeyboardEventRef e) {
-            if (e->keyCode == 37) dx -= 10;
-            if (e->keyCode == 39) dx += 10;
-            if (e->keyCode == 38) dy -= 10;
-            if (e->keyCode == 40) dy += 10;
-            if (e->keyCode == 27) {
-                auto st = Lib::stage();
-                bool full = st->displayState() != StageDisplayState::NORMAL;
-                st->setDisplayState(full ? StageDisplayState::NORMAL
-                                         : StageDisplayState::FULL_SCREEN_INTERACTIVE);
-            }
-        }));
+        Lib::stage()->addEventListener(
+            KeyboardEvent::KEY_DOWN, rt::fn([this](KeyboardEventRef e) {
+                if (e->keyCode == 37) dx -= 10;
+                if (e->keyCode == 39) dx += 10;
+                if (e->keyCode == 38) dy -= 10;
+                if (e->keyCode == 40) dy += 10;
+                if (e->keyCode == 27) {
+                    auto st = Lib::stage();
+                    bool full = st->displayState() != StageDisplayState::NORMAL;
+                    st->setDisplayState(full ? StageDisplayState::NORMAL
+                                             : StageDisplayState::FULL_SCREEN_INTERACTIVE);
+                }
+            }));
         Lib::stage()->addEventListener(Event::ENTER_FRAME, rt::fn([this](EventRef) { update(); }));
         update();
     }
@@ -132,8 +134,9 @@ struct Demo {
         tileData.clear();
         for (int i = 0; i < 24; ++i) {
             double t = double(frame) * 0.03 + i * 0.26;
-            tileData.insert(tileData.end(), {480 + dx + std::cos(t) * 80, 290 + dy + std::sin(t) * 60, 0,
-                                             0.5 + 0.5 * std::cos(t), 0.5 + 0.5 * std::sin(t), 0.8});
+            tileData.insert(tileData.end(),
+                            {480 + dx + std::cos(t) * 80, 290 + dy + std::sin(t) * 60, 0,
+                             0.5 + 0.5 * std::cos(t), 0.5 + 0.5 * std::sin(t), 0.8});
         }
         tilesLayer->graphics->clear();
         sheet->drawTiles(*tilesLayer->graphics, tileData, true,
@@ -147,8 +150,10 @@ int main(int argc, char** argv) {
     int64_t frames = -1;
     std::string shot;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoll(argv[++i]);
-        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) shot = argv[++i];
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::atoll(argv[++i]);
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
+            shot = argv[++i];
     }
     Demo demo;
     try {

@@ -6,16 +6,18 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/data/FixtureAssets.h"
 #include "engine/Data.h"
 #include "engine/data/DataFixture.h"
+#include "engine/data/FixtureAssets.h"
 #include "models/GameModel.h"
 #include "models/actor/Animation.h"
 #include "rt/Runtime.h"
 
 namespace fuzzdata {
 
-inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 // Loads the fixture data set (working directory: its folder).
 inline void loadFixture() {
@@ -38,6 +40,8 @@ void quietly(Body&& body) {
 }
 
 // Drops what a run left in process-wide lists.
-inline void forgetRun() { com::vennic::models::actor::Animation::allAnimations.clear(); }
+inline void forgetRun() {
+    com::vennic::models::actor::Animation::allAnimations.clear();
+}
 
 }  // namespace fuzzdata

@@ -4,13 +4,12 @@
 
 #include <filesystem>
 
-#include "engine/data/FixtureAssets.h"
 #include "engine/Data.h"
 #include "engine/data/DataFixture.h"
+#include "engine/data/FixtureAssets.h"
 #include "models/GameModel.h"
 #include "models/Scene.h"
 #include "models/actor/Animation.h"
-
 
 namespace {
 using namespace com::vennic;
@@ -33,20 +32,26 @@ struct BigScene {
     std::string xml;
     std::vector<uint8_t> tiles;
     BigScene() {
-        xml = "<scene depth='1' width='3200' height='1920' tilew='32' tileh='32' gravx='0' gravy='10'><actors>";
+        xml =
+            "<scene depth='1' width='3200' height='1920' tilew='32' tileh='32' gravx='0' "
+            "gravy='10'><actors>";
         for (int i = 0; i < 1000; ++i) {
-            xml += "<a aid='" + std::to_string(i) + "' x='" + std::to_string(i * 3 % 3200) + "' y='" +
-                   std::to_string(i % 1900) + "' z='0' a='0' group='4' id='" + (i % 2 ? "2" : "10") + "' c='" +
-                   (i % 10 ? "false" : "true") + "'>";
-            if (i % 10 == 0) xml += "<snippets><s enabled='true' id='1'><v id='0' val='3'/></s></snippets>";
+            xml += "<a aid='" + std::to_string(i) + "' x='" + std::to_string(i * 3 % 3200) +
+                   "' y='" + std::to_string(i % 1900) + "' z='0' a='0' group='4' id='" +
+                   (i % 2 ? "2" : "10") + "' c='" + (i % 10 ? "false" : "true") + "'>";
+            if (i % 10 == 0)
+                xml += "<snippets><s enabled='true' id='1'><v id='0' val='3'/></s></snippets>";
             xml += "</a>";
         }
-        xml += "</actors><snippets/><joints/><regions><r type='poly' id='1' name='P' x='0' y='0' w='20' h='20' "
-               "pts='6,0,0,20,0,20,10,10,10,10,20,0,20'/></regions><terrainRegions/><terrain/><layers>"
-               "<layer id='0' order='0' name='Main' scrollFactorX='1' scrollFactorY='1' opacity='100' "
-               "blendMode='normal'/></layers></scene>";
+        xml +=
+            "</actors><snippets/><joints/><regions><r type='poly' id='1' name='P' x='0' y='0' "
+            "w='20' h='20' "
+            "pts='6,0,0,20,0,20,10,10,10,10,20,0,20'/></regions><terrainRegions/><terrain/><layers>"
+            "<layer id='0' order='0' name='Main' scrollFactorX='1' scrollFactorY='1' opacity='100' "
+            "blendMode='normal'/></layers></scene>";
         auto put32 = [&](int32_t v) {
-            for (int s = 24; s >= 0; s -= 8) tiles.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> s));
+            for (int s = 24; s >= 0; s -= 8)
+                tiles.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> s));
         };
         auto put16 = [&](int16_t v) {
             tiles.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));

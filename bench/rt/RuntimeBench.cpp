@@ -31,7 +31,8 @@ void ListenerWalk100(benchmark::State& state) {
     auto list = rt::List::make();
     double sum = 0;
     for (int i = 0; i < 100; ++i)
-        list->push(rt::Value(rt::fn([&sum](double elapsed, const rt::ListRef&) { sum += elapsed; })));
+        list->push(
+            rt::Value(rt::fn([&sum](double elapsed, const rt::ListRef&) { sum += elapsed; })));
     rt::callListeners(list, 10.0);
     AllocCounter allocs;
     for (auto _ : state) rt::callListeners(list, 10.0);

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto root = com::vennic::io::XmlElement::parse(fuzzdata::text(data, size), "behaviors.xml");
         for (const auto& e : root.children()) {
             auto b = com::vennic::io::BehaviorReader::readBehavior(e);
-            for (const auto& [key, a] : b->attributes->entries()) a.as<com::vennic::behavior::Attribute>()->getRealValue();
+            for (const auto& [key, a] : b->attributes->entries())
+                a.as<com::vennic::behavior::Attribute>()->getRealValue();
         }
     });
     return 0;

@@ -10,8 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rt::TraceCapture quiet;
     try {
-        for (const auto& e : kit::AssetManifest::parse(std::string_view(reinterpret_cast<const char*>(data), size)))
-            if (!kit::AssetType::known(e.type) || !kit::AssetManifest::pathStaysInside(e.path)) __builtin_trap();
+        for (const auto& e :
+             kit::AssetManifest::parse(std::string_view(reinterpret_cast<const char*>(data), size)))
+            if (!kit::AssetType::known(e.type) || !kit::AssetManifest::pathStaysInside(e.path))
+                __builtin_trap();
     } catch (const rt::TextError&) {
     }
     return 0;

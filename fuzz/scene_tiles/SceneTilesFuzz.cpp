@@ -18,8 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scene.tileWidth = 32;
     scene.tileHeight = 32;
     std::vector<uint8_t> bytes(data + 1, data + size);
-    fuzzdata::quietly([&] {
-        scene.readTileFile(bytes, data[0] % 8, "scene-0.scn");
-    });
+    fuzzdata::quietly([&] { scene.readTileFile(bytes, data[0] % 8, "scene-0.scn"); });
     return 0;
 }

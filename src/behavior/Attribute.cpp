@@ -37,7 +37,9 @@ rt::Value integerParse(const rt::Value& v) {
     return i ? rt::Value(*i) : rt::Value();
 }
 
-bool isEmptyText(const rt::Value& v) { return v.isText() && v.asText().empty(); }
+bool isEmptyText(const rt::Value& v) {
+    return v.isText() && v.asText().empty();
+}
 
 template <class T>
 rt::Value resourceOfKind(const rt::Value& v) {
@@ -57,7 +59,8 @@ int32_t colorOf(const rt::Value& v) {
     size_t start = 0;
     for (int i = 0; i < 4 && start <= text.size(); ++i) {
         size_t comma = text.find(',', start);
-        std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string piece =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         parts[i] = rt::parseInt(piece).value_or(0);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -85,8 +88,10 @@ rt::Value Attribute::convert() const {
         auto it = scenes.find(rt::leadingInt(rt::toText(value)));
         return it == scenes.end() ? rt::Value() : rt::Value(it->second);
     }
-    if (t == "list") return value.isNull() || isEmptyText(value) ? rt::Value(rt::List::make()) : value;
-    if (t == "map") return value.isNull() || isEmptyText(value) ? rt::Value(rt::StrMap::make()) : value;
+    if (t == "list")
+        return value.isNull() || isEmptyText(value) ? rt::Value(rt::List::make()) : value;
+    if (t == "map")
+        return value.isNull() || isEmptyText(value) ? rt::Value(rt::StrMap::make()) : value;
     if (t == "actor") {
         if (value.isNull()) return {};
         if (value.isText() && value.asText() == "thisactor") return parent;

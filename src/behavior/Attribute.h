@@ -12,8 +12,8 @@ class Attribute : public rt::Object {
     RT_CLASS(Attribute)
 public:
     // `parent` is accepted and not stored (see getRealValue for "thisactor").
-    Attribute(int32_t ID, std::string fieldName, std::string fullName, rt::Value value, std::string type,
-              rt::Value parent, bool hidden);
+    Attribute(int32_t ID, std::string fieldName, std::string fullName, rt::Value value,
+              std::string type, rt::Value parent, bool hidden);
 
     int32_t ID;
     std::string fieldName;

@@ -12,8 +12,7 @@ void forward(rt::Object& script, const std::string& msg) {
 
 // Calls the script's member msg with the elements of args; absent, the script is told through
 // forwardMessage. A text message thrown by the method is swallowed the same way.
-rt::Value deliver(rt::Object& script, const std::string& msg, const rt::ListRef& args,
-                  bool& ran) {
+rt::Value deliver(rt::Object& script, const std::string& msg, const rt::ListRef& args, bool& ran) {
     ran = false;
     try {
         rt::FunctionRef f = rt::getMember(script.shared_from_this(), msg);

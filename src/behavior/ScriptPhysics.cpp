@@ -30,11 +30,17 @@ P2Vec2& Script::getGravity() {
     return dummyVec;
 }
 
-void Script::enableContinuousCollisions() { P2World::m_continuousPhysics = true; }
+void Script::enableContinuousCollisions() {
+    P2World::m_continuousPhysics = true;
+}
 
-double Script::toPhysicalUnits(double value) { return value / Engine::physicsScale; }
+double Script::toPhysicalUnits(double value) {
+    return value / Engine::physicsScale;
+}
 
-double Script::toPixelUnits(double value) { return value * Engine::physicsScale; }
+double Script::toPixelUnits(double value) {
+    return value * Engine::physicsScale;
+}
 
 void Script::makeActorNotPassThroughTerrain(const std::shared_ptr<models::Actor>& a) {
     if (!Engine::NO_PHYSICS) {

@@ -23,7 +23,8 @@ SoundChannel* channelAt(int32_t channelNum, const char* function) {
     if (!engine) return nullptr;
     if (channelNum < 0 || channelNum >= static_cast<int32_t>(engine->channels.size())) {
         if (function)
-            rt::trace(kUnit, 0, std::string(function) + ": no sound channel " + std::to_string(channelNum));
+            rt::trace(kUnit, 0,
+                      std::string(function) + ": no sound channel " + std::to_string(channelNum));
         return nullptr;
     }
     return engine->channels[static_cast<size_t>(channelNum)].get();
@@ -66,11 +67,13 @@ std::shared_ptr<Sound> Script::getSoundByName(const std::string& soundName) {
 }
 
 void Script::playSound(const std::shared_ptr<Sound>& clip) {
-    if (clip && !startOnFreeChannel(clip, false)) rt::trace(kUnit, 1987, "No channels available to play sound");
+    if (clip && !startOnFreeChannel(clip, false))
+        rt::trace(kUnit, 1987, "No channels available to play sound");
 }
 
 void Script::loopSound(const std::shared_ptr<Sound>& clip) {
-    if (clip && !startOnFreeChannel(clip, true)) rt::trace(kUnit, 2010, "No channels available to loop sound");
+    if (clip && !startOnFreeChannel(clip, true))
+        rt::trace(kUnit, 2010, "No channels available to loop sound");
 }
 
 void Script::playSoundOnChannel(const std::shared_ptr<Sound>& clip, int32_t channelNum) {

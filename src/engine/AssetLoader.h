@@ -37,7 +37,8 @@ public:
 private:
     void call(const char* operation, const rt::Value& arg) {
         if (!object || !rt::hasMethod(*object, operation))
-            throw rt::TextError(std::string("Data - the game configuration has no operation ") + operation);
+            throw rt::TextError(std::string("Data - the game configuration has no operation ") +
+                                operation);
         rt::callMethod(*object, operation, std::span<const rt::Value>(&arg, 1));
     }
 };

@@ -40,7 +40,9 @@ std::shared_ptr<Data> Data::get() {
     instance = std::make_shared<Data>();
     const rt::ClassInfo* cls = rt::resolveClass("scripts.MyAssets");
     rt::Ref made = cls ? rt::createInstance(*cls, {}) : nullptr;
-    if (!made) throw rt::TextError("Data - the game configuration class scripts.MyAssets is not available");
+    if (!made)
+        throw rt::TextError(
+            "Data - the game configuration class scripts.MyAssets is not available");
     auto loader = std::make_shared<AssetLoader>(made);
     theLoader = loader;
     instance->loader = loader;
@@ -51,7 +53,9 @@ std::shared_ptr<Data> Data::get() {
 Data::Data() {
     std::optional<std::string> text = assetText(GAME_XML);
     if (!text || text->empty())
-        throw rt::TextError("Data - Could not load game. Check your logs for a possible cause (likely a bad MP3 file).");
+        throw rt::TextError(
+            "Data - Could not load game. Check your logs for a possible cause (likely a bad MP3 "
+            "file).");
 }
 
 io::XmlElement Data::readXML(const std::string& id) {
@@ -104,8 +108,10 @@ void Data::loadResources() {
     resourceMap.clear();
     for (const auto& [id, r] : resources) {
         if (!r) continue;
-        if (std::dynamic_pointer_cast<models::actor::Sprite>(r)) resourceMap["Sprite_" + r->name] = r;
-        else resourceMap[r->name] = r;
+        if (std::dynamic_pointer_cast<models::actor::Sprite>(r))
+            resourceMap["Sprite_" + r->name] = r;
+        else
+            resourceMap[r->name] = r;
     }
 }
 
@@ -116,17 +122,20 @@ void Data::readResourceXML(const io::XmlElement& list) {
         int32_t ID = e.intAtt("id");
         // Reused ids and unknown kinds would silently lose a resource; they are reported.
         if (resources.count(ID))
-            rt::trace("Data", 0, "Warning: " + e.where() + ": resource id " + std::to_string(ID) +
-                                     " is used twice; this element replaces the earlier one");
+            rt::trace("Data", 0,
+                      "Warning: " + e.where() + ": resource id " + std::to_string(ID) +
+                          " is used twice; this element replaces the earlier one");
         models::ResourceRef r = readResource(ID, atlasID, e.name(), e.att("name"), e);
-        if (!r) rt::trace("Data", 0, "Warning: " + e.where() + ": no reader reads <" + e.name() + ">; id " +
-                                         std::to_string(ID) + " holds no resource");
+        if (!r)
+            rt::trace("Data", 0,
+                      "Warning: " + e.where() + ": no reader reads <" + e.name() + ">; id " +
+                          std::to_string(ID) + " holds no resource");
         resources[ID] = r;
     }
 }
 
-models::ResourceRef Data::readResource(int32_t ID, int32_t atlasID, const std::string& type, const std::string& name,
-                                       const io::XmlElement& xml) {
+models::ResourceRef Data::readResource(int32_t ID, int32_t atlasID, const std::string& type,
+                                       const std::string& name, const io::XmlElement& xml) {
     for (auto& reader : readers)
         if (reader->accepts(type)) return reader->read(ID, atlasID, type, name, xml);
     return nullptr;
@@ -148,12 +157,15 @@ models::ResourceRef Data::resource(int32_t ID) const {
     return it == resources.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<kit::BitmapData> Data::getGraphicAsset(const std::string& key, const std::string& path) {
+std::shared_ptr<kit::BitmapData> Data::getGraphicAsset(const std::string& key,
+                                                       const std::string& path) {
     auto it = resourceAssets.find(key);
     if (it == resourceAssets.end() || it->second.isNull()) {
         rt::Value loaded(kit::Assets::getBitmapData(path, false));
-        if (it == resourceAssets.end()) it = resourceAssets.emplace(key, loaded).first;
-        else it->second = loaded;
+        if (it == resourceAssets.end())
+            it = resourceAssets.emplace(key, loaded).first;
+        else
+            it->second = loaded;
     }
     return it->second.as<kit::BitmapData>();
 }

@@ -4,8 +4,8 @@
 // list and the cache of loaded images.
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,7 +40,8 @@ public:
     io::XmlElement sceneListXML;
     io::XmlElement behaviorListXML;
     std::shared_ptr<std::map<int32_t, std::string>> scenesXML;  // scene id -> name
-    std::map<int32_t, models::ResourceRef> resources;  // an id whose element no reader accepted holds null
+    std::map<int32_t, models::ResourceRef>
+        resources;  // an id whose element no reader accepted holds null
     std::unordered_map<std::string, models::ResourceRef> resourceMap;
     std::unordered_map<std::string, rt::Value> resourceAssets;  // asset key -> image or text
     std::map<int32_t, behavior::BehaviorRef> behaviors;
@@ -66,7 +67,8 @@ public:
     std::vector<models::actor::ActorTypeRef> getAllActorTypes() const;
 
     // The image cached under key, loaded from path first when the key holds none.
-    virtual std::shared_ptr<kit::BitmapData> getGraphicAsset(const std::string& key, const std::string& path);
+    virtual std::shared_ptr<kit::BitmapData> getGraphicAsset(const std::string& key,
+                                                             const std::string& path);
     virtual void loadAtlas(int32_t atlasID);
     virtual void unloadAtlas(int32_t atlasID);
 

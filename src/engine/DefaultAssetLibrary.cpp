@@ -90,7 +90,8 @@ bool DefaultAssetLibrary::liveReloadAsked() {
 
 void DefaultAssetLibrary::watch() {
     lastModified = modificationMs(std::filesystem::absolute(MANIFEST).string()).value_or(0);
-    timer = kit::Timer::every(RELOAD_DELAY_MS, rt::fn([this]() { checkManifest(); }), kit::Lib::getTimer());
+    timer = kit::Timer::every(RELOAD_DELAY_MS, rt::fn([this]() { checkManifest(); }),
+                              kit::Lib::getTimer());
 }
 
 void DefaultAssetLibrary::checkManifest() {
@@ -101,10 +102,12 @@ void DefaultAssetLibrary::checkManifest() {
     if (!t || *t <= lastModified) return;
     lastModified = *t;
     loadManifest(MANIFEST);
-    if (eventCallback) eventCallback->call({rt::Value(weak_from_this().lock()), rt::Value("change")});
+    if (eventCallback)
+        eventCallback->call({rt::Value(weak_from_this().lock()), rt::Value("change")});
 }
 
-void DefaultAssetLibrary::__load(const rt::FunctionRef& op, const std::string& id, const rt::FunctionRef& handler) {
+void DefaultAssetLibrary::__load(const rt::FunctionRef& op, const std::string& id,
+                                 const rt::FunctionRef& handler) {
     workerIncomingQueue->add("WORK");
     workerIncomingQueue->add(op);
     workerIncomingQueue->add(id);
@@ -113,35 +116,41 @@ void DefaultAssetLibrary::__load(const rt::FunctionRef& op, const std::string& i
 }
 
 void DefaultAssetLibrary::loadBitmapData(const std::string& id, const rt::FunctionRef& handler) {
-    __load(operation(this, [](DefaultAssetLibrary& l, const std::string& i) { return l.getBitmapData(i); }), id,
-           handler);
+    __load(operation(this, [](DefaultAssetLibrary& l,
+                              const std::string& i) { return l.getBitmapData(i); }),
+           id, handler);
 }
 
 void DefaultAssetLibrary::loadBytes(const std::string& id, const rt::FunctionRef& handler) {
-    __load(operation(this, [](DefaultAssetLibrary& l, const std::string& i) { return l.getBytes(i); }), id,
-           handler);
+    __load(
+        operation(this, [](DefaultAssetLibrary& l, const std::string& i) { return l.getBytes(i); }),
+        id, handler);
 }
 
 void DefaultAssetLibrary::loadFont(const std::string& id, const rt::FunctionRef& handler) {
-    __load(operation(this, [](DefaultAssetLibrary& l, const std::string& i) { return l.getFont(i); }), id, handler);
+    __load(
+        operation(this, [](DefaultAssetLibrary& l, const std::string& i) { return l.getFont(i); }),
+        id, handler);
 }
 
 void DefaultAssetLibrary::loadMusic(const std::string& id, const rt::FunctionRef& handler) {
-    __load(operation(this, [](DefaultAssetLibrary& l, const std::string& i) { return l.getMusic(i); }), id,
-           handler);
+    __load(
+        operation(this, [](DefaultAssetLibrary& l, const std::string& i) { return l.getMusic(i); }),
+        id, handler);
 }
 
 void DefaultAssetLibrary::loadSound(const std::string& id, const rt::FunctionRef& handler) {
-    __load(operation(this, [](DefaultAssetLibrary& l, const std::string& i) { return l.getSound(i); }), id,
-           handler);
+    __load(
+        operation(this, [](DefaultAssetLibrary& l, const std::string& i) { return l.getSound(i); }),
+        id, handler);
 }
 
 void DefaultAssetLibrary::loadText(const std::string& id, const rt::FunctionRef& handler) {
     loadBytes(id, rt::fn([handler](rt::Value bytes) {
-        auto b = bytes.as<kit::ByteArray>();
-        rt::Value text = b ? rt::Value(b->toString()) : rt::Value();
-        if (handler) handler->call({text});
-    }));
+                  auto b = bytes.as<kit::ByteArray>();
+                  rt::Value text = b ? rt::Value(b->toString()) : rt::Value();
+                  if (handler) handler->call({text});
+              }));
 }
 
 void DefaultAssetLibrary::__doWork() {

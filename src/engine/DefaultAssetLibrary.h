@@ -43,7 +43,8 @@ public:
     void loadText(const std::string& id, const rt::FunctionRef& handler) override;
 
     // Queues one request: "WORK", the operation (a callable taking the id), the id, the handler.
-    void __load(const rt::FunctionRef& operation, const std::string& id, const rt::FunctionRef& handler);
+    void __load(const rt::FunctionRef& operation, const std::string& id,
+                const rt::FunctionRef& handler);
 
     // The live-reload check the timer runs: re-reads a manifest whose modification time moved on
     // and calls the registry's change callback with (this catalogue, "change"). While requests

@@ -6,4 +6,6 @@ std::shared_ptr<kit::Stage> DocumentClass::get_stage() const {
     return kit::Lib::current()->stageRef();
 }
 
-RT_DEFINE_CLASS(DocumentClass, "DocumentClass", Universal) { c.ctor<>(); }
+RT_DEFINE_CLASS(DocumentClass, "DocumentClass", Universal) {
+    c.ctor<>();
+}

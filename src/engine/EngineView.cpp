@@ -23,7 +23,8 @@ namespace com::vennic {
 
 using enginedetail::config;
 
-// ---- camera, zoom --------------------------------------------------------------------------------
+// ---- camera, zoom
+// --------------------------------------------------------------------------------
 
 void Engine::cameraFollow(const models::Actor& a) {
     moveCamera(a.colX + a.cacheWidth * 0.5, a.colY + a.cacheHeight * 0.5);

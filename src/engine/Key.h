@@ -25,9 +25,9 @@ public:
     static constexpr int32_t NUMPAD_ENTER = 108, NUMPAD_MULTIPLY = 106, NUMPAD_SUBTRACT = 109;
 
     static constexpr int32_t A = 97, B = 98, C = 99, D = 100, E = 101, F = 102, G = 103, H = 104,
-                             I = 105, J = 106, K = 107, L = 108, M = 109, N = 110, O = 111,
-                             P = 112, Q = 113, R = 114, S = 115, T = 116, U = 117, V = 118,
-                             W = 119, X = 120, Y = 121, Z = 122;
+                             I = 105, J = 106, K = 107, L = 108, M = 109, N = 110, O = 111, P = 112,
+                             Q = 113, R = 114, S = 115, T = 116, U = 117, V = 118, W = 119, X = 120,
+                             Y = 121, Z = 122;
 
     static constexpr int32_t F1 = 112, F2 = 113, F3 = 114, F4 = 115, F5 = 116, F6 = 117, F7 = 118,
                              F8 = 119, F9 = 120, F10 = 121, F11 = 122, F12 = 123, F13 = 124,

@@ -11,11 +11,19 @@ namespace com::vennic {
 
 namespace {
 
-GameConfig& config() { return GameConfig::current(); }
+GameConfig& config() {
+    return GameConfig::current();
+}
 
-void say(const std::string& message) { rt::trace("Universal", 0, message); }
-std::string num(double v) { return rt::floatText(v); }
-int32_t trunc(double v) { return rt::truncToInt(v); }
+void say(const std::string& message) {
+    rt::trace("Universal", 0, message);
+}
+std::string num(double v) {
+    return rt::floatText(v);
+}
+int32_t trunc(double v) {
+    return rt::truncToInt(v);
+}
 
 // The asset scales above 1x, largest first, with their position in the enabled list.
 struct AssetScale {
@@ -23,8 +31,7 @@ struct AssetScale {
     size_t position;
     const char* folder;
 };
-constexpr AssetScale kAssetScales[] = {
-    {4, 4, "4x"}, {3, 3, "3x"}, {2, 2, "2x"}, {1.5, 1, "1.5x"}};
+constexpr AssetScale kAssetScales[] = {{4, 4, "4x"}, {3, 3, "3x"}, {2, 2, "2x"}, {1.5, 1, "1.5x"}};
 
 void setDeviceFlags(int32_t shortSide, int32_t longSide) {
     auto is = [&](int32_t s, int32_t l) { return shortSide == s && longSide == l; };
@@ -164,8 +171,9 @@ void ScreenScale::decide() {
                 break;
             }
             default: {  // no scaling: a whole factor of at least 1
-                double s = std::max(1, trunc(std::min(w * config().gameScale / config().stageWidth,
-                                                      h * config().gameScale / config().stageHeight)));
+                double s =
+                    std::max(1, trunc(std::min(w * config().gameScale / config().stageWidth,
+                                               h * config().gameScale / config().stageHeight)));
                 scaleX = s;
                 scaleY = scaleX;
                 divideByGameScale();

@@ -11,13 +11,13 @@ namespace com::vennic {
 
 struct ScreenScale {
     // What the decision reads.
-    bool full = false;              // the window was just switched to full screen
-    double stageWidth = 0;          // the stage's own size
+    bool full = false;      // the window was just switched to full screen
+    double stageWidth = 0;  // the stage's own size
     double stageHeight = 0;
-    double screenResolutionX = 0;   // the display's size
+    double screenResolutionX = 0;  // the display's size
     double screenResolutionY = 0;
     double screenDPI = 0;
-    std::vector<bool> scales;       // enabled flags of 1x, 1.5x, 2x, 3x, 4x, in that order
+    std::vector<bool> scales;  // enabled flags of 1x, 1.5x, 2x, 3x, 4x, in that order
 
     // The root sprite's placement, read and written.
     double scaleX = 1, scaleY = 1, x = 0, y = 0;

@@ -17,7 +17,9 @@
 using com::vennic::Engine;
 
 namespace {
-com::vennic::GameConfig& config() { return com::vennic::GameConfig::current(); }
+com::vennic::GameConfig& config() {
+    return com::vennic::GameConfig::current();
+}
 }  // namespace
 
 std::shared_ptr<Engine> Universal::theEngine;
@@ -44,13 +46,16 @@ Universal::~Universal() {
         Engine::stage->removeEventListener(kit::KeyboardEvent::KEY_DOWN, keyListener_);
 }
 
-void Universal::onAdded(const rt::Value& event) { init(); }
+void Universal::onAdded(const rt::Value& event) {
+    init();
+}
 
 void Universal::init() {
     initServices();
     removeEventListener(kit::Event::ADDED_TO_STAGE, addedListener_);
     if (config().startInFullScreen) {
-        if (auto st = stageRef()) st->setDisplayState(kit::StageDisplayState::FULL_SCREEN_INTERACTIVE);
+        if (auto st = stageRef())
+            st->setDisplayState(kit::StageDisplayState::FULL_SCREEN_INTERACTIVE);
         initScreen(true);
         if (auto st = stageRef()) {
             keyListener_ = rt::fn([this](rt::Value e) { onKeyDown(e); });

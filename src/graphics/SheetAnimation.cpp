@@ -10,8 +10,9 @@
 namespace com::vennic::graphics {
 
 SheetAnimation::SheetAnimation(kit::TilesheetRef tilesheet,
-                               std::shared_ptr<const std::vector<int32_t>> frameDurations, int32_t width,
-                               int32_t height, bool isLooping, std::shared_ptr<models::actor::Animation> strip)
+                               std::shared_ptr<const std::vector<int32_t>> frameDurations,
+                               int32_t width, int32_t height, bool isLooping,
+                               std::shared_ptr<models::actor::Animation> strip)
     : frameWidth(width), frameHeight(height), tilesheet(std::move(tilesheet)) {
     model = std::move(strip);
     double scale = models::engine_link::scale();
@@ -28,37 +29,45 @@ SheetAnimation::SheetAnimation(kit::TilesheetRef tilesheet,
 int32_t SheetAnimation::tileFlags() const {
     if (tint) return kit::Tilesheet::TILE_RGB;
     if (blendName == "ADD") return kit::Tilesheet::TILE_BLEND_ADD | kit::Tilesheet::TILE_RGB;
-    if (blendName == "MULTIPLY") return kit::Tilesheet::TILE_BLEND_MULTIPLY | kit::Tilesheet::TILE_RGB;
+    if (blendName == "MULTIPLY")
+        return kit::Tilesheet::TILE_BLEND_MULTIPLY | kit::Tilesheet::TILE_RGB;
     if (blendName == "SCREEN") return kit::Tilesheet::TILE_BLEND_SCREEN | kit::Tilesheet::TILE_RGB;
     return kit::Tilesheet::TILE_RGB;
 }
 
 void SheetAnimation::updateBitmap() {
-    data = {0, 0, static_cast<double>(frameIndex), tint ? redValue : 1.0, tint ? greenValue : 1.0,
+    data = {0,
+            0,
+            static_cast<double>(frameIndex),
+            tint ? redValue : 1.0,
+            tint ? greenValue : 1.0,
             tint ? blueValue : 1.0};
     graphics->clear();
-    if (tilesheet) tilesheet->drawTiles(*graphics, std::span<const double>(data), models::engine_link::antialias(),
-                                        tileFlags());
+    if (tilesheet)
+        tilesheet->drawTiles(*graphics, std::span<const double>(data),
+                             models::engine_link::antialias(), tileFlags());
     needsUpdate = false;
 }
 
 void SheetAnimation::draw(G& g, double px, double py, double angle, double alpha) {
     if (!tilesheet || !g.graphics) return;
     std::array<double, 5> record{px, py, static_cast<double>(frameIndex), angle, alpha};
-    tilesheet->drawTiles(*g.graphics, std::span<const double>(record), models::engine_link::antialias(),
+    tilesheet->drawTiles(*g.graphics, std::span<const double>(record),
+                         models::engine_link::antialias(),
                          kit::Tilesheet::TILE_ROTATION | kit::Tilesheet::TILE_ALPHA);
 }
 
 std::shared_ptr<kit::BitmapData> SheetAnimation::getCurrentImage() {
     double width = getWidth(), height = getHeight();
     int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
-    auto image = std::make_shared<kit::BitmapData>(std::max(1, w), std::max(1, h), true, 0x00FFFFFF);
+    auto image =
+        std::make_shared<kit::BitmapData>(std::max(1, w), std::max(1, h), true, 0x00FFFFFF);
     auto source = getBitmap();
     if (!source) return image;
     // A display whose owner never set framesAcross counts its frames in one row.
     int32_t across = std::max(1, framesAcross);
-    kit::Rectangle rect((frameIndex % across) * width, std::floor(static_cast<double>(frameIndex) / across) * height,
-                        w, h);
+    kit::Rectangle rect((frameIndex % across) * width,
+                        std::floor(static_cast<double>(frameIndex) / across) * height, w, h);
     image->copyPixels(*source, rect, kit::Point(0, 0), nullptr, nullptr, false);
     return image;
 }

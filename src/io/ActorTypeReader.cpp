@@ -13,7 +13,8 @@ using physics2d::dynamics::P2Body;
 
 namespace {
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -23,7 +24,8 @@ rt::ListRef placedList(const XmlElement& element) {
     for (const XmlElement& item : element.children()) {
         int32_t order = item.intAtt("order");
         if (order < 0 || order > MAX_LIST_INDEX)
-            item.fail("list index " + std::to_string(order) + " is out of range 0 to " + std::to_string(MAX_LIST_INDEX));
+            item.fail("list index " + std::to_string(order) + " is out of range 0 to " +
+                      std::to_string(MAX_LIST_INDEX));
         l->set(order, item.att("value"));
     }
     return l;
@@ -58,7 +60,8 @@ bool entryValue(const XmlElement& entry, rt::Value& out) {
 void addEventBehavior(const rt::StrMapRef& values, const std::string& text) {
     if (text.empty()) return;
     int32_t e = rt::leadingInt(text);
-    if (e >= 0) values->set(text, std::make_shared<behavior::BehaviorInstance>(e, rt::StrMap::make()));
+    if (e >= 0)
+        values->set(text, std::make_shared<behavior::BehaviorInstance>(e, rt::StrMap::make()));
 }
 }  // namespace
 
@@ -91,8 +94,9 @@ models::ResourceRef ActorTypeReader::read(int32_t ID, int32_t atlasID, const std
                          def->type == P2Body::p2_kinematicBody;
     rt::StrMapRef values = readBehaviors(xml.child("snippets"));
     addEventBehavior(values, xml.att("eventsnippetid"));
-    return std::make_shared<models::actor::ActorType>(ID, atlasID, name, gid, sprite, values, def, physicsMode,
-                                                      autoScale, pausable, ignoreGravity);
+    return std::make_shared<models::actor::ActorType>(ID, atlasID, name, gid, sprite, values, def,
+                                                      physicsMode, autoScale, pausable,
+                                                      ignoreGravity);
 }
 
 rt::StrMapRef ActorTypeReader::readBehaviors(const XmlElement& element) {
@@ -112,8 +116,10 @@ behavior::BehaviorInstanceRef ActorTypeReader::readBehavior(const XmlElement& el
         values->set(key, child.att("val"));
         if (child.hasChildElements()) {
             int32_t kind = child.intAtt("list");
-            if (kind == 1) values->set(key, readList(child));
-            else if (kind == 2) values->set(key, readMap(child));
+            if (kind == 1)
+                values->set(key, readList(child));
+            else if (kind == 2)
+                values->set(key, readMap(child));
         }
     }
     return std::make_shared<behavior::BehaviorInstance>(id, values);

@@ -10,8 +10,8 @@ namespace com::vennic::io {
 class ActorTypeReader : public AbstractReader {
 public:
     bool accepts(const std::string& type) const override { return type == "actor"; }
-    models::ResourceRef read(int32_t ID, int32_t atlasID, const std::string& type, const std::string& name,
-                             const XmlElement& xml) override;
+    models::ResourceRef read(int32_t ID, int32_t atlasID, const std::string& type,
+                             const std::string& name, const XmlElement& xml) override;
 
     // Behaviour id text -> BehaviorInstance, from the children of a "snippets" element.
     static rt::StrMapRef readBehaviors(const XmlElement& element);

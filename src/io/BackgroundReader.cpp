@@ -10,8 +10,8 @@ namespace com::vennic::io {
 
 namespace {
 int32_t opaque(int32_t r, int32_t g, int32_t b) {
-    return static_cast<int32_t>(0xFF000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-                                static_cast<uint32_t>(b));
+    return static_cast<int32_t>(0xFF000000u | (static_cast<uint32_t>(r) << 16) |
+                                (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b));
 }
 }  // namespace
 
@@ -20,7 +20,8 @@ models::ResourceRef BackgroundReader::read(int32_t ID, int32_t atlasID, const st
     using namespace models::background;
     if (type == "color-bg") {
         int32_t r = xml.intAtt("red"), g = xml.intAtt("green"), b = xml.intAtt("blue");
-        if (r == -1 || g == -1 || b == -1) return std::make_shared<ColorBackground>(ColorBackground::TRANSPARENT);
+        if (r == -1 || g == -1 || b == -1)
+            return std::make_shared<ColorBackground>(ColorBackground::TRANSPARENT);
         return ColorBackground::ofColor(opaque(r, g, b));
     }
     if (type == "grad-bg") {
@@ -33,12 +34,15 @@ models::ResourceRef BackgroundReader::read(int32_t ID, int32_t atlasID, const st
     int32_t numFrames = xml.intAtt("numframes");
     std::vector<int32_t> durations;
     if (numFrames > 0) {
-        for (const std::string& piece : split(xml.att("durations"), ',')) durations.push_back(rt::leadingInt(piece));
+        for (const std::string& piece : split(xml.att("durations"), ','))
+            durations.push_back(rt::leadingInt(piece));
     }
     bool repeats = xml.boolAtt("repeats");
     if (dx == 0 && dy == 0)
-        return std::make_shared<ImageBackground>(ID, atlasID, name, std::move(durations), xpf, ypf, repeats);
-    return std::make_shared<ScrollingBackground>(ID, atlasID, name, std::move(durations), xpf, ypf, repeats, dx, dy);
+        return std::make_shared<ImageBackground>(ID, atlasID, name, std::move(durations), xpf, ypf,
+                                                 repeats);
+    return std::make_shared<ScrollingBackground>(ID, atlasID, name, std::move(durations), xpf, ypf,
+                                                 repeats, dx, dy);
 }
 
 }  // namespace com::vennic::io

@@ -9,8 +9,8 @@ namespace com::vennic::io {
 class BackgroundReader : public AbstractReader {
 public:
     bool accepts(const std::string& type) const override { return type == "background"; }
-    models::ResourceRef read(int32_t ID, int32_t atlasID, const std::string& type, const std::string& name,
-                             const XmlElement& xml) override;
+    models::ResourceRef read(int32_t ID, int32_t atlasID, const std::string& type,
+                             const std::string& name, const XmlElement& xml) override;
 };
 
 }  // namespace com::vennic::io

@@ -15,8 +15,8 @@ behavior::BehaviorRef BehaviorReader::readBehavior(const XmlElement& element) {
         if (n == "snippets" || n == "blocks" || n == "events") continue;
         attributes->set(child.att("id"), readAttribute(child, isEvent));
     }
-    return std::make_shared<behavior::Behavior>(rt::Value(), nullptr, id, name, classname, true, true, attributes,
-                                                type, isEvent);
+    return std::make_shared<behavior::Behavior>(rt::Value(), nullptr, id, name, classname, true,
+                                                true, attributes, type, isEvent);
 }
 
 behavior::AttributeRef BehaviorReader::readAttribute(const XmlElement& element, bool forceHidden) {
@@ -25,7 +25,8 @@ behavior::AttributeRef BehaviorReader::readAttribute(const XmlElement& element, 
     std::string fullName = element.att("fullname");
     bool hidden = forceHidden ? true : element.att("hidden") == "true";
     std::string value = element.has("defaultValue") ? element.att("defaultValue") : std::string();
-    return std::make_shared<behavior::Attribute>(id, fieldName, fullName, value, element.name(), rt::Value(), hidden);
+    return std::make_shared<behavior::Attribute>(id, fieldName, fullName, value, element.name(),
+                                                 rt::Value(), hidden);
 }
 
 }  // namespace com::vennic::io

@@ -9,8 +9,8 @@ namespace com::vennic::io {
 class FontReader : public AbstractReader {
 public:
     bool accepts(const std::string& type) const override { return type == "font"; }
-    models::ResourceRef read(int32_t ID, int32_t atlasID, const std::string&, const std::string& name,
-                             const XmlElement&) override {
+    models::ResourceRef read(int32_t ID, int32_t atlasID, const std::string&,
+                             const std::string& name, const XmlElement&) override {
         return std::make_shared<models::Font>(ID, atlasID, name, false);
     }
 };

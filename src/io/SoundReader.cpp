@@ -4,8 +4,8 @@
 
 namespace com::vennic::io {
 
-models::ResourceRef SoundReader::read(int32_t ID, int32_t atlasID, const std::string& type, const std::string& name,
-                                      const XmlElement& xml) {
+models::ResourceRef SoundReader::read(int32_t ID, int32_t atlasID, const std::string& type,
+                                      const std::string& name, const XmlElement& xml) {
     bool stream = xml.boolAtt("stream");
     bool loop = xml.boolAtt("loop");
     double pan = xml.floatAtt("pan");

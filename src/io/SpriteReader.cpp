@@ -17,8 +17,12 @@ using physics2d::common::math::P2Vec2;
 namespace link = models::engine_link;
 
 namespace {
-double S(double pixels) { return link::toPhysicalUnits(pixels); }
-double P(double units) { return link::toPixelUnits(units); }
+double S(double pixels) {
+    return link::toPhysicalUnits(pixels);
+}
+double P(double units) {
+    return link::toPixelUnits(units);
+}
 
 double realAt(const std::vector<std::string>& params, size_t i) {
     return i < params.size() ? rt::parseFloat(params[i]) : rt::parseFloat("");
@@ -30,20 +34,22 @@ int32_t pointCount(const std::string& kind, const std::vector<std::string>& para
     if (n < 0) n = 0;
     int64_t held = params.empty() ? 0 : static_cast<int64_t>(params.size() - 1) / 2;
     if (n > held) {
-        throw rt::TextError("shape \"" + kind + "\" lists " + std::to_string(n) + " points but holds " +
-                            std::to_string(held));
+        throw rt::TextError("shape \"" + kind + "\" lists " + std::to_string(n) +
+                            " points but holds " + std::to_string(held));
     }
     return n;
 }
 }  // namespace
 
-models::ResourceRef SpriteReader::read(int32_t ID, int32_t atlasID, const std::string& type, const std::string& name,
-                                       const XmlElement& xml) {
+models::ResourceRef SpriteReader::read(int32_t ID, int32_t atlasID, const std::string& type,
+                                       const std::string& name, const XmlElement& xml) {
     int32_t width = xml.intAtt("width");
     int32_t height = xml.intAtt("height");
     int32_t defaultAnimation = xml.has("defaultAnimation") ? xml.intAtt("defaultAnimation") : 0;
-    auto sprite = std::make_shared<models::actor::Sprite>(ID, atlasID, name, width, height, defaultAnimation);
-    for (const XmlElement& child : xml.children()) sprite->animations[child.intAtt("id")] = readAnimation(child, *sprite);
+    auto sprite =
+        std::make_shared<models::actor::Sprite>(ID, atlasID, name, width, height, defaultAnimation);
+    for (const XmlElement& child : xml.children())
+        sprite->animations[child.intAtt("id")] = readAnimation(child, *sprite);
     return sprite;
 }
 
@@ -66,12 +72,13 @@ models::actor::AnimationRef SpriteReader::readAnimation(const XmlElement& elemen
     double frameHeight = static_cast<double>(height) / down;
     auto simple = readSimpleShapes(element, frameWidth, frameHeight);
     auto physics = readShapes(element, frameWidth, frameHeight);
-    return Animation::create(id, animName, sprite.ID, std::move(simple), std::move(physics), loop, sync, width, height,
-                             originX, originY, std::move(durations), numFrames, across, down, sprite.atlasID);
+    return Animation::create(id, animName, sprite.ID, std::move(simple), std::move(physics), loop,
+                             sync, width, height, originX, originY, std::move(durations), numFrames,
+                             across, down, sprite.atlasID);
 }
 
-std::map<int32_t, models::collision::HitboxRef> SpriteReader::readSimpleShapes(const XmlElement& element, double,
-                                                                                double) {
+std::map<int32_t, models::collision::HitboxRef> SpriteReader::readSimpleShapes(
+    const XmlElement& element, double, double) {
     std::map<int32_t, models::collision::HitboxRef> out;
     for (const XmlElement& child : element.children()) {
         if (child.name() != "poly") continue;
@@ -91,18 +98,21 @@ std::map<int32_t, models::collision::HitboxRef> SpriteReader::readSimpleShapes(c
         int64_t w = static_cast<int64_t>(maxX) - minX, h = static_cast<int64_t>(maxY) - minY;
         out[child.intAtt("id")] = std::make_shared<models::collision::Hitbox>(
             static_cast<int32_t>(std::clamp<int64_t>(w, INT32_MIN, INT32_MAX)),
-            static_cast<int32_t>(std::clamp<int64_t>(h, INT32_MIN, INT32_MAX)), pts[0], pts[1], !sensor, gid);
+            static_cast<int32_t>(std::clamp<int64_t>(h, INT32_MIN, INT32_MAX)), pts[0], pts[1],
+            !sensor, gid);
     }
     return out;
 }
 
-std::map<int32_t, Animation::FixtureDefRef> SpriteReader::readShapes(const XmlElement& element, double frameWidth,
+std::map<int32_t, Animation::FixtureDefRef> SpriteReader::readShapes(const XmlElement& element,
+                                                                     double frameWidth,
                                                                      double frameHeight) {
     std::map<int32_t, Animation::FixtureDefRef> out;
     for (const XmlElement& child : element.children()) {
         ShapeRef shape;
         try {
-            shape = createShape(child.name(), split(child.att("data"), ','), 0, 0, frameWidth, frameHeight);
+            shape = createShape(child.name(), split(child.att("data"), ','), 0, 0, frameWidth,
+                                frameHeight);
         } catch (const rt::TextError& e) {
             child.rethrowWithin(e);
         }
@@ -120,8 +130,9 @@ std::map<int32_t, Animation::FixtureDefRef> SpriteReader::readShapes(const XmlEl
     return out;
 }
 
-SpriteReader::ShapeRef SpriteReader::createShape(const std::string& kind, const std::vector<std::string>& params,
-                                                 double x, double y, double imgWidth, double imgHeight) {
+SpriteReader::ShapeRef SpriteReader::createShape(const std::string& kind,
+                                                 const std::vector<std::string>& params, double x,
+                                                 double y, double imgWidth, double imgHeight) {
     if (kind == "circle") {
         double r = realAt(params, 0), px = realAt(params, 1), py = realAt(params, 2);
         auto c = std::make_shared<P2CircleShape>();
@@ -150,8 +161,10 @@ SpriteReader::ShapeRef SpriteReader::createShape(const std::string& kind, const 
     v.reserve(n);
     for (int32_t i = 0; i < n; ++i) {
         double px = realAt(params, 2 * i + 1), py = realAt(params, 2 * i + 2);
-        if (region) v.emplace_back(S(px - w / 2 - minX + ox), S(py - h / 2 - minY + oy));
-        else v.emplace_back(S(px - w / 2 - minX), S(py - h / 2 - minY));
+        if (region)
+            v.emplace_back(S(px - w / 2 - minX + ox), S(py - h / 2 - minY + oy));
+        else
+            v.emplace_back(S(px - w / 2 - minX), S(py - h / 2 - minY));
     }
     EnsureCorrectVertexDirection(v);
     return polygonOf(v, "shape \"" + kind + "\"");
@@ -162,14 +175,16 @@ SpriteReader::Wireframe SpriteReader::createWireframe(const std::vector<std::str
     int32_t n = pointCount("wireframe", params);
     Vertices v;
     v.reserve(n);
-    for (int32_t i = 0; i < n; ++i) v.emplace_back(S(realAt(params, 2 * i + 1)), S(realAt(params, 2 * i + 2)));
+    for (int32_t i = 0; i < n; ++i)
+        v.emplace_back(S(realAt(params, 2 * i + 1)), S(realAt(params, 2 * i + 2)));
     // One edge per side: the outline closes with the edge from the last vertex to the first.
     for (int32_t i = 0; i < n && n >= 2; ++i) {
         std::shared_ptr<P2EdgeShape> edge;
         try {
             edge = std::make_shared<P2EdgeShape>(v[i], v[(i + 1) % n]);
         } catch (const rt::TextError& e) {
-            throw rt::TextError("shape \"wireframe\": edge " + std::to_string(i) + " is not valid (" + e.text() + ")");
+            throw rt::TextError("shape \"wireframe\": edge " + std::to_string(i) +
+                                " is not valid (" + e.text() + ")");
         }
         edge->m_hasVertex0 = true;
         edge->m_hasVertex3 = true;
@@ -199,7 +214,9 @@ bool SpriteReader::EnsureCorrectVertexDirection(Vertices& v) {
     return false;
 }
 
-void SpriteReader::ReverseVertices(Vertices& v) { std::reverse(v.begin(), v.end()); }
+void SpriteReader::ReverseVertices(Vertices& v) {
+    std::reverse(v.begin(), v.end());
+}
 
 namespace {
 // (largest coordinate, at least 0) - (smallest coordinate, at most 10000000).
@@ -213,10 +230,15 @@ double extent(const SpriteReader::Vertices& v, double P2Vec2::*axis) {
 }
 }  // namespace
 
-double SpriteReader::getWidth(const Vertices& v) { return extent(v, &P2Vec2::x); }
-double SpriteReader::getHeight(const Vertices& v) { return extent(v, &P2Vec2::y); }
+double SpriteReader::getWidth(const Vertices& v) {
+    return extent(v, &P2Vec2::x);
+}
+double SpriteReader::getHeight(const Vertices& v) {
+    return extent(v, &P2Vec2::y);
+}
 
-std::shared_ptr<P2PolygonShape> SpriteReader::polygonOf(const Vertices& v, const std::string& where) {
+std::shared_ptr<P2PolygonShape> SpriteReader::polygonOf(const Vertices& v,
+                                                        const std::string& where) {
     for (const P2Vec2& p : v) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             throw rt::TextError(where + ": a vertex is not a finite number");
@@ -225,8 +247,8 @@ std::shared_ptr<P2PolygonShape> SpriteReader::polygonOf(const Vertices& v, const
     try {
         shape->setAsArray(v, static_cast<int>(v.size()));
     } catch (const rt::TextError& e) {
-        throw rt::TextError(where + ": not a valid polygon of " + std::to_string(v.size()) + " vertices (" + e.text() +
-                            ")");
+        throw rt::TextError(where + ": not a valid polygon of " + std::to_string(v.size()) +
+                            " vertices (" + e.text() + ")");
     }
     return shape;
 }

@@ -7,8 +7,8 @@ namespace com::vennic::io {
 
 using models::scene::Tile;
 
-models::ResourceRef TilesetReader::read(int32_t ID, int32_t atlasID, const std::string& type, const std::string& name,
-                                        const XmlElement& xml) {
+models::ResourceRef TilesetReader::read(int32_t ID, int32_t atlasID, const std::string& type,
+                                        const std::string& name, const XmlElement& xml) {
     int32_t across = xml.intAtt("across");
     int32_t down = xml.intAtt("down");
     int32_t tw = xml.intAtt("tw");
@@ -18,7 +18,8 @@ models::ResourceRef TilesetReader::read(int32_t ID, int32_t atlasID, const std::
     for (const XmlElement& child : xml.children()) {
         int32_t id = child.intAtt("id");
         if (id < 0 || id > MAX_LIST_INDEX)
-            child.fail("tile id " + std::to_string(id) + " is out of range 0 to " + std::to_string(MAX_LIST_INDEX));
+            child.fail("tile id " + std::to_string(id) + " is out of range 0 to " +
+                       std::to_string(MAX_LIST_INDEX));
         auto tile = readTile(child, *tileset);
         if (id >= static_cast<int32_t>(tileset->tiles.size())) tileset->tiles.resize(id + 1);
         tileset->tiles[id] = tile;
@@ -27,7 +28,8 @@ models::ResourceRef TilesetReader::read(int32_t ID, int32_t atlasID, const std::
     return tileset;
 }
 
-models::scene::TileRef TilesetReader::readTile(const XmlElement& element, models::scene::Tileset& tileset) {
+models::scene::TileRef TilesetReader::readTile(const XmlElement& element,
+                                               models::scene::Tileset& tileset) {
     int32_t id = element.intAtt("id");
     int32_t collision = element.intAtt("collision");
     std::string metadata = element.att("data");
@@ -47,7 +49,8 @@ models::scene::TileRef TilesetReader::readTile(const XmlElement& element, models
             (*merge)[m] = m;
         }
     }
-    return std::make_shared<Tile>(id, collision, metadata, frames, std::move(durations), format, merge, &tileset);
+    return std::make_shared<Tile>(id, collision, metadata, frames, std::move(durations), format,
+                                  merge, &tileset);
 }
 
 }  // namespace com::vennic::io

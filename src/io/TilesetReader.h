@@ -9,9 +9,10 @@ namespace com::vennic::io {
 class TilesetReader : public AbstractReader {
 public:
     bool accepts(const std::string& type) const override { return type == "tileset"; }
-    models::ResourceRef read(int32_t ID, int32_t atlasID, const std::string& type, const std::string& name,
-                             const XmlElement& xml) override;
-    virtual models::scene::TileRef readTile(const XmlElement& element, models::scene::Tileset& tileset);
+    models::ResourceRef read(int32_t ID, int32_t atlasID, const std::string& type,
+                             const std::string& name, const XmlElement& xml) override;
+    virtual models::scene::TileRef readTile(const XmlElement& element,
+                                            models::scene::Tileset& tileset);
 };
 
 }  // namespace com::vennic::io

@@ -12,7 +12,11 @@ class Atlas : public rt::Object {
     RT_CLASS(Atlas)
 public:
     Atlas(int32_t ID, std::string name, bool allScenes, std::vector<int32_t> members)
-        : ID(ID), name(std::move(name)), allScenes(allScenes), active(allScenes), members(std::move(members)) {}
+        : ID(ID),
+          name(std::move(name)),
+          allScenes(allScenes),
+          active(allScenes),
+          members(std::move(members)) {}
     int32_t ID;
     std::string name;
     bool allScenes;

@@ -16,7 +16,8 @@ public:
     virtual void update() {}
     // Fills (0, 0, screenWidth, screenHeight) of `g`; x and y are the camera offsets. Image
     // backgrounds draw nothing here: their background layers show them.
-    virtual void draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth, int32_t screenHeight) {}
+    virtual void draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth,
+                      int32_t screenHeight) {}
 };
 
 }  // namespace com::vennic::models

@@ -5,16 +5,38 @@
 
 namespace com::vennic::models::engine_link {
 
-bool noPhysics() { return Engine::NO_PHYSICS; }
-double physicsScale() { return Engine::physicsScale; }
-double scale() { return Engine::SCALE; }
-std::string imgBase() { return Engine::IMG_BASE; }
-bool paused() { return Engine::paused; }
-int32_t screenWidth() { return Engine::screenWidth; }
-int32_t screenHeight() { return Engine::screenHeight; }
-int32_t sceneWidth() { return Engine::sceneWidth; }
-int32_t sceneHeight() { return Engine::sceneHeight; }
-bool antialias() { return GameConfig::current().antialias; }
-bool pixelsnap() { return GameConfig::current().pixelsnap; }
+bool noPhysics() {
+    return Engine::NO_PHYSICS;
+}
+double physicsScale() {
+    return Engine::physicsScale;
+}
+double scale() {
+    return Engine::SCALE;
+}
+std::string imgBase() {
+    return Engine::IMG_BASE;
+}
+bool paused() {
+    return Engine::paused;
+}
+int32_t screenWidth() {
+    return Engine::screenWidth;
+}
+int32_t screenHeight() {
+    return Engine::screenHeight;
+}
+int32_t sceneWidth() {
+    return Engine::sceneWidth;
+}
+int32_t sceneHeight() {
+    return Engine::sceneHeight;
+}
+bool antialias() {
+    return GameConfig::current().antialias;
+}
+bool pixelsnap() {
+    return GameConfig::current().pixelsnap;
+}
 
 }  // namespace com::vennic::models::engine_link

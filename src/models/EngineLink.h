@@ -26,7 +26,11 @@ bool antialias();
 // Whether layers snap to the nearest whole pixel instead of cutting to the whole part.
 bool pixelsnap();
 
-inline double toPhysicalUnits(double pixels) { return pixels / physicsScale(); }
-inline double toPixelUnits(double units) { return units * physicsScale(); }
+inline double toPhysicalUnits(double pixels) {
+    return pixels / physicsScale();
+}
+inline double toPixelUnits(double units) {
+    return units * physicsScale();
+}
 
 }  // namespace com::vennic::models::engine_link

@@ -52,12 +52,17 @@ void Font::loadGraphics() {
         try {
             xml = io::XmlElement::parse(*text, source);
         } catch (const rt::TextError& e) {
-            rt::trace(kUnit, 0, "Warning: font " + sID + ": " + e.text() + "; the font has no glyphs");
+            rt::trace(kUnit, 0,
+                      "Warning: font " + sID + ": " + e.text() + "; the font has no glyphs");
         }
     } else {
-        rt::trace(kUnit, 0, "Warning: font " + sID + ": no description " + source + "; the font has no glyphs");
+        rt::trace(
+            kUnit, 0,
+            "Warning: font " + sID + ": no description " + source + "; the font has no glyphs");
     }
-    if (!image) rt::trace(kUnit, 0, "Warning: font " + sID + ": no image " + imageName + "; the font has no glyphs");
+    if (!image)
+        rt::trace(kUnit, 0,
+                  "Warning: font " + sID + ": no image " + imageName + "; the font has no glyphs");
 
     font = std::make_shared<graphics::fonts::BitmapFont>();
     if (xml) font->loadAngelCode(image, xml);
@@ -77,9 +82,13 @@ void Font::unloadGraphics() {
     Data::get()->resourceAssets.erase(std::to_string(ID) + ".png");
 }
 
-int32_t Font::getHeight() const { return font ? font->getFontHeight() : 0; }
+int32_t Font::getHeight() const {
+    return font ? font->getFontHeight() : 0;
+}
 
-void Font::setLetterSpacing(double spacing) { letterSpacing = rt::truncToInt(spacing); }
+void Font::setLetterSpacing(double spacing) {
+    letterSpacing = rt::truncToInt(spacing);
+}
 
 RT_DEFINE_CLASS(Font, "com.vennic.models.Font", Resource) {
     c.ctor<int32_t, int32_t, std::string, bool>();

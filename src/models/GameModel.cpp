@@ -61,18 +61,21 @@ void GameModel::buildCollisionMap() {
     for (const auto& g : groups) maxID = std::max(maxID, g->ID);
     if (maxID > MAX_GROUP_ID) {
         throw rt::TextError("assets/data/game.xml: group id " + std::to_string(maxID) +
-                            " is too large (the largest group id is " + std::to_string(MAX_GROUP_ID) + ")");
+                            " is too large (the largest group id is " +
+                            std::to_string(MAX_GROUP_ID) + ")");
     }
     collisionMap.assign(maxID + 1, std::vector<bool>(maxID + 1, false));
     bool noPhysics = engine_link::noPhysics();
     if (noPhysics) {
-        for (const auto& g : groups) collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, REGION_ID));
+        for (const auto& g : groups)
+            collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, REGION_ID));
     }
     for (const auto& pair : collisionGroups) {
         int32_t g1 = pair->group1, g2 = pair->group2;
         groupsCollidesWith[g1];
         groupsCollidesWith[g2];
-        if (!(noPhysics && (g1 < 0 || g2 < 0)) && g1 >= 0 && g2 >= 0 && g1 <= maxID && g2 <= maxID) {
+        if (!(noPhysics && (g1 < 0 || g2 < 0)) && g1 >= 0 && g2 >= 0 && g1 <= maxID &&
+            g2 <= maxID) {
             collisionMap[g1][g2] = true;
             collisionMap[g2][g1] = true;
         }
@@ -88,7 +91,9 @@ bool GameModel::collides(int32_t a, int32_t b) {
     return collisionMap[a][b];
 }
 
-void GameModel::loadScenes() { scenes = readScenes(Data::get()->sceneListXML); }
+void GameModel::loadScenes() {
+    scenes = readScenes(Data::get()->sceneListXML);
+}
 
 std::map<int32_t, std::shared_ptr<Scene>> GameModel::readScenes(const XmlElement& list) {
     std::map<int32_t, std::shared_ptr<Scene>> out;
@@ -103,8 +108,8 @@ std::map<int32_t, std::shared_ptr<Scene>> GameModel::readScenes(const XmlElement
     return out;
 }
 
-std::map<int32_t, std::shared_ptr<physics2d::collision::shapes::P2PolygonShape>> GameModel::readShapes(
-    const std::vector<XmlElement>& elements) {
+std::map<int32_t, std::shared_ptr<physics2d::collision::shapes::P2PolygonShape>>
+GameModel::readShapes(const std::vector<XmlElement>& elements) {
     using physics2d::common::math::P2Vec2;
     std::map<int32_t, std::shared_ptr<physics2d::collision::shapes::P2PolygonShape>> out;
     for (const XmlElement& e : elements) {
@@ -126,7 +131,8 @@ std::map<int32_t, AtlasRef> GameModel::readAtlases(const std::vector<XmlElement>
     for (const XmlElement& e : elements) {
         int32_t id = e.intAtt("id");
         std::string atlasName = e.att("name");
-        bool allScenes = e.has("allScenes") ? e.att("allScenes") == "true" : e.att("start") == "true";
+        bool allScenes =
+            e.has("allScenes") ? e.att("allScenes") == "true" : e.att("start") == "true";
         std::vector<int32_t> members;
         std::string text = e.att("members");
         if (!text.empty()) {
@@ -141,7 +147,8 @@ std::map<int32_t, AtlasRef> GameModel::readAtlases(const std::vector<XmlElement>
     return out;
 }
 
-std::map<int32_t, scene::AutotileFormatRef> GameModel::readAutotileFormats(const std::vector<XmlElement>& elements) {
+std::map<int32_t, scene::AutotileFormatRef> GameModel::readAutotileFormats(
+    const std::vector<XmlElement>& elements) {
     std::map<int32_t, scene::AutotileFormatRef> out;
     for (const XmlElement& e : elements) {
         std::string formatName = e.att("name");
@@ -158,8 +165,8 @@ std::map<int32_t, scene::AutotileFormatRef> GameModel::readAutotileFormats(const
         for (const XmlElement& set : e.children()) {
             std::vector<std::string> pts = io::split(set.att("corners"), ' ');
             pts.resize(std::max<size_t>(pts.size(), 4));
-            auto c = std::make_shared<scene::Corners>(readPoint(pts[0]), readPoint(pts[1]), readPoint(pts[2]),
-                                                      readPoint(pts[3]));
+            auto c = std::make_shared<scene::Corners>(readPoint(pts[0]), readPoint(pts[1]),
+                                                      readPoint(pts[2]), readPoint(pts[3]));
             for (const std::string& piece : io::split(set.att("flag"), ',')) {
                 if (piece.find('-') == std::string::npos) {
                     put(rt::leadingInt(piece), c);
@@ -167,7 +174,8 @@ std::map<int32_t, scene::AutotileFormatRef> GameModel::readAutotileFormats(const
                     std::vector<std::string> ab = io::split(piece, '-');
                     int64_t a = rt::leadingInt(ab[0]);
                     int64_t b = rt::leadingInt(ab[1]);
-                    for (int64_t i = std::max<int64_t>(a, 0); i <= std::min<int64_t>(b, 255); ++i) put(i, c);
+                    for (int64_t i = std::max<int64_t>(a, 0); i <= std::min<int64_t>(b, 255); ++i)
+                        put(i, c);
                 }
             }
         }
@@ -183,9 +191,11 @@ kit::PointRef GameModel::readPoint(const std::string& text) {
     return std::make_shared<kit::Point>(x, y);
 }
 
-std::vector<std::shared_ptr<GroupDef>> GameModel::readGroups(const std::vector<XmlElement>& elements) {
+std::vector<std::shared_ptr<GroupDef>> GameModel::readGroups(
+    const std::vector<XmlElement>& elements) {
     std::vector<std::shared_ptr<GroupDef>> out;
-    for (const XmlElement& e : elements) out.push_back(std::make_shared<GroupDef>(e.intAtt("id"), e.att("name")));
+    for (const XmlElement& e : elements)
+        out.push_back(std::make_shared<GroupDef>(e.intAtt("id"), e.att("name")));
     return out;
 }
 

@@ -60,13 +60,14 @@ public:
 
     virtual void loadScenes();
     virtual std::map<int32_t, std::shared_ptr<Scene>> readScenes(const io::XmlElement& list);
-    virtual std::map<int32_t, std::shared_ptr<physics2d::collision::shapes::P2PolygonShape>> readShapes(
-        const std::vector<io::XmlElement>& elements);
+    virtual std::map<int32_t, std::shared_ptr<physics2d::collision::shapes::P2PolygonShape>>
+    readShapes(const std::vector<io::XmlElement>& elements);
     virtual std::map<int32_t, AtlasRef> readAtlases(const std::vector<io::XmlElement>& elements);
     virtual std::map<int32_t, scene::AutotileFormatRef> readAutotileFormats(
         const std::vector<io::XmlElement>& elements);
     virtual kit::PointRef readPoint(const std::string& text);
-    virtual std::vector<std::shared_ptr<GroupDef>> readGroups(const std::vector<io::XmlElement>& elements);
+    virtual std::vector<std::shared_ptr<GroupDef>> readGroups(
+        const std::vector<io::XmlElement>& elements);
     virtual std::vector<std::shared_ptr<CollisionGroupDef>> readCollisionGroups(
         const std::vector<io::XmlElement>& elements);
     static rt::StrMapRef readGameAttributes(const std::vector<io::XmlElement>& list);

@@ -23,7 +23,8 @@ public:
 
     // x and y in physics units; without physics the shape list may be empty and simpleBounds
     // gives the size in pixels.
-    Region(Engine* engine, double x, double y, const ShapeList& shapes, kit::RectangleRef simpleBounds);
+    Region(Engine* engine, double x, double y, const ShapeList& shapes,
+           kit::RectangleRef simpleBounds);
 
     bool isCircle = false;
     rt::IntMapRef containedActors;  // id -> id of the actors inside
@@ -57,14 +58,14 @@ public:
     // Shared with terrain regions: adds the shapes after the first as fixtures of the body (the
     // first is already one) and measures the whole, in pixels rounded to whole pixels; a circle
     // measures its diameter. False for an empty list or another kind of shape.
-    static bool measureShapes(Actor& owner, const ShapeList& shapes, bool sensor, int32_t fixtureGroup,
-                              bool& isCircle, double& width, double& height);
+    static bool measureShapes(Actor& owner, const ShapeList& shapes, bool sensor,
+                              int32_t fixtureGroup, bool& isCircle, double& width, double& height);
     // Puts the body to sleep, lets it sleep and makes it ignore gravity.
     static void quietBody(Actor& owner);
     // Replaces every fixture of the body by one of a box w x h or a circle of diameter w (pixels);
     // false without a body or fixtures.
-    static bool replaceFixtures(Actor& owner, bool circle, double w, double h, bool sensor, int32_t group,
-                                double friction, double density);
+    static bool replaceFixtures(Actor& owner, bool circle, double w, double h, bool sensor,
+                                int32_t group, double friction, double density);
 
 private:
     // The actors whose ids are in containedActors, so that one that has left the scene can still

@@ -60,7 +60,8 @@ public:
     // Drops what load built; sizes, gravity, eventID and the atlases stay.
     virtual void unload();
 
-    virtual std::map<int32_t, std::shared_ptr<scene::RegionDef>> readRegions(const std::vector<io::XmlElement>& list);
+    virtual std::map<int32_t, std::shared_ptr<scene::RegionDef>> readRegions(
+        const std::vector<io::XmlElement>& list);
     virtual std::shared_ptr<scene::RegionDef> readRegion(const io::XmlElement& e);
     virtual void addPolygonRegion(const std::vector<kit::PointRef>& points);
     virtual void addPolygonTerrain(const std::vector<kit::PointRef>& points);
@@ -69,22 +70,28 @@ public:
     virtual std::shared_ptr<scene::TerrainDef> readTerrainRegion(const io::XmlElement& e);
     virtual std::map<int32_t, std::shared_ptr<physics2d::dynamics::joints::P2JointDef>> readJoints(
         const std::vector<io::XmlElement>& list);
-    virtual std::shared_ptr<physics2d::dynamics::joints::P2JointDef> readJoint(const io::XmlElement& e);
+    virtual std::shared_ptr<physics2d::dynamics::joints::P2JointDef> readJoint(
+        const io::XmlElement& e);
     virtual std::map<int32_t, scene::layers::RegularLayerRef> readAllLayers(
-        const std::vector<io::XmlElement>& list, const std::map<int32_t, scene::TileLayerRef>& tileLayers);
+        const std::vector<io::XmlElement>& list,
+        const std::map<int32_t, scene::TileLayerRef>& tileLayers);
     // The tile layers of a tile file (see readRawLayer); no bytes give none.
-    virtual std::map<int32_t, scene::TileLayerRef> readRawLayers(const std::vector<uint8_t>* bytes, int32_t count);
+    virtual std::map<int32_t, scene::TileLayerRef> readRawLayers(const std::vector<uint8_t>* bytes,
+                                                                 int32_t count);
     virtual std::vector<int32_t> readAtlases(const io::XmlElement& e);
-    virtual std::vector<std::shared_ptr<scene::Wireframe>> readWireframes(const std::vector<io::XmlElement>& list);
-    virtual std::map<int32_t, scene::ActorInstanceRef> readActors(const std::vector<io::XmlElement>& list);
+    virtual std::vector<std::shared_ptr<scene::Wireframe>> readWireframes(
+        const std::vector<io::XmlElement>& list);
+    virtual std::map<int32_t, scene::ActorInstanceRef> readActors(
+        const std::vector<io::XmlElement>& list);
     virtual scene::ActorInstanceRef readActorInstance(const io::XmlElement& e);
     virtual int32_t getID() const { return ID; }
 
     // The tile layers of a tile file held in memory (for tools and tests); `source` names it.
-    std::map<int32_t, scene::TileLayerRef> readTileFile(const std::vector<uint8_t>& bytes, int32_t count,
-                                                        const std::string& source);
+    std::map<int32_t, scene::TileLayerRef> readTileFile(const std::vector<uint8_t>& bytes,
+                                                        int32_t count, const std::string& source);
     // Reads the scene description from XML text instead of the asset registry (`source` names it).
-    void loadFrom(const std::string& xmlText, const std::vector<uint8_t>* tileBytes, const std::string& source);
+    void loadFrom(const std::string& xmlText, const std::vector<uint8_t>* tileBytes,
+                  const std::string& source);
 
 private:
     class ByteReader;

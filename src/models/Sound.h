@@ -20,9 +20,9 @@ public:
           const std::string& ext);
 
     bool streaming;
-    bool looping;   // as read; playback does not consult it
-    double panning; // as read; the kit is not given it, so every sound plays centred
-    double volume;  // as read, then the effective level of the channel that last started it
+    bool looping;    // as read; playback does not consult it
+    double panning;  // as read; the kit is not given it, so every sound plays centred
+    double volume;   // as read, then the effective level of the channel that last started it
     std::string ext = "ogg";
     // The loaded effect, or the music opened by the latest start; none for an effect that could
     // not be loaded or was unloaded.

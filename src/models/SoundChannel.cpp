@@ -15,7 +15,8 @@ const std::string& kComplete = kit::SoundChannel::SOUND_COMPLETE;
 // A function that calls a member of the channel while the channel lives, and does nothing after.
 template <class... A>
 rt::FunctionRef bind(SoundChannel& channel, void (SoundChannel::*member)(A...)) {
-    std::weak_ptr<SoundChannel> weak = std::static_pointer_cast<SoundChannel>(channel.shared_from_this());
+    std::weak_ptr<SoundChannel> weak =
+        std::static_pointer_cast<SoundChannel>(channel.shared_from_this());
     return rt::fn([weak, member](std::remove_cvref_t<A>... args) {
         if (auto self = weak.lock()) ((*self).*member)(args...);
     });
@@ -23,7 +24,9 @@ rt::FunctionRef bind(SoundChannel& channel, void (SoundChannel::*member)(A...)) 
 }  // namespace
 
 SoundChannel::SoundChannel(Engine* engine, int32_t channelNum)
-    : channelNum(channelNum), engine(engine), transform(std::make_shared<kit::SoundTransform>(1.0, 0.0)) {}
+    : channelNum(channelNum),
+      engine(engine),
+      transform(std::make_shared<kit::SoundTransform>(1.0, 0.0)) {}
 
 const rt::FunctionRef& SoundChannel::stoppedHandler() {
     if (!stoppedHandler_) stoppedHandler_ = bind(*this, &SoundChannel::stopped);
@@ -40,12 +43,17 @@ const rt::FunctionRef& SoundChannel::updateHandler() {
     return updateHandler_;
 }
 
-kit::SoundChannelRef SoundChannel::playSound(const std::shared_ptr<Sound>& clip) { return start(clip, false); }
+kit::SoundChannelRef SoundChannel::playSound(const std::shared_ptr<Sound>& clip) {
+    return start(clip, false);
+}
 
-kit::SoundChannelRef SoundChannel::loopSound(const std::shared_ptr<Sound>& clip) { return start(clip, true); }
+kit::SoundChannelRef SoundChannel::loopSound(const std::shared_ptr<Sound>& clip) {
+    return start(clip, true);
+}
 
 kit::SoundChannelRef SoundChannel::start(const std::shared_ptr<Sound>& clip, bool loop) {
-    if (currentSound) currentSound->stop();  // a stopped instance sends no event, so its handler can stay
+    if (currentSound)
+        currentSound->stop();  // a stopped instance sends no event, so its handler can stay
     if (clip) {
         clip->volume = volume * masterVolume;
         currentClip = clip;
@@ -106,9 +114,13 @@ void SoundChannel::fadeTo(double level, double time) {
     kit::Tweener::tween(transform, time, {{"volume", level}})->onUpdate(updateHandler());
 }
 
-void SoundChannel::fadeInSound(double time) { fadeTo(1.0, time); }
+void SoundChannel::fadeInSound(double time) {
+    fadeTo(1.0, time);
+}
 
-void SoundChannel::fadeOutSound(double time) { fadeTo(0.0, time); }
+void SoundChannel::fadeOutSound(double time) {
+    fadeTo(0.0, time);
+}
 
 void SoundChannel::onUpdate() {
     if (currentSound) currentSound->setSoundTransform(transform);

@@ -34,15 +34,16 @@ public:
     // Kept for scripts that read or write it by name; playback does not consult it.
     static bool muted;
 
-    std::shared_ptr<kit::Sound> currentSource;         // the kit sound last started, none after a stop
-    std::shared_ptr<kit::SoundChannel> currentSound;   // the playing (or paused) instance; none: free
-    std::shared_ptr<Sound> currentClip;                // the resource last started, kept for resuming
+    std::shared_ptr<kit::Sound> currentSource;  // the kit sound last started, none after a stop
+    std::shared_ptr<kit::SoundChannel>
+        currentSound;                    // the playing (or paused) instance; none: free
+    std::shared_ptr<Sound> currentClip;  // the resource last started, kept for resuming
     double volume = 1.0;
     int32_t channelNum;
     bool looping = false;
     double position = 0;  // ms, saved by a pause
     Engine* engine;
-    std::shared_ptr<kit::SoundTransform> transform;    // the level and pan handed to the instance
+    std::shared_ptr<kit::SoundTransform> transform;  // the level and pan handed to the instance
 
     // Stop what plays, then start `clip` once (`playSound`) or repeating (`loopSound`) at this
     // channel's level. With no clip the channel only stops. Returns the new instance or none.

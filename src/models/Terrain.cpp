@@ -7,10 +7,12 @@ namespace com::vennic::models {
 
 using physics2d::collision::shapes::P2Shape;
 
-Terrain::Terrain(Engine* eng, double x, double y, const ShapeList& shapes, int32_t gid, int32_t fill)
-    : Actor(eng, UNSET_ID, gid, x, y, eng ? eng->getTopLayer() : 0, 1.0, 1.0, nullptr, nullptr, nullptr, nullptr,
-            false, true, false, false,
-            shapes.empty() || !shapes[0] ? ActorShape{} : ActorShape{std::shared_ptr<const P2Shape>(shapes[0])}),
+Terrain::Terrain(Engine* eng, double x, double y, const ShapeList& shapes, int32_t gid,
+                 int32_t fill)
+    : Actor(eng, UNSET_ID, gid, x, y, eng ? eng->getTopLayer() : 0, 1.0, 1.0, nullptr, nullptr,
+            nullptr, nullptr, false, true, false, false,
+            shapes.empty() || !shapes[0] ? ActorShape{}
+                                         : ActorShape{std::shared_ptr<const P2Shape>(shapes[0])}),
       fillColor(fill) {
     alwaysSimulate = true;
     isRegion = false;

@@ -14,7 +14,8 @@ public:
     static constexpr int32_t UNSET_ID = -1;
 
     // x and y in physics units.
-    Terrain(Engine* engine, double x, double y, const ShapeList& shapes, int32_t groupID, int32_t fillColor = 0);
+    Terrain(Engine* engine, double x, double y, const ShapeList& shapes, int32_t groupID,
+            int32_t fillColor = 0);
     // A terrain actor of no engine (the tile layers' collision actors build themselves).
     Terrain() { isTerrainRegion = true; }
 

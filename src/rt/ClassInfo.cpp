@@ -79,7 +79,9 @@ std::map<std::string, const ClassInfo*, std::less<>>& registry() {
 }
 }  // namespace
 
-void registerClass(const ClassInfo& info) { registry()[info.name()] = &info; }
+void registerClass(const ClassInfo& info) {
+    registry()[info.name()] = &info;
+}
 
 const ClassInfo* resolveClass(std::string_view name) {
     auto& r = registry();
@@ -93,10 +95,14 @@ const ClassInfo* resolveClass(std::string_view name) {
 namespace {
 constexpr std::string_view kUnit = "ClassInfo";
 
-std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
 }  // namespace
 
-Ref createInstance(const ClassInfo& cls, std::span<const Value> args) { return cls.create(args); }
+Ref createInstance(const ClassInfo& cls, std::span<const Value> args) {
+    return cls.create(args);
+}
 
 Ref createInstance(std::string_view dottedName, std::span<const Value> args) {
     const ClassInfo* cls = resolveClass(dottedName);
@@ -129,7 +135,9 @@ bool hasField(const Object& obj, std::string_view name) {
     return obj.classInfo()->findField(name) != nullptr;
 }
 
-std::vector<std::string> fieldNames(const Object& obj) { return obj.classInfo()->fieldNames(); }
+std::vector<std::string> fieldNames(const Object& obj) {
+    return obj.classInfo()->fieldNames();
+}
 
 FunctionRef getMember(const Ref& obj, std::string_view name) {
     if (!obj) return nullptr;
@@ -154,7 +162,8 @@ Value callMethod(Object& obj, std::string_view name, std::span<const Value> args
     if (const MethodInfo* m = obj.classInfo()->findMethod(name)) return m->call(obj, args);
     if (auto f = getField(obj, name).as<Function>()) return f->call(args);
     trace(kUnit, 0,
-          "No method " + quoted(name) + " in class " + obj.classInfo()->name() + "; the call gives null");
+          "No method " + quoted(name) + " in class " + obj.classInfo()->name() +
+              "; the call gives null");
     return {};
 }
 
@@ -189,11 +198,13 @@ bool isInstance(const Value& v, const ClassInfo& cls) {
 
 RT_DEFINE_CLASS(List, "rt.List", Object) {
     c.ctor<>();
-    c.method("push", +[](List& l, Value v) { l.push(std::move(v)); });
+    c.method(
+        "push", +[](List& l, Value v) { l.push(std::move(v)); });
     c.method("copy", &List::copy);
     c.method("indexOf", &List::indexOf);
     c.method("remove", &List::remove);
-    c.method("length", +[](List& l) { return static_cast<int32_t>(l.size()); });
+    c.method(
+        "length", +[](List& l) { return static_cast<int32_t>(l.size()); });
 }
 
 RT_DEFINE_CLASS(Function, "rt.Function", Object) {}

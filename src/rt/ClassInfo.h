@@ -169,13 +169,12 @@ public:
     template <class C, class M>
     void field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.addField({std::move(name),
-                        [member](Object& o) -> Value {
-                            return ConvOf<M>::to(static_cast<T&>(o).*member);
-                        },
-                        [member](Object& o, const Value& v) {
-                            static_cast<T&>(o).*member = ConvOf<M>::from(v);
-                        }});
+        info_.addField(
+            {std::move(name),
+             [member](Object& o) -> Value { return ConvOf<M>::to(static_cast<T&>(o).*member); },
+             [member](Object& o, const Value& v) {
+                 static_cast<T&>(o).*member = ConvOf<M>::from(v);
+             }});
     }
 
     template <class C, class R, class... A>
@@ -255,11 +254,11 @@ const ClassInfo& describeClass(const char* name, const ClassInfo* base,
 
 // Beside the class's definitions, inside its namespace; the block that follows fills the
 // description through the builder `c`.
-#define RT_DEFINE_CLASS(Cls, DottedName, Base)                                     \
-    static void rt_describe_##Cls(::rt::ClassBuilder<Cls>& c);                     \
-    const ::rt::ClassInfo& Cls::staticClass() {                                    \
-        static const ::rt::ClassInfo& info =                                       \
+#define RT_DEFINE_CLASS(Cls, DottedName, Base)                                             \
+    static void rt_describe_##Cls(::rt::ClassBuilder<Cls>& c);                             \
+    const ::rt::ClassInfo& Cls::staticClass() {                                            \
+        static const ::rt::ClassInfo& info =                                               \
             ::rt::describeClass<Cls>(DottedName, &Base::staticClass(), rt_describe_##Cls); \
-        return info;                                                               \
-    }                                                                              \
+        return info;                                                                       \
+    }                                                                                      \
     static void rt_describe_##Cls([[maybe_unused]] ::rt::ClassBuilder<Cls>& c)

@@ -33,8 +33,12 @@ void walkListeners(const ListRef& list, Value* args, size_t count) {
     }
 }
 
-void invokeListeners(const ListRef& list) { callListeners(list); }
-void invokeListeners2(const ListRef& list, const Value& a) { callListeners(list, a); }
+void invokeListeners(const ListRef& list) {
+    callListeners(list);
+}
+void invokeListeners2(const ListRef& list, const Value& a) {
+    callListeners(list, a);
+}
 void invokeListeners3(const ListRef& list, const Value& a, const Value& b) {
     callListeners(list, a, b);
 }

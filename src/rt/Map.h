@@ -19,9 +19,15 @@ struct KeyTraits<Value> {
     using Eq = ValueEq;
 };
 // Text of a key for the map's text form.
-inline std::string keyText(const std::string& k) { return k; }
-inline std::string keyText(int32_t k) { return std::to_string(k); }
-inline std::string keyText(const Value& k) { return toText(k); }
+inline std::string keyText(const std::string& k) {
+    return k;
+}
+inline std::string keyText(int32_t k) {
+    return std::to_string(k);
+}
+inline std::string keyText(const Value& k) {
+    return toText(k);
+}
 }  // namespace detail
 
 template <class K>

@@ -8,7 +8,7 @@ Object::Object() = default;
 Object::~Object() = default;
 
 const ClassInfo& Object::staticClass() {
-    static const ClassInfo& info = [] () -> const ClassInfo& {
+    static const ClassInfo& info = []() -> const ClassInfo& {
         auto* i = new ClassInfo("Object", nullptr);  // lives for the whole process
         registerClass(*i);
         return *i;

@@ -29,9 +29,11 @@ using Ref = std::shared_ptr<Object>;
 }  // namespace rt
 
 // In the class body: declares the class description and the virtual that returns it.
-#define RT_CLASS(Cls)                                                          \
-public:                                                                        \
-    static const ::rt::ClassInfo& staticClass();                               \
-    const ::rt::ClassInfo* classInfo() const override { return &staticClass(); } \
-                                                                               \
+#define RT_CLASS(Cls)                                   \
+public:                                                 \
+    static const ::rt::ClassInfo& staticClass();        \
+    const ::rt::ClassInfo* classInfo() const override { \
+        return &staticClass();                          \
+    }                                                   \
+                                                        \
 private:

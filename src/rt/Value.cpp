@@ -30,12 +30,18 @@ std::string floatText(double d) {
 
 std::string toText(const Value& v) {
     switch (v.rep().index()) {
-        case 0: return "null";
-        case 1: return v.asBool() ? "true" : "false";
-        case 2: return std::to_string(v.asInt());
-        case 3: return floatText(v.asFloat());
-        case 4: return v.asText();
-        default: return v.asObject()->toString();
+        case 0:
+            return "null";
+        case 1:
+            return v.asBool() ? "true" : "false";
+        case 2:
+            return std::to_string(v.asInt());
+        case 3:
+            return floatText(v.asFloat());
+        case 4:
+            return v.asText();
+        default:
+            return v.asObject()->toString();
     }
 }
 
@@ -46,9 +52,12 @@ bool dynEquals(const Value& a, const Value& b) {
     }
     if (a.rep().index() != b.rep().index()) return false;
     switch (a.rep().index()) {
-        case 0: return true;
-        case 1: return a.asBool() == b.asBool();
-        case 4: return a.asText() == b.asText();
+        case 0:
+            return true;
+        case 1:
+            return a.asBool() == b.asBool();
+        case 4:
+            return a.asText() == b.asText();
         default: {
             const Ref& x = a.asObject();
             const Ref& y = b.asObject();
@@ -62,11 +71,16 @@ bool dynEquals(const Value& a, const Value& b) {
 
 size_t ValueHash::operator()(const Value& v) const {
     switch (v.rep().index()) {
-        case 0: return 0;
-        case 1: return v.asBool() ? 1 : 2;
-        case 2: return std::hash<double>()(static_cast<double>(v.asInt()));
-        case 3: return std::hash<double>()(v.asFloat());
-        case 4: return std::hash<std::string>()(v.asText());
+        case 0:
+            return 0;
+        case 1:
+            return v.asBool() ? 1 : 2;
+        case 2:
+            return std::hash<double>()(static_cast<double>(v.asInt()));
+        case 3:
+            return std::hash<double>()(v.asFloat());
+        case 4:
+            return std::hash<std::string>()(v.asText());
         default: {
             // Bound methods of one object hash alike, so they can be equal as keys.
             auto* f = dynamic_cast<const Function*>(v.asObject().get());

@@ -15,8 +15,8 @@ struct Control {
     int32_t code;
 };
 constexpr Control kControls[] = {
-    {"up", 38},     {"down", 40},   {"left", 37}, {"right", 39}, {"action1", 90}, {"action2", 88},
-    {"enter", 13},  {"1", 49},      {"2", 50},    {"3", 51},     {"4", 52},       {"space", 32},
+    {"up", 38},    {"down", 40}, {"left", 37}, {"right", 39}, {"action1", 90}, {"action2", 88},
+    {"enter", 13}, {"1", 49},    {"2", 50},    {"3", 51},     {"4", 52},       {"space", 32},
 };
 
 struct SceneName {
@@ -24,9 +24,9 @@ struct SceneName {
     const char* name;
 };
 constexpr SceneName kScenes[] = {
-    {0, "Drum Scene_1"}, {2, "Guitar Scene 3"}, {3, "CowBell Scene 2"}, {4, "Title"},
-    {5, "piano Scene 4"}, {6, "Lips Scene 6"},  {7, "Banana Scene 5"},  {8, "FINAL"},
-    {9, "Final 2"},      {10, "Credits"},
+    {0, "Drum Scene_1"},  {2, "Guitar Scene 3"}, {3, "CowBell Scene 2"}, {4, "Title"},
+    {5, "piano Scene 4"}, {6, "Lips Scene 6"},   {7, "Banana Scene 5"},  {8, "FINAL"},
+    {9, "Final 2"},       {10, "Credits"},
 };
 // The preloaded resources, in order: each is a sprite with the animations listed, or a font.
 struct Resource {
@@ -36,13 +36,15 @@ struct Resource {
 };
 const std::vector<Resource>& resources() {
     static const std::vector<Resource> list = {
-        {false, 9, {0}},     {false, 12, {0, 1}},    {false, 14, {0, 1}}, {false, 16, {1}},
-        {true, 17, {}},      {false, 19, {0}},       {false, 21, {0}},    {false, 23, {0}},
-        {false, 25, {0, 1, 2}}, {false, 27, {0}},    {false, 29, {0, 1, 2}},
-        {false, 31, {0, 1, 2}}, {false, 33, {0}},    {false, 35, {0, 1, 2}},
-        {false, 37, {0, 1}}, {false, 39, {0}},       {false, 44, {0}},    {false, 46, {0}},
-        {false, 48, {0}},    {false, 53, {0}},       {false, 58, {0}},    {false, 63, {0, 1}},
-        {false, 65, {0, 1}}, {false, 73, {0, 1}},    {false, 78, {0}},
+        {false, 9, {0}},     {false, 12, {0, 1}},    {false, 14, {0, 1}},
+        {false, 16, {1}},    {true, 17, {}},         {false, 19, {0}},
+        {false, 21, {0}},    {false, 23, {0}},       {false, 25, {0, 1, 2}},
+        {false, 27, {0}},    {false, 29, {0, 1, 2}}, {false, 31, {0, 1, 2}},
+        {false, 33, {0}},    {false, 35, {0, 1, 2}}, {false, 37, {0, 1}},
+        {false, 39, {0}},    {false, 44, {0}},       {false, 46, {0}},
+        {false, 48, {0}},    {false, 53, {0}},       {false, 58, {0}},
+        {false, 63, {0, 1}}, {false, 65, {0, 1}},    {false, 73, {0, 1}},
+        {false, 78, {0}},
     };
     return list;
 }
@@ -90,11 +92,13 @@ void MyAssets::loadResources(const rt::StrMapRef& map) {
         std::string id = std::to_string(r.id);
         if (r.font) {
             map->set(id + ".fnt", kit::Assets::getText(folder + "font-" + id + ".fnt"));
-            map->set(id + ".png", rt::Value(kit::Assets::getBitmapData(folder + "font-" + id + ".png", false)));
+            map->set(id + ".png",
+                     rt::Value(kit::Assets::getBitmapData(folder + "font-" + id + ".png", false)));
         } else {
             for (int32_t a : r.animations) {
                 std::string key = id + "-" + std::to_string(a) + ".png";
-                map->set(key, rt::Value(kit::Assets::getBitmapData(folder + "sprite-" + key, false)));
+                map->set(key,
+                         rt::Value(kit::Assets::getBitmapData(folder + "sprite-" + key, false)));
             }
         }
         reportProgress(15 + static_cast<int32_t>(k) * 2 / 3);
@@ -122,21 +126,16 @@ const rt::ClassInfo& MyAssets::staticClass() {
     static bool statics = [] {
         auto& cls = const_cast<rt::ClassInfo&>(info);
         auto ro = [&](const char* name, auto* var) {
-            cls.addStaticField({name,
-                                [var]() {
-                                    return rt::ConvOf<decltype(*var)>::to(*var);
-                                },
+            cls.addStaticField({name, [var]() { return rt::ConvOf<decltype(*var)>::to(*var); },
                                 [](const rt::Value&) {}});
         };
         ro("landscape", &landscape);
         ro("autorotate", &autorotate);
         ro("scaleMode", &scaleMode);
         auto live = [&](const char* name, int32_t com::vennic::GameConfig::*field) {
-            cls.addStaticField({name,
-                                [field]() {
-                                    return rt::Value(com::vennic::GameConfig::current().*field);
-                                },
-                                [](const rt::Value&) {}});
+            cls.addStaticField(
+                {name, [field]() { return rt::Value(com::vennic::GameConfig::current().*field); },
+                 [](const rt::Value&) {}});
         };
         live("stageWidth", &com::vennic::GameConfig::stageWidth);
         live("stageHeight", &com::vennic::GameConfig::stageHeight);

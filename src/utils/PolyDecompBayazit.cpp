@@ -19,11 +19,13 @@ double PolyDecompBayazit::sqdist(const Point& a, const Point& b) {
     return dx * dx + dy * dy;
 }
 
-PointRef PolyDecompBayazit::getIntersection(const Point& p1, const Point& p2, const Point& q1, const Point& q2) {
+PointRef PolyDecompBayazit::getIntersection(const Point& p1, const Point& p2, const Point& q1,
+                                            const Point& q2) {
     double a1 = p2.y - p1.y, b1 = p1.x - p2.x, c1 = a1 * p1.x + b1 * p1.y;
     double a2 = q2.y - q1.y, b2 = q1.x - q2.x, c2 = a2 * q1.x + b2 * q1.y;
     double det = a1 * b2 - a2 * b1;
-    if (std::abs(det) > EPSILON) return std::make_shared<Point>((b2 * c1 - b1 * c2) / det, (a1 * c2 - a2 * c1) / det);
+    if (std::abs(det) > EPSILON)
+        return std::make_shared<Point>((b2 * c1 - b1 * c2) / det, (a1 * c2 - a2 * c1) / det);
     return nullptr;
 }
 
@@ -43,7 +45,9 @@ PointRef PolyDecompBayazit::at(int i) const {
     return points[k];
 }
 
-bool PolyDecompBayazit::isReflex(int i) const { return right(*at(i - 1), *at(i), *at(i + 1)); }
+bool PolyDecompBayazit::isReflex(int i) const {
+    return right(*at(i - 1), *at(i), *at(i + 1));
+}
 
 void PolyDecompBayazit::combineClosePoints() {
     Points out;
@@ -93,7 +97,8 @@ void PolyDecompBayazit::decompose(const Callback& callback, int depth, int& budg
     if (n < 3) return;
     if (depth > MAX_DEPTH || --budget < 0) {
         if (budget == -1 || depth == MAX_DEPTH + 1)
-            rt::trace("PolyDecompBayazit", 0, "Warning: polygon outline could not be split into convex pieces");
+            rt::trace("PolyDecompBayazit", 0,
+                      "Warning: polygon outline could not be split into convex pieces");
         return;
     }
     int i = 0;
@@ -131,13 +136,15 @@ void PolyDecompBayazit::decompose(const Callback& callback, int depth, int& budg
     }
     if (!lowerInt && !upperInt) {
         // A reflex vertex whose edges cross nothing: the outline is not simple; no piece of it.
-        rt::trace("PolyDecompBayazit", 0, "Warning: polygon outline could not be split into convex pieces");
+        rt::trace("PolyDecompBayazit", 0,
+                  "Warning: polygon outline could not be split into convex pieces");
         return;
     }
     PolyDecompBayazit lower({}), upper({});
     if (lowerIndex == (upperIndex + 1) % n) {
         if (!lowerInt || !upperInt) return;
-        auto s = std::make_shared<Point>((lowerInt->x + upperInt->x) * 0.5, (lowerInt->y + upperInt->y) * 0.5);
+        auto s = std::make_shared<Point>((lowerInt->x + upperInt->x) * 0.5,
+                                         (lowerInt->y + upperInt->y) * 0.5);
         lower = polyFromRange(i, upperIndex);
         lower.points.push_back(s);
         upper = polyFromRange(lowerIndex, i);

@@ -31,14 +31,22 @@ public:
     Points points;
 
     static double area(const kit::Point& a, const kit::Point& b, const kit::Point& c);
-    static bool left(const kit::Point& a, const kit::Point& b, const kit::Point& c) { return area(a, b, c) > 0; }
-    static bool leftOn(const kit::Point& a, const kit::Point& b, const kit::Point& c) { return area(a, b, c) >= 0; }
-    static bool right(const kit::Point& a, const kit::Point& b, const kit::Point& c) { return area(a, b, c) < 0; }
-    static bool rightOn(const kit::Point& a, const kit::Point& b, const kit::Point& c) { return area(a, b, c) <= 0; }
+    static bool left(const kit::Point& a, const kit::Point& b, const kit::Point& c) {
+        return area(a, b, c) > 0;
+    }
+    static bool leftOn(const kit::Point& a, const kit::Point& b, const kit::Point& c) {
+        return area(a, b, c) >= 0;
+    }
+    static bool right(const kit::Point& a, const kit::Point& b, const kit::Point& c) {
+        return area(a, b, c) < 0;
+    }
+    static bool rightOn(const kit::Point& a, const kit::Point& b, const kit::Point& c) {
+        return area(a, b, c) <= 0;
+    }
     static double sqdist(const kit::Point& a, const kit::Point& b);
     // Where the line through p1 and p2 meets the line through q1 and q2; null for parallel lines.
-    static kit::PointRef getIntersection(const kit::Point& p1, const kit::Point& p2, const kit::Point& q1,
-                                         const kit::Point& q2);
+    static kit::PointRef getIntersection(const kit::Point& p1, const kit::Point& p2,
+                                         const kit::Point& q1, const kit::Point& q2);
 
     // The point at index (i + n) mod n; null for i < -n or an empty outline.
     kit::PointRef at(int i) const;

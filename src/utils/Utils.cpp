@@ -24,15 +24,21 @@ std::shared_ptr<kit::Point> Utils::zero = std::make_shared<kit::Point>();
 std::shared_ptr<kit::Point> Utils::camera = std::make_shared<kit::Point>();
 
 namespace {
-double getX(rt::Object& o) { return rt::Conv<double>::from(rt::getField(o, "x")); }
-double getY(rt::Object& o) { return rt::Conv<double>::from(rt::getField(o, "y")); }
+double getX(rt::Object& o) {
+    return rt::Conv<double>::from(rt::getField(o, "x"));
+}
+double getY(rt::Object& o) {
+    return rt::Conv<double>::from(rt::getField(o, "y"));
+}
 void setXY(rt::Object& o, double x, double y) {
     rt::setField(o, "x", rt::Value(x));
     rt::setField(o, "y", rt::Value(y));
 }
 }  // namespace
 
-bool Utils::toBoolean(std::string_view text) { return text == "true"; }
+bool Utils::toBoolean(std::string_view text) {
+    return text == "true";
+}
 
 void Utils::clear(const rt::ListRef& array) {
     if (array) array->clear();
@@ -55,13 +61,17 @@ int32_t Utils::indexOf(const rt::ListRef& array, const rt::Value& value) {
     return array ? array->indexOf(value) : -1;
 }
 
-int32_t Utils::sign(double value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
+int32_t Utils::sign(double value) {
+    return value < 0 ? -1 : value > 0 ? 1 : 0;
+}
 
 double Utils::approach(double value, double target, double amount) {
     return value < target ? std::min(value + amount, target) : std::max(value - amount, target);
 }
 
-double Utils::lerp(double a, double b, double t) { return a + t * (b - a); }
+double Utils::lerp(double a, double b, double t) {
+    return a + t * (b - a);
+}
 
 int32_t Utils::colorLerp(int32_t from, int32_t to, double t) {
     if (t <= 0) return from;
@@ -136,9 +146,15 @@ int32_t Utils::getColorRGB(int32_t r, int32_t g, int32_t b) {
     return static_cast<int32_t>((u(r) << 16) | (u(g) << 8) | u(b));
 }
 
-int32_t Utils::getRed(int32_t color) { return (color >> 16) & 255; }
-int32_t Utils::getGreen(int32_t color) { return (color >> 8) & 255; }
-int32_t Utils::getBlue(int32_t color) { return color & 255; }
+int32_t Utils::getRed(int32_t color) {
+    return (color >> 16) & 255;
+}
+int32_t Utils::getGreen(int32_t color) {
+    return (color >> 8) & 255;
+}
+int32_t Utils::getBlue(int32_t color) {
+    return color & 255;
+}
 
 double Utils::timeFlag() {
     using namespace std::chrono;
@@ -273,7 +289,8 @@ void Utils::removeAllChildren(const std::shared_ptr<kit::DisplayObjectContainer>
 void Utils::demouse(const std::shared_ptr<kit::DisplayObjectContainer>& container) {
     if (!container) return;
     for (int i = 0; i < container->numChildren(); ++i) {
-        if (auto inner = std::dynamic_pointer_cast<kit::DisplayObjectContainer>(container->getChildAt(i)))
+        if (auto inner =
+                std::dynamic_pointer_cast<kit::DisplayObjectContainer>(container->getChildAt(i)))
             demouse(inner);
         container->mouseChildren = false;
         container->mouseEnabled = false;
@@ -316,7 +333,8 @@ RT_DEFINE_CLASS(Utils, "com.vennic.utils.Utils", rt::Object) {
     c.staticMethod("flushSharedObject", &Utils::flushSharedObject);
     c.staticMethod("saveMap", &Utils::saveMap);
     c.staticMethod("loadMap", &Utils::loadMap);
-    c.staticMethod("toBoolean", +[](std::string s) { return Utils::toBoolean(s); });
+    c.staticMethod(
+        "toBoolean", +[](std::string s) { return Utils::toBoolean(s); });
     c.staticMethod("removeValueFromArray", &Utils::removeValueFromArray);
     c.staticMethod("contains", &Utils::contains);
     c.staticMethod("indexOf", &Utils::indexOf);

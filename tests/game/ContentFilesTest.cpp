@@ -11,8 +11,7 @@ using namespace gamefiles;
 
 namespace {
 
-std::string kindOf(const std::string& path)
-{
+std::string kindOf(const std::string& path) {
     std::string ext = fs::path(path).extension().string();
     if (ext == ".xml" || ext == ".fnt") return "TEXT";
     if (ext == ".png") return "IMAGE";
@@ -28,8 +27,7 @@ struct Resources {
 
 }  // namespace
 
-TEST(Manifest, ListsEveryShippedFileUnderItsPathWithTheKindItsReaderAsksFor)
-{
+TEST(Manifest, ListsEveryShippedFileUnderItsPathWithTheKindItsReaderAsksFor) {
     std::ifstream in(root() / "manifest");
     ASSERT_TRUE(in) << "no manifest";
     nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
@@ -52,8 +50,7 @@ TEST(Manifest, ListsEveryShippedFileUnderItsPathWithTheKindItsReaderAsksFor)
     }
 }
 
-TEST(GameDescription, HasTheStageSizeTheStartSceneAndAllFiveScalesEnabled)
-{
+TEST(GameDescription, HasTheStageSizeTheStartSceneAndAllFiveScalesEnabled) {
     auto doc = loadXml(data("game.xml"));
     pugi::xml_node game = rootOf(*doc);
     EXPECT_EQ(missing(game, {"name", "width", "height", "awidth", "aheight", "scale"}),
@@ -90,8 +87,7 @@ TEST(GameDescription, HasTheStageSizeTheStartSceneAndAllFiveScalesEnabled)
     EXPECT_TRUE(everything) << "no atlas loaded for all scenes holds every resource";
 }
 
-TEST(GameDescription, StartsTheSixRecordingsEmptyAndTheSixLimitsAtZero)
-{
+TEST(GameDescription, StartsTheSixRecordingsEmptyAndTheSixLimitsAtZero) {
     auto doc = loadXml(data("game.xml"));
     std::map<std::string, pugi::xml_node> attrs;
     for (pugi::xml_node a : children(rootOf(*doc).child("attributes"))) attrs[text(a, "name")] = a;
@@ -109,8 +105,7 @@ TEST(GameDescription, StartsTheSixRecordingsEmptyAndTheSixLimitsAtZero)
     }
 }
 
-TEST(Preload, EveryPreloadedFileExistsAtEveryScaleAtTheSizeItsAnimationDeclares)
-{
+TEST(Preload, EveryPreloadedFileExistsAtEveryScaleAtTheSizeItsAnimationDeclares) {
     Resources res;
     for (const auto& [folder, factor] : scales()) {
         fs::path dir = root() / "assets" / "graphics" / folder;
@@ -119,22 +114,23 @@ TEST(Preload, EveryPreloadedFileExistsAtEveryScaleAtTheSizeItsAnimationDeclares)
         for (const auto& [sprite, anims] : preloadedSprites()) {
             pugi::xml_node spriteNode = res.byId[sprite];
             for (int anim : anims) {
-                std::string file = "sprite-" + std::to_string(sprite) + "-" +
-                                   std::to_string(anim) + ".png";
+                std::string file =
+                    "sprite-" + std::to_string(sprite) + "-" + std::to_string(anim) + ".png";
                 auto size = pngSize(dir / file);
                 ASSERT_TRUE(size) << folder << "/" << file;
-                pugi::xml_node a = spriteNode.find_child_by_attribute("id",
-                                                                      std::to_string(anim).c_str());
+                pugi::xml_node a =
+                    spriteNode.find_child_by_attribute("id", std::to_string(anim).c_str());
                 ASSERT_TRUE(a) << "sprite " << sprite << " lacks animation " << anim;
-                EXPECT_EQ(size->width, std::lround(intAttr(a, "width") * factor)) << folder << "/" << file;
-                EXPECT_EQ(size->height, std::lround(intAttr(a, "height") * factor)) << folder << "/" << file;
+                EXPECT_EQ(size->width, std::lround(intAttr(a, "width") * factor))
+                    << folder << "/" << file;
+                EXPECT_EQ(size->height, std::lround(intAttr(a, "height") * factor))
+                    << folder << "/" << file;
             }
         }
     }
 }
 
-TEST(Sprites, HaveExactlyThePreloadedAnimationsNamedByTheirIds)
-{
+TEST(Sprites, HaveExactlyThePreloadedAnimationsNamedByTheirIds) {
     Resources res;
     for (const auto& [sprite, anims] : preloadedSprites()) {
         pugi::xml_node s = res.byId[sprite];
@@ -163,7 +159,8 @@ TEST(Sprites, HaveExactlyThePreloadedAnimationsNamedByTheirIds)
             EXPECT_EQ(count, frames) << "sprite " << sprite;
             for (pugi::xml_node shape : children(a))
                 EXPECT_EQ(missing(shape, {"id", "sensor", "data", "density", "fric", "rest"}),
-                          std::vector<std::string>{}) << "sprite " << sprite;
+                          std::vector<std::string>{})
+                    << "sprite " << sprite;
         }
         EXPECT_EQ(ids, anims) << "sprite " << sprite;
     }
@@ -171,8 +168,7 @@ TEST(Sprites, HaveExactlyThePreloadedAnimationsNamedByTheirIds)
     EXPECT_EQ(intAttr(res.byId[16], "defaultAnimation"), 1);
 }
 
-TEST(ActorTypes, EachUsesTheNextSpriteAKinematicBodyAndItsOwnActorSheet)
-{
+TEST(ActorTypes, EachUsesTheNextSpriteAKinematicBodyAndItsOwnActorSheet) {
     Resources res;
     auto behaviours = loadXml(data("behaviors.xml"));
     std::map<int, pugi::xml_node> sheets = byId(rootOf(*behaviours));
@@ -182,7 +178,8 @@ TEST(ActorTypes, EachUsesTheNextSpriteAKinematicBodyAndItsOwnActorSheet)
         EXPECT_EQ(missing(a, {"fixedrot", "bodytype", "ldamp", "adamp", "fric", "rest", "mass",
                               "inertia", "ignoreg", "continuous", "sprite", "gid", "physicsMode",
                               "ascale", "pausable", "eventsnippetid"}),
-                  std::vector<std::string>{}) << type;
+                  std::vector<std::string>{})
+            << type;
         EXPECT_TRUE(a.child("snippets")) << type;
         EXPECT_EQ(intAttr(a, "sprite"), type + 1);
         EXPECT_EQ(intAttr(a, "physicsMode"), 0) << type;
@@ -200,21 +197,19 @@ struct Glyph {
     int x, y, width, height, yoffset, xadvance;
 };
 
-std::map<int, Glyph> glyphsOf(const fs::path& fnt)
-{
+std::map<int, Glyph> glyphsOf(const fs::path& fnt) {
     std::map<int, Glyph> out;
     auto doc = loadXml(fnt);
     for (pugi::xml_node c : children(rootOf(*doc).child("chars")))
-        out[intAttr(c, "id")] = {intAttr(c, "x"), intAttr(c, "y"), intAttr(c, "width"),
-                                 intAttr(c, "height"), intAttr(c, "yoffset"),
-                                 intAttr(c, "xadvance")};
+        out[intAttr(c, "id")] = {intAttr(c, "x"),       intAttr(c, "y"),
+                                 intAttr(c, "width"),   intAttr(c, "height"),
+                                 intAttr(c, "yoffset"), intAttr(c, "xadvance")};
     return out;
 }
 
 }  // namespace
 
-TEST(Fonts, CoverPrintableAsciiInsideTheirSheetsWithAMovingSpaceAndShortLines)
-{
+TEST(Fonts, CoverPrintableAsciiInsideTheirSheetsWithAMovingSpaceAndShortLines) {
     struct Case {
         fs::path fnt, png;
         double scale;
@@ -234,7 +229,8 @@ TEST(Fonts, CoverPrintableAsciiInsideTheirSheetsWithAMovingSpaceAndShortLines)
             ASSERT_TRUE(glyphs.count(code)) << "no glyph for " << code;
             const Glyph& g = glyphs[code];
             EXPECT_TRUE(g.x >= 0 && g.y >= 0 && g.x + g.width <= int(sheet->width) &&
-                        g.y + g.height <= int(sheet->height)) << "glyph " << code;
+                        g.y + g.height <= int(sheet->height))
+                << "glyph " << code;
             lineHeight = std::max(lineHeight, g.height + (code == 32 ? 1 : g.yoffset));
         }
         EXPECT_GT(glyphs[32].xadvance, 0);
@@ -243,13 +239,16 @@ TEST(Fonts, CoverPrintableAsciiInsideTheirSheetsWithAMovingSpaceAndShortLines)
     }
 }
 
-TEST(Fonts, TheTitleAndCreditsLinesFitOnTheStageInFontSeventeen)
-{
+TEST(Fonts, TheTitleAndCreditsLinesFitOnTheStageInFontSeventeen) {
     // Lines drawn with font 17 and the x at which they start.
     const std::vector<std::pair<std::string, int>> lines = {
-        {"Space = Make Sound     Up/Down = Change sound", 300}, {"Press Space to Start", 300},
-        {"THE END", 32}, {"Code: Orin Talbeck", 32}, {"Art: Wes Maribor and Dario Fenwick", 32},
-        {"Sound Design: Cal Ostrander", 32}, {"Concept Art: Tobi Marchetti-Lowe", 32}};
+        {"Space = Make Sound     Up/Down = Change sound", 300},
+        {"Press Space to Start", 300},
+        {"THE END", 32},
+        {"Code: Orin Talbeck", 32},
+        {"Art: Wes Maribor and Dario Fenwick", 32},
+        {"Sound Design: Cal Ostrander", 32},
+        {"Concept Art: Tobi Marchetti-Lowe", 32}};
     for (const auto& [folder, factor] : scales()) {
         std::map<int, Glyph> glyphs = glyphsOf(root() / "assets/graphics" / folder / "font-17.fnt");
         for (const auto& [line, x] : lines) {
@@ -260,17 +259,17 @@ TEST(Fonts, TheTitleAndCreditsLinesFitOnTheStageInFontSeventeen)
     }
 }
 
-TEST(Sounds, EverySoundTheGamePlaysIsAShortMonoEffectOrTheSixteenSecondTitleTune)
-{
+TEST(Sounds, EverySoundTheGamePlaysIsAShortMonoEffectOrTheSixteenSecondTitleTune) {
     Resources res;
     // Lane sounds of the six levels, the closing scenes' sounds and the title tune.
-    std::vector<int> used = {1,  10, 5,  59, 60, 61, 49, 50, 51, 54, 55, 56,
-                             74, 75, 66, 69, 70, 71, 76, 80};
+    std::vector<int> used = {1,  10, 5,  59, 60, 61, 49, 50, 51, 54,
+                             55, 56, 74, 75, 66, 69, 70, 71, 76, 80};
     for (int id : used) {
         pugi::xml_node s = res.byId[id];
         ASSERT_TRUE(std::string(s.name()) == "sound" || std::string(s.name()) == "music") << id;
         EXPECT_EQ(missing(s, {"stream", "loop", "pan", "volume", "type"}),
-                  std::vector<std::string>{}) << id;
+                  std::vector<std::string>{})
+            << id;
         EXPECT_EQ(text(s, "stream"), "false") << id;
         auto info = oggInfo(root() / ("assets/sfx/sound-" + std::to_string(id) + ".ogg"));
         ASSERT_TRUE(info) << id;
@@ -290,8 +289,7 @@ TEST(Sounds, EverySoundTheGamePlaysIsAShortMonoEffectOrTheSixteenSecondTitleTune
 namespace {
 
 // Decodes an Ogg Vorbis file to its first channel's samples in [-1, 1].
-std::vector<float> decode(const fs::path& path)
-{
+std::vector<float> decode(const fs::path& path) {
     std::vector<float> out;
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0) {
@@ -301,32 +299,34 @@ std::vector<float> decode(const fs::path& path)
     float** pcm = nullptr;
     int section = 0;
     long n;
-    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0) out.insert(out.end(), pcm[0], pcm[0] + n);
+    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0)
+        out.insert(out.end(), pcm[0], pcm[0] + n);
     ov_clear(&vf);
     return out;
 }
 
-float peak(const std::vector<float>& x)
-{
+float peak(const std::vector<float>& x) {
     float p = 0;
     for (float v : x) p = std::max(p, std::fabs(v));
     return p;
 }
 
-float effectPeak(int id) { return peak(decode(root() / ("assets/sfx/sound-" + std::to_string(id) + ".ogg"))); }
+float effectPeak(int id) {
+    return peak(decode(root() / ("assets/sfx/sound-" + std::to_string(id) + ".ogg")));
+}
 
 }  // namespace
 
-TEST(Sounds, TheSixRecordingsPlayedTogetherAndTheLouderMomentsStayUnderFullScale)
-{
+TEST(Sounds, TheSixRecordingsPlayedTogetherAndTheLouderMomentsStayUnderFullScale) {
     // The closing scene plays every level at once, level 3 at half volume; each level's loudest
     // sound may coincide with the others'.
     struct Level {
         std::vector<int> sounds;
         double volume;
     };
-    const std::vector<Level> levels = {{{1, 10, 5}, 1.0},    {{59, 60, 61}, 1.0}, {{49, 50, 51}, 0.5},
-                                       {{54, 55, 56}, 1.0}, {{74, 75, 66}, 1.0}, {{69, 70, 71}, 1.0}};
+    const std::vector<Level> levels = {{{1, 10, 5}, 1.0},   {{59, 60, 61}, 1.0},
+                                       {{49, 50, 51}, 0.5}, {{54, 55, 56}, 1.0},
+                                       {{74, 75, 66}, 1.0}, {{69, 70, 71}, 1.0}};
     double together = 0;
     for (const Level& lv : levels) {
         float loudest = 0;
@@ -343,8 +343,7 @@ TEST(Sounds, TheSixRecordingsPlayedTogetherAndTheLouderMomentsStayUnderFullScale
     EXPECT_LE(0.5 * peak(tune), 1.0);
 }
 
-TEST(Sounds, StartAndEndAtSilenceAndTheTitleTuneJoinsItsEndToItsStart)
-{
+TEST(Sounds, StartAndEndAtSilenceAndTheTitleTuneJoinsItsEndToItsStart) {
     for (int id : {1, 10, 5, 59, 60, 61, 49, 50, 51, 54, 55, 56, 74, 75, 66, 69, 70, 71, 76, 80}) {
         std::vector<float> x = decode(root() / ("assets/sfx/sound-" + std::to_string(id) + ".ogg"));
         ASSERT_GT(x.size(), 2u);

@@ -2,6 +2,8 @@
 // Ogg Vorbis stream facts, read straight from the files without the engine.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -9,61 +11,65 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 namespace gamefiles {
 
 namespace fs = std::filesystem;
 
-inline fs::path root() { return fs::path(CLATTER_SOURCE_DIR) / "game"; }
+inline fs::path root() {
+    return fs::path(CLATTER_SOURCE_DIR) / "game";
+}
 
-inline fs::path data(const std::string& name) { return root() / "assets" / "data" / name; }
+inline fs::path data(const std::string& name) {
+    return root() / "assets" / "data" / name;
+}
 
 // The asset scale folders in the order of "desktopScales", with their factors.
-inline const std::vector<std::pair<std::string, double>>& scales()
-{
+inline const std::vector<std::pair<std::string, double>>& scales() {
     static const std::vector<std::pair<std::string, double>> s = {
         {"1x", 1.0}, {"1.5x", 1.5}, {"2x", 2.0}, {"3x", 3.0}, {"4x", 4.0}};
     return s;
 }
 
-inline std::vector<uint8_t> readBytes(const fs::path& path)
-{
+inline std::vector<uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 // Parses an XML file; a file that is missing or malformed fails the calling test.
-inline std::unique_ptr<pugi::xml_document> loadXml(const fs::path& path)
-{
+inline std::unique_ptr<pugi::xml_document> loadXml(const fs::path& path) {
     auto doc = std::make_unique<pugi::xml_document>();
     pugi::xml_parse_result r = doc->load_file(path.c_str());
     EXPECT_TRUE(r) << path << ": " << r.description();
     return doc;
 }
 
-inline pugi::xml_node rootOf(const pugi::xml_document& doc) { return doc.document_element(); }
+inline pugi::xml_node rootOf(const pugi::xml_document& doc) {
+    return doc.document_element();
+}
 
-inline int intAttr(pugi::xml_node n, const char* name) { return n.attribute(name).as_int(); }
+inline int intAttr(pugi::xml_node n, const char* name) {
+    return n.attribute(name).as_int();
+}
 
-inline std::string text(pugi::xml_node n, const char* name) { return n.attribute(name).value(); }
+inline std::string text(pugi::xml_node n, const char* name) {
+    return n.attribute(name).value();
+}
 
 // The attributes of `names` that `node` lacks.
-inline std::vector<std::string> missing(pugi::xml_node node, const std::vector<const char*>& names)
-{
+inline std::vector<std::string> missing(pugi::xml_node node,
+                                        const std::vector<const char*>& names) {
     std::vector<std::string> out;
     for (const char* n : names)
         if (!node.attribute(n)) out.push_back(n);
     return out;
 }
 
-inline std::vector<pugi::xml_node> children(pugi::xml_node n)
-{
+inline std::vector<pugi::xml_node> children(pugi::xml_node n) {
     std::vector<pugi::xml_node> out;
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element) out.push_back(c);
@@ -75,8 +81,7 @@ struct PngSize {
 };
 
 // The size from a PNG's header; nothing when the file is not a PNG.
-inline std::optional<PngSize> pngSize(const fs::path& path)
-{
+inline std::optional<PngSize> pngSize(const fs::path& path) {
     std::vector<uint8_t> b = readBytes(path);
     static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (b.size() < 24 || !std::equal(sig, sig + 8, b.begin()) ||
@@ -97,8 +102,7 @@ struct OggInfo {
 
 // Walks the pages of an Ogg Vorbis file: the identification header gives the channels and the
 // rate, the last page's granule position the length. Nothing when the structure is broken.
-inline std::optional<OggInfo> oggInfo(const fs::path& path)
-{
+inline std::optional<OggInfo> oggInfo(const fs::path& path) {
     std::vector<uint8_t> b = readBytes(path);
     OggInfo info;
     size_t pos = 0;
@@ -115,8 +119,8 @@ inline std::optional<OggInfo> oggInfo(const fs::path& path)
         size_t start = pos + 27 + segments;
         if (b.size() - start < body) return std::nullopt;
         if (first) {
-            if (body < 16 || b[start] != 1 || std::string(b.begin() + start + 1,
-                                                          b.begin() + start + 7) != "vorbis")
+            if (body < 16 || b[start] != 1 ||
+                std::string(b.begin() + start + 1, b.begin() + start + 7) != "vorbis")
                 return std::nullopt;
             info.channels = b[start + 11];
             info.rate = uint32_t(b[start + 12]) | uint32_t(b[start + 13]) << 8 |
@@ -131,40 +135,36 @@ inline std::optional<OggInfo> oggInfo(const fs::path& path)
 }
 
 // Resources by id, and behaviours by id, from the two lists.
-inline std::map<int, pugi::xml_node> byId(pugi::xml_node list)
-{
+inline std::map<int, pugi::xml_node> byId(pugi::xml_node list) {
     std::map<int, pugi::xml_node> out;
     for (pugi::xml_node c : children(list)) out[intAttr(c, "id")] = c;
     return out;
 }
 
 // The game's animation preload list: sprite id -> animation ids, in the configuration's order.
-inline const std::vector<std::pair<int, std::vector<int>>>& preloadedSprites()
-{
+inline const std::vector<std::pair<int, std::vector<int>>>& preloadedSprites() {
     static const std::vector<std::pair<int, std::vector<int>>> list = {
-        {9, {0}},     {12, {0, 1}}, {14, {0, 1}}, {16, {1}},       {19, {0}},    {21, {0}},
-        {23, {0}},    {25, {0, 1, 2}}, {27, {0}}, {29, {0, 1, 2}}, {31, {0, 1, 2}},
-        {33, {0}},    {35, {0, 1, 2}}, {37, {0, 1}}, {39, {0}},    {44, {0}},    {46, {0}},
-        {48, {0}},    {53, {0}},    {58, {0}},    {63, {0, 1}},    {65, {0, 1}}, {73, {0, 1}},
-        {78, {0}}};
+        {9, {0}},        {12, {0, 1}}, {14, {0, 1}},    {16, {1}},    {19, {0}},
+        {21, {0}},       {23, {0}},    {25, {0, 1, 2}}, {27, {0}},    {29, {0, 1, 2}},
+        {31, {0, 1, 2}}, {33, {0}},    {35, {0, 1, 2}}, {37, {0, 1}}, {39, {0}},
+        {44, {0}},       {46, {0}},    {48, {0}},       {53, {0}},    {58, {0}},
+        {63, {0, 1}},    {65, {0, 1}}, {73, {0, 1}},    {78, {0}}};
     return list;
 }
 
 // The 24 actor types with an actor sheet of their own.
-inline const std::vector<int>& actorTypes()
-{
+inline const std::vector<int>& actorTypes() {
     static const std::vector<int> ids = {8,  11, 13, 15, 18, 20, 22, 24, 26, 28, 30, 32,
                                          34, 36, 38, 43, 45, 47, 52, 57, 62, 64, 72, 77};
     return ids;
 }
 
 // The ten scenes and their names as the configuration enters them.
-inline const std::vector<std::pair<int, std::string>>& sceneTable()
-{
+inline const std::vector<std::pair<int, std::string>>& sceneTable() {
     static const std::vector<std::pair<int, std::string>> t = {
-        {0, "Drum Scene_1"}, {2, "Guitar Scene 3"}, {3, "CowBell Scene 2"}, {4, "Title"},
-        {5, "piano Scene 4"}, {6, "Lips Scene 6"}, {7, "Banana Scene 5"}, {8, "FINAL"},
-        {9, "Final 2"},      {10, "Credits"}};
+        {0, "Drum Scene_1"},  {2, "Guitar Scene 3"}, {3, "CowBell Scene 2"}, {4, "Title"},
+        {5, "piano Scene 4"}, {6, "Lips Scene 6"},   {7, "Banana Scene 5"},  {8, "FINAL"},
+        {9, "Final 2"},       {10, "Credits"}};
     return t;
 }
 

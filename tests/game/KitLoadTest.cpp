@@ -20,16 +20,14 @@ namespace {
 // Runs the test from the game's folder with its manifest as the registry's default library.
 class GameFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         old_ = fs::current_path();
         fs::current_path(root());
         library_ = std::make_shared<kit::ManifestLibrary>();
         library_->loadManifest();
         kit::Assets::registerLibrary("default", library_);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         kit::Assets::unloadLibrary("default");
         kit::Assets::clearCache();
         fs::current_path(old_);
@@ -41,8 +39,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GameFolder, EveryManifestEntryLoadsAsItsKindWithoutATraceLine)
-{
+TEST_F(GameFolder, EveryManifestEntryLoadsAsItsKindWithoutATraceLine) {
     std::ifstream in("manifest");
     nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(list.is_array());
@@ -87,8 +84,7 @@ TEST_F(GameFolder, EveryManifestEntryLoadsAsItsKindWithoutATraceLine)
         ADD_FAILURE() << "trace " << line.unit << ":" << line.line << ": " << line.message;
 }
 
-TEST_F(GameFolder, TheConfigurationPreloadsEveryFileAtEveryScaleAndNamesTheScenesOfTheData)
-{
+TEST_F(GameFolder, TheConfigurationPreloadsEveryFileAtEveryScaleAndNamesTheScenesOfTheData) {
     rt::TraceCapture traces;
     scripts::MyAssets config;
     const std::string saved = com::vennic::Engine::IMG_BASE;

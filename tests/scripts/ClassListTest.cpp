@@ -46,14 +46,17 @@ int lineAt(const std::string& text, size_t offset) {
 
 // Every use of the class macro under dir. A use the pattern cannot read (a name that is not a
 // string literal, say) is reported as unreadable rather than silently passed over.
-void scan(const fs::path& dir, std::vector<Described>& found, std::vector<std::string>& unreadable) {
+void scan(const fs::path& dir, std::vector<Described>& found,
+          std::vector<std::string>& unreadable) {
     static const std::regex use(R"(RT_DEFINE_CLASS\s*\(\s*\w+\s*,\s*"([^"]*)\"\s*,)");
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         const fs::path& p = entry.path();
-        if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
+        if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h"))
+            continue;
         std::string code = codeOf(p);
         std::string where = fs::relative(p, dir.parent_path()).string();
-        for (size_t at = code.find(kMacro); at != std::string::npos; at = code.find(kMacro, at + 1)) {
+        for (size_t at = code.find(kMacro); at != std::string::npos;
+             at = code.find(kMacro, at + 1)) {
             // The macro's own definition.
             size_t lineStart = code.rfind('\n', at);
             lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
@@ -61,7 +64,8 @@ void scan(const fs::path& dir, std::vector<Described>& found, std::vector<std::s
             std::smatch m;
             auto from = code.cbegin() + static_cast<std::ptrdiff_t>(at);
             std::string location = where + ":" + std::to_string(lineAt(code, at));
-            if (std::regex_search(from, code.cend(), m, use, std::regex_constants::match_continuous))
+            if (std::regex_search(from, code.cend(), m, use,
+                                  std::regex_constants::match_continuous))
                 found.push_back({m[1].str(), location});
             else
                 unreadable.push_back(location);
@@ -75,8 +79,8 @@ TEST(ClassList, EveryDescribedClassResolvesByItsDottedName) {
     scan(fs::path(CLATTER_SOURCE_DIR) / "src", described, unreadable);
     EXPECT_TRUE(unreadable.empty()) << "class macro uses the scan cannot read, first at "
                                     << (unreadable.empty() ? "" : unreadable.front());
-    ASSERT_FALSE(described.empty()) << "no class description found under " << CLATTER_SOURCE_DIR
-                                    << "/src";
+    ASSERT_FALSE(described.empty())
+        << "no class description found under " << CLATTER_SOURCE_DIR << "/src";
 
     scripts::registerAllClasses();
 

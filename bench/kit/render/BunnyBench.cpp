@@ -47,8 +47,8 @@ std::vector<Bunny> makeBunnies() {
     std::uniform_real_distribution<double> u(0, 1);
     std::vector<Bunny> out(kCount);
     for (auto& b : out)
-        b = {u(rng) * kW, u(rng) * kH, u(rng) * 4 - 2, u(rng) * 4 - 2, u(rng) * 6.28,
-             u(rng) * 0.1 - 0.05, u(rng), u(rng), u(rng)};
+        b = {u(rng) * kW,         u(rng) * kH, u(rng) * 4 - 2, u(rng) * 4 - 2, u(rng) * 6.28,
+             u(rng) * 0.1 - 0.05, u(rng),      u(rng),         u(rng)};
     return out;
 }
 

@@ -42,7 +42,8 @@ void BM_Mix32Channels(benchmark::State& state) {
         mixer.mix(out.data(), B);
         benchmark::DoNotOptimize(out.data());
     }
-    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     state.counters["voices"] = mixer.activeVoices();
     state.counters["allocs_per_buffer"] = allocs.perIteration(state);
     const double bufferNs = 1e9 * B / kit::AudioFormat::RATE;

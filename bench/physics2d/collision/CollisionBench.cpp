@@ -29,12 +29,16 @@ void BM_BroadPhaseMoveAndPair1000(benchmark::State& state) {
     P2DynamicTreeBroadPhase bp;
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> pos(0, 60), vel(-0.3, 0.3);
-    struct Box { P2DynamicTreeNode* proxy; P2Vec2 p, v; };
+    struct Box {
+        P2DynamicTreeNode* proxy;
+        P2Vec2 p, v;
+    };
     std::vector<Box> boxes(1000);
     for (auto& b : boxes) {
         b.p.set(pos(rng), pos(rng));
         b.v.set(vel(rng), vel(rng));
-        b.proxy = bp.createProxy(P2AABB(P2Vec2(b.p.x - 0.5, b.p.y - 0.5), P2Vec2(b.p.x + 0.5, b.p.y + 0.5)), &b);
+        b.proxy = bp.createProxy(
+            P2AABB(P2Vec2(b.p.x - 0.5, b.p.y - 0.5), P2Vec2(b.p.x + 0.5, b.p.y + 0.5)), &b);
     }
     CountPairs cb;
     auto stepAll = [&] {
@@ -42,7 +46,9 @@ void BM_BroadPhaseMoveAndPair1000(benchmark::State& state) {
             b.p.add(b.v);
             if (b.p.x < 0 || b.p.x > 60) b.v.x = -b.v.x;
             if (b.p.y < 0 || b.p.y > 60) b.v.y = -b.v.y;
-            bp.moveProxy(b.proxy, P2AABB(P2Vec2(b.p.x - 0.5, b.p.y - 0.5), P2Vec2(b.p.x + 0.5, b.p.y + 0.5)), b.v);
+            bp.moveProxy(b.proxy,
+                         P2AABB(P2Vec2(b.p.x - 0.5, b.p.y - 0.5), P2Vec2(b.p.x + 0.5, b.p.y + 0.5)),
+                         b.v);
         }
         bp.updatePairs(cb);
     };
@@ -50,7 +56,8 @@ void BM_BroadPhaseMoveAndPair1000(benchmark::State& state) {
     AllocCounter allocs;
     for (auto _ : state) stepAll();
     state.counters["allocs/iter"] = allocs.perIteration(state);
-    state.counters["pairs/iter"] = benchmark::Counter(static_cast<double>(cb.pairs), benchmark::Counter::kAvgIterations);
+    state.counters["pairs/iter"] =
+        benchmark::Counter(static_cast<double>(cb.pairs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BroadPhaseMoveAndPair1000);
 
@@ -76,7 +83,9 @@ void runManifold(benchmark::State& state, F collide) {
 
 void BM_ManifoldCircleCircle(benchmark::State& state) {
     P2CircleShape a(0.5), b(0.5);
-    runManifold(state, [&](P2Manifold& m) { P2Collision::collideCircles(m, a, at(0, 0, 0), b, at(0.9, 0.1, 0)); });
+    runManifold(state, [&](P2Manifold& m) {
+        P2Collision::collideCircles(m, a, at(0, 0, 0), b, at(0.9, 0.1, 0));
+    });
 }
 BENCHMARK(BM_ManifoldCircleCircle);
 
@@ -91,7 +100,9 @@ BENCHMARK(BM_ManifoldPolygonCircle);
 
 void BM_ManifoldPolygonPolygon(benchmark::State& state) {
     P2PolygonShape a = P2PolygonShape::asBox(0.5, 0.5);
-    runManifold(state, [&](P2Manifold& m) { P2Collision::collidePolygons(m, a, at(0, 0, 0), a, at(0.2, 0.99, 0.05)); });
+    runManifold(state, [&](P2Manifold& m) {
+        P2Collision::collidePolygons(m, a, at(0, 0, 0), a, at(0.2, 0.99, 0.05));
+    });
 }
 BENCHMARK(BM_ManifoldPolygonPolygon);
 
@@ -99,7 +110,9 @@ void BM_ManifoldEdgeCircle(benchmark::State& state) {
     P2EdgeShape e(P2Vec2(-2, 0), P2Vec2(2, 0));
     P2CircleShape c(0.5);
     physics2d::dynamics::contacts::P2EdgeAndCircleContact contact;
-    runManifold(state, [&](P2Manifold& m) { contact.p2CollideEdgeAndCircle(m, e, at(0, 0, 0), c, at(0.3, -0.49, 0)); });
+    runManifold(state, [&](P2Manifold& m) {
+        contact.p2CollideEdgeAndCircle(m, e, at(0, 0, 0), c, at(0.3, -0.49, 0));
+    });
 }
 BENCHMARK(BM_ManifoldEdgeCircle);
 
@@ -110,7 +123,9 @@ void BM_ManifoldEdgePolygon(benchmark::State& state) {
     e.m_hasVertex0 = e.m_hasVertex3 = true;
     P2PolygonShape box = P2PolygonShape::asBox(0.5, 0.5);
     physics2d::dynamics::contacts::P2PolyAndEdgeContact contact;
-    runManifold(state, [&](P2Manifold& m) { contact.p2CollidePolyAndEdge(m, e, at(0, 0, 0), box, at(0.3, -0.51, 0.02)); });
+    runManifold(state, [&](P2Manifold& m) {
+        contact.p2CollidePolyAndEdge(m, e, at(0, 0, 0), box, at(0.3, -0.51, 0.02));
+    });
 }
 BENCHMARK(BM_ManifoldEdgePolygon);
 

@@ -56,11 +56,13 @@ public:
     static constexpr int32_t kMaxMetric = kit::BitmapData::kMaxSide;
 
     // Resets the font and fills it from a pixelizer sheet; a null image leaves it empty.
-    virtual BitmapFont& loadPixelizer(const kit::BitmapDataRef& bitmapData, const std::string& letters);
+    virtual BitmapFont& loadPixelizer(const kit::BitmapDataRef& bitmapData,
+                                      const std::string& letters);
     // Resets the font and fills it from a BMFont description (its root element) and its page
     // image; a null image leaves it empty. Glyphs that do not fit the image, with a character
     // code outside Unicode or with absurd metrics are traced and left out.
-    virtual BitmapFont& loadAngelCode(const kit::BitmapDataRef& bitmapData, const io::XmlElement& xml);
+    virtual BitmapFont& loadAngelCode(const kit::BitmapDataRef& bitmapData,
+                                      const io::XmlElement& xml);
     virtual void reset();
     // Finds the glyph boxes of a pixelizer sheet (appended to rects, row by row, left to right)
     // and returns a copy of the sheet whose background pixels are transparent.
@@ -69,19 +71,20 @@ public:
     virtual void dispose();
     // Adds one glyph: a tile of rect, and the metrics under charID (replacing an earlier glyph of
     // that code).
-    virtual void setGlyph(int32_t charID, const kit::Rectangle& rect, int32_t glyphID, int32_t xoffset = 0,
-                          int32_t yoffset = 0, int32_t xadvance = 0);
+    virtual void setGlyph(int32_t charID, const kit::Rectangle& rect, int32_t glyphID,
+                          int32_t xoffset = 0, int32_t yoffset = 0, int32_t xadvance = 0);
     // Appends the tile records of one line of text to drawData, the pen starting at (offsetX,
     // offsetY). The ninth argument is accepted and not used.
-    virtual void render(std::vector<double>& drawData, std::string_view text, int32_t color, double alpha,
-                        int32_t offsetX, int32_t offsetY, int32_t letterSpacing, double fontScale,
-                        int32_t unused = 0, bool useColor = true);
+    virtual void render(std::vector<double>& drawData, std::string_view text, int32_t color,
+                        double alpha, int32_t offsetX, int32_t offsetY, int32_t letterSpacing,
+                        double fontScale, int32_t unused = 0, bool useColor = true);
     virtual int32_t toARGB(int32_t rgb, int32_t a) const;
     // Draws the records in one batch: with useColor the given tile flags, otherwise _flags.
-    virtual void drawText(kit::Graphics& graphics, std::span<const double> drawData, bool useColor = false,
-                          int32_t flags = 0);
+    virtual void drawText(kit::Graphics& graphics, std::span<const double> drawData,
+                          bool useColor = false, int32_t flags = 0);
     // Width of text in physical pixels.
-    virtual int32_t getTextWidth(std::string_view text, int32_t letterSpacing = 0, double fontScale = 1.0) const;
+    virtual int32_t getTextWidth(std::string_view text, int32_t letterSpacing = 0,
+                                 double fontScale = 1.0) const;
     virtual int32_t getFontHeight() const { return _maxHeight; }
     virtual int32_t get_numLetters() const { return _num_letters; }
     virtual bool containsCharacter(const std::string& character) const;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rt/List.h"
 #include "rt/Object.h"
 
 namespace com::vennic::graphics::shaders {

@@ -12,9 +12,15 @@ ScreenInfo screenNow() {
 }
 }  // namespace
 
-int32_t Capabilities::screenResolutionX() { return screenNow().width; }
-int32_t Capabilities::screenResolutionY() { return screenNow().height; }
-double Capabilities::screenDPI() { return screenNow().dpi; }
+int32_t Capabilities::screenResolutionX() {
+    return screenNow().width;
+}
+int32_t Capabilities::screenResolutionY() {
+    return screenNow().height;
+}
+double Capabilities::screenDPI() {
+    return screenNow().dpi;
+}
 
 bool Multitouch::supportsTouchEvents() {
     Backend* b = Lib::backend();

@@ -35,12 +35,24 @@ public:
     virtual rt::Value getText(const std::string& id);
     virtual bool isLocal(const std::string& id, const std::string& type) { return true; }
     virtual rt::ListRef list(const std::string& type) { return rt::List::make(); }
-    virtual void loadBitmapData(const std::string& id, const rt::FunctionRef& handler) { answerNull(handler); }
-    virtual void loadBytes(const std::string& id, const rt::FunctionRef& handler) { answerNull(handler); }
-    virtual void loadFont(const std::string& id, const rt::FunctionRef& handler) { answerNull(handler); }
-    virtual void loadMusic(const std::string& id, const rt::FunctionRef& handler) { answerNull(handler); }
-    virtual void loadSound(const std::string& id, const rt::FunctionRef& handler) { answerNull(handler); }
-    virtual void loadText(const std::string& id, const rt::FunctionRef& handler) { answerNull(handler); }
+    virtual void loadBitmapData(const std::string& id, const rt::FunctionRef& handler) {
+        answerNull(handler);
+    }
+    virtual void loadBytes(const std::string& id, const rt::FunctionRef& handler) {
+        answerNull(handler);
+    }
+    virtual void loadFont(const std::string& id, const rt::FunctionRef& handler) {
+        answerNull(handler);
+    }
+    virtual void loadMusic(const std::string& id, const rt::FunctionRef& handler) {
+        answerNull(handler);
+    }
+    virtual void loadSound(const std::string& id, const rt::FunctionRef& handler) {
+        answerNull(handler);
+    }
+    virtual void loadText(const std::string& id, const rt::FunctionRef& handler) {
+        answerNull(handler);
+    }
 
 protected:
     static void answerNull(const rt::FunctionRef& handler) {

@@ -92,7 +92,9 @@ void Assets::unloadLibrary(const std::string& name) {
     clearCache();
 }
 
-AssetLibraryRef Assets::getLibrary(const std::string& name) { return library(name); }
+AssetLibraryRef Assets::getLibrary(const std::string& name) {
+    return library(name);
+}
 
 void Assets::setDefaultLibraryFactory(std::function<AssetLibraryRef()> factory) {
     reg().makeDefault = std::move(factory);
@@ -152,22 +154,28 @@ void loadVia(const std::string& id, const std::string& type, const rt::FunctionR
 }  // namespace
 
 void Assets::loadBitmapData(const std::string& id, const rt::FunctionRef& handler) {
-    loadVia(id, AssetType::IMAGE, handler, [&](AssetLibrary& l, const std::string& i) { l.loadBitmapData(i, handler); });
+    loadVia(id, AssetType::IMAGE, handler,
+            [&](AssetLibrary& l, const std::string& i) { l.loadBitmapData(i, handler); });
 }
 void Assets::loadBytes(const std::string& id, const rt::FunctionRef& handler) {
-    loadVia(id, AssetType::BINARY, handler, [&](AssetLibrary& l, const std::string& i) { l.loadBytes(i, handler); });
+    loadVia(id, AssetType::BINARY, handler,
+            [&](AssetLibrary& l, const std::string& i) { l.loadBytes(i, handler); });
 }
 void Assets::loadText(const std::string& id, const rt::FunctionRef& handler) {
-    loadVia(id, AssetType::TEXT, handler, [&](AssetLibrary& l, const std::string& i) { l.loadText(i, handler); });
+    loadVia(id, AssetType::TEXT, handler,
+            [&](AssetLibrary& l, const std::string& i) { l.loadText(i, handler); });
 }
 void Assets::loadSound(const std::string& id, const rt::FunctionRef& handler) {
-    loadVia(id, AssetType::SOUND, handler, [&](AssetLibrary& l, const std::string& i) { l.loadSound(i, handler); });
+    loadVia(id, AssetType::SOUND, handler,
+            [&](AssetLibrary& l, const std::string& i) { l.loadSound(i, handler); });
 }
 void Assets::loadMusic(const std::string& id, const rt::FunctionRef& handler) {
-    loadVia(id, AssetType::MUSIC, handler, [&](AssetLibrary& l, const std::string& i) { l.loadMusic(i, handler); });
+    loadVia(id, AssetType::MUSIC, handler,
+            [&](AssetLibrary& l, const std::string& i) { l.loadMusic(i, handler); });
 }
 void Assets::loadFont(const std::string& id, const rt::FunctionRef& handler) {
-    loadVia(id, AssetType::FONT, handler, [&](AssetLibrary& l, const std::string& i) { l.loadFont(i, handler); });
+    loadVia(id, AssetType::FONT, handler,
+            [&](AssetLibrary& l, const std::string& i) { l.loadFont(i, handler); });
 }
 
 void Assets::clearCache() {

@@ -47,13 +47,27 @@ uint64_t ByteArray::readNumber(int size) {
     return v;
 }
 
-int32_t ByteArray::readByte() { return static_cast<int8_t>(readNumber(1)); }
-int32_t ByteArray::readUnsignedByte() { return static_cast<int32_t>(readNumber(1)); }
-int32_t ByteArray::readShort() { return static_cast<int16_t>(readNumber(2)); }
-int32_t ByteArray::readUnsignedShort() { return static_cast<int32_t>(readNumber(2)); }
-int32_t ByteArray::readInt() { return static_cast<int32_t>(static_cast<uint32_t>(readNumber(4))); }
-double ByteArray::readUnsignedInt() { return static_cast<double>(readNumber(4)); }
-bool ByteArray::readBoolean() { return readNumber(1) != 0; }
+int32_t ByteArray::readByte() {
+    return static_cast<int8_t>(readNumber(1));
+}
+int32_t ByteArray::readUnsignedByte() {
+    return static_cast<int32_t>(readNumber(1));
+}
+int32_t ByteArray::readShort() {
+    return static_cast<int16_t>(readNumber(2));
+}
+int32_t ByteArray::readUnsignedShort() {
+    return static_cast<int32_t>(readNumber(2));
+}
+int32_t ByteArray::readInt() {
+    return static_cast<int32_t>(static_cast<uint32_t>(readNumber(4)));
+}
+double ByteArray::readUnsignedInt() {
+    return static_cast<double>(readNumber(4));
+}
+bool ByteArray::readBoolean() {
+    return readNumber(1) != 0;
+}
 
 double ByteArray::readFloat() {
     uint32_t bits = static_cast<uint32_t>(readNumber(4));
@@ -106,11 +120,21 @@ void ByteArray::writeNumber(uint64_t v, int size) {
     writeRaw(b, static_cast<size_t>(size));
 }
 
-void ByteArray::writeByte(int32_t v) { writeNumber(static_cast<uint32_t>(v), 1); }
-void ByteArray::writeShort(int32_t v) { writeNumber(static_cast<uint32_t>(v), 2); }
-void ByteArray::writeInt(int32_t v) { writeNumber(static_cast<uint32_t>(v), 4); }
-void ByteArray::writeUnsignedInt(uint32_t v) { writeNumber(v, 4); }
-void ByteArray::writeBoolean(bool v) { writeNumber(v ? 1 : 0, 1); }
+void ByteArray::writeByte(int32_t v) {
+    writeNumber(static_cast<uint32_t>(v), 1);
+}
+void ByteArray::writeShort(int32_t v) {
+    writeNumber(static_cast<uint32_t>(v), 2);
+}
+void ByteArray::writeInt(int32_t v) {
+    writeNumber(static_cast<uint32_t>(v), 4);
+}
+void ByteArray::writeUnsignedInt(uint32_t v) {
+    writeNumber(v, 4);
+}
+void ByteArray::writeBoolean(bool v) {
+    writeNumber(v ? 1 : 0, 1);
+}
 
 void ByteArray::writeFloat(double v) {
     float f = static_cast<float>(v);

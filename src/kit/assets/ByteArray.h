@@ -32,9 +32,7 @@ public:
     void setLength(uint32_t n) { bytes_.resize(n); }
     uint32_t position = 0;
     std::string endian = BIG;
-    uint32_t bytesAvailable() const {
-        return position < length() ? length() - position : 0;
-    }
+    uint32_t bytesAvailable() const { return position < length() ? length() - position : 0; }
 
     int32_t readByte();
     int32_t readUnsignedByte();

@@ -9,13 +9,16 @@ namespace {
 void give(const rt::FunctionRef& handler, rt::Value v) {
     if (handler) handler->call({std::move(v)});
 }
-bool isSoundKind(const std::string& k) { return k == AssetType::SOUND || k == AssetType::MUSIC; }
+bool isSoundKind(const std::string& k) {
+    return k == AssetType::SOUND || k == AssetType::MUSIC;
+}
 }  // namespace
 
 void ManifestLibrary::loadManifest(const std::string& file) {
     std::vector<uint8_t> bytes;
     if (!ByteArray::readFileBytes(file, bytes) || bytes.empty()) {
-        rt::trace("DefaultAssetLibrary", 872, "Warning: Could not load asset manifest (bytes was null)");
+        rt::trace("DefaultAssetLibrary", 872,
+                  "Warning: Could not load asset manifest (bytes was null)");
         return;
     }
     try {
@@ -26,7 +29,8 @@ void ManifestLibrary::loadManifest(const std::string& file) {
             type->set(e.id, e.type);
         }
     } catch (const rt::TextError& e) {
-        rt::trace("DefaultAssetLibrary", 878, "Warning: Could not load asset manifest (" + e.text() + ")");
+        rt::trace("DefaultAssetLibrary", 878,
+                  "Warning: Could not load asset manifest (" + e.text() + ")");
     }
 }
 
@@ -69,7 +73,9 @@ SoundRef ManifestLibrary::getMusic(const std::string& id) {
     return p.empty() ? nullptr : Sound::fromFile(p, true);
 }
 
-rt::Value ManifestLibrary::getPath(const std::string& id) { return path->get(id); }
+rt::Value ManifestLibrary::getPath(const std::string& id) {
+    return path->get(id);
+}
 
 SoundRef ManifestLibrary::getSound(const std::string& id) {
     std::string p = pathOf(id);
@@ -85,12 +91,24 @@ rt::ListRef ManifestLibrary::list(const std::string& kind) {
     return out;
 }
 
-void ManifestLibrary::loadBitmapData(const std::string& id, const rt::FunctionRef& h) { give(h, getBitmapData(id)); }
-void ManifestLibrary::loadBytes(const std::string& id, const rt::FunctionRef& h) { give(h, getBytes(id)); }
-void ManifestLibrary::loadFont(const std::string& id, const rt::FunctionRef& h) { give(h, getFont(id)); }
-void ManifestLibrary::loadMusic(const std::string& id, const rt::FunctionRef& h) { give(h, getMusic(id)); }
-void ManifestLibrary::loadSound(const std::string& id, const rt::FunctionRef& h) { give(h, getSound(id)); }
-void ManifestLibrary::loadText(const std::string& id, const rt::FunctionRef& h) { give(h, getText(id)); }
+void ManifestLibrary::loadBitmapData(const std::string& id, const rt::FunctionRef& h) {
+    give(h, getBitmapData(id));
+}
+void ManifestLibrary::loadBytes(const std::string& id, const rt::FunctionRef& h) {
+    give(h, getBytes(id));
+}
+void ManifestLibrary::loadFont(const std::string& id, const rt::FunctionRef& h) {
+    give(h, getFont(id));
+}
+void ManifestLibrary::loadMusic(const std::string& id, const rt::FunctionRef& h) {
+    give(h, getMusic(id));
+}
+void ManifestLibrary::loadSound(const std::string& id, const rt::FunctionRef& h) {
+    give(h, getSound(id));
+}
+void ManifestLibrary::loadText(const std::string& id, const rt::FunctionRef& h) {
+    give(h, getText(id));
+}
 
 RT_DEFINE_CLASS(ManifestLibrary, "kit.ManifestLibrary", AssetLibrary) {
     c.ctor<>();

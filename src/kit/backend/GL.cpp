@@ -20,8 +20,12 @@ std::string infoLog(GLuint id, GetIv getIv, GetLog getLog) {
 }
 }  // namespace
 
-bool GL::available() { return glReady; }
-void GL::setAvailable(bool on) { glReady = on; }
+bool GL::available() {
+    return glReady;
+}
+void GL::setAvailable(bool on) {
+    glReady = on;
+}
 
 #define KIT_GL_GUARD(result) \
     if (!glReady) return result
@@ -121,7 +125,8 @@ int32_t GL::checkFramebufferStatus(int32_t target) {
 void GL::framebufferTexture2D(int32_t target, int32_t attachment, int32_t texTarget,
                               int32_t texture, int32_t level) {
     KIT_GL_GUARD();
-    glFramebufferTexture2D(GLenum(target), GLenum(attachment), GLenum(texTarget), GLuint(texture), level);
+    glFramebufferTexture2D(GLenum(target), GLenum(attachment), GLenum(texTarget), GLuint(texture),
+                           level);
 }
 int32_t GL::createRenderbuffer() {
     KIT_GL_GUARD(0);
@@ -168,7 +173,8 @@ void GL::texImage2D(int32_t target, int32_t level, int32_t internalFormat, int32
     if (width < 0 || height < 0 || width > 16384 || height > 16384) return;
     size_t channels = format == GL_RGB ? 3 : 4;
     // Pixels shorter than the image would make GL read past them: upload storage only.
-    const void* data = pixels.size() >= size_t(width) * size_t(height) * channels ? pixels.data() : nullptr;
+    const void* data =
+        pixels.size() >= size_t(width) * size_t(height) * channels ? pixels.data() : nullptr;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GLenum(target), level, internalFormat, width, height, border, GLenum(format),
                  GLenum(type), data);
@@ -199,7 +205,8 @@ void GL::bindBuffer(int32_t target, int32_t buffer) {
 }
 void GL::bufferData(int32_t target, std::span<const float> data, int32_t usage) {
     KIT_GL_GUARD();
-    glBufferData(GLenum(target), GLsizeiptr(data.size() * sizeof(float)), data.data(), GLenum(usage));
+    glBufferData(GLenum(target), GLsizeiptr(data.size() * sizeof(float)), data.data(),
+                 GLenum(usage));
 }
 void GL::enableVertexAttribArray(int32_t index) {
     KIT_GL_GUARD();
@@ -213,8 +220,8 @@ void GL::vertexAttribPointer(int32_t index, int32_t size, int32_t type, bool nor
                              int32_t stride, int32_t offset) {
     KIT_GL_GUARD();
     if (index < 0) return;
-    glVertexAttribPointer(GLuint(index), size, GLenum(type), normalized ? GL_TRUE : GL_FALSE, stride,
-                          reinterpret_cast<const void*>(static_cast<intptr_t>(offset)));
+    glVertexAttribPointer(GLuint(index), size, GLenum(type), normalized ? GL_TRUE : GL_FALSE,
+                          stride, reinterpret_cast<const void*>(static_cast<intptr_t>(offset)));
 }
 void GL::uniform1i(int32_t location, int32_t v) {
     KIT_GL_GUARD();

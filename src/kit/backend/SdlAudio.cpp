@@ -63,7 +63,9 @@ void SdlAudio::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudio::isOpen() { return device().id != 0; }
+bool SdlAudio::isOpen() {
+    return device().id != 0;
+}
 
 PcmDataRef SdlAudio::decodeWav(const std::vector<uint8_t>& bytes, int64_t maxFrames,
                                std::string& error) {
@@ -81,13 +83,15 @@ PcmDataRef SdlAudio::decodeWav(const std::vector<uint8_t>& bytes, int64_t maxFra
     }
     // First to float at the file's own rate and channel count, then our own conversion.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                          spec.channels, spec.freq) < 0 || spec.channels < 1 || spec.freq < 1) {
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
+                          spec.freq) < 0 ||
+        spec.channels < 1 || spec.freq < 1) {
         error = SDL_GetError();
         SDL_FreeWAV(buf);
         return nullptr;
     }
-    std::vector<Uint8> work(static_cast<size_t>(len) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    std::vector<Uint8> work(static_cast<size_t>(len) *
+                            static_cast<size_t>(std::max(1, cvt.len_mult)));
     std::memcpy(work.data(), buf, len);
     SDL_FreeWAV(buf);
     cvt.buf = work.data();
@@ -98,7 +102,8 @@ PcmDataRef SdlAudio::decodeWav(const std::vector<uint8_t>& bytes, int64_t maxFra
     }
     size_t outBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
     int channels = spec.channels;
-    int64_t inFrames = static_cast<int64_t>(outBytes / (sizeof(float) * static_cast<size_t>(channels)));
+    int64_t inFrames =
+        static_cast<int64_t>(outBytes / (sizeof(float) * static_cast<size_t>(channels)));
     // Cut at the limit, counted in output frames.
     int64_t maxIn = maxFrames * spec.freq / AudioFormat::RATE + 1;
     if (inFrames > maxIn) {

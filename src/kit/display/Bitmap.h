@@ -11,7 +11,8 @@ class Bitmap : public DisplayObject {
 public:
     explicit Bitmap(BitmapDataRef bitmapData = nullptr, std::string pixelSnapping = "auto",
                     bool smoothing = false)
-        : bitmapData(std::move(bitmapData)), pixelSnapping(std::move(pixelSnapping)),
+        : bitmapData(std::move(bitmapData)),
+          pixelSnapping(std::move(pixelSnapping)),
           smoothing(smoothing) {}
 
     BitmapDataRef bitmapData;

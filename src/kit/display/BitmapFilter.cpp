@@ -27,8 +27,12 @@ uint32_t ColorMatrixFilter::apply(uint32_t argb) const {
     return (out[3] << 24) | (out[0] << 16) | (out[1] << 8) | out[2];
 }
 
-RT_DEFINE_CLASS(BitmapFilter, "kit.BitmapFilter", rt::Object) { c.ctor<>(); }
+RT_DEFINE_CLASS(BitmapFilter, "kit.BitmapFilter", rt::Object) {
+    c.ctor<>();
+}
 
-RT_DEFINE_CLASS(ColorMatrixFilter, "kit.ColorMatrixFilter", BitmapFilter) { c.ctor<>(); }
+RT_DEFINE_CLASS(ColorMatrixFilter, "kit.ColorMatrixFilter", BitmapFilter) {
+    c.ctor<>();
+}
 
 }  // namespace kit

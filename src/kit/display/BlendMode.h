@@ -24,7 +24,17 @@ struct BlendMode {
 
 // How the renderer combines colours. Modes the device cannot do exactly fall back to the
 // nearest one it can (see the renderer).
-enum class Blend : unsigned char { Normal, Add, Multiply, Screen, Subtract, Erase, Lighten, Darken, Invert };
+enum class Blend : unsigned char {
+    Normal,
+    Add,
+    Multiply,
+    Screen,
+    Subtract,
+    Erase,
+    Lighten,
+    Darken,
+    Invert
+};
 
 // The blend of a mode's name; unknown names and the empty text blend normally.
 Blend blendFromName(const std::string& name);

@@ -156,7 +156,8 @@ bool DisplayObject::dispatchEvent(const EventRef& event) {
     // and is passed over, so a container may add children while it is being built.
     std::vector<DisplayObjectRef> chain;
     for (DisplayObject* p = parent_; p; p = p->parent_)
-        if (auto shared = p->weak_from_this().lock()) chain.push_back(std::static_pointer_cast<DisplayObject>(shared));
+        if (auto shared = p->weak_from_this().lock())
+            chain.push_back(std::static_pointer_cast<DisplayObject>(shared));
     event->eventPhase = Event::CAPTURING_PHASE;
     for (auto it = chain.rbegin(); it != chain.rend() && !event->propagationStopped(); ++it)
         (*it)->notifyListeners(event, true);
@@ -175,15 +176,33 @@ bool DisplayObject::dispatchEvent(const EventRef& event) {
 }
 
 namespace {
-double getWidthOf(DisplayObject& o) { return o.getWidth(); }
-void setWidthOf(DisplayObject& o, double v) { o.setWidth(v); }
-double getHeightOf(DisplayObject& o) { return o.getHeight(); }
-void setHeightOf(DisplayObject& o, double v) { o.setHeight(v); }
-rt::Value parentOf(DisplayObject& o) { return rt::Value(o.parentRef()); }
-rt::Value stageOf(DisplayObject& o) { return rt::Value(o.stageRef()); }
-rt::Value scrollRectOf(DisplayObject& o) { return rt::Value(o.getScrollRect()); }
-void setScrollRectOf(DisplayObject& o, RectangleRef r) { o.setScrollRect(r); }
-rt::Value transformOf(DisplayObject& o) { return rt::Value(o.transform()); }
+double getWidthOf(DisplayObject& o) {
+    return o.getWidth();
+}
+void setWidthOf(DisplayObject& o, double v) {
+    o.setWidth(v);
+}
+double getHeightOf(DisplayObject& o) {
+    return o.getHeight();
+}
+void setHeightOf(DisplayObject& o, double v) {
+    o.setHeight(v);
+}
+rt::Value parentOf(DisplayObject& o) {
+    return rt::Value(o.parentRef());
+}
+rt::Value stageOf(DisplayObject& o) {
+    return rt::Value(o.stageRef());
+}
+rt::Value scrollRectOf(DisplayObject& o) {
+    return rt::Value(o.getScrollRect());
+}
+void setScrollRectOf(DisplayObject& o, RectangleRef r) {
+    o.setScrollRect(r);
+}
+rt::Value transformOf(DisplayObject& o) {
+    return rt::Value(o.transform());
+}
 }  // namespace
 
 RT_DEFINE_CLASS(DisplayObject, "kit.DisplayObject", EventDispatcher) {

@@ -12,7 +12,9 @@ namespace {
 std::atomic<uint64_t> nextVersion{1};
 }  // namespace
 
-void Graphics::changed() { version_ = nextVersion.fetch_add(1, std::memory_order_relaxed); }
+void Graphics::changed() {
+    version_ = nextVersion.fetch_add(1, std::memory_order_relaxed);
+}
 
 GraphicsCommand& Graphics::push(GraphicsOp op) {
     changed();
@@ -74,11 +76,15 @@ void Graphics::beginGradientFill(const std::string& type, const std::vector<int3
         c.gradient.ratios.push_back(ratios[i]);
     }
     c.gradient.repeat = spreadMethod == REPEAT || spreadMethod == REFLECT;
-    if (matrix) c.matrix = {matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty};
-    else c.matrix = {100.0 / 1638.4, 0, 0, 100.0 / 1638.4, 50, 50};
+    if (matrix)
+        c.matrix = {matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty};
+    else
+        c.matrix = {100.0 / 1638.4, 0, 0, 100.0 / 1638.4, 50, 50};
 }
 
-void Graphics::endFill() { push(GraphicsOp::EndFill); }
+void Graphics::endFill() {
+    push(GraphicsOp::EndFill);
+}
 
 void Graphics::lineStyle(double thickness, int32_t color, double alpha) {
     auto& c = push(GraphicsOp::LineStyle);
@@ -109,24 +115,35 @@ void Graphics::curveTo(double cx, double cy, double ax, double ay) {
 
 void Graphics::drawRect(double x, double y, double w, double h) {
     auto& c = push(GraphicsOp::DrawRect);
-    c.n[0] = x; c.n[1] = y; c.n[2] = w; c.n[3] = h;
+    c.n[0] = x;
+    c.n[1] = y;
+    c.n[2] = w;
+    c.n[3] = h;
 }
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
     auto& c = push(GraphicsOp::DrawRoundRect);
-    c.n[0] = x; c.n[1] = y; c.n[2] = w; c.n[3] = h;
+    c.n[0] = x;
+    c.n[1] = y;
+    c.n[2] = w;
+    c.n[3] = h;
     c.n[4] = ew;
     c.n[5] = std::isnan(eh) ? ew : eh;
 }
 
 void Graphics::drawCircle(double x, double y, double r) {
     auto& c = push(GraphicsOp::DrawCircle);
-    c.n[0] = x; c.n[1] = y; c.n[2] = r;
+    c.n[0] = x;
+    c.n[1] = y;
+    c.n[2] = r;
 }
 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
     auto& c = push(GraphicsOp::DrawEllipse);
-    c.n[0] = x; c.n[1] = y; c.n[2] = w; c.n[3] = h;
+    c.n[0] = x;
+    c.n[1] = y;
+    c.n[2] = w;
+    c.n[3] = h;
 }
 
 void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, std::span<const double> data,
@@ -169,7 +186,8 @@ void Graphics::bounds(Bounds& out) const {
                 break;
             case GraphicsOp::DrawTiles: {
                 int len = Tilesheet::recordLength(c.flags);
-                for (size_t r = 0; r + static_cast<size_t>(len) <= c.data.size(); r += static_cast<size_t>(len)) {
+                for (size_t r = 0; r + static_cast<size_t>(len) <= c.data.size();
+                     r += static_cast<size_t>(len)) {
                     const Tilesheet::Tile* t = c.sheet->tile(static_cast<int32_t>(c.data[r + 2]));
                     if (!t) continue;
                     double s = (c.flags & Tilesheet::TILE_SCALE) ? c.data[r + 3] : 1.0;

@@ -27,23 +27,23 @@ enum class GraphicsOp : uint8_t {
     BeginBitmapFill,    // bitmap, matrix, repeat, smooth
     BeginGradientFill,  // gradient, matrix
     EndFill,
-    LineStyle,          // n[0] thickness (NaN: no line), color, alpha
-    MoveTo,             // n[0], n[1]
-    LineTo,             // n[0], n[1]
-    CurveTo,            // control n[0], n[1]; anchor n[2], n[3]
-    DrawRect,           // x, y, w, h
-    DrawRoundRect,      // x, y, w, h, ellipseWidth, ellipseHeight
-    DrawCircle,         // x, y, radius
-    DrawEllipse,        // x, y, w, h
-    DrawTiles,          // sheet, data, smooth, flags
+    LineStyle,      // n[0] thickness (NaN: no line), color, alpha
+    MoveTo,         // n[0], n[1]
+    LineTo,         // n[0], n[1]
+    CurveTo,        // control n[0], n[1]; anchor n[2], n[3]
+    DrawRect,       // x, y, w, h
+    DrawRoundRect,  // x, y, w, h, ellipseWidth, ellipseHeight
+    DrawCircle,     // x, y, radius
+    DrawEllipse,    // x, y, w, h
+    DrawTiles,      // sheet, data, smooth, flags
 };
 
 struct GradientSpec {
     bool radial = false;
-    std::vector<uint32_t> colors;   // 0xRRGGBB
-    std::vector<double> alphas;     // 0..1
-    std::vector<double> ratios;     // 0..255
-    bool repeat = false;            // spread "repeat"/"reflect" is treated as repeat; "pad" clamps
+    std::vector<uint32_t> colors;  // 0xRRGGBB
+    std::vector<double> alphas;    // 0..1
+    std::vector<double> ratios;    // 0..255
+    bool repeat = false;           // spread "repeat"/"reflect" is treated as repeat; "pad" clamps
 };
 
 struct GraphicsCommand {
@@ -74,11 +74,13 @@ public:
 
     void clear();
     void beginFill(int32_t color = 0, double alpha = 1);
-    void beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const MatrixRef& matrix = nullptr,
-                         bool repeat = true, bool smooth = false);
+    void beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap,
+                         const MatrixRef& matrix = nullptr, bool repeat = true,
+                         bool smooth = false);
     void beginGradientFill(const std::string& type, const std::vector<int32_t>& colors,
                            const std::vector<double>& alphas, const std::vector<double>& ratios,
-                           const MatrixRef& matrix = nullptr, const std::string& spreadMethod = PAD);
+                           const MatrixRef& matrix = nullptr,
+                           const std::string& spreadMethod = PAD);
     void endFill();
     // lineStyle() with no thickness (NaN) turns lines off.
     void lineStyle(double thickness = std::numeric_limits<double>::quiet_NaN(), int32_t color = 0,

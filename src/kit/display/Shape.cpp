@@ -2,11 +2,15 @@
 
 namespace kit {
 
-void Shape::contentBounds(Bounds& out) const { graphics->bounds(out); }
+void Shape::contentBounds(Bounds& out) const {
+    graphics->bounds(out);
+}
 
 namespace {
-rt::Value graphicsOf(Shape& s) { return rt::Value(s.graphics); }
+rt::Value graphicsOf(Shape& s) {
+    return rt::Value(s.graphics);
 }
+}  // namespace
 
 RT_DEFINE_CLASS(Shape, "kit.Shape", DisplayObject) {
     c.ctor<>();

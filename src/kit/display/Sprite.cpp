@@ -2,11 +2,15 @@
 
 namespace kit {
 
-void Sprite::contentBounds(Bounds& out) const { graphics->bounds(out); }
+void Sprite::contentBounds(Bounds& out) const {
+    graphics->bounds(out);
+}
 
 namespace {
-rt::Value graphicsOf(Sprite& s) { return rt::Value(s.graphics); }
+rt::Value graphicsOf(Sprite& s) {
+    return rt::Value(s.graphics);
 }
+}  // namespace
 
 RT_DEFINE_CLASS(Sprite, "kit.Sprite", DisplayObjectContainer) {
     c.ctor<>();

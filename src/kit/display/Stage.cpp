@@ -19,10 +19,18 @@ void Stage::setDisplayState(const std::string& state) {
 }
 
 namespace {
-int32_t stageWidthOf(Stage& s) { return s.stageWidth(); }
-int32_t stageHeightOf(Stage& s) { return s.stageHeight(); }
-std::string displayStateOf(Stage& s) { return s.displayState(); }
-void setDisplayStateOf(Stage& s, std::string v) { s.setDisplayState(v); }
+int32_t stageWidthOf(Stage& s) {
+    return s.stageWidth();
+}
+int32_t stageHeightOf(Stage& s) {
+    return s.stageHeight();
+}
+std::string displayStateOf(Stage& s) {
+    return s.displayState();
+}
+void setDisplayStateOf(Stage& s, std::string v) {
+    s.setDisplayState(v);
+}
 }  // namespace
 
 RT_DEFINE_CLASS(Stage, "kit.Stage", DisplayObjectContainer) {

@@ -31,7 +31,8 @@ int Tilesheet::recordLength(int32_t flags) {
 
 void Tilesheet::drawTiles(Graphics& graphics, std::span<const double> data, bool smooth,
                           int32_t flags) {
-    graphics.drawTiles(std::static_pointer_cast<Tilesheet>(shared_from_this()), data, smooth, flags);
+    graphics.drawTiles(std::static_pointer_cast<Tilesheet>(shared_from_this()), data, smooth,
+                       flags);
 }
 
 void Tilesheet::drawTiles(Graphics& graphics, const rt::ListRef& data, bool smooth, int32_t flags) {

@@ -30,8 +30,8 @@ public:
     explicit Tilesheet(BitmapDataRef image);
 
     struct Tile {
-        double x, y, w, h;   // rectangle in the image
-        double cx, cy;       // centre point inside the tile
+        double x, y, w, h;  // rectangle in the image
+        double cx, cy;      // centre point inside the tile
     };
 
     // Adds a tile; returns its index (tiles are numbered in the order they are added).

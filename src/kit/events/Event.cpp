@@ -2,7 +2,9 @@
 
 namespace kit {
 
-std::string Event::toString() const { return "[Event type=\"" + type + "\"]"; }
+std::string Event::toString() const {
+    return "[Event type=\"" + type + "\"]";
+}
 
 RT_DEFINE_CLASS(Event, "kit.Event", rt::Object) {
     c.ctor<std::string, bool, bool>();

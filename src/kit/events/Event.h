@@ -43,7 +43,9 @@ public:
 
     void stopPropagation() { stopped_ = true; }
     void stopImmediatePropagation() { stopped_ = stoppedNow_ = true; }
-    void preventDefault() { if (cancelable) prevented_ = true; }
+    void preventDefault() {
+        if (cancelable) prevented_ = true;
+    }
     bool isDefaultPrevented() const { return prevented_; }
     bool propagationStopped() const { return stopped_; }
     bool immediatePropagationStopped() const { return stoppedNow_; }

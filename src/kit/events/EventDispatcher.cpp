@@ -23,8 +23,8 @@ void EventDispatcher::addEventListener(const std::string& type, const rt::Functi
     list.insert(at, std::move(entry));
 }
 
-void EventDispatcher::removeEventListener(const std::string& type,
-                                          const rt::FunctionRef& listener, bool useCapture) {
+void EventDispatcher::removeEventListener(const std::string& type, const rt::FunctionRef& listener,
+                                          bool useCapture) {
     auto it = listeners_.find(type);
     if (it == listeners_.end()) return;
     auto& list = it->second;

@@ -14,8 +14,13 @@ public:
     explicit KeyboardEvent(std::string type, bool bubbles = true, bool cancelable = false,
                            int32_t charCode = 0, int32_t keyCode = 0, int32_t keyLocation = 0,
                            bool ctrlKey = false, bool altKey = false, bool shiftKey = false)
-        : Event(std::move(type), bubbles, cancelable), charCode(charCode), keyCode(keyCode),
-          keyLocation(keyLocation), ctrlKey(ctrlKey), altKey(altKey), shiftKey(shiftKey) {}
+        : Event(std::move(type), bubbles, cancelable),
+          charCode(charCode),
+          keyCode(keyCode),
+          keyLocation(keyLocation),
+          ctrlKey(ctrlKey),
+          altKey(altKey),
+          shiftKey(shiftKey) {}
 
     int32_t charCode;
     int32_t keyCode;

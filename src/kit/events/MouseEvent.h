@@ -21,8 +21,13 @@ public:
     explicit MouseEvent(std::string type, bool bubbles = true, bool cancelable = false,
                         double localX = 0, double localY = 0, int32_t delta = 0,
                         bool buttonDown = false)
-        : Event(std::move(type), bubbles, cancelable), localX(localX), localY(localY),
-          stageX(localX), stageY(localY), delta(delta), buttonDown(buttonDown) {}
+        : Event(std::move(type), bubbles, cancelable),
+          localX(localX),
+          localY(localY),
+          stageX(localX),
+          stageY(localY),
+          delta(delta),
+          buttonDown(buttonDown) {}
 
     double localX;
     double localY;

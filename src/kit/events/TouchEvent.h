@@ -16,9 +16,16 @@ public:
                         int32_t touchPointID = 0, bool isPrimaryTouchPoint = false,
                         double localX = 0, double localY = 0, double sizeX = 1, double sizeY = 1,
                         double pressure = 1)
-        : Event(std::move(type), bubbles, cancelable), touchPointID(touchPointID),
-          isPrimaryTouchPoint(isPrimaryTouchPoint), localX(localX), localY(localY),
-          stageX(localX), stageY(localY), sizeX(sizeX), sizeY(sizeY), pressure(pressure) {}
+        : Event(std::move(type), bubbles, cancelable),
+          touchPointID(touchPointID),
+          isPrimaryTouchPoint(isPrimaryTouchPoint),
+          localX(localX),
+          localY(localY),
+          stageX(localX),
+          stageY(localY),
+          sizeX(sizeX),
+          sizeY(sizeY),
+          pressure(pressure) {}
 
     int32_t touchPointID;
     bool isPrimaryTouchPoint;

@@ -53,12 +53,14 @@ std::shared_ptr<ColorTransform> ColorTransform::clone() const {
 }
 
 std::string ColorTransform::toString() const {
-    return "(redMultiplier=" + rt::floatText(redMultiplier) + ", greenMultiplier=" +
-           rt::floatText(greenMultiplier) + ", blueMultiplier=" + rt::floatText(blueMultiplier) +
-           ", alphaMultiplier=" + rt::floatText(alphaMultiplier) + ", redOffset=" +
-           rt::floatText(redOffset) + ", greenOffset=" + rt::floatText(greenOffset) +
-           ", blueOffset=" + rt::floatText(blueOffset) + ", alphaOffset=" +
-           rt::floatText(alphaOffset) + ")";
+    return "(redMultiplier=" + rt::floatText(redMultiplier) +
+           ", greenMultiplier=" + rt::floatText(greenMultiplier) +
+           ", blueMultiplier=" + rt::floatText(blueMultiplier) +
+           ", alphaMultiplier=" + rt::floatText(alphaMultiplier) +
+           ", redOffset=" + rt::floatText(redOffset) +
+           ", greenOffset=" + rt::floatText(greenOffset) +
+           ", blueOffset=" + rt::floatText(blueOffset) +
+           ", alphaOffset=" + rt::floatText(alphaOffset) + ")";
 }
 
 RT_DEFINE_CLASS(ColorTransform, "kit.ColorTransform", rt::Object) {

@@ -15,9 +15,14 @@ public:
                             double blueMultiplier = 1, double alphaMultiplier = 1,
                             double redOffset = 0, double greenOffset = 0, double blueOffset = 0,
                             double alphaOffset = 0)
-        : redMultiplier(redMultiplier), greenMultiplier(greenMultiplier),
-          blueMultiplier(blueMultiplier), alphaMultiplier(alphaMultiplier), redOffset(redOffset),
-          greenOffset(greenOffset), blueOffset(blueOffset), alphaOffset(alphaOffset) {}
+        : redMultiplier(redMultiplier),
+          greenMultiplier(greenMultiplier),
+          blueMultiplier(blueMultiplier),
+          alphaMultiplier(alphaMultiplier),
+          redOffset(redOffset),
+          greenOffset(greenOffset),
+          blueOffset(blueOffset),
+          alphaOffset(alphaOffset) {}
 
     double redMultiplier, greenMultiplier, blueMultiplier, alphaMultiplier;
     double redOffset, greenOffset, blueOffset, alphaOffset;

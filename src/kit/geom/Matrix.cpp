@@ -5,9 +5,12 @@
 namespace kit {
 
 void Matrix::scale(double sx, double sy) {
-    a *= sx; b *= sy;
-    c *= sx; d *= sy;
-    tx *= sx; ty *= sy;
+    a *= sx;
+    b *= sy;
+    c *= sx;
+    d *= sy;
+    tx *= sx;
+    ty *= sy;
 }
 
 void Matrix::rotate(double angle) {
@@ -53,7 +56,8 @@ void Matrix::createGradientBox(double width, double height, double rotation, dou
 
 std::string Matrix::toString() const {
     return "(a=" + rt::floatText(a) + ", b=" + rt::floatText(b) + ", c=" + rt::floatText(c) +
-           ", d=" + rt::floatText(d) + ", tx=" + rt::floatText(tx) + ", ty=" + rt::floatText(ty) + ")";
+           ", d=" + rt::floatText(d) + ", tx=" + rt::floatText(tx) + ", ty=" + rt::floatText(ty) +
+           ")";
 }
 
 RT_DEFINE_CLASS(Matrix, "kit.Matrix", rt::Object) {

@@ -18,15 +18,30 @@ public:
 
     double a, b, c, d, tx, ty;
 
-    void identity() { a = 1; b = 0; c = 0; d = 1; tx = 0; ty = 0; }
-    void translate(double dx, double dy) { tx += dx; ty += dy; }
+    void identity() {
+        a = 1;
+        b = 0;
+        c = 0;
+        d = 1;
+        tx = 0;
+        ty = 0;
+    }
+    void translate(double dx, double dy) {
+        tx += dx;
+        ty += dy;
+    }
     void scale(double sx, double sy);
     void rotate(double angle);
     // this := this followed by m.
     void concat(const Matrix& m);
     void invert();
     void setTo(double na, double nb, double nc, double nd, double ntx, double nty) {
-        a = na; b = nb; c = nc; d = nd; tx = ntx; ty = nty;
+        a = na;
+        b = nb;
+        c = nc;
+        d = nd;
+        tx = ntx;
+        ty = nty;
     }
     void copyFrom(const Matrix& m) { setTo(m.a, m.b, m.c, m.d, m.tx, m.ty); }
     // Scale, rotation and translation in one: scale first, then rotate, then translate.

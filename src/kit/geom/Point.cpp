@@ -4,7 +4,9 @@
 
 namespace kit {
 
-double Point::length() const { return std::sqrt(x * x + y * y); }
+double Point::length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 void Point::normalize(double thickness) {
     double len = length();
@@ -13,7 +15,9 @@ void Point::normalize(double thickness) {
     y = y / len * thickness;
 }
 
-double Point::distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Point::distance(const Point& a, const Point& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 std::string Point::toString() const {
     return "(x=" + rt::floatText(x) + ", y=" + rt::floatText(y) + ")";

@@ -18,9 +18,17 @@ public:
     double length() const;
     // Scales the vector to the given length; a zero vector stays zero.
     void normalize(double thickness);
-    void setTo(double nx, double ny) { x = nx; y = ny; }
-    void offset(double dx, double dy) { x += dx; y += dy; }
-    std::shared_ptr<Point> add(const Point& p) const { return std::make_shared<Point>(x + p.x, y + p.y); }
+    void setTo(double nx, double ny) {
+        x = nx;
+        y = ny;
+    }
+    void offset(double dx, double dy) {
+        x += dx;
+        y += dy;
+    }
+    std::shared_ptr<Point> add(const Point& p) const {
+        return std::make_shared<Point>(x + p.x, y + p.y);
+    }
     std::shared_ptr<Point> subtract(const Point& p) const {
         return std::make_shared<Point>(x - p.x, y - p.y);
     }

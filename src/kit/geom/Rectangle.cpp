@@ -25,8 +25,8 @@ std::shared_ptr<Rectangle> Rectangle::unionWith(const Rectangle& r) const {
 }
 
 std::string Rectangle::toString() const {
-    return "(x=" + rt::floatText(x) + ", y=" + rt::floatText(y) + ", width=" + rt::floatText(width) +
-           ", height=" + rt::floatText(height) + ")";
+    return "(x=" + rt::floatText(x) + ", y=" + rt::floatText(y) +
+           ", width=" + rt::floatText(width) + ", height=" + rt::floatText(height) + ")";
 }
 
 RT_DEFINE_CLASS(Rectangle, "kit.Rectangle", rt::Object) {

@@ -32,11 +32,26 @@ public:
     std::shared_ptr<Rectangle> intersection(const Rectangle& r) const;
     // The smallest rectangle holding both; an empty one does not count.
     std::shared_ptr<Rectangle> unionWith(const Rectangle& r) const;
-    void setTo(double nx, double ny, double w, double h) { x = nx; y = ny; width = w; height = h; }
-    void offset(double dx, double dy) { x += dx; y += dy; }
-    void inflate(double dx, double dy) { x -= dx; y -= dy; width += 2 * dx; height += 2 * dy; }
+    void setTo(double nx, double ny, double w, double h) {
+        x = nx;
+        y = ny;
+        width = w;
+        height = h;
+    }
+    void offset(double dx, double dy) {
+        x += dx;
+        y += dy;
+    }
+    void inflate(double dx, double dy) {
+        x -= dx;
+        y -= dy;
+        width += 2 * dx;
+        height += 2 * dy;
+    }
     void copyFrom(const Rectangle& r) { setTo(r.x, r.y, r.width, r.height); }
-    std::shared_ptr<Rectangle> clone() const { return std::make_shared<Rectangle>(x, y, width, height); }
+    std::shared_ptr<Rectangle> clone() const {
+        return std::make_shared<Rectangle>(x, y, width, height);
+    }
     bool equals(const Rectangle& r) const {
         return x == r.x && y == r.y && width == r.width && height == r.height;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Watches the touches that reach a display object (through its stage when it is on one, else its
-// own and its children's, as they bubble up) and sends it "rox_gesture_swipe" when a single finger went down, moved at least SWIPE_MIN_DISTANCE
-// stage pixels and lifted within SWIPE_MAX_MS. Touches by a second finger while the first is
-// down make no swipe. The time is the application's timer.
+// own and its children's, as they bubble up) and sends it "rox_gesture_swipe" when a single finger
+// went down, moved at least SWIPE_MIN_DISTANCE stage pixels and lifted within SWIPE_MAX_MS. Touches
+// by a second finger while the first is down make no swipe. The time is the application's timer.
 
 #include "kit/display/DisplayObject.h"
 

@@ -22,12 +22,15 @@ std::string& opener() {
 bool startsWithNoCase(const std::string& s, const char* prefix) {
     size_t i = 0;
     for (; prefix[i]; ++i)
-        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i])
+            return false;
     return true;
 }
 }  // namespace
 
-void Browser::setOpener(const std::string& program) { opener() = program; }
+void Browser::setOpener(const std::string& program) {
+    opener() = program;
+}
 
 bool Browser::acceptable(const std::string& url) {
     size_t rest;

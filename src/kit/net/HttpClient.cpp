@@ -85,8 +85,12 @@ size_t collect(char* data, size_t size, size_t n, void* user) {
 
 }  // namespace
 
-void HttpClient::setTimeoutMs(int64_t ms) { g_timeoutMs = ms > 0 ? ms : 1; }
-int64_t HttpClient::timeoutMs() { return g_timeoutMs; }
+void HttpClient::setTimeoutMs(int64_t ms) {
+    g_timeoutMs = ms > 0 ? ms : 1;
+}
+int64_t HttpClient::timeoutMs() {
+    return g_timeoutMs;
+}
 
 HttpClient::Response HttpClient::perform(const Request& request) {
     globalInit();
@@ -118,7 +122,8 @@ HttpClient::Response HttpClient::perform(const Request& request) {
     if (request.method == "POST") {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
         if (!request.contentType.empty())
             headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
     }
@@ -141,13 +146,16 @@ HttpClient::Response HttpClient::perform(const Request& request) {
 
 void HttpClient::send(Request request, Done done) {
     globalInit();  // not thread-safe in libcurl: done here, on the caller's thread
-    workers().add([request = std::move(request), done = std::move(done)] {
-        done(perform(request));
-    });
+    workers().add(
+        [request = std::move(request), done = std::move(done)] { done(perform(request)); });
 }
 
-void HttpClient::waitForAll() { workers().joinAll(); }
+void HttpClient::waitForAll() {
+    workers().joinAll();
+}
 
-int HttpClient::pending() { return workers().pending(); }
+int HttpClient::pending() {
+    return workers().pending();
+}
 
 }  // namespace kit

@@ -20,10 +20,10 @@ public:
         std::string contentType;
     };
     struct Response {
-        bool ok = false;      // a response with a status below 400 arrived
-        long status = 0;      // 0 when none arrived
+        bool ok = false;  // a response with a status below 400 arrived
+        long status = 0;  // 0 when none arrived
         std::string body;
-        std::string error;    // why not ok
+        std::string error;  // why not ok
     };
     using Done = std::function<void(Response)>;
 

@@ -42,9 +42,9 @@ void URLLoader::load(const URLRequestRef& request) {
         MainThread::post([self, shared, url] {
             self->status = static_cast<int32_t>(shared->status);
             if (!shared->ok) {
-                self->dispatchEvent(std::make_shared<IOErrorEvent>(
-                    IOErrorEvent::IO_ERROR, false, false,
-                    "Error loading " + url + ": " + shared->error));
+                self->dispatchEvent(
+                    std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false,
+                                                   "Error loading " + url + ": " + shared->error));
                 return;
             }
             int32_t n = static_cast<int32_t>(shared->body.size());

@@ -6,7 +6,9 @@ URLVariables::URLVariables(const std::string& source) : vars(rt::StrMap::make())
     if (!source.empty()) decode(source);
 }
 
-std::string URLVariables::escape(const std::string& s) { return rt::percentEncode(s, "-_.~"); }
+std::string URLVariables::escape(const std::string& s) {
+    return rt::percentEncode(s, "-_.~");
+}
 
 std::string URLVariables::unescape(const std::string& s) {
     std::string out;
@@ -14,8 +16,8 @@ std::string URLVariables::unescape(const std::string& s) {
         char c = s[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < s.size() &&
-                   rt::hexDigit(s[i + 1]) >= 0 && rt::hexDigit(s[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < s.size() && rt::hexDigit(s[i + 1]) >= 0 &&
+                   rt::hexDigit(s[i + 2]) >= 0) {
             out += static_cast<char>(rt::hexDigit(s[i + 1]) * 16 + rt::hexDigit(s[i + 2]));
             i += 2;
         } else {

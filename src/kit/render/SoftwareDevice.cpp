@@ -141,10 +141,12 @@ void SoftwareDevice::draw(const FrameData& f) {
             cx1 = std::min(W, batch.scissor.x + batch.scissor.w);
             cy1 = std::min(H, batch.scissor.y + batch.scissor.h);
         }
-        const ColorMatrix* cm = batch.colorMatrix >= 0 && size_t(batch.colorMatrix) < f.matrices.size()
-                                    ? &f.matrices[size_t(batch.colorMatrix)]
-                                    : nullptr;
-        for (uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount + 0; i += 3) {
+        const ColorMatrix* cm =
+            batch.colorMatrix >= 0 && size_t(batch.colorMatrix) < f.matrices.size()
+                ? &f.matrices[size_t(batch.colorMatrix)]
+                : nullptr;
+        for (uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount + 0;
+             i += 3) {
             const Vertex* v[3] = {&f.vertices[f.indices[i]], &f.vertices[f.indices[i + 1]],
                                   &f.vertices[f.indices[i + 2]]};
             float area = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) -
@@ -157,8 +159,10 @@ void SoftwareDevice::draw(const FrameData& f) {
             Edge e0(v[1]->x, v[1]->y, v[2]->x, v[2]->y);
             Edge e1(v[2]->x, v[2]->y, v[0]->x, v[0]->y);
             Edge e2(v[0]->x, v[0]->y, v[1]->x, v[1]->y);
-            float minX = std::min({v[0]->x, v[1]->x, v[2]->x}), maxX = std::max({v[0]->x, v[1]->x, v[2]->x});
-            float minY = std::min({v[0]->y, v[1]->y, v[2]->y}), maxY = std::max({v[0]->y, v[1]->y, v[2]->y});
+            float minX = std::min({v[0]->x, v[1]->x, v[2]->x}),
+                  maxX = std::max({v[0]->x, v[1]->x, v[2]->x});
+            float minY = std::min({v[0]->y, v[1]->y, v[2]->y}),
+                  maxY = std::max({v[0]->y, v[1]->y, v[2]->y});
             int32_t x0 = std::max(cx0, int32_t(std::floor(minX - 0.5f)));
             int32_t x1 = std::min(cx1 - 1, int32_t(std::ceil(maxX)));
             int32_t y0 = std::max(cy0, int32_t(std::floor(minY - 0.5f)));
@@ -176,14 +180,18 @@ void SoftwareDevice::draw(const FrameData& f) {
                     auto lerp = [&](float p, float q, float r) { return p * b0 + q * b1 + r * b2; };
                     float u = lerp(v[0]->u, v[1]->u, v[2]->u), vv = lerp(v[0]->v, v[1]->v, v[2]->v);
                     RGBA s = sample(batch.texture, u, vv, batch.smooth, batch.repeat);
-                    auto c8 = [&](uint8_t p, uint8_t q, uint8_t r) { return lerp(p, q, r) / 255.0f; };
+                    auto c8 = [&](uint8_t p, uint8_t q, uint8_t r) {
+                        return lerp(p, q, r) / 255.0f;
+                    };
                     float mr = c8(v[0]->r, v[1]->r, v[2]->r), mg = c8(v[0]->g, v[1]->g, v[2]->g);
                     float mb = c8(v[0]->b, v[1]->b, v[2]->b), ma = c8(v[0]->a, v[1]->a, v[2]->a);
                     auto o16 = [&](int16_t p, int16_t q, int16_t r) {
                         return lerp(float(p), float(q), float(r)) / 32767.0f;
                     };
-                    float orr = o16(v[0]->or_, v[1]->or_, v[2]->or_), og = o16(v[0]->og, v[1]->og, v[2]->og);
-                    float ob = o16(v[0]->ob, v[1]->ob, v[2]->ob), oa = o16(v[0]->oa, v[1]->oa, v[2]->oa);
+                    float orr = o16(v[0]->or_, v[1]->or_, v[2]->or_),
+                          og = o16(v[0]->og, v[1]->og, v[2]->og);
+                    float ob = o16(v[0]->ob, v[1]->ob, v[2]->ob),
+                          oa = o16(v[0]->oa, v[1]->oa, v[2]->oa);
                     RGBA src{s.r * mr + orr * s.a, s.g * mg + og * s.a, s.b * mb + ob * s.a,
                              s.a * ma + oa * s.a};
                     src.a = std::clamp(src.a, 0.0f, 1.0f);

@@ -26,7 +26,7 @@ private:
     void push(float l, float r, std::vector<float>& out);
 
     int channels_;
-    double step_;  // input frames per output frame
+    double step_;     // input frames per output frame
     double pos_ = 0;  // position of the next output frame, relative to prev_
     bool havePrev_ = false;
     float prevL_ = 0, prevR_ = 0;

@@ -8,7 +8,9 @@
 namespace kit {
 
 namespace {
-bool isOgg(const std::vector<uint8_t>& b) { return b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0; }
+bool isOgg(const std::vector<uint8_t>& b) {
+    return b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0;
+}
 bool isWav(const std::vector<uint8_t>& b) {
     return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 &&
            std::memcmp(b.data() + 8, "WAVE", 4) == 0;

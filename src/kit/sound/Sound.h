@@ -55,8 +55,8 @@ public:
 private:
     bool loadBytes(std::vector<uint8_t> bytes, bool music);
 
-    PcmDataRef pcm_;      // effects
-    ByteBlock encoded_;   // music
+    PcmDataRef pcm_;     // effects
+    ByteBlock encoded_;  // music
     int64_t musicFrames_ = 0;
 };
 

@@ -17,9 +17,8 @@ public:
 
     // Starts `source` on `mixer`; nullptr when the mixer refuses it (the start lies beyond what
     // the source can seek to).
-    static std::shared_ptr<SoundChannel> start(Mixer& mixer, AudioSourcePtr source,
-                                               double startMs, int32_t loops,
-                                               const SoundTransformRef& transform,
+    static std::shared_ptr<SoundChannel> start(Mixer& mixer, AudioSourcePtr source, double startMs,
+                                               int32_t loops, const SoundTransformRef& transform,
                                                const std::string& name);
 
     // Milliseconds from the start of the sound; after a loop it counts from the loop's start

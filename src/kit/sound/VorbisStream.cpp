@@ -24,7 +24,7 @@ struct VorbisStream::Impl {
     }
     static int seekCb(void* src, ogg_int64_t off, int whence) {
         auto* self = static_cast<Impl*>(src);
-        int64_t base = whence == SEEK_SET ? 0
+        int64_t base = whence == SEEK_SET   ? 0
                        : whence == SEEK_CUR ? static_cast<int64_t>(self->pos)
                                             : static_cast<int64_t>(self->bytes->size());
         int64_t to = base + off;
@@ -38,14 +38,22 @@ struct VorbisStream::Impl {
 namespace {
 std::string vorbisError(int code) {
     switch (code) {
-        case OV_EREAD: return "read error";
-        case OV_ENOTVORBIS: return "not Ogg Vorbis data";
-        case OV_EVERSION: return "unsupported Vorbis version";
-        case OV_EBADHEADER: return "bad Vorbis header";
-        case OV_EFAULT: return "decoder fault";
-        case OV_EBADLINK: return "damaged stream";
-        case OV_EINVAL: return "invalid stream";
-        default: return "decoding error " + std::to_string(code);
+        case OV_EREAD:
+            return "read error";
+        case OV_ENOTVORBIS:
+            return "not Ogg Vorbis data";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        case OV_EBADHEADER:
+            return "bad Vorbis header";
+        case OV_EFAULT:
+            return "decoder fault";
+        case OV_EBADLINK:
+            return "damaged stream";
+        case OV_EINVAL:
+            return "invalid stream";
+        default:
+            return "decoding error " + std::to_string(code);
     }
 }
 constexpr int kChunk = 1024;  // source frames decoded per refill
@@ -93,7 +101,8 @@ bool VorbisStream::refill() {
     if (ended_) return false;
     // Compact what is left to the front (never more than a chunk's worth).
     if (pendingPos_ > 0) {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingPos_));
+        pending_.erase(pending_.begin(),
+                       pending_.begin() + static_cast<std::ptrdiff_t>(pendingPos_));
         pendingPos_ = 0;
     }
     for (;;) {

@@ -44,7 +44,9 @@ private:
 };
 }  // namespace
 
-void AtomicFile::setStepObserver(std::function<void(Step)> o) { observer() = std::move(o); }
+void AtomicFile::setStepObserver(std::function<void(Step)> o) {
+    observer() = std::move(o);
+}
 
 void AtomicFile::write(const std::string& path, std::string_view data) {
     namespace fs = std::filesystem;
@@ -53,7 +55,8 @@ void AtomicFile::write(const std::string& path, std::string_view data) {
     std::error_code ec;
     if (!folder.empty()) {
         fs::create_directories(folder, ec);
-        if (ec) throw rt::TextError("Could not create folder " + folder.string() + ": " + ec.message());
+        if (ec)
+            throw rt::TextError("Could not create folder " + folder.string() + ": " + ec.message());
     }
     std::string temp = path + ".tmp";
     {

@@ -41,11 +41,14 @@ Json toJson(const rt::Value& v, int depth) {
 
 rt::Value fromJson(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return {};
-        case Json::value_t::boolean: return j.get<bool>();
+        case Json::value_t::null:
+            return {};
+        case Json::value_t::boolean:
+            return j.get<bool>();
         case Json::value_t::number_integer: {
             int64_t i = j.get<int64_t>();
-            if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
+            if (i >= std::numeric_limits<int32_t>::min() &&
+                i <= std::numeric_limits<int32_t>::max())
                 return static_cast<int32_t>(i);
             return static_cast<double>(i);
         }
@@ -55,8 +58,10 @@ rt::Value fromJson(const Json& j) {
                 return static_cast<int32_t>(u);
             return static_cast<double>(u);
         }
-        case Json::value_t::number_float: return j.get<double>();
-        case Json::value_t::string: return j.get<std::string>();
+        case Json::value_t::number_float:
+            return j.get<double>();
+        case Json::value_t::string:
+            return j.get<std::string>();
         case Json::value_t::array: {
             auto list = rt::List::make();
             for (const auto& item : j) list->push(fromJson(item));
@@ -76,7 +81,8 @@ rt::Value fromJson(const Json& j) {
             }
             return map;
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 

@@ -25,7 +25,9 @@ std::vector<MainThread::Task>& pollers() {
 }
 }  // namespace
 
-void MainThread::addPoller(Task poller) { pollers().push_back(std::move(poller)); }
+void MainThread::addPoller(Task poller) {
+    pollers().push_back(std::move(poller));
+}
 
 void MainThread::post(Task task) {
     std::lock_guard<std::mutex> lock(queueMutex());

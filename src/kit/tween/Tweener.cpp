@@ -30,9 +30,9 @@ void forget(Tween& t) {
     auto it = lib.find(t.target().get());
     if (it == lib.end()) return;
     auto& list = it->second;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&t](const TweenRef& x) { return x.get() == &t; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&t](const TweenRef& x) { return x.get() == &t; }),
+        list.end());
     if (list.empty()) lib.erase(it);
 }
 
@@ -53,9 +53,13 @@ void apply(Tween& t, const std::vector<Tween::Property>& props, double eased) {
 }
 }  // namespace
 
-void Tweener::setClock(std::function<double()> seconds) { state().clock = std::move(seconds); }
+void Tweener::setClock(std::function<double()> seconds) {
+    state().clock = std::move(seconds);
+}
 
-double Tweener::now() { return state().clock ? state().clock() : Lib::getTimer() / 1000.0; }
+double Tweener::now() {
+    return state().clock ? state().clock() : Lib::getTimer() / 1000.0;
+}
 
 TweenRef Tweener::tween(const rt::Ref& target, double duration, const rt::StrMapRef& properties,
                         bool overwrite) {
@@ -65,8 +69,9 @@ TweenRef Tweener::tween(const rt::Ref& target, double duration, const rt::StrMap
         for (const auto& [name, end] : properties->entries()) {
             // Said once here rather than at every step's write.
             if (!rt::hasField(*target, name)) {
-                rt::trace("Tweener", 0, "Cannot tween \"" + name + "\": class " +
-                                            target->classInfo()->name() + " has no such field");
+                rt::trace("Tweener", 0,
+                          "Cannot tween \"" + name + "\": class " + target->classInfo()->name() +
+                              " has no such field");
                 continue;
             }
             double from = rt::getField(*target, name).number();
@@ -165,16 +170,18 @@ void Tweener::update() {
         }
     }
     auto& running = state().running;
-    running.erase(std::remove_if(running.begin(), running.end(),
-                                 [](const TweenRef& t) { return t->dead_; }),
-                  running.end());
+    running.erase(
+        std::remove_if(running.begin(), running.end(), [](const TweenRef& t) { return t->dead_; }),
+        running.end());
 }
 
 const std::unordered_map<const rt::Object*, std::vector<TweenRef>>& Tweener::targetLibraries() {
     return state().byTarget;
 }
 
-void Tweener::unloadTarget(const rt::Ref& target) { stop(target); }
+void Tweener::unloadTarget(const rt::Ref& target) {
+    stop(target);
+}
 
 bool Tweener::isTweening(const rt::Ref& target) {
     return target && state().byTarget.count(target.get()) != 0;

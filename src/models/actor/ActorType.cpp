@@ -4,9 +4,10 @@
 
 namespace com::vennic::models::actor {
 
-ActorType::ActorType(int32_t ID, int32_t atlasID, std::string name, int32_t groupID, int32_t spriteID,
-                     rt::StrMapRef behaviorValues, std::shared_ptr<physics2d::dynamics::P2BodyDef> bodyDef,
-                     int32_t physicsMode, bool autoScale, bool pausable, bool ignoreGravity)
+ActorType::ActorType(int32_t ID, int32_t atlasID, std::string name, int32_t groupID,
+                     int32_t spriteID, rt::StrMapRef behaviorValues,
+                     std::shared_ptr<physics2d::dynamics::P2BodyDef> bodyDef, int32_t physicsMode,
+                     bool autoScale, bool pausable, bool ignoreGravity)
     : Resource(ID, std::move(name), atlasID),
       groupID(groupID),
       spriteID(spriteID),

@@ -9,10 +9,11 @@ namespace com::vennic::models::actor {
 std::vector<std::shared_ptr<Animation>> Animation::allAnimations;
 
 Animation::Animation(int32_t animID, std::string animName, int32_t parentID,
-                     std::map<int32_t, collision::HitboxRef> simpleShapes, std::map<int32_t, FixtureDefRef> physicsShapes,
-                     bool looping, bool sync, int32_t imgWidth, int32_t imgHeight, double originX, double originY,
-                     std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross, int32_t framesDown,
-                     int32_t atlasID)
+                     std::map<int32_t, collision::HitboxRef> simpleShapes,
+                     std::map<int32_t, FixtureDefRef> physicsShapes, bool looping, bool sync,
+                     int32_t imgWidth, int32_t imgHeight, double originX, double originY,
+                     std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross,
+                     int32_t framesDown, int32_t atlasID)
     : animID(animID),
       animName(std::move(animName)),
       parentID(parentID),
@@ -35,29 +36,35 @@ Animation::Animation(int32_t animID, std::string animName, int32_t parentID,
 
 std::shared_ptr<Animation> Animation::create(int32_t animID, std::string animName, int32_t parentID,
                                              std::map<int32_t, collision::HitboxRef> simpleShapes,
-                                             std::map<int32_t, FixtureDefRef> physicsShapes, bool looping, bool sync,
-                                             int32_t imgWidth, int32_t imgHeight, double originX, double originY,
-                                             std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross,
-                                             int32_t framesDown, int32_t atlasID) {
-    auto a = std::make_shared<Animation>(animID, std::move(animName), parentID, std::move(simpleShapes),
-                                         std::move(physicsShapes), looping, sync, imgWidth, imgHeight, originX,
-                                         originY, std::move(durations), frameCount, framesAcross, framesDown, atlasID);
+                                             std::map<int32_t, FixtureDefRef> physicsShapes,
+                                             bool looping, bool sync, int32_t imgWidth,
+                                             int32_t imgHeight, double originX, double originY,
+                                             std::vector<int32_t> durations, int32_t frameCount,
+                                             int32_t framesAcross, int32_t framesDown,
+                                             int32_t atlasID) {
+    auto a = std::make_shared<Animation>(
+        animID, std::move(animName), parentID, std::move(simpleShapes), std::move(physicsShapes),
+        looping, sync, imgWidth, imgHeight, originX, originY, std::move(durations), frameCount,
+        framesAcross, framesDown, atlasID);
     if (looping && frameCount > 1) allAnimations.push_back(a);
     return a;
 }
 
-std::string Animation::assetKey() const { return std::to_string(parentID) + "-" + std::to_string(animID) + ".png"; }
+std::string Animation::assetKey() const {
+    return std::to_string(parentID) + "-" + std::to_string(animID) + ".png";
+}
 
 void Animation::loadGraphics() {
-    imgData = Data::get()->getGraphicAsset(assetKey(), "assets/graphics/" + engine_link::imgBase() + "/sprite-" +
-                                                           std::to_string(parentID) + "-" + std::to_string(animID) +
-                                                           ".png");
+    imgData = Data::get()->getGraphicAsset(assetKey(), "assets/graphics/" + engine_link::imgBase() +
+                                                           "/sprite-" + std::to_string(parentID) +
+                                                           "-" + std::to_string(animID) + ".png");
 }
 
 void Animation::unloadGraphics() {
     // A blank surface with one pixel per frame; sizes the kit refuses leave no image.
     try {
-        imgData = std::make_shared<kit::BitmapData>(std::max(1, framesAcross), std::max(1, framesDown));
+        imgData =
+            std::make_shared<kit::BitmapData>(std::max(1, framesAcross), std::max(1, framesDown));
     } catch (const rt::TextError&) {
         imgData = nullptr;
     }

@@ -29,10 +29,11 @@ public:
     using FixtureDefRef = std::shared_ptr<ShapeFixtureDef>;
 
     Animation(int32_t animID, std::string animName, int32_t parentID,
-              std::map<int32_t, collision::HitboxRef> simpleShapes, std::map<int32_t, FixtureDefRef> physicsShapes,
-              bool looping, bool sync, int32_t imgWidth, int32_t imgHeight, double originX, double originY,
-              std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross, int32_t framesDown,
-              int32_t atlasID);
+              std::map<int32_t, collision::HitboxRef> simpleShapes,
+              std::map<int32_t, FixtureDefRef> physicsShapes, bool looping, bool sync,
+              int32_t imgWidth, int32_t imgHeight, double originX, double originY,
+              std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross,
+              int32_t framesDown, int32_t atlasID);
 
     int32_t animID;
     std::string animName;
@@ -56,10 +57,12 @@ public:
     // Makes the record and, when it loops with more than one frame, enters it in allAnimations.
     static std::shared_ptr<Animation> create(int32_t animID, std::string animName, int32_t parentID,
                                              std::map<int32_t, collision::HitboxRef> simpleShapes,
-                                             std::map<int32_t, FixtureDefRef> physicsShapes, bool looping, bool sync,
-                                             int32_t imgWidth, int32_t imgHeight, double originX, double originY,
-                                             std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross,
-                                             int32_t framesDown, int32_t atlasID);
+                                             std::map<int32_t, FixtureDefRef> physicsShapes,
+                                             bool looping, bool sync, int32_t imgWidth,
+                                             int32_t imgHeight, double originX, double originY,
+                                             std::vector<int32_t> durations, int32_t frameCount,
+                                             int32_t framesAcross, int32_t framesDown,
+                                             int32_t atlasID);
 
     // Every looping record with more than one frame.
     static std::vector<std::shared_ptr<Animation>> allAnimations;

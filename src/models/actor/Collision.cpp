@@ -9,14 +9,18 @@ namespace com::vennic::models::actor {
 std::vector<CollisionRef> Collision::recycledCollisions;
 std::map<int32_t, std::map<int32_t, std::string>> Collision::collisionResponses;
 
-Collision::Collision() : points(rt::List::make()), bounds(std::make_shared<kit::Rectangle>()) { clear(); }
+Collision::Collision() : points(rt::List::make()), bounds(std::make_shared<kit::Rectangle>()) {
+    clear();
+}
 
 void Collision::clear() {
     while (!points->empty()) points->pop();
     thisFromTop = thisFromLeft = thisFromBottom = thisFromRight = false;
-    thisCollidedWithActor = thisCollidedWithTile = thisCollidedWithSensor = thisCollidedWithTerrain = false;
+    thisCollidedWithActor = thisCollidedWithTile = thisCollidedWithSensor =
+        thisCollidedWithTerrain = false;
     otherFromTop = otherFromLeft = otherFromBottom = otherFromRight = false;
-    otherCollidedWithActor = otherCollidedWithTile = otherCollidedWithSensor = otherCollidedWithTerrain = false;
+    otherCollidedWithActor = otherCollidedWithTile = otherCollidedWithSensor =
+        otherCollidedWithTerrain = false;
     useBounds = remove = solidCollision = false;
     thisActor = otherActor = actorA = actorB = nullptr;
     thisShape = otherShape = nullptr;
@@ -75,8 +79,8 @@ void Collision::recycle(const CollisionRef& c) {
     recycledCollisions.push_back(c);
 }
 
-void Collision::addResponse(const std::shared_ptr<ActorType>& first, const std::shared_ptr<ActorType>& second,
-                            const std::string& response) {
+void Collision::addResponse(const std::shared_ptr<ActorType>& first,
+                            const std::shared_ptr<ActorType>& second, const std::string& response) {
     if (!first || !second) return;
     int32_t g1 = first->groupID, g2 = second->groupID;
     collisionResponses[g1][g2] = response;

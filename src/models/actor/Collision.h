@@ -36,11 +36,12 @@ public:
     Collision();
 
     bool thisFromTop = false, thisFromLeft = false, thisFromBottom = false, thisFromRight = false;
-    bool thisCollidedWithActor = false, thisCollidedWithTile = false, thisCollidedWithSensor = false,
-         thisCollidedWithTerrain = false;
-    bool otherFromTop = false, otherFromLeft = false, otherFromBottom = false, otherFromRight = false;
-    bool otherCollidedWithActor = false, otherCollidedWithTile = false, otherCollidedWithSensor = false,
-         otherCollidedWithTerrain = false;
+    bool thisCollidedWithActor = false, thisCollidedWithTile = false,
+         thisCollidedWithSensor = false, thisCollidedWithTerrain = false;
+    bool otherFromTop = false, otherFromLeft = false, otherFromBottom = false,
+         otherFromRight = false;
+    bool otherCollidedWithActor = false, otherCollidedWithTile = false,
+         otherCollidedWithSensor = false, otherCollidedWithTerrain = false;
     // Contact points (CollisionPoint values); shared with the linked record after switchData.
     rt::ListRef points;
     std::shared_ptr<Actor> thisActor, otherActor;
@@ -71,8 +72,8 @@ public:
 
     // Group id -> group id -> response text, stored both ways; lives for the whole run.
     static std::map<int32_t, std::map<int32_t, std::string>> collisionResponses;
-    static void addResponse(const std::shared_ptr<ActorType>& first, const std::shared_ptr<ActorType>& second,
-                            const std::string& response);
+    static void addResponse(const std::shared_ptr<ActorType>& first,
+                            const std::shared_ptr<ActorType>& second, const std::string& response);
     // The response text for the pair of groups, or none.
     static const std::string* responseFor(int32_t groupA, int32_t groupB);
 };

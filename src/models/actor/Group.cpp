@@ -6,7 +6,9 @@ Group::Group(int32_t ID, std::string name) : list(rt::List::make()), name(std::m
     sID = "[Group " + std::to_string(ID) + "," + this->name + "]";
 }
 
-void Group::addChild(const rt::Value& actor) { list->push(actor); }
+void Group::addChild(const rt::Value& actor) {
+    list->push(actor);
+}
 
 void Group::removeChild(const rt::Value& actor) {
     auto& items = list->items();

@@ -2,8 +2,12 @@
 
 namespace com::vennic::models::actor {
 
-Sprite::Sprite(int32_t ID, int32_t atlasID, std::string name, int32_t width, int32_t height, int32_t defaultAnimation)
-    : Resource(ID, std::move(name), atlasID), width(width), height(height), defaultAnimation(defaultAnimation) {}
+Sprite::Sprite(int32_t ID, int32_t atlasID, std::string name, int32_t width, int32_t height,
+               int32_t defaultAnimation)
+    : Resource(ID, std::move(name), atlasID),
+      width(width),
+      height(height),
+      defaultAnimation(defaultAnimation) {}
 
 void Sprite::loadGraphics() {
     for (auto& [id, a] : animations)

@@ -11,7 +11,8 @@ namespace com::vennic::models::actor {
 class Sprite : public Resource {
     RT_CLASS(Sprite)
 public:
-    Sprite(int32_t ID, int32_t atlasID, std::string name, int32_t width, int32_t height, int32_t defaultAnimation);
+    Sprite(int32_t ID, int32_t atlasID, std::string name, int32_t width, int32_t height,
+           int32_t defaultAnimation);
 
     int32_t width;   // frame width in pixels
     int32_t height;  // frame height in pixels

@@ -4,7 +4,8 @@
 
 namespace com::vennic::models::background {
 
-ColorBackground::ColorBackground(int32_t bgColor) : Resource(0, "Color Background", -1), bgColor(bgColor) {
+ColorBackground::ColorBackground(int32_t bgColor)
+    : Resource(0, "Color Background", -1), bgColor(bgColor) {
     if (bgColor == WHITE) this->bgColor = 0xFFFFFF;
     transparent = bgColor == TRANSPARENT;
 }
@@ -16,7 +17,8 @@ std::shared_ptr<ColorBackground> ColorBackground::ofColor(int32_t argb) {
     return c;
 }
 
-void ColorBackground::draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth, int32_t screenHeight) {
+void ColorBackground::draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth,
+                           int32_t screenHeight) {
     if (transparent) return;
     g.clear();
     g.beginFill(bgColor, 1);

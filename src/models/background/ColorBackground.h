@@ -22,8 +22,10 @@ public:
     // TRANSPARENT (255, 255, 254 with its alpha byte) is still drawn.
     bool transparent = false;
 
-    // Clears `g` and fills the screen with the colour; a transparent background leaves `g` as it is.
-    void draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth, int32_t screenHeight) override;
+    // Clears `g` and fills the screen with the colour; a transparent background leaves `g` as it
+    // is.
+    void draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth,
+              int32_t screenHeight) override;
 };
 
 }  // namespace com::vennic::models::background

@@ -6,7 +6,8 @@
 
 namespace com::vennic::models::background {
 
-void GradientBackground::draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth, int32_t screenHeight) {
+void GradientBackground::draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth,
+                              int32_t screenHeight) {
     auto box = std::make_shared<kit::Matrix>();
     box->createGradientBox(screenWidth, screenHeight, std::numbers::pi / 2, 0, 0);
     g.clear();

@@ -15,7 +15,8 @@ public:
     int32_t bottomColor;
 
     // Clears `g` and fills the screen from topColor at the top to bottomColor at the bottom.
-    void draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth, int32_t screenHeight) override;
+    void draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth,
+              int32_t screenHeight) override;
 };
 
 }  // namespace com::vennic::models::background

@@ -5,8 +5,9 @@
 
 namespace com::vennic::models::background {
 
-ImageBackground::ImageBackground(int32_t ID, int32_t atlasID, std::string name, std::vector<int32_t> durations,
-                                 double parallaxX, double parallaxY, bool repeats)
+ImageBackground::ImageBackground(int32_t ID, int32_t atlasID, std::string name,
+                                 std::vector<int32_t> durations, double parallaxX, double parallaxY,
+                                 bool repeats)
     : Resource(ID, std::move(name), atlasID),
       durations(std::move(durations)),
       parallaxX(parallaxX),
@@ -19,7 +20,8 @@ ImageBackground::ImageBackground(int32_t ID, int32_t atlasID, std::string name, 
 std::vector<std::string> ImageBackground::frameKeys() const {
     std::vector<std::string> keys;
     size_t n = durations.empty() ? 1 : durations.size();
-    for (size_t i = 0; i < n; ++i) keys.push_back(std::to_string(ID) + "-" + std::to_string(i) + ".png");
+    for (size_t i = 0; i < n; ++i)
+        keys.push_back(std::to_string(ID) + "-" + std::to_string(i) + ".png");
     return keys;
 }
 
@@ -55,7 +57,8 @@ void ImageBackground::drawRepeated(kit::DisplayObject* /*layer*/, int32_t width,
     auto tiled = std::make_shared<kit::BitmapData>(std::max(width, tw), std::max(height, th), true);
     const kit::Rectangle whole(0, 0, tw, th);
     for (int32_t r = 0; r <= height / th; ++r)
-        for (int32_t c = 0; c <= width / tw; ++c) tiled->copyPixels(*img, whole, kit::Point(c * tw, r * th));
+        for (int32_t c = 0; c <= width / tw; ++c)
+            tiled->copyPixels(*img, whole, kit::Point(c * tw, r * th));
     img = tiled;
     repeated = true;
 }

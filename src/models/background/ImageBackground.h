@@ -15,8 +15,8 @@ class ImageBackground : public Resource, public Background {
     RT_CLASS(ImageBackground)
 public:
     // Loads the frames when the atlas is active.
-    ImageBackground(int32_t ID, int32_t atlasID, std::string name, std::vector<int32_t> durations, double parallaxX,
-                    double parallaxY, bool repeats);
+    ImageBackground(int32_t ID, int32_t atlasID, std::string name, std::vector<int32_t> durations,
+                    double parallaxX, double parallaxY, bool repeats);
 
     int32_t currFrame = 0;
     double currTime = 0;

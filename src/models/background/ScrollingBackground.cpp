@@ -2,7 +2,8 @@
 
 namespace com::vennic::models::background {
 
-RT_DEFINE_CLASS(ScrollingBackground, "com.vennic.models.background.ScrollingBackground", ImageBackground) {
+RT_DEFINE_CLASS(ScrollingBackground, "com.vennic.models.background.ScrollingBackground",
+                ImageBackground) {
     c.field("xVelocity", &ScrollingBackground::xVelocity);
     c.field("yVelocity", &ScrollingBackground::yVelocity);
 }

@@ -6,10 +6,14 @@
 namespace com::vennic::models::collision {
 
 namespace {
-int32_t cellOf(double position, double size) { return static_cast<int32_t>(position / size); }
+int32_t cellOf(double position, double size) {
+    return static_cast<int32_t>(position / size);
+}
 }  // namespace
 
-Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x, int32_t y) : Hitbox() {
+Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x,
+           int32_t y)
+    : Hitbox() {
     setClass(GRID, "com.vennic.models.collision.Grid", &fullChecks);
     if (width == 0 || height == 0 || tileWidth == 0 || tileHeight == 0)
         throw rt::TextError("Illegal Grid, sizes cannot be 0.");
@@ -67,7 +71,8 @@ void Grid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, b
     usePositions = positions;
 }
 
-bool Grid::firstSolidCell(double x, double y, double w, double h, int32_t& column, int32_t& row) const {
+bool Grid::firstSolidCell(double x, double y, double w, double h, int32_t& column,
+                          int32_t& row) const {
     int32_t c0 = cellOf(x, _tile.width), c1 = cellOf(x + w - 1, _tile.width);
     int32_t r0 = cellOf(y, _tile.height), r1 = cellOf(y + h - 1, _tile.height);
     for (int32_t r = r0; r <= r1; ++r)
@@ -82,7 +87,8 @@ bool Grid::firstSolidCell(double x, double y, double w, double h, int32_t& colum
 
 bool Grid::collideHitbox(Hitbox& other) {
     int32_t c, r;
-    if (!firstSolidCell(other.sceneX(), other.sceneY(), other._width, other._height, c, r)) return false;
+    if (!firstSolidCell(other.sceneX(), other.sceneY(), other._width, other._height, c, r))
+        return false;
     lastBounds.setTo(c * _tile.width, r * _tile.height, _tile.width, _tile.height);
     other.lastColID = groupID;
     return true;
@@ -92,11 +98,13 @@ bool Grid::collideMask(Mask& other) {
     const Actor* b = other.parent;
     if (!b || !parent) return false;
     int32_t c, r;
-    return firstSolidCell(b->colX - parent->colX, b->colY - parent->colY, b->cacheWidth, b->cacheHeight, c, r);
+    return firstSolidCell(b->colX - parent->colX, b->colY - parent->colY, b->cacheWidth,
+                          b->cacheHeight, c, r);
 }
 
 bool Grid::collidePixelmask(Pixelmask&) {
-    rt::trace("Grid", __LINE__, "Pixelmasks will not work in one of the collision types on this platform.");
+    rt::trace("Grid", __LINE__,
+              "Pixelmasks will not work in one of the collision types on this platform.");
     return false;
 }
 

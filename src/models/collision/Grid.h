@@ -13,7 +13,8 @@ class Grid : public Hitbox {
     RT_CLASS(Grid)
 public:
     // Raises "Illegal Grid, sizes cannot be 0." when a size is 0.
-    Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0, int32_t y = 0);
+    Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0,
+         int32_t y = 0);
 
     bool usePositions = false;  // the tile operations take pixel positions instead of cells
     int32_t columns;
@@ -32,7 +33,8 @@ public:
     virtual bool checkTile(int32_t column, int32_t row) const;
     virtual void setRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1,
                          bool solid = true);
-    virtual void clearRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1) {
+    virtual void clearRect(int32_t column = 0, int32_t row = 0, int32_t width = 1,
+                           int32_t height = 1) {
         setRect(column, row, width, height, false);
     }
     bool collideMask(Mask& other) override;
@@ -45,7 +47,8 @@ private:
     bool cellAt(int32_t column, int32_t row) const;
     // The first solid cell of the box (row by row, column by column), scene pixels relative to
     // the grid; false when none.
-    bool firstSolidCell(double x, double y, double w, double h, int32_t& column, int32_t& row) const;
+    bool firstSolidCell(double x, double y, double w, double h, int32_t& column,
+                        int32_t& row) const;
 };
 
 using GridRef = std::shared_ptr<Grid>;

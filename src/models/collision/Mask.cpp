@@ -10,8 +10,12 @@
 namespace com::vennic::models::collision {
 
 namespace {
-bool runMask(Mask& self, Mask& other) { return self.collideMask(other); }
-bool runMasklist(Mask& self, Mask& other) { return self.collideMasklist(static_cast<Masklist&>(other)); }
+bool runMask(Mask& self, Mask& other) {
+    return self.collideMask(other);
+}
+bool runMasklist(Mask& self, Mask& other) {
+    return self.collideMasklist(static_cast<Masklist&>(other));
+}
 bool runHitbox(Mask& self, Mask& other) {
     return static_cast<Hitbox&>(self).collideHitbox(static_cast<Hitbox&>(other));
 }
@@ -26,7 +30,9 @@ const Mask::CheckTable Mask::maskChecks = {runMask, nullptr, runMasklist, nullpt
 const Mask::CheckTable Mask::hitboxChecks = {runMask, runHitbox, runMasklist, nullptr, nullptr};
 const Mask::CheckTable Mask::fullChecks = {runMask, runHitbox, runMasklist, runPixelmask, nullptr};
 
-Mask::Mask() { setClass(MASK, "com.vennic.models.collision.Mask", &maskChecks); }
+Mask::Mask() {
+    setClass(MASK, "com.vennic.models.collision.Mask", &maskChecks);
+}
 
 bool Mask::collide(Mask& other) {
     if (!parent) throw rt::TextError("Mask must be attached to a parent Entity");
@@ -39,14 +45,17 @@ bool Mask::collideMask(Mask& other) {
     const Actor* a = parent;
     const Actor* b = other.parent;
     if (!a || !b) return false;
-    if (!overlaps(a->colX, a->colY, a->cacheWidth, a->cacheHeight, b->colX, b->colY, b->cacheWidth, b->cacheHeight))
+    if (!overlaps(a->colX, a->colY, a->cacheWidth, a->cacheHeight, b->colX, b->colY, b->cacheWidth,
+                  b->cacheHeight))
         return false;
     lastBounds.setTo(a->colX, a->colY, a->cacheWidth, a->cacheHeight);
     lastCheckedMask = this;
     return true;
 }
 
-bool Mask::collideMasklist(Masklist& other) { return other.collide(*this); }
+bool Mask::collideMasklist(Masklist& other) {
+    return other.collide(*this);
+}
 
 void Mask::assignTo(Actor* p) {
     parent = p;

@@ -38,8 +38,8 @@ public:
 
     Mask();
 
-    Actor* parent = nullptr;  // the actor the mask belongs to (it owns the mask)
-    int32_t groupID = 0;      // -1000 stands for the parent's group
+    Actor* parent = nullptr;   // the actor the mask belongs to (it owns the mask)
+    int32_t groupID = 0;       // -1000 stands for the parent's group
     Masklist* list = nullptr;  // the list holding this mask (it owns the mask), or none
     kit::Rectangle lastBounds;
     Mask* lastCheckedMask = nullptr;
@@ -61,7 +61,8 @@ public:
     virtual void projectMask(const kit::Point& axis, CollisionInfo& info);
 
     // Whether the two boxes overlap with some area (touching edges do not).
-    static bool overlaps(double ax, double ay, double aw, double ah, double bx, double by, double bw, double bh) {
+    static bool overlaps(double ax, double ay, double aw, double ah, double bx, double by,
+                         double bw, double bh) {
         return ax < bx + bw && ax + aw > bx && ay < by + bh && ay + ah > by;
     }
 

@@ -75,7 +75,8 @@ void Masklist::assignTo(Actor* p) {
 
 void Masklist::update() {
     int32_t left = 100000, top = 100000, right = 0, bottom = 0;
-    for (int32_t i = std::min<int32_t>(_count, static_cast<int32_t>(_masks.size())) - 1; i >= 0; --i) {
+    for (int32_t i = std::min<int32_t>(_count, static_cast<int32_t>(_masks.size())) - 1; i >= 0;
+         --i) {
         auto* h = dynamic_cast<Hitbox*>(_masks[i].get());
         if (!h) throw rt::TextError("A mask list can only hold hitboxes.");
         left = std::min(left, h->_x);

@@ -5,7 +5,8 @@
 
 namespace com::vennic::models::collision {
 
-Pixelmask::Pixelmask(const std::shared_ptr<kit::BitmapData>& source, int32_t x, int32_t y) : Hitbox() {
+Pixelmask::Pixelmask(const std::shared_ptr<kit::BitmapData>& source, int32_t x, int32_t y)
+    : Hitbox() {
     setClass(PIXELMASK, "com.vennic.models.collision.Pixelmask", &fullChecks);
     _data = source;
     if (!_data) throw rt::TextError("Invalid Pixelmask source image.");
@@ -24,7 +25,8 @@ bool Pixelmask::collidePixelmask(Pixelmask& other) {
 bool Pixelmask::collideMask(Mask& other) {
     _point.setTo(sceneX(), sceneY());
     if (other.parent)
-        _rect.setTo(other.parent->colX, other.parent->colY, other.parent->cacheWidth, other.parent->cacheHeight);
+        _rect.setTo(other.parent->colX, other.parent->colY, other.parent->cacheWidth,
+                    other.parent->cacheHeight);
     return false;
 }
 
@@ -34,7 +36,8 @@ bool Pixelmask::collideHitbox(Hitbox& other) {
     return false;
 }
 
-std::shared_ptr<kit::BitmapData> Pixelmask::set_data(const std::shared_ptr<kit::BitmapData>& image) {
+std::shared_ptr<kit::BitmapData> Pixelmask::set_data(
+    const std::shared_ptr<kit::BitmapData>& image) {
     _data = image;
     if (_data) {
         _width = _data->width();

@@ -13,7 +13,8 @@ class Pixelmask : public Hitbox {
     RT_CLASS(Pixelmask)
 public:
     // Raises "Invalid Pixelmask source image." without an image.
-    explicit Pixelmask(const std::shared_ptr<kit::BitmapData>& source, int32_t x = 0, int32_t y = 0);
+    explicit Pixelmask(const std::shared_ptr<kit::BitmapData>& source, int32_t x = 0,
+                       int32_t y = 0);
 
     int32_t threshold = 1;
     std::shared_ptr<kit::BitmapData> _data;
@@ -24,7 +25,8 @@ public:
     bool collideMask(Mask& other) override;
     bool collideHitbox(Hitbox& other) override;
     virtual std::shared_ptr<kit::BitmapData> get_data() const { return _data; }
-    virtual std::shared_ptr<kit::BitmapData> set_data(const std::shared_ptr<kit::BitmapData>& image);
+    virtual std::shared_ptr<kit::BitmapData> set_data(
+        const std::shared_ptr<kit::BitmapData>& image);
 };
 
 using PixelmaskRef = std::shared_ptr<Pixelmask>;

@@ -4,9 +4,9 @@
 
 namespace com::vennic::models::scene {
 
-ActorInstance::ActorInstance(int32_t elementID, int32_t x, int32_t y, double scaleX, double scaleY, int32_t layerID,
-                             int32_t angle, int32_t groupID, int32_t actorID, rt::StrMapRef behaviorValues,
-                             bool isCustomized)
+ActorInstance::ActorInstance(int32_t elementID, int32_t x, int32_t y, double scaleX, double scaleY,
+                             int32_t layerID, int32_t angle, int32_t groupID, int32_t actorID,
+                             rt::StrMapRef behaviorValues, bool isCustomized)
     : elementID(elementID),
       x(x),
       y(y),

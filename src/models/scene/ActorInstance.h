@@ -10,8 +10,9 @@ class ActorInstance : public rt::Object {
 public:
     // Looks the actor type up by actorID: no resource gives none; a resource of another kind
     // raises an rt::TextError.
-    ActorInstance(int32_t elementID, int32_t x, int32_t y, double scaleX, double scaleY, int32_t layerID,
-                  int32_t angle, int32_t groupID, int32_t actorID, rt::StrMapRef behaviorValues, bool isCustomized);
+    ActorInstance(int32_t elementID, int32_t x, int32_t y, double scaleX, double scaleY,
+                  int32_t layerID, int32_t angle, int32_t groupID, int32_t actorID,
+                  rt::StrMapRef behaviorValues, bool isCustomized);
 
     int32_t elementID;
     int32_t x;

@@ -1,6 +1,6 @@
-#include <unordered_map>
-
 #include "models/scene/AutotileFormat.h"
+
+#include <unordered_map>
 
 namespace com::vennic::models::scene {
 

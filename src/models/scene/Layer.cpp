@@ -7,9 +7,11 @@
 
 namespace com::vennic::models::scene {
 
-Layer::Layer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX, double scrollFactorY,
-             double opacity, std::optional<std::string> blendMode, TileLayerRef tiles)
-    : RegularLayer(ID, std::move(layerName), order, scrollFactorX, scrollFactorY, opacity, blendMode),
+Layer::Layer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
+             double scrollFactorY, double opacity, std::optional<std::string> blendMode,
+             TileLayerRef tiles)
+    : RegularLayer(ID, std::move(layerName), order, scrollFactorX, scrollFactorY, opacity,
+                   blendMode),
       tiles(std::move(tiles)),
       underActors(std::make_shared<kit::Sprite>()),
       overActors(std::make_shared<kit::Sprite>()),
@@ -22,11 +24,13 @@ Layer::Layer(int32_t ID, std::string layerName, int32_t order, double scrollFact
     }
 }
 
-std::shared_ptr<Layer> Layer::create(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
-                                     double scrollFactorY, double opacity, std::optional<std::string> blendMode,
+std::shared_ptr<Layer> Layer::create(int32_t ID, std::string layerName, int32_t order,
+                                     double scrollFactorX, double scrollFactorY, double opacity,
+                                     std::optional<std::string> blendMode,
                                      std::shared_ptr<TileLayer> tiles) {
-    auto layer = std::make_shared<Layer>(ID, std::move(layerName), order, scrollFactorX, scrollFactorY, opacity,
-                                         std::move(blendMode), std::move(tiles));
+    auto layer =
+        std::make_shared<Layer>(ID, std::move(layerName), order, scrollFactorX, scrollFactorY,
+                                opacity, std::move(blendMode), std::move(tiles));
     if (layer->tiles) layer->addChild(layer->tiles);
     layer->addChild(layer->underActors);
     layer->addChild(layer->actorContainer);

@@ -11,12 +11,14 @@ class Layer : public layers::RegularLayer {
 public:
     // A layer with its children, bottom to top: tiles, underActors, actorContainer, overActors,
     // overlay, bitmapOverlay.
-    static std::shared_ptr<Layer> create(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
-                                         double scrollFactorY, double opacity, std::optional<std::string> blendMode,
+    static std::shared_ptr<Layer> create(int32_t ID, std::string layerName, int32_t order,
+                                         double scrollFactorX, double scrollFactorY, double opacity,
+                                         std::optional<std::string> blendMode,
                                          std::shared_ptr<TileLayer> tiles);
     // The layer without children yet (create adds them once the layer is shared).
-    Layer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX, double scrollFactorY,
-          double opacity, std::optional<std::string> blendMode, TileLayerRef tiles);
+    Layer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
+          double scrollFactorY, double opacity, std::optional<std::string> blendMode,
+          TileLayerRef tiles);
 
     TileLayerRef tiles;
     kit::SpriteRef underActors;

@@ -15,8 +15,8 @@ using ShapeList = std::vector<std::shared_ptr<physics2d::collision::shapes::P2Sh
 class RegionDef : public rt::Object {
     RT_CLASS(RegionDef)
 public:
-    RegionDef(ShapeList shapes, int32_t ID, std::string name, double x, double y, int32_t shapeID = 0,
-              kit::RectangleRef simpleBounds = nullptr)
+    RegionDef(ShapeList shapes, int32_t ID, std::string name, double x, double y,
+              int32_t shapeID = 0, kit::RectangleRef simpleBounds = nullptr)
         : x(x),
           y(y),
           shape(shapes.empty() ? nullptr : shapes[0]),

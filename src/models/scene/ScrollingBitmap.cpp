@@ -8,11 +8,13 @@ namespace com::vennic::models::scene {
 
 namespace {
 // Offsets of the eight copies around the middle image, in widths and heights.
-constexpr int OFFSETS[8][2] = {{-1, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 1}, {0, 1}, {1, 1}};
+constexpr int OFFSETS[8][2] = {{-1, 0}, {1, 0},  {-1, -1}, {0, -1},
+                               {1, -1}, {-1, 1}, {0, 1},   {1, 1}};
 }  // namespace
 
-ScrollingBitmap::ScrollingBitmap(const kit::BitmapDataRef& image, double xVelocity, double yVelocity,
-                                 double parallaxX, double parallaxY, int32_t backgroundID, bool repeats)
+ScrollingBitmap::ScrollingBitmap(const kit::BitmapDataRef& image, double xVelocity,
+                                 double yVelocity, double parallaxX, double parallaxY,
+                                 int32_t backgroundID, bool repeats)
     : repeats(repeats) {
     const bool smooth = engine_link::antialias();
     images[0] = std::make_shared<kit::Bitmap>(image, "auto", smooth);
@@ -30,11 +32,12 @@ ScrollingBitmap::ScrollingBitmap(const kit::BitmapDataRef& image, double xVeloci
     this->backgroundID = backgroundID;
 }
 
-std::shared_ptr<ScrollingBitmap> ScrollingBitmap::create(const kit::BitmapDataRef& image, double xVelocity,
-                                                         double yVelocity, double parallaxX, double parallaxY,
+std::shared_ptr<ScrollingBitmap> ScrollingBitmap::create(const kit::BitmapDataRef& image,
+                                                         double xVelocity, double yVelocity,
+                                                         double parallaxX, double parallaxY,
                                                          int32_t backgroundID, bool repeats) {
-    auto bitmap = std::make_shared<ScrollingBitmap>(image, xVelocity, yVelocity, parallaxX, parallaxY, backgroundID,
-                                                    repeats);
+    auto bitmap = std::make_shared<ScrollingBitmap>(image, xVelocity, yVelocity, parallaxX,
+                                                    parallaxY, backgroundID, repeats);
     for (const kit::BitmapRef& b : bitmap->images)
         if (b) bitmap->addChild(b);
     return bitmap;

@@ -14,13 +14,15 @@ class ScrollingBitmap : public kit::Sprite {
     RT_CLASS(ScrollingBitmap)
 public:
     // Velocities are logical pixels per 10 steps; parallax factors are shares of the camera offset.
-    static std::shared_ptr<ScrollingBitmap> create(const kit::BitmapDataRef& image, double xVelocity, double yVelocity,
-                                                   double parallaxX = 0, double parallaxY = 0, int32_t backgroundID = 0,
-                                                   bool repeats = true);
+    static std::shared_ptr<ScrollingBitmap> create(const kit::BitmapDataRef& image,
+                                                   double xVelocity, double yVelocity,
+                                                   double parallaxX = 0, double parallaxY = 0,
+                                                   int32_t backgroundID = 0, bool repeats = true);
     // The bitmap with its images placed but not yet added as children (create adds them once the
     // bitmap is shared).
-    ScrollingBitmap(const kit::BitmapDataRef& image, double xVelocity, double yVelocity, double parallaxX = 0,
-                    double parallaxY = 0, int32_t backgroundID = 0, bool repeats = true);
+    ScrollingBitmap(const kit::BitmapDataRef& image, double xVelocity, double yVelocity,
+                    double parallaxX = 0, double parallaxY = 0, int32_t backgroundID = 0,
+                    bool repeats = true);
 
     // images[0] is the middle one; with repeats, images[1..8] are left, right, top-left, top,
     // top-right, bottom-left, bottom, bottom-right.

@@ -7,8 +7,8 @@ namespace com::vennic::models::scene {
 class TerrainDef : public rt::Object {
     RT_CLASS(TerrainDef)
 public:
-    TerrainDef(ShapeList shapes, int32_t ID, std::string name, double x, double y, int32_t groupID = 0,
-               int32_t fillColor = 0)
+    TerrainDef(ShapeList shapes, int32_t ID, std::string name, double x, double y,
+               int32_t groupID = 0, int32_t fillColor = 0)
         : x(x),
           y(y),
           shape(shapes.empty() ? nullptr : shapes[0]),

@@ -10,8 +10,8 @@
 namespace com::vennic::models::scene {
 
 Tile::Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t frameIndex,
-           std::vector<int32_t> durations, AutotileFormatRef autotileFormat, std::shared_ptr<MergeSet> autotileMergeSet,
-           Tileset* parent)
+           std::vector<int32_t> durations, AutotileFormatRef autotileFormat,
+           std::shared_ptr<MergeSet> autotileMergeSet, Tileset* parent)
     : tileID(tileID),
       collisionID(collisionID),
       metadata(std::move(metadata)),
@@ -28,8 +28,9 @@ Tile::Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t fr
         this->autotileFormat = autotileFormat;
         this->autotileMergeSet = std::move(autotileMergeSet);
         for (int32_t i = 0; i < autotileFormat->autotileArrayLength; ++i)
-            autotiles.push_back(std::make_shared<Tile>(tileID, collisionID, this->metadata, frameIndex, this->durations,
-                                                       nullptr, nullptr, parent));
+            autotiles.push_back(std::make_shared<Tile>(tileID, collisionID, this->metadata,
+                                                       frameIndex, this->durations, nullptr,
+                                                       nullptr, parent));
     }
     if (atlasActive) loadGraphics();
     currFrame = 0;
@@ -58,13 +59,14 @@ kit::Rectangle Tile::getSource(int32_t w, int32_t h) const {
 
 void Tile::loadGraphics() {
     if (!hasOwnStrip() || !parent) return;
-    std::string path = "assets/graphics/" + engine_link::imgBase() + "/tileset-" + std::to_string(parent->ID) + "-" +
-                       std::to_string(tileID) + ".png";
+    std::string path = "assets/graphics/" + engine_link::imgBase() + "/tileset-" +
+                       std::to_string(parent->ID) + "-" + std::to_string(tileID) + ".png";
     auto bitmap = Data::get()->getGraphicAsset(stripKey(), path);
     if (autotileFormat) {
         if (!bitmap) return;
         std::vector<kit::BitmapDataRef> strips = createAutotileAnimations(*bitmap, *autotileFormat);
-        for (size_t i = 0; i < strips.size() && i < autotiles.size(); ++i) autotiles[i]->loadAnimationPixels(strips[i]);
+        for (size_t i = 0; i < strips.size() && i < autotiles.size(); ++i)
+            autotiles[i]->loadAnimationPixels(strips[i]);
     } else {
         loadAnimationPixels(bitmap);
     }
@@ -85,8 +87,8 @@ namespace {
 // The rectangle of one quarter cell: half-cell column px and row py of the frame that starts at
 // x = offset. Half columns alternate hw and cw - hw pixels, so that the quarters of a cell of odd
 // size still meet its edges; w x h is the size to take.
-kit::Rectangle quarterRect(const kit::Point& corner, int32_t offset, int32_t cw, int32_t ch, int32_t hw, int32_t hh,
-                           int32_t w, int32_t h) {
+kit::Rectangle quarterRect(const kit::Point& corner, int32_t offset, int32_t cw, int32_t ch,
+                           int32_t hw, int32_t hh, int32_t w, int32_t h) {
     const int32_t px = rt::truncToInt(corner.x), py = rt::truncToInt(corner.y);
     auto start = [](int32_t half, int32_t whole, int32_t halfSize) {
         const int32_t cell = half >= 0 ? half / 2 : (half - 1) / 2;
@@ -97,14 +99,15 @@ kit::Rectangle quarterRect(const kit::Point& corner, int32_t offset, int32_t cw,
 }  // namespace
 
 std::vector<kit::BitmapDataRef> Tile::createAutotileAnimations(const kit::BitmapData& bitmap,
-                                                              const AutotileFormat& format) const {
+                                                               const AutotileFormat& format) const {
     const int32_t n = std::max<int32_t>(1, static_cast<int32_t>(durations.size()));
     const int32_t cw = format.tilesAcross > 0 ? bitmap.width() / n / format.tilesAcross : 0;
     const int32_t ch = format.tilesDown > 0 ? bitmap.height() / format.tilesDown : 0;
     const int32_t hw = cw / 2, hh = ch / 2;
     std::vector<kit::BitmapDataRef> strips;
     for (const CornersRef& corners : format.animCorners) {
-        auto strip = std::make_shared<kit::BitmapData>(std::max(1, cw * n), std::max(1, ch), true, 0);
+        auto strip =
+            std::make_shared<kit::BitmapData>(std::max(1, cw * n), std::max(1, ch), true, 0);
         strips.push_back(strip);
         if (!corners || cw <= 0 || ch <= 0) continue;
         for (int32_t f = 0; f < n; ++f) {
@@ -114,7 +117,8 @@ std::vector<kit::BitmapDataRef> Tile::createAutotileAnimations(const kit::Bitmap
                 const kit::PointRef& corner;
                 int32_t dx, dy, w, h;
             };
-            for (const Quarter& q : {Quarter{corners->tl, left, 0, hw, hh}, Quarter{corners->tr, left + hw, 0, cw - hw, hh},
+            for (const Quarter& q : {Quarter{corners->tl, left, 0, hw, hh},
+                                     Quarter{corners->tr, left + hw, 0, cw - hw, hh},
                                      Quarter{corners->br, left + hw, hh, cw - hw, ch - hh},
                                      Quarter{corners->bl, left, hh, hw, ch - hh}}) {
                 if (!q.corner) continue;

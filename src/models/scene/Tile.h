@@ -19,14 +19,15 @@ class Tile : public rt::Object {
 public:
     using MergeSet = std::map<int32_t, int32_t>;
 
-    Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t frameIndex, std::vector<int32_t> durations,
-         AutotileFormatRef autotileFormat, std::shared_ptr<MergeSet> autotileMergeSet, Tileset* parent);
+    Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t frameIndex,
+         std::vector<int32_t> durations, AutotileFormatRef autotileFormat,
+         std::shared_ptr<MergeSet> autotileMergeSet, Tileset* parent);
 
     int32_t tileID;
     int32_t collisionID;  // negative: no collision
     std::string metadata;
-    int32_t frameIndex;   // position on the sheet, row by row
-    Tileset* parent;      // the owning tileset
+    int32_t frameIndex;  // position on the sheet, row by row
+    Tileset* parent;     // the owning tileset
     AutotileFormatRef autotileFormat;
     std::vector<std::shared_ptr<Tile>> autotiles;  // pieces; empty without a format
     std::shared_ptr<MergeSet> autotileMergeSet;
@@ -51,8 +52,8 @@ public:
     // One strip per piece of `format`, in piece order, each frame assembled from the four
     // quarter cells its corners name. The quarters cover the whole cell, also for odd cell
     // sizes; a piece without corners stays empty (transparent).
-    virtual std::vector<kit::BitmapDataRef> createAutotileAnimations(const kit::BitmapData& bitmap,
-                                                                    const AutotileFormat& format) const;
+    virtual std::vector<kit::BitmapDataRef> createAutotileAnimations(
+        const kit::BitmapData& bitmap, const AutotileFormat& format) const;
 
     // Whether the tile draws from a strip of its own.
     bool hasOwnStrip() const { return durations.size() > 1 || autotileFormat != nullptr; }

@@ -5,8 +5,9 @@
 
 namespace com::vennic::models::scene {
 
-Tileset::Tileset(int32_t ID, int32_t atlasID, std::string name, int32_t framesAcross, int32_t framesDown,
-                 int32_t tileWidth, int32_t tileHeight, std::vector<TileRef> tiles)
+Tileset::Tileset(int32_t ID, int32_t atlasID, std::string name, int32_t framesAcross,
+                 int32_t framesDown, int32_t tileWidth, int32_t tileHeight,
+                 std::vector<TileRef> tiles)
     : Resource(ID, std::move(name), atlasID),
       framesAcross(framesAcross),
       framesDown(framesDown),
@@ -17,8 +18,9 @@ Tileset::Tileset(int32_t ID, int32_t atlasID, std::string name, int32_t framesAc
 }
 
 void Tileset::loadGraphics() {
-    pixels = Data::get()->getGraphicAsset(std::to_string(ID) + ".png", "assets/graphics/" + engine_link::imgBase() +
-                                                                           "/tileset-" + std::to_string(ID) + ".png");
+    pixels = Data::get()->getGraphicAsset(
+        std::to_string(ID) + ".png",
+        "assets/graphics/" + engine_link::imgBase() + "/tileset-" + std::to_string(ID) + ".png");
     for (auto& t : tiles)
         if (t) t->loadGraphics();
     if (!tiles.empty()) setupTilesheet();
@@ -38,7 +40,8 @@ void Tileset::setupTilesheet() {
     tilesheet = std::make_shared<kit::Tilesheet>(convertPixels(*pixels));
     for (auto& t : tiles) {
         if (!t) continue;
-        sheetMap[t->tileID] = tilesheet->addTileRect(getImageSourceForTile(t->tileID, tileWidth, tileHeight));
+        sheetMap[t->tileID] =
+            tilesheet->addTileRect(getImageSourceForTile(t->tileID, tileWidth, tileHeight));
     }
 }
 
@@ -52,13 +55,16 @@ kit::BitmapDataRef Tileset::convertPixels(const kit::BitmapData& bitmap) const {
     const uint32_t* in = bitmap.pixels();
     uint32_t* out = padded->pixels();
     const uint32_t opaque = bitmap.transparent() ? 0 : 0xFF000000u;
-    auto at = [&](int32_t x, int32_t y) -> uint32_t& { return out[static_cast<size_t>(y) * width + x]; };
+    auto at = [&](int32_t x, int32_t y) -> uint32_t& {
+        return out[static_cast<size_t>(y) * width + x];
+    };
     for (int32_t r = 0; r < down; ++r) {
         for (int32_t c = 0; c < across; ++c) {
             // The tile's top-left corner in the copy, inside its border.
             const int32_t x0 = c * tw + 2 * c + 1, y0 = r * th + 2 * r + 1;
             for (int32_t y = 0; y < th; ++y) {
-                const uint32_t* row = in + static_cast<size_t>(r * th + y) * bitmap.width() + c * tw;
+                const uint32_t* row =
+                    in + static_cast<size_t>(r * th + y) * bitmap.width() + c * tw;
                 for (int32_t x = 0; x < tw; ++x) at(x0 + x, y0 + y) = row[x] | opaque;
             }
             for (int32_t x = 0; x < tw; ++x) {

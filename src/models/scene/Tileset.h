@@ -22,7 +22,7 @@ public:
     int32_t framesDown;
     int32_t tileWidth;
     int32_t tileHeight;
-    std::vector<TileRef> tiles;  // by tile id; ids the file does not list hold null
+    std::vector<TileRef> tiles;               // by tile id; ids the file does not list hold null
     std::shared_ptr<kit::BitmapData> pixels;  // the sheet as loaded
     kit::TilesheetRef tilesheet;  // over the padded copy of pixels, one entry per present tile
     std::map<int32_t, int32_t> sheetMap;  // tile id -> index in tilesheet
@@ -35,7 +35,8 @@ public:
     virtual kit::BitmapDataRef convertPixels(const kit::BitmapData& bitmap) const;
     // The rectangle of a tile in the padded copy, for a logical tile size of width x height; a tile
     // id the tileset does not hold gives the same size at (0, 0).
-    virtual kit::Rectangle getImageSourceForTile(int32_t tileID, int32_t width, int32_t height) const;
+    virtual kit::Rectangle getImageSourceForTile(int32_t tileID, int32_t width,
+                                                 int32_t height) const;
 
     // The tile under `id`, or null.
     TileRef tile(int32_t id) const {

@@ -13,7 +13,12 @@ public:
 
     Wireframe(double x, double y, double width, double height, EdgeList shape,
               std::shared_ptr<physics2d::collision::shapes::P2Shape> shape2 = nullptr)
-        : x(x), y(y), shape(std::move(shape)), shape2(std::move(shape2)), width(width), height(height) {}
+        : x(x),
+          y(y),
+          shape(std::move(shape)),
+          shape2(std::move(shape2)),
+          width(width),
+          height(height) {}
 
     double x;
     double y;

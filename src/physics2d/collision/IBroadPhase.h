@@ -12,7 +12,8 @@ public:
     virtual ~IBroadPhase() = default;
     virtual P2DynamicTreeNode* createProxy(const P2AABB& aabb, void* userData) = 0;
     virtual void destroyProxy(P2DynamicTreeNode* proxy) = 0;
-    virtual void moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb, const common::math::P2Vec2& displacement) = 0;
+    virtual void moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb,
+                           const common::math::P2Vec2& displacement) = 0;
     virtual bool testOverlap(P2DynamicTreeNode* proxyA, P2DynamicTreeNode* proxyB) const = 0;
     virtual void* getUserData(P2DynamicTreeNode* proxy) const = 0;
     virtual P2AABB& getFatAABB(P2DynamicTreeNode* proxy) const = 0;

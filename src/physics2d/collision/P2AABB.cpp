@@ -32,8 +32,10 @@ bool P2AABB::rayCast(P2RayCastOutput& output, const P2RayCastInput& input) const
             s = 1.0;
         }
         if (t1 > tmin) {
-            if (axis == 0) output.normal.set(s, 0);
-            else output.normal.set(0, s);
+            if (axis == 0)
+                output.normal.set(s, 0);
+            else
+                output.normal.set(0, s);
             tmin = t1;
         }
         tmax = P2Math::min(tmax, t2);
@@ -44,8 +46,10 @@ bool P2AABB::rayCast(P2RayCastOutput& output, const P2RayCastInput& input) const
 }
 
 void P2AABB::combine(const P2AABB& a, const P2AABB& b) {
-    double lx = P2Math::min(a.lowerBound.x, b.lowerBound.x), ly = P2Math::min(a.lowerBound.y, b.lowerBound.y);
-    double ux = P2Math::max(a.upperBound.x, b.upperBound.x), uy = P2Math::max(a.upperBound.y, b.upperBound.y);
+    double lx = P2Math::min(a.lowerBound.x, b.lowerBound.x),
+           ly = P2Math::min(a.lowerBound.y, b.lowerBound.y);
+    double ux = P2Math::max(a.upperBound.x, b.upperBound.x),
+           uy = P2Math::max(a.upperBound.y, b.upperBound.y);
     lowerBound.set(lx, ly);
     upperBound.set(ux, uy);
 }

@@ -12,7 +12,8 @@ public:
     common::math::P2Vec2 lowerBound, upperBound;
 
     P2AABB() = default;
-    P2AABB(const common::math::P2Vec2& lo, const common::math::P2Vec2& hi) : lowerBound(lo), upperBound(hi) {}
+    P2AABB(const common::math::P2Vec2& lo, const common::math::P2Vec2& hi)
+        : lowerBound(lo), upperBound(hi) {}
 
     bool isValid() const;
     common::math::P2Vec2 getCenter() const {
@@ -30,8 +31,10 @@ public:
     bool rayCast(P2RayCastOutput& output, const P2RayCastInput& input) const;
     // True when the boxes overlap or only touch.
     bool testOverlap(const P2AABB& other) const {
-        if (other.lowerBound.x - upperBound.x > 0 || other.lowerBound.y - upperBound.y > 0) return false;
-        if (lowerBound.x - other.upperBound.x > 0 || lowerBound.y - other.upperBound.y > 0) return false;
+        if (other.lowerBound.x - upperBound.x > 0 || other.lowerBound.y - upperBound.y > 0)
+            return false;
+        if (lowerBound.x - other.upperBound.x > 0 || lowerBound.y - other.upperBound.y > 0)
+            return false;
         return true;
     }
     // This box becomes the union of a and b (either may be this box).

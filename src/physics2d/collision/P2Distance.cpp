@@ -14,7 +14,8 @@ int P2Distance::p2_gjkCalls = 0;
 int P2Distance::p2_gjkIters = 0;
 int P2Distance::p2_gjkMaxIters = 0;
 
-void P2Distance::distance(P2DistanceOutput& output, P2SimplexCache& cache, const P2DistanceInput& input) {
+void P2Distance::distance(P2DistanceOutput& output, P2SimplexCache& cache,
+                          const P2DistanceInput& input) {
     ++p2_gjkCalls;
     const P2DistanceProxy& proxyA = input.proxyA;
     const P2DistanceProxy& proxyB = input.proxyB;
@@ -86,7 +87,8 @@ void P2Distance::distance(P2DistanceOutput& output, P2SimplexCache& cache, const
             output.pointB.x -= rB * normal.x;
             output.pointB.y -= rB * normal.y;
         } else {
-            P2Vec2 p(0.5 * (output.pointA.x + output.pointB.x), 0.5 * (output.pointA.y + output.pointB.y));
+            P2Vec2 p(0.5 * (output.pointA.x + output.pointB.x),
+                     0.5 * (output.pointA.y + output.pointB.y));
             output.pointA = p;
             output.pointB = p;
             output.distance = 0;

@@ -16,7 +16,8 @@ public:
     static int p2_gjkIters;
     static int p2_gjkMaxIters;
 
-    static void distance(P2DistanceOutput& output, P2SimplexCache& cache, const P2DistanceInput& input);
+    static void distance(P2DistanceOutput& output, P2SimplexCache& cache,
+                         const P2DistanceInput& input);
 };
 
 }  // namespace physics2d::collision

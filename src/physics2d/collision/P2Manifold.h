@@ -27,7 +27,8 @@ public:
         m_pointCount = 0;
     }
     void set(const P2Manifold& o) {
-        for (int i = 0; i < common::P2Settings::p2_maxManifoldPoints; ++i) m_points[i].set(o.m_points[i]);
+        for (int i = 0; i < common::P2Settings::p2_maxManifoldPoints; ++i)
+            m_points[i].set(o.m_points[i]);
         m_localPlaneNormal = o.m_localPlaneNormal;
         m_localPoint = o.m_localPoint;
         m_type = o.m_type;

@@ -28,7 +28,8 @@ void P2SeparationFunction::initialize(const P2SimplexCache& cache, const P2Dista
         const P2Vec2& localPointA1 = proxyA.getVertex(cache.indexA[0]);
         const P2Vec2& localPointA2 = proxyA.getVertex(cache.indexA[1]);
         const P2Vec2& localPointB = proxyB.getVertex(cache.indexB[0]);
-        m_localPoint.set(0.5 * (localPointA1.x + localPointA2.x), 0.5 * (localPointA1.y + localPointA2.y));
+        m_localPoint.set(0.5 * (localPointA1.x + localPointA2.x),
+                         0.5 * (localPointA1.y + localPointA2.y));
         m_axis = P2Math::crossVF(P2Math::subtractVV(localPointA2, localPointA1), 1.0);
         m_axis.normalize();
         P2Vec2 normal = P2Math::mulMV(transformA.R, m_axis);
@@ -40,7 +41,8 @@ void P2SeparationFunction::initialize(const P2SimplexCache& cache, const P2Dista
         const P2Vec2& localPointB1 = proxyB.getVertex(cache.indexB[0]);
         const P2Vec2& localPointB2 = proxyB.getVertex(cache.indexB[1]);
         const P2Vec2& localPointA = proxyA.getVertex(cache.indexA[0]);
-        m_localPoint.set(0.5 * (localPointB1.x + localPointB2.x), 0.5 * (localPointB1.y + localPointB2.y));
+        m_localPoint.set(0.5 * (localPointB1.x + localPointB2.x),
+                         0.5 * (localPointB1.y + localPointB2.y));
         m_axis = P2Math::crossVF(P2Math::subtractVV(localPointB2, localPointB1), 1.0);
         m_axis.normalize();
         P2Vec2 normal = P2Math::mulMV(transformB.R, m_axis);
@@ -50,7 +52,8 @@ void P2SeparationFunction::initialize(const P2SimplexCache& cache, const P2Dista
     }
 }
 
-double P2SeparationFunction::evaluate(const P2Transform& transformA, const P2Transform& transformB) const {
+double P2SeparationFunction::evaluate(const P2Transform& transformA,
+                                      const P2Transform& transformB) const {
     switch (m_type) {
         case e_points: {
             P2Vec2 axisA = P2Math::mulTMV(transformA.R, m_axis);

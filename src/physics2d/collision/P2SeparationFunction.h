@@ -19,10 +19,12 @@ public:
     common::math::P2Vec2 m_localPoint;
     common::math::P2Vec2 m_axis;
 
-    void initialize(const P2SimplexCache& cache, const P2DistanceProxy& proxyA, const common::math::P2Transform& transformA,
-                    const P2DistanceProxy& proxyB, const common::math::P2Transform& transformB);
+    void initialize(const P2SimplexCache& cache, const P2DistanceProxy& proxyA,
+                    const common::math::P2Transform& transformA, const P2DistanceProxy& proxyB,
+                    const common::math::P2Transform& transformB);
     // Separation along the axis; negative when the shapes overlap along it.
-    double evaluate(const common::math::P2Transform& transformA, const common::math::P2Transform& transformB) const;
+    double evaluate(const common::math::P2Transform& transformA,
+                    const common::math::P2Transform& transformB) const;
 };
 
 }  // namespace physics2d::collision

@@ -10,8 +10,9 @@ using common::math::P2Math;
 using common::math::P2Transform;
 using common::math::P2Vec2;
 
-void P2Simplex::readCache(const P2SimplexCache& cache, const P2DistanceProxy& proxyA, const P2Transform& transformA,
-                          const P2DistanceProxy& proxyB, const P2Transform& transformB) {
+void P2Simplex::readCache(const P2SimplexCache& cache, const P2DistanceProxy& proxyA,
+                          const P2Transform& transformA, const P2DistanceProxy& proxyB,
+                          const P2Transform& transformB) {
     P2Settings::p2Assert(0 <= cache.count && cache.count <= 3);
     m_count = cache.count;
     for (int i = 0; i < m_count; ++i) {
@@ -26,7 +27,8 @@ void P2Simplex::readCache(const P2SimplexCache& cache, const P2DistanceProxy& pr
     if (m_count > 1) {
         double metric1 = cache.metric;
         double metric2 = getMetric();
-        if (metric2 < 0.5 * metric1 || 2.0 * metric1 < metric2 || metric2 < P2Math::MIN_VALUE) m_count = 0;
+        if (metric2 < 0.5 * metric1 || 2.0 * metric1 < metric2 || metric2 < P2Math::MIN_VALUE)
+            m_count = 0;
     }
     if (m_count == 0) {
         P2SimplexVertex& v = *m_vertices[0];
@@ -69,7 +71,8 @@ P2Vec2 P2Simplex::getClosestPoint() const {
         case 1:
             return m_v1.w;
         case 2:
-            return P2Vec2(m_v1.a * m_v1.w.x + m_v2.a * m_v2.w.x, m_v1.a * m_v1.w.y + m_v2.a * m_v2.w.y);
+            return P2Vec2(m_v1.a * m_v1.w.x + m_v2.a * m_v2.w.x,
+                          m_v1.a * m_v1.w.y + m_v2.a * m_v2.w.y);
         default:
             P2Settings::p2Assert(false);
             return P2Vec2();
@@ -83,8 +86,10 @@ void P2Simplex::getWitnessPoints(P2Vec2& pA, P2Vec2& pB) const {
             pB = m_v1.wB;
             break;
         case 2:
-            pA.set(m_v1.a * m_v1.wA.x + m_v2.a * m_v2.wA.x, m_v1.a * m_v1.wA.y + m_v2.a * m_v2.wA.y);
-            pB.set(m_v1.a * m_v1.wB.x + m_v2.a * m_v2.wB.x, m_v1.a * m_v1.wB.y + m_v2.a * m_v2.wB.y);
+            pA.set(m_v1.a * m_v1.wA.x + m_v2.a * m_v2.wA.x,
+                   m_v1.a * m_v1.wA.y + m_v2.a * m_v2.wA.y);
+            pB.set(m_v1.a * m_v1.wB.x + m_v2.a * m_v2.wB.x,
+                   m_v1.a * m_v1.wB.y + m_v2.a * m_v2.wB.y);
             break;
         case 3:
             pA.set(m_v1.a * m_v1.wA.x + m_v2.a * m_v2.wA.x + m_v3.a * m_v3.wA.x,
@@ -103,7 +108,8 @@ double P2Simplex::getMetric() const {
         case 2:
             return P2Math::distance(m_v1.w, m_v2.w);
         case 3:
-            return P2Math::crossVV(P2Math::subtractVV(m_v2.w, m_v1.w), P2Math::subtractVV(m_v3.w, m_v1.w));
+            return P2Math::crossVV(P2Math::subtractVV(m_v2.w, m_v1.w),
+                                   P2Math::subtractVV(m_v3.w, m_v1.w));
         default:
             P2Settings::p2Assert(false);
             return 0;

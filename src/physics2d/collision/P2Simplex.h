@@ -18,8 +18,9 @@ public:
     P2Simplex(const P2Simplex&) = delete;
     P2Simplex& operator=(const P2Simplex&) = delete;
 
-    void readCache(const P2SimplexCache& cache, const P2DistanceProxy& proxyA, const common::math::P2Transform& transformA,
-                   const P2DistanceProxy& proxyB, const common::math::P2Transform& transformB);
+    void readCache(const P2SimplexCache& cache, const P2DistanceProxy& proxyA,
+                   const common::math::P2Transform& transformA, const P2DistanceProxy& proxyB,
+                   const common::math::P2Transform& transformB);
     void writeCache(P2SimplexCache& cache) const;
     common::math::P2Vec2 getSearchDirection() const;
     common::math::P2Vec2 getClosestPoint() const;

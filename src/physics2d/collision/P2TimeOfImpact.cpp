@@ -56,8 +56,10 @@ double P2TimeOfImpact::timeOfImpact(const P2TOIInput& input) {
             break;
         }
         if (iter == 0) {
-            if (separation > radius) target = P2Math::max(radius - tolerance, 0.75 * radius);
-            else target = P2Math::max(separation - tolerance, 0.02 * radius);
+            if (separation > radius)
+                target = P2Math::max(radius - tolerance, 0.75 * radius);
+            else
+                target = P2Math::max(separation - tolerance, 0.02 * radius);
         }
         if (separation - target < 0.5 * tolerance) {
             if (iter == 0) alpha = 1;
@@ -78,8 +80,10 @@ double P2TimeOfImpact::timeOfImpact(const P2TOIInput& input) {
             int rootIterCount = 0;
             for (;;) {
                 double x;
-                if (rootIterCount & 1) x = x1 + (target - f1) * (x2 - x1) / (f2 - f1);
-                else x = 0.5 * (x1 + x2);
+                if (rootIterCount & 1)
+                    x = x1 + (target - f1) * (x2 - x1) / (f2 - f1);
+                else
+                    x = 0.5 * (x1 + x2);
                 sweepA.getTransform(xfA, x);
                 sweepB.getTransform(xfB, x);
                 double f = fcn.evaluate(xfA, xfB);
@@ -98,7 +102,8 @@ double P2TimeOfImpact::timeOfImpact(const P2TOIInput& input) {
                 ++p2_toiRootIters;
                 if (rootIterCount == k_maxRootIterations) break;
             }
-            p2_toiMaxRootIters = p2_toiMaxRootIters > rootIterCount ? p2_toiMaxRootIters : rootIterCount;
+            p2_toiMaxRootIters =
+                p2_toiMaxRootIters > rootIterCount ? p2_toiMaxRootIters : rootIterCount;
         }
 
         // No advancement: a repeated search from the same alpha would give the same answer, so

@@ -16,8 +16,14 @@ void P2Color::set(double rr, double gg, double bb) {
     _b = channel(bb);
 }
 
-double P2Color::set_r(double v) { return _r = channel(v); }
-double P2Color::set_g(double v) { return _g = channel(v); }
-double P2Color::set_b(double v) { return _b = channel(v); }
+double P2Color::set_r(double v) {
+    return _r = channel(v);
+}
+double P2Color::set_g(double v) {
+    return _g = channel(v);
+}
+double P2Color::set_b(double v) {
+    return _b = channel(v);
+}
 
 }  // namespace physics2d::common

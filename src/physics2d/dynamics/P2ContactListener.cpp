@@ -18,9 +18,12 @@ P2Contact* g_keyHolder[P2ContactListener::KEY_LIMIT + 1] = {};
 P2ContactOwner* ownerOf(const P2Fixture* f) {
     return f ? dynamic_cast<P2ContactOwner*>(f->getUserData()) : nullptr;
 }
-bool isRegion(const P2ContactOwner* o) { return o && o->contactOwnerKind() == P2ContactOwner::e_region; }
+bool isRegion(const P2ContactOwner* o) {
+    return o && o->contactOwnerKind() == P2ContactOwner::e_region;
+}
 bool isRegionOrTerrain(const P2ContactOwner* o) {
-    return o && (o->contactOwnerKind() == P2ContactOwner::e_region || o->contactOwnerKind() == P2ContactOwner::e_terrain);
+    return o && (o->contactOwnerKind() == P2ContactOwner::e_region ||
+                 o->contactOwnerKind() == P2ContactOwner::e_terrain);
 }
 }  // namespace
 
@@ -28,7 +31,8 @@ int P2ContactListener::takeKey(P2Contact* contact) {
     // The counter runs 0..5000 and wraps; keys still held by touching contacts are passed over.
     // Only when every key is held does a held key get handed out again.
     int key = KEY_LOCK > KEY_LIMIT ? 0 : KEY_LOCK;
-    for (int tries = 0; tries <= KEY_LIMIT && g_keyHolder[key] && g_keyHolder[key] != contact; ++tries)
+    for (int tries = 0; tries <= KEY_LIMIT && g_keyHolder[key] && g_keyHolder[key] != contact;
+         ++tries)
         key = key >= KEY_LIMIT ? 0 : key + 1;
     g_keyHolder[key] = contact;
     contact->key = key;

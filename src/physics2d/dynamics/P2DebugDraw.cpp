@@ -32,7 +32,8 @@ void P2DebugDraw::drawCircle(const P2Vec2& center, double radius, const P2Color&
     m_sprite->drawCircle(center.x * m_drawScale, center.y * m_drawScale, radius * m_drawScale);
 }
 
-void P2DebugDraw::drawSolidCircle(const P2Vec2& center, double radius, const P2Vec2& axis, const P2Color& color) {
+void P2DebugDraw::drawSolidCircle(const P2Vec2& center, double radius, const P2Vec2& axis,
+                                  const P2Color& color) {
     if (!m_sprite) return;
     const double s = m_drawScale;
     m_sprite->lineStyle(m_lineThickness, color.get_color(), m_alpha);
@@ -58,10 +59,12 @@ void P2DebugDraw::drawTransform(const P2Transform& xf) {
     const P2Vec2& p = xf.position;
     m_sprite->lineStyle(m_lineThickness, 0xFF0000, m_alpha);
     m_sprite->moveTo(p.x * s, p.y * s);
-    m_sprite->lineTo((p.x + m_xformScale * xf.R.col1.x) * s, (p.y + m_xformScale * xf.R.col1.y) * s);
+    m_sprite->lineTo((p.x + m_xformScale * xf.R.col1.x) * s,
+                     (p.y + m_xformScale * xf.R.col1.y) * s);
     m_sprite->lineStyle(m_lineThickness, 0x00FF00, m_alpha);
     m_sprite->moveTo(p.x * s, p.y * s);
-    m_sprite->lineTo((p.x + m_xformScale * xf.R.col2.x) * s, (p.y + m_xformScale * xf.R.col2.y) * s);
+    m_sprite->lineTo((p.x + m_xformScale * xf.R.col2.x) * s,
+                     (p.y + m_xformScale * xf.R.col2.y) * s);
 }
 
 }  // namespace physics2d::dynamics

@@ -45,11 +45,14 @@ public:
     void setXFormScale(double s) { m_xformScale = s; }
     double getXFormScale() const { return m_xformScale; }
 
-    virtual void drawPolygon(const common::math::P2Vec2* vertices, int count, const common::P2Color& color);
-    virtual void drawSolidPolygon(const common::math::P2Vec2* vertices, int count, const common::P2Color& color);
-    virtual void drawCircle(const common::math::P2Vec2& center, double radius, const common::P2Color& color);
-    virtual void drawSolidCircle(const common::math::P2Vec2& center, double radius, const common::math::P2Vec2& axis,
-                                 const common::P2Color& color);
+    virtual void drawPolygon(const common::math::P2Vec2* vertices, int count,
+                             const common::P2Color& color);
+    virtual void drawSolidPolygon(const common::math::P2Vec2* vertices, int count,
+                                  const common::P2Color& color);
+    virtual void drawCircle(const common::math::P2Vec2& center, double radius,
+                            const common::P2Color& color);
+    virtual void drawSolidCircle(const common::math::P2Vec2& center, double radius,
+                                 const common::math::P2Vec2& axis, const common::P2Color& color);
     virtual void drawSegment(const common::math::P2Vec2& p1, const common::math::P2Vec2& p2,
                              const common::P2Color& color);
     virtual void drawTransform(const common::math::P2Transform& xf);

@@ -34,7 +34,8 @@ void P2Fixture::destroyProxy(collision::IBroadPhase& broadPhase) {
     m_proxy = nullptr;
 }
 
-void P2Fixture::synchronize(collision::IBroadPhase& broadPhase, const P2Transform& xf1, const P2Transform& xf2) {
+void P2Fixture::synchronize(collision::IBroadPhase& broadPhase, const P2Transform& xf1,
+                            const P2Transform& xf2) {
     if (!m_proxy) return;
     P2AABB aabb1, aabb2;
     m_shape->computeAABB(aabb1, xf1);
@@ -64,9 +65,12 @@ void P2Fixture::setFilterData(const P2FilterData& filter) {
     }
 }
 
-bool P2Fixture::testPoint(const P2Vec2& p) const { return m_shape->testPoint(m_body->getTransform(), p); }
+bool P2Fixture::testPoint(const P2Vec2& p) const {
+    return m_shape->testPoint(m_body->getTransform(), p);
+}
 
-bool P2Fixture::rayCast(collision::P2RayCastOutput& output, const collision::P2RayCastInput& input) const {
+bool P2Fixture::rayCast(collision::P2RayCastOutput& output,
+                        const collision::P2RayCastInput& input) const {
     return m_shape->rayCast(output, input, m_body->getTransform());
 }
 

@@ -43,7 +43,9 @@ public:
     bool testPoint(const common::math::P2Vec2& p) const;
     bool rayCast(collision::P2RayCastOutput& output, const collision::P2RayCastInput& input) const;
     collision::shapes::P2MassData getMassData() const;
-    void getMassData(collision::shapes::P2MassData& md) const { m_shape->computeMass(md, m_density); }
+    void getMassData(collision::shapes::P2MassData& md) const {
+        m_shape->computeMass(md, m_density);
+    }
     void setDensity(double d) { m_density = d; }
     double getDensity() const { return m_density; }
     double getFriction() const { return m_friction; }

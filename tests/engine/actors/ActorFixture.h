@@ -26,8 +26,9 @@ using com::vennic::models::actor::AnimationRef;
 using com::vennic::models::actor::Sprite;
 
 // Frame colours of the strips made here (opaque ARGB).
-constexpr int32_t kFrameColours[] = {static_cast<int32_t>(0xFFFF0000), static_cast<int32_t>(0xFF00FF00),
-                                     static_cast<int32_t>(0xFF0000FF), static_cast<int32_t>(0xFF646464)};
+constexpr int32_t kFrameColours[] = {
+    static_cast<int32_t>(0xFFFF0000), static_cast<int32_t>(0xFF00FF00),
+    static_cast<int32_t>(0xFF0000FF), static_cast<int32_t>(0xFF646464)};
 
 struct Strip {
     int32_t id;
@@ -61,7 +62,8 @@ protected:
     // A strip of 32 x 32 frames laid out in one row, each frame a solid colour.
     static std::shared_ptr<kit::BitmapData> stripImage(int frames, int w = 32, int h = 32) {
         auto img = std::make_shared<kit::BitmapData>(w * frames, h, true, 0);
-        for (int i = 0; i < frames; ++i) img->fillRect(kit::Rectangle(i * w, 0, w, h), kFrameColours[i % 4]);
+        for (int i = 0; i < frames; ++i)
+            img->fillRect(kit::Rectangle(i * w, 0, w, h), kFrameColours[i % 4]);
         return img;
     }
 
@@ -71,8 +73,9 @@ protected:
         auto sprite = std::make_shared<Sprite>(nextId++, -1, "Sprite", 32, 32, defaultAnimation);
         for (const auto& s : strips) {
             int frames = static_cast<int>(s.durations.size());
-            auto a = Animation::create(s.id, s.name, sprite->ID, {}, shapes, s.looping, s.sync, 32 * frames, 32,
-                                       s.originX, s.originY, s.durations, frames, frames, 1, -1);
+            auto a = Animation::create(s.id, s.name, sprite->ID, {}, shapes, s.looping, s.sync,
+                                       32 * frames, 32, s.originX, s.originY, s.durations, frames,
+                                       frames, 1, -1);
             a->imgData = stripImage(frames);
             sprite->animations[s.id] = a;
         }
@@ -80,29 +83,33 @@ protected:
         return sprite;
     }
 
-    std::shared_ptr<ActorType> makeType(const std::shared_ptr<Sprite>& sprite, int32_t physicsMode = 1,
-                                        bool pausable = true, int32_t groupID = 3) {
+    std::shared_ptr<ActorType> makeType(const std::shared_ptr<Sprite>& sprite,
+                                        int32_t physicsMode = 1, bool pausable = true,
+                                        int32_t groupID = 3) {
         auto def = std::make_shared<physics2d::dynamics::P2BodyDef>();
         def->type = 1;
-        auto type = std::make_shared<ActorType>(nextId++, -1, "Type", groupID, sprite->ID, nullptr, def, physicsMode,
-                                                true, pausable, true);
+        auto type = std::make_shared<ActorType>(nextId++, -1, "Type", groupID, sprite->ID, nullptr,
+                                                def, physicsMode, true, pausable, true);
         Data::get()->resources[type->ID] = type;
         return type;
     }
 
     // An actor of the type at (x, y) pixels, built as the engine builds placed actors.
-    ActorRef make(const std::shared_ptr<ActorType>& type, double x = 0, double y = 0, int32_t id = 1) {
+    ActorRef make(const std::shared_ptr<ActorType>& type, double x = 0, double y = 0,
+                  int32_t id = 1) {
         auto sprite = std::dynamic_pointer_cast<Sprite>(Data::get()->resource(type->spriteID));
         auto def = Engine::NO_PHYSICS ? nullptr : type->bodyDef;
-        return std::make_shared<Actor>(engine.get(), id, type->groupID, x / 10, y / 10, 0, sprite->width,
-                                       sprite->height, sprite, nullptr, type, def, false, false, false, false,
+        return std::make_shared<Actor>(engine.get(), id, type->groupID, x / 10, y / 10, 0,
+                                       sprite->width, sprite->height, sprite, nullptr, type, def,
+                                       false, false, false, false,
                                        com::vennic::models::ActorShape{}, type->ID, type->autoScale,
                                        type->ignoreGravity, type->physicsMode);
     }
 
     // A physics world for actors in physics mode 0.
     void withWorld() {
-        engine->world = std::make_shared<physics2d::dynamics::P2World>(physics2d::common::math::P2Vec2(0, 0), false);
+        engine->world = std::make_shared<physics2d::dynamics::P2World>(
+            physics2d::common::math::P2Vec2(0, 0), false);
     }
 };
 

@@ -10,8 +10,8 @@
 #include "graphics/SheetAnimation.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/Tilesheet.h"
-#include "models/actor/Animation.h"
 #include "models/EngineLink.h"
+#include "models/actor/Animation.h"
 
 using com::vennic::Engine;
 using com::vennic::graphics::BitmapAnimation;
@@ -23,18 +23,21 @@ namespace {
 // A strip record that loads nothing (its atlas does not exist), with the durations.
 std::shared_ptr<Animation> strip(std::vector<int32_t> durations, bool looping, bool sync = false) {
     int32_t n = static_cast<int32_t>(durations.size());
-    return std::make_shared<Animation>(0, "0", 1, std::map<int32_t, com::vennic::models::collision::HitboxRef>{},
-                                       std::map<int32_t, Animation::FixtureDefRef>{}, looping, sync, 32 * n, 32, 16,
-                                       16, std::move(durations), n, n, 1, 12345);
+    return std::make_shared<Animation>(
+        0, "0", 1, std::map<int32_t, com::vennic::models::collision::HitboxRef>{},
+        std::map<int32_t, Animation::FixtureDefRef>{}, looping, sync, 32 * n, 32, 16, 16,
+        std::move(durations), n, n, 1, 12345);
 }
 
 std::shared_ptr<SheetAnimation> display(std::vector<int32_t> durations, bool looping,
                                         std::shared_ptr<Animation> model = nullptr) {
-    auto sheet = std::make_shared<kit::Tilesheet>(std::make_shared<kit::BitmapData>(64, 32, true, 0));
+    auto sheet =
+        std::make_shared<kit::Tilesheet>(std::make_shared<kit::BitmapData>(64, 32, true, 0));
     sheet->addTileRect(kit::Rectangle(0, 0, 32, 32));
     sheet->addTileRect(kit::Rectangle(32, 0, 32, 32));
     return std::make_shared<SheetAnimation>(
-        sheet, std::make_shared<const std::vector<int32_t>>(std::move(durations)), 32, 32, looping, std::move(model));
+        sheet, std::make_shared<const std::vector<int32_t>>(std::move(durations)), 32, 32, looping,
+        std::move(model));
 }
 
 // Strips read the game model's atlases: the fixture data set provides it.
@@ -68,8 +71,10 @@ TEST_F(AnimationTest, SharedTimerAdvancesOneFrameStrictlyPastItsDuration) {
     for (const auto& c : cases) {
         auto a = strip({100, 100}, c.looping);
         for (double s : c.steps) a->update(s);
-        EXPECT_EQ(a->sharedFrameIndex, c.frame) << "looping " << c.looping << ", " << c.steps.size() << " steps";
-        EXPECT_DOUBLE_EQ(a->sharedTimer, c.timer) << "looping " << c.looping << ", " << c.steps.size() << " steps";
+        EXPECT_EQ(a->sharedFrameIndex, c.frame)
+            << "looping " << c.looping << ", " << c.steps.size() << " steps";
+        EXPECT_DOUBLE_EQ(a->sharedTimer, c.timer)
+            << "looping " << c.looping << ", " << c.steps.size() << " steps";
     }
 }
 
@@ -82,9 +87,12 @@ TEST_F(AnimationTest, OneFrameStripCountsTimeButNeverChangesFrame) {
 
 TEST_F(AnimationTest, UpdateAllAdvancesOnlyLoopingStripsOfSeveralFrames) {
     Animation::allAnimations.clear();  // the fixture's own strips
-    auto looping = Animation::create(0, "a", 1, {}, {}, true, true, 64, 32, 0, 0, {100, 100}, 2, 2, 1, 12345);
-    auto once = Animation::create(1, "b", 1, {}, {}, false, true, 64, 32, 0, 0, {100, 100}, 2, 2, 1, 12345);
-    auto still = Animation::create(2, "c", 1, {}, {}, true, true, 32, 32, 0, 0, {100}, 1, 1, 1, 12345);
+    auto looping =
+        Animation::create(0, "a", 1, {}, {}, true, true, 64, 32, 0, 0, {100, 100}, 2, 2, 1, 12345);
+    auto once =
+        Animation::create(1, "b", 1, {}, {}, false, true, 64, 32, 0, 0, {100, 100}, 2, 2, 1, 12345);
+    auto still =
+        Animation::create(2, "c", 1, {}, {}, true, true, 32, 32, 0, 0, {100}, 1, 1, 1, 12345);
     ASSERT_EQ(Animation::allAnimations.size(), 1u);
     Animation::updateAll(150);
     EXPECT_EQ(looping->sharedFrameIndex, 1);
@@ -145,7 +153,8 @@ TEST_F(AnimationTest, SetFrameOutOfRangeSelectsTheFirstAndRestartsTheTimer) {
 
 TEST_F(AnimationTest, ChangingADurationNeverWritesTheStripsList) {
     auto a = strip({100, 100}, true);
-    auto sheet = std::make_shared<kit::Tilesheet>(std::make_shared<kit::BitmapData>(64, 32, true, 0));
+    auto sheet =
+        std::make_shared<kit::Tilesheet>(std::make_shared<kit::BitmapData>(64, 32, true, 0));
     SheetAnimation d(sheet, a->sharedDurations(), 32, 32, true, nullptr);
     d.setFrameDuration(0, 50);
     EXPECT_EQ(a->durations, (std::vector<int32_t>{100, 100}));
@@ -162,8 +171,9 @@ TEST_F(AnimationTest, RedrawTileFlagsFollowTheExactBlendNameUnlessTinted) {
         bool tint;
         int32_t flags;
     };
-    const Case cases[] = {{"add", false, 4},       {"ADD", false, 0x10004},     {"ADD", true, 4},
-                          {"MULTIPLY", false, 0x20004}, {"SCREEN", false, 0x40004}, {"NORMAL", false, 4}};
+    const Case cases[] = {{"add", false, 4},          {"ADD", false, 0x10004},
+                          {"ADD", true, 4},           {"MULTIPLY", false, 0x20004},
+                          {"SCREEN", false, 0x40004}, {"NORMAL", false, 4}};
     for (const auto& c : cases) {
         auto d = display({100}, true);
         d->blendName = c.blend;
@@ -179,7 +189,8 @@ TEST_F(AnimationTest, RedrawTileFlagsFollowTheExactBlendNameUnlessTinted) {
 TEST_F(AnimationTest, DisplaysAreCentredOnTheirOriginAtTheAssetScale) {
     Engine::SCALE = 2;
     BitmapAnimation b(std::make_shared<kit::BitmapData>(64, 32, true, 0), 2, 2, 1,
-                      std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{100, 100}), true, nullptr);
+                      std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{100, 100}),
+                      true, nullptr);
     EXPECT_DOUBLE_EQ(b.x, -32);
     EXPECT_DOUBLE_EQ(b.y, -32);
     EXPECT_EQ(b.frameWidth, 32);
@@ -192,7 +203,8 @@ TEST_F(AnimationTest, BitmapDisplayCopiesTheCurrentFrameOntoItsSurface) {
     auto sheet = std::make_shared<kit::BitmapData>(64, 32, true, 0);
     sheet->fillRect(kit::Rectangle(0, 0, 32, 32), static_cast<int32_t>(0xFFFF0000));
     sheet->fillRect(kit::Rectangle(32, 0, 32, 32), static_cast<int32_t>(0xFF00FF00));
-    BitmapAnimation b(sheet, 2, 2, 1, std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{100, 100}),
+    BitmapAnimation b(sheet, 2, 2, 1,
+                      std::make_shared<const std::vector<int32_t>>(std::vector<int32_t>{100, 100}),
                       true, nullptr);
     EXPECT_EQ(static_cast<uint32_t>(b.getCurrentImage()->getPixel32(5, 5)), 0xFFFF0000u);
     b.update(150);

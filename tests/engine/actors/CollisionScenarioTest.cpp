@@ -65,7 +65,8 @@ TEST_P(Scenario, AnActorFallsOnTilesRestsFlushAndSlidesOverTheJoins) {
     launch(a, 100, 0);
     if (physics()) a->body->setLinearVelocity(P2Vec2(10, 0));
     steps(100);
-    EXPECT_NEAR(left(*a), 8 + 100, physics() ? 3 : 0.5) << "a second at 100 pixels a second, no catch on a join";
+    EXPECT_NEAR(left(*a), 8 + 100, physics() ? 3 : 0.5)
+        << "a second at 100 pixels a second, no catch on a join";
     EXPECT_NEAR(top(*a), y, 0.5);
 }
 
@@ -89,7 +90,8 @@ TEST_P(Scenario, AnActorCrossingARegionEntersAndExitsOnceAndIsInsideOnlyBetween)
     EXPECT_FALSE(inside.back());
     auto firstIn = std::find(inside.begin(), inside.end(), true);
     auto lastIn = std::find(inside.rbegin(), inside.rend(), true).base();
-    EXPECT_TRUE(std::all_of(firstIn, lastIn, [](bool b) { return b; })) << "inside only between enter and exit";
+    EXPECT_TRUE(std::all_of(firstIn, lastIn, [](bool b) { return b; }))
+        << "inside only between enter and exit";
     EXPECT_GT(lastIn - firstIn, 20) << "about 130 pixels at 5 pixels a step";
 }
 
@@ -110,11 +112,12 @@ TEST_P(Scenario, APairIsDispatchedByTypesThenGroupsOnceAStepEachWay) {
             engine->collisionListeners->set(k1, rt::Value(inner));
         }
         auto list = rt::List::make();
-        list->push(rt::Value(std::make_shared<rt::Function>(2, [&log, &seen, name](std::span<const rt::Value> args) {
-            log.push_back(name);
-            seen.push_back(rt::argAt(args, 0).as<Collision>());
-            return rt::Value();
-        })));
+        list->push(rt::Value(
+            std::make_shared<rt::Function>(2, [&log, &seen, name](std::span<const rt::Value> args) {
+                log.push_back(name);
+                seen.push_back(rt::argAt(args, 0).as<Collision>());
+                return rt::Value();
+            })));
         inner->set(k2, rt::Value(list));
     };
     const int32_t off = Actor::GROUP_OFFSET;
@@ -137,7 +140,8 @@ TEST_P(Scenario, APairIsDispatchedByTypesThenGroupsOnceAStepEachWay) {
     // Whichever actor reports first, each list runs once, types before groups, and the (A, B)
     // lists see the record of A.
     ASSERT_EQ(log.size(), 4u);
-    std::vector<std::string> types(log.begin(), log.begin() + 2), groups(log.begin() + 2, log.end());
+    std::vector<std::string> types(log.begin(), log.begin() + 2),
+        groups(log.begin() + 2, log.end());
     std::sort(types.begin(), types.end());
     std::sort(groups.begin(), groups.end());
     EXPECT_EQ(types, (std::vector<std::string>{"AB", "BA"}));
@@ -147,7 +151,8 @@ TEST_P(Scenario, APairIsDispatchedByTypesThenGroupsOnceAStepEachWay) {
         EXPECT_EQ(seen[i]->thisActor, ofA ? a : b) << log[i];
         EXPECT_EQ(seen[i]->otherActor, ofA ? b : a) << log[i];
         if (ofA) {
-            EXPECT_TRUE(seen[i]->thisFromBottom && seen[i]->otherFromTop && seen[i]->thisCollidedWithActor);
+            EXPECT_TRUE(seen[i]->thisFromBottom && seen[i]->otherFromTop &&
+                        seen[i]->thisCollidedWithActor);
         } else {
             EXPECT_TRUE(seen[i]->thisFromTop && seen[i]->otherFromBottom);
         }
@@ -213,11 +218,13 @@ TEST_P(Scenario, ASceneWithAHingeAStickAndASlidingJointKeepsItsConstraints) {
     for (int i = 0; i < 200; ++i) {
         steps(1);
         EXPECT_NEAR(dist(pendulum->body->getWorldCenter(), pivotWorld), 5, 0.05) << "step " << i;
-        EXPECT_NEAR(dist(s1->body->getWorldCenter(), s2->body->getWorldCenter()), stickLength, stickLength * 0.01);
+        EXPECT_NEAR(dist(s1->body->getWorldCenter(), s2->body->getWorldCenter()), stickLength,
+                    stickLength * 0.01);
         EXPECT_NEAR(slider->body->getWorldCenter().y, sliderY, 0.1) << "within a pixel of its axis";
         EXPECT_LE(std::abs(slider->body->getWorldCenter().x - sliderX), 5.01);
     }
-    EXPECT_GT(std::abs(slider->body->getWorldCenter().x - sliderX), 4) << "the slider reached its limit";
+    EXPECT_GT(std::abs(slider->body->getWorldCenter().x - sliderX), 4)
+        << "the slider reached its limit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Scenario, ::testing::Bool(), modeName);
@@ -249,7 +256,8 @@ TEST_F(Joints, NumberingAlwaysTakesTheNextIdAndAnExplicitIdIsKept) {
 TEST_F(Joints, UnitsAxesAndAnchorsAreConvertedWithoutTouchingTheBodies) {
     P2Vec2 axis(0, 5);
     P2Vec2 centreBefore = a->body->getLocalCenter();
-    auto line = engine->createSlidingJoint(a->body, nullptr, &axis, -1, false, true, false, -100, 100);
+    auto line =
+        engine->createSlidingJoint(a->body, nullptr, &axis, -1, false, true, false, -100, 100);
     EXPECT_NEAR(line->m_localXAxis1.x, 0, 1e-12);
     EXPECT_NEAR(line->m_localXAxis1.y, 1, 1e-12);
     EXPECT_EQ(line->getLowerLimit(), -10);
@@ -291,20 +299,21 @@ namespace {
 class Dispatch : public CollisionFixture {
 protected:
     std::vector<std::string> log;
-    void listen(int32_t k1, int32_t k2, std::string name, bool removeSelf = false, bool fail = false) {
+    void listen(int32_t k1, int32_t k2, std::string name, bool removeSelf = false,
+                bool fail = false) {
         auto inner = engine->collisionListeners->get(k1).as<rt::IntMap>();
         if (!inner) {
             inner = rt::IntMap::make();
             engine->collisionListeners->set(k1, rt::Value(inner));
         }
         auto list = rt::List::make();
-        list->push(rt::Value(std::make_shared<rt::Function>(2, [this, name, removeSelf, fail](
-                                                                   std::span<const rt::Value> args) {
-            log.push_back(name);
-            if (removeSelf) rt::argAt(args, 1).as<rt::List>()->removeAt(0);
-            if (fail) throw std::runtime_error("not a text");
-            return rt::Value();
-        })));
+        list->push(rt::Value(std::make_shared<rt::Function>(
+            2, [this, name, removeSelf, fail](std::span<const rt::Value> args) {
+                log.push_back(name);
+                if (removeSelf) rt::argAt(args, 1).as<rt::List>()->removeAt(0);
+                if (fail) throw std::runtime_error("not a text");
+                return rt::Value();
+            })));
         inner->set(k2, rt::Value(list));
     }
     CollisionRef record(const ActorRef& a, const ActorRef& b) {

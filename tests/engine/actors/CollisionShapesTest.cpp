@@ -28,7 +28,8 @@ TEST(CollisionRecord, SwitchDataMirrorsTheSidesSharesThePointsAndLinksBothWays) 
     a->points->push(rt::Value(1));
     auto b = std::make_shared<Collision>();
     EXPECT_EQ(a->switchData(b), b);
-    EXPECT_TRUE(b->thisFromTop && b->thisCollidedWithSensor && b->otherFromBottom && b->otherCollidedWithTile);
+    EXPECT_TRUE(b->thisFromTop && b->thisCollidedWithSensor && b->otherFromBottom &&
+                b->otherCollidedWithTile);
     EXPECT_FALSE(b->thisFromBottom || b->otherFromTop);
     EXPECT_EQ(b->groupA, 4) << "groups are copied, not swapped";
     EXPECT_TRUE(b->solidCollision);
@@ -67,7 +68,8 @@ class CollisionShapes : public CollisionFixture {};
 
 TEST_F(CollisionShapes, ResponsesAreStoredBothWaysAndReplacedByALaterOne) {
     auto sprite = makeSprite({{0, "0", {100}}}, 0);
-    auto t1 = makeType(sprite, 1, true, 5), t2 = makeType(sprite, 1, true, 5), t3 = makeType(sprite, 1, true, 4);
+    auto t1 = makeType(sprite, 1, true, 5), t2 = makeType(sprite, 1, true, 5),
+         t3 = makeType(sprite, 1, true, 4);
     Collision::addResponse(t1, t2, "sensor");
     ASSERT_EQ(Collision::collisionResponses.size(), 1u);
     EXPECT_EQ(Collision::collisionResponses[5][5], "sensor");
@@ -82,13 +84,15 @@ TEST_F(CollisionShapes, BoxesCollideOnlyWhenTheyOverlapWithArea) {
     struct Case {
         double x, y;
         bool hit;
-    } cases[] = {{32, 0, false}, {31, 0, true}, {0, 32, false}, {-32, 31, false}, {-31, 31, true}, {10, 10, true}};
+    } cases[] = {{32, 0, false},   {31, 0, true},   {0, 32, false},
+                 {-32, 31, false}, {-31, 31, true}, {10, 10, true}};
     auto a = box(1, 3, 0, 0);
     for (const auto& c : cases) {
         auto b = box(2, 4, c.x, c.y);
         auto& ha = static_cast<Masklist&>(*a->HITBOX);
         EXPECT_EQ(ha.collide(*b->HITBOX), c.hit) << c.x << "," << c.y;
-        EXPECT_EQ(ha.getMask(0)->collide(*b->HITBOX), c.hit) << "hitbox against list " << c.x << "," << c.y;
+        EXPECT_EQ(ha.getMask(0)->collide(*b->HITBOX), c.hit)
+            << "hitbox against list " << c.x << "," << c.y;
         EXPECT_EQ(a->HITBOX->collideMask(*b->HITBOX), c.hit) << "whole boxes " << c.x << "," << c.y;
     }
 }
@@ -100,7 +104,7 @@ TEST_F(CollisionShapes, TheGridScansTheCellsTheBoxCoversTruncatingTowardZero) {
         int width;
         int solidColumn;
         bool hit;
-    } cases[] = {{31, 1, 0, true},  {31, 1, 1, false}, {32, 1, 1, true},   {32, 1, 0, false},
+    } cases[] = {{31, 1, 0, true},   {31, 1, 1, false},   {32, 1, 1, true},   {32, 1, 0, false},
                  {-40, 10, 0, true}, {-40, 10, 1, false}, {-64, 10, 0, false}};
     for (const auto& c : cases) {
         auto grid = std::make_shared<Grid>(640, 64, 32, 32);
@@ -112,7 +116,8 @@ TEST_F(CollisionShapes, TheGridScansTheCellsTheBoxCoversTruncatingTowardZero) {
         mover->colY = 0;
         Hitbox h(c.width, 8);
         h.assignTo(mover.get());
-        EXPECT_EQ(h.collide(*grid), c.hit) << c.x << " width " << c.width << " column " << c.solidColumn;
+        EXPECT_EQ(h.collide(*grid), c.hit)
+            << c.x << " width " << c.width << " column " << c.solidColumn;
         if (c.hit) {
             EXPECT_EQ(grid->lastBounds.x, c.solidColumn * 32);
             EXPECT_EQ(h.lastColID, GameModel::TERRAIN_ID);
@@ -154,8 +159,10 @@ TEST_F(CollisionShapes, AMaskListResolvesInheritedGroupsMergesCollideTypesAndCov
     EXPECT_EQ(list._y, 0);
     EXPECT_EQ(list._width, 33);
     EXPECT_EQ(list._height, 10);
-    for (int g : {1, 3, 4, 5}) EXPECT_NE(std::find(list.collideTypes.begin(), list.collideTypes.end(), g),
-                                         list.collideTypes.end()) << g;
+    for (int g : {1, 3, 4, 5})
+        EXPECT_NE(std::find(list.collideTypes.begin(), list.collideTypes.end(), g),
+                  list.collideTypes.end())
+            << g;
     list.removeAt(1);
     ASSERT_EQ(list._masks.size(), 2u);
     EXPECT_EQ(list._masks[0], c);
@@ -170,7 +177,8 @@ TEST_F(CollisionShapes, AMaskListResolvesInheritedGroupsMergesCollideTypesAndCov
 TEST_F(CollisionShapes, PixelMasksNeverHitAndAMaskWithoutParentCannotBeTested) {
     auto owner = std::make_shared<Actor>();
     owner->cacheWidth = owner->cacheHeight = 64;
-    Pixelmask px(std::make_shared<kit::BitmapData>(64, 64, false, static_cast<int32_t>(0xFFFFFFFF)));
+    Pixelmask px(
+        std::make_shared<kit::BitmapData>(64, 64, false, static_cast<int32_t>(0xFFFFFFFF)));
     px.assignTo(owner.get());
     Hitbox h(64, 64);
     h.assignTo(owner.get());

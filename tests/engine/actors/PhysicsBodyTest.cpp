@@ -73,7 +73,8 @@ TEST_F(BodyOps, ShapesAreAddedInTheActorsFrameAndScalingMirrorsThemKeepingTheirW
     a->addRectangularShape(0, 0, 32, 32);
     auto* poly = dynamic_cast<P2PolygonShape*>(a->getLastCreatedFixture()->getShape());
     ASSERT_TRUE(poly);
-    std::vector<std::pair<double, double>> expected{{-1.6, -1.6}, {1.6, -1.6}, {1.6, 1.6}, {-1.6, 1.6}};
+    std::vector<std::pair<double, double>> expected{
+        {-1.6, -1.6}, {1.6, -1.6}, {1.6, 1.6}, {-1.6, 1.6}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(poly->m_vertices[i].x, expected[i].first, 1e-12);
         EXPECT_NEAR(poly->m_vertices[i].y, expected[i].second, 1e-12);
@@ -92,8 +93,9 @@ TEST_F(BodyOps, ShapesAreAddedInTheActorsFrameAndScalingMirrorsThemKeepingTheirW
         EXPECT_NEAR(v.x, 2 * c.x - w.x, 1e-9) << "mirrored on x, order reversed, vertex " << i;
         EXPECT_NEAR(v.y, w.y, 1e-9);
     }
-    double cross = (p->m_vertices[1].x - p->m_vertices[0].x) * (p->m_vertices[2].y - p->m_vertices[0].y) -
-                   (p->m_vertices[1].y - p->m_vertices[0].y) * (p->m_vertices[2].x - p->m_vertices[0].x);
+    double cross =
+        (p->m_vertices[1].x - p->m_vertices[0].x) * (p->m_vertices[2].y - p->m_vertices[0].y) -
+        (p->m_vertices[1].y - p->m_vertices[0].y) * (p->m_vertices[2].x - p->m_vertices[0].x);
     EXPECT_GT(cross, 0) << "still counter-clockwise";
     a->scaleBody(1, 1);
     for (int i = 0; i < 4; ++i) {
@@ -157,7 +159,8 @@ TEST_F(Contacts, ARestingContactKeepsItsFirstSidesAndReportsEveryPointIncludingO
     EXPECT_TRUE(r->thisCollidedWithActor && r->otherCollidedWithActor);
     ASSERT_EQ(r->points->size(), 2);
     bool atZero = false;
-    for (const auto& v : r->points->items()) atZero = atZero || std::abs(v.as<CollisionPoint>()->x) < 1e-9;
+    for (const auto& v : r->points->items())
+        atZero = atZero || std::abs(v.as<CollisionPoint>()->x) < 1e-9;
     EXPECT_TRUE(atZero) << "a point at x = 0 is a point";
     heard.clear();
     a->body->setLinearVelocity(P2Vec2(0, -2));
@@ -173,9 +176,11 @@ TEST_F(Contacts, ASensorContactHasItsKindsButNoPointsOrSides) {
     a->disableRotation();
     listen(a);
     steps(60);  // a fresh manifold with points is computed for the resting contact
-    auto shape = std::shared_ptr<const physics2d::collision::shapes::P2Shape>(Actor::createBox(32, 32));
-    auto sensor = std::make_shared<Actor>(engine.get(), 3, 5, 1.6, 1.6, 0, 32, 32, nullptr, nullptr, nullptr,
-                                          nullptr, true, true, false, false, shape, -1, true, false, 0);
+    auto shape =
+        std::shared_ptr<const physics2d::collision::shapes::P2Shape>(Actor::createBox(32, 32));
+    auto sensor =
+        std::make_shared<Actor>(engine.get(), 3, 5, 1.6, 1.6, 0, 32, 32, nullptr, nullptr, nullptr,
+                                nullptr, true, true, false, false, shape, -1, true, false, 0);
     enter(sensor, 5);
     heard.clear();
     steps(2);
@@ -186,7 +191,8 @@ TEST_F(Contacts, ASensorContactHasItsKindsButNoPointsOrSides) {
     EXPECT_TRUE(sensed->thisCollidedWithSensor);
     EXPECT_TRUE(sensed->thisCollidedWithActor);
     EXPECT_TRUE(sensed->points->empty()) << "nothing taken over from the last contact's manifold";
-    EXPECT_FALSE(sensed->thisFromBottom || sensed->thisFromTop || sensed->thisFromLeft || sensed->thisFromRight);
+    EXPECT_FALSE(sensed->thisFromBottom || sensed->thisFromTop || sensed->thisFromLeft ||
+                 sensed->thisFromRight);
 }
 
 TEST_F(Contacts, AnActorThatTakesNoPartInCollisionsIsReportedByNeither) {

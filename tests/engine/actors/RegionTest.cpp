@@ -106,7 +106,8 @@ TEST_P(RegionShapes, ABoxRegionHasItsPixelSizeAtItsCornerAndTheMouseIsOverItInsi
     struct Case {
         double x, y;
         bool over;
-    } cases[] = {{109, 69, true}, {110, 69, false}, {10, 20, true}, {9, 20, false}, {50, 70, false}};
+    } cases[] = {
+        {109, 69, true}, {110, 69, false}, {10, 20, true}, {9, 20, false}, {50, 70, false}};
     for (const auto& c : cases) {
         Input::mouseX = c.x;
         Input::mouseY = c.y;

@@ -68,7 +68,8 @@ TEST_F(SimpleMove, ANullOrZeroMoveTouchesNothingAndAFreeMoveIsOneStep) {
     a->moveActorBy(0, 0, groups(a));
     EXPECT_FALSE(record->remove) << "a zero move leaves the records as they are";
     a->moveActorBy(-40.5, 0, groups(a));
-    EXPECT_TRUE(record->remove) << "a move that no longer finds the wall leaves the record unconfirmed";
+    EXPECT_TRUE(record->remove)
+        << "a move that no longer finds the wall leaves the record unconfirmed";
     EXPECT_EQ(a->realX, 84 - 40.5) << "the free move goes the whole way at once";
     a->moveActorBy(1000, 1000, nullptr);
     EXPECT_EQ(a->realX, 43.5 + 1000) << "without groups nothing is tested";
@@ -133,7 +134,8 @@ TEST_F(SimpleMove, RegionsLearnOfTheActorOnASweepStoppedByAWallAndOnAFreeMove) {
     auto far = engine->createBoxRegion(300, 100, 20, 32);
     b->groupsToCollideWith = {4};
     b->moveActorBy(290, 0, groups(b));
-    EXPECT_TRUE(far->containsActor(b)) << "a move that skips the sweep still enters the region it ends in";
+    EXPECT_TRUE(far->containsActor(b))
+        << "a move that skips the sweep still enters the region it ends in";
 }
 
 TEST_F(SimpleMove, TheStepReportsEachLiveRecordOnceAndStopsWhenAMoveLeavesIt) {

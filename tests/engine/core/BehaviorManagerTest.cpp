@@ -49,7 +49,8 @@ RT_DEFINE_CLASS(FakeScript, "test.FakeScript", rt::Object) {
 class FakeBehavior : public Behavior {
 public:
     FakeBehavior(const std::string& name, bool enabled)
-        : Behavior({}, nullptr, 0, name, "test.FakeScript", enabled, false, nullptr, "scene", false) {
+        : Behavior({}, nullptr, 0, name, "test.FakeScript", enabled, false, nullptr, "scene",
+                   false) {
         script = fake;
     }
     std::shared_ptr<FakeScript> fake = std::make_shared<FakeScript>();
@@ -70,7 +71,9 @@ std::shared_ptr<FakeBehavior> behavior(const std::string& name, bool enabled = t
     return b;
 }
 
-rt::ListRef args(int32_t v) { return rt::List::make({Value(v)}); }
+rt::ListRef args(int32_t v) {
+    return rt::List::make({Value(v)});
+}
 
 }  // namespace
 
@@ -86,8 +89,7 @@ TEST(BehaviorManager, MessagesReachEnabledBehavioursByName) {
     EXPECT_TRUE(m.call2("C", "ping", args(6)).isNull());
     EXPECT_TRUE(m.call2("nobody", "ping", args(6)).isNull());
     EXPECT_TRUE(m.call("nothing", args(1)).isNull());
-    EXPECT_EQ(a->fake->log,
-              (std::vector<std::string>{"ping 5", "ping 6", "forward nothing"}));
+    EXPECT_EQ(a->fake->log, (std::vector<std::string>{"ping 5", "ping 6", "forward nothing"}));
     // A text message thrown by the method is swallowed and forwarded; the round goes on.
     EXPECT_EQ(m.call("ping", args(-1)).isNull(), true);
     EXPECT_EQ(b->fake->log.back(), "forward ping");
@@ -174,12 +176,11 @@ protected:
 TEST_F(TaskClock, ATaskFiresWhenItsTimerFallsBelowOne) {
     int calls = 0;
     std::shared_ptr<TimedTask> seen;
-    auto task = std::make_shared<TimedTask>(
-        rt::fn([&](std::shared_ptr<TimedTask> t) {
-            ++calls;
-            seen = t;
-        }),
-        10, false);
+    auto task = std::make_shared<TimedTask>(rt::fn([&](std::shared_ptr<TimedTask> t) {
+                                                ++calls;
+                                                seen = t;
+                                            }),
+                                            10, false);
     task->update(9);
     EXPECT_EQ(calls, 0) << "1 ms left";
     task->update(1);

@@ -54,9 +54,9 @@ TEST_F(Configuration, CreatedByNameItDefinesTheGamesControls) {
     struct Case {
         const char* name;
         int32_t code;
-    } controls[] = {{"up", 38},   {"down", 40},  {"left", 37}, {"right", 39},
+    } controls[] = {{"up", 38},      {"down", 40},    {"left", 37},  {"right", 39},
                     {"action1", 90}, {"action2", 88}, {"enter", 13}, {"1", 49},
-                    {"2", 50},    {"3", 51},     {"4", 52},    {"space", 32}};
+                    {"2", 50},       {"3", 51},       {"4", 52},     {"space", 32}};
     EXPECT_EQ(Input::getControlMap()->size(), 12);
     for (const auto& c : controls) {
         auto keys = Input::getControlMap()->get(c.name).as<rt::List>();
@@ -117,7 +117,8 @@ TEST_F(Configuration, PreloadedFilesComeFromTheChosenScaleFolder) {
     EXPECT_EQ(assets->size(), 40);
     EXPECT_EQ(lib->asked.size(), 40u);
     EXPECT_EQ(lib->asked.front(), "assets/graphics/2x/sprite-9-0.png");
-    EXPECT_TRUE(assets->get("9-0.png").as<kit::BitmapData>() != nullptr) << "keys ignore the folder";
+    EXPECT_TRUE(assets->get("9-0.png").as<kit::BitmapData>() != nullptr)
+        << "keys ignore the folder";
     EXPECT_TRUE(assets->has("16-1.png"));
     EXPECT_FALSE(assets->has("16-0.png")) << "sprite 16 preloads its animation 1 only";
     EXPECT_EQ(assets->get("17.fnt").asText(), "<font/>");

@@ -84,12 +84,11 @@ TEST_F(ScreenScaleTest, FullScreenStartTracesEveryStep) {
     rt::TraceCapture trace;
     s.decide();
     EXPECT_EQ(messages(trace),
-              (std::vector<std::string>{"Stage Width: 1280", "Stage Height: 720",
-                                        "Screen Width: 1920", "Screen Height: 1080",
-                                        "Screen DPI: 96", "Theoretical Scale: 1.5", "Max Scale: 4",
-                                        "Engine Scale: 1.5x", "1920", "1080", "true",
-                                        "Algorithm: No Scaling (Integer Scaling)", "Scale X: 1",
-                                        "Scale Y: 1"}));
+              (std::vector<std::string>{
+                  "Stage Width: 1280", "Stage Height: 720", "Screen Width: 1920",
+                  "Screen Height: 1080", "Screen DPI: 96", "Theoretical Scale: 1.5", "Max Scale: 4",
+                  "Engine Scale: 1.5x", "1920", "1080", "true",
+                  "Algorithm: No Scaling (Integer Scaling)", "Scale X: 1", "Scale Y: 1"}));
     EXPECT_EQ(s.x, 0);
     EXPECT_EQ(s.y, 0);
     EXPECT_EQ(s.clipWidth, 1920) << "the clip holds the stage at the asset scale";

@@ -1,9 +1,8 @@
 #include "EngineHarness.h"
-
 #include "engine/ApplicationMain.h"
 #include "engine/Universal.h"
-#include "scripts/ClassList.h"
 #include "kit/geom/Rectangle.h"
+#include "scripts/ClassList.h"
 
 using namespace enginetest;
 

@@ -42,7 +42,8 @@ RT_DEFINE_CLASS(Spot, "test.Spot", rt::Object) {
 
 TEST(Utils, ToBooleanIsTrueOnlyForExactlyTrue) {
     EXPECT_TRUE(Utils::toBoolean("true"));
-    for (const char* t : {"True", "TRUE", "1", "yes", "", " true"}) EXPECT_FALSE(Utils::toBoolean(t)) << t;
+    for (const char* t : {"True", "TRUE", "1", "yes", "", " true"})
+        EXPECT_FALSE(Utils::toBoolean(t)) << t;
 }
 
 TEST(Utils, ClampTakesSwappedBoundsTheOtherWayRound) {
@@ -54,7 +55,8 @@ TEST(Utils, ClampTakesSwappedBoundsTheOtherWayRound) {
         {7, 3, 3, 3},                                    // equal bounds
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Utils::clamp(c.value, c.min, c.max), c.want) << c.value << " " << c.min << " " << c.max;
+        EXPECT_EQ(Utils::clamp(c.value, c.min, c.max), c.want)
+            << c.value << " " << c.min << " " << c.max;
     // scaleClamp keeps the result between its two output bounds, whatever their order.
     EXPECT_EQ(Utils::scaleClamp(20, 0, 10, 100, 0), 0);
     EXPECT_EQ(Utils::scaleClamp(5, 0, 10, 100, 0), 50);
@@ -144,14 +146,15 @@ TEST(Utils, RectangleDistances) {
     struct Case {
         double x1, y1, w1, h1, x2, y2, w2, h2, want;
     } cases[] = {
-        {0, 0, 10, 10, 10, 0, 10, 10, 0},   // touching side by side (x2 = x1 + w1)
-        {0, 0, 10, 10, 5, 5, 10, 10, 0},    // overlapping
-        {0, 0, 10, 10, 0, 15, 10, 10, 5},   // below, overlapping horizontally
-        {0, 15, 10, 10, 0, 0, 10, 10, 5},   // above
-        {0, 0, 10, 10, 13, 14, 5, 5, 5},    // diagonal: corners (10,10) and (13,14)
+        {0, 0, 10, 10, 10, 0, 10, 10, 0},  // touching side by side (x2 = x1 + w1)
+        {0, 0, 10, 10, 5, 5, 10, 10, 0},   // overlapping
+        {0, 0, 10, 10, 0, 15, 10, 10, 5},  // below, overlapping horizontally
+        {0, 15, 10, 10, 0, 0, 10, 10, 5},  // above
+        {0, 0, 10, 10, 13, 14, 5, 5, 5},   // diagonal: corners (10,10) and (13,14)
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(Utils::distanceRects(c.x1, c.y1, c.w1, c.h1, c.x2, c.y2, c.w2, c.h2), c.want);
+        EXPECT_DOUBLE_EQ(Utils::distanceRects(c.x1, c.y1, c.w1, c.h1, c.x2, c.y2, c.w2, c.h2),
+                         c.want);
     EXPECT_DOUBLE_EQ(Utils::distanceRectPoint(5, 5, 0, 0, 10, 10), 0);
     EXPECT_DOUBLE_EQ(Utils::distanceRectPoint(10, 10, 0, 0, 10, 10), 0) << "edges are inside";
     EXPECT_DOUBLE_EQ(Utils::distanceRectPoint(5, 14, 0, 0, 10, 10), 4);

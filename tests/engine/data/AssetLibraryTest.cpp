@@ -35,8 +35,9 @@ const char* const MANIFEST = R"([
 class Catalogue : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("clatter-catalogue-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("clatter-catalogue-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "files");
         old = fs::current_path();
@@ -78,8 +79,10 @@ protected:
     rt::FunctionRef recorder() {
         return rt::fn([this](Value v) {
             onMain = onMain && std::this_thread::get_id() == mainThread;
-            if (auto bytes = v.as<kit::ByteArray>()) got.push_back("bytes:" + bytes->toString());
-            else got.push_back(v.isNull() ? "none" : v.isText() ? v.asText() : "object");
+            if (auto bytes = v.as<kit::ByteArray>())
+                got.push_back("bytes:" + bytes->toString());
+            else
+                got.push_back(v.isNull() ? "none" : v.isText() ? v.asText() : "object");
         });
     }
 
@@ -121,7 +124,7 @@ TEST_F(Catalogue, RequestsAreAnsweredInOrderOnLaterFramesOnTheMainThread) {
     int32_t before = DefaultAssetLibrary::loading;
     Assets::loadText("a.txt", recorder());
     Assets::loadBytes("b.bin", recorder());
-    Assets::loadText("gone.txt", recorder());      // listed, but no file
+    Assets::loadText("gone.txt", recorder());       // listed, but no file
     Assets::loadBitmapData("bad.png", recorder());  // not an image
     EXPECT_EQ(DefaultAssetLibrary::loading, before + 4);
     EXPECT_TRUE(got.empty()) << "nothing happens before the next frame";
@@ -187,7 +190,8 @@ TEST_F(Catalogue, LiveReloadFollowsTheManifestsModificationTime) {
         registryCallback->call({lib, Value(what)});
     });
     auto moveOn = [&](int seconds) {
-        fs::last_write_time("manifest", fs::last_write_time("manifest") + std::chrono::seconds(seconds));
+        fs::last_write_time("manifest",
+                            fs::last_write_time("manifest") + std::chrono::seconds(seconds));
     };
 
     now += 2000;
@@ -203,7 +207,8 @@ TEST_F(Catalogue, LiveReloadFollowsTheManifestsModificationTime) {
     frame();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Assets::getText("new.txt").asText(), "three");
-    EXPECT_EQ(Assets::getText("a.txt").asText(), "one") << "ids no longer listed keep their entries";
+    EXPECT_EQ(Assets::getText("a.txt").asText(), "one")
+        << "ids no longer listed keep their entries";
     EXPECT_FALSE(still->exists("new.txt", "")) << "without live reload a change is never noticed";
 
     // Touching the file without changing it reads it again; while a request is outstanding the

@@ -5,10 +5,10 @@
 #include "behavior/Attribute.h"
 #include "behavior/Behavior.h"
 #include "models/Font.h"
-#include "models/Sound.h"
-#include "models/actor/Sprite.h"
 #include "models/Scene.h"
+#include "models/Sound.h"
 #include "models/actor/Group.h"
+#include "models/actor/Sprite.h"
 #include "models/scene/Tile.h"
 
 using namespace com::vennic;
@@ -29,17 +29,32 @@ TEST(Attribute, Conversions) {
         std::string expected;  // text form of the result
     };
     const Case cases[] = {
-        {"int", "abc", "null"},         {"int", "0x1F", "31"},        {"int", "12px", "12"},
-        {"float", "", "NaN"},           {"number", "2.5e1", "25"},    {"bool", "True", "false"},
-        {"boolean", "true", "true"},    {"color", "255,0,0,255", std::to_string(static_cast<int32_t>(0xFFFF0000u))},
+        {"int", "abc", "null"},
+        {"int", "0x1F", "31"},
+        {"int", "12px", "12"},
+        {"float", "", "NaN"},
+        {"number", "2.5e1", "25"},
+        {"bool", "True", "false"},
+        {"boolean", "true", "true"},
+        {"color", "255,0,0,255", std::to_string(static_cast<int32_t>(0xFFFF0000u))},
         {"color", "10,20", std::to_string((10 << 16) | (20 << 8))},
-        {"color", "", "-16777216"},     {"color", rt::Value(), "-16777216"},
-        {"text", "hi", "hi"},           {"control", "jump", "jump"}, {"actorgroup", rt::Value(), "null"},
-        {"actorgroup", "4", "4"},       {"actor", "7", "7"},          {"actor", rt::Value(), "null"},
-        {"joint", "x", "null"},         {"region", "3", "3"},         {"list", "", "[]"},
-        {"map", rt::Value(), "{}"},     {"mystery", "1", "null"},
+        {"color", "", "-16777216"},
+        {"color", rt::Value(), "-16777216"},
+        {"text", "hi", "hi"},
+        {"control", "jump", "jump"},
+        {"actorgroup", rt::Value(), "null"},
+        {"actorgroup", "4", "4"},
+        {"actor", "7", "7"},
+        {"actor", rt::Value(), "null"},
+        {"joint", "x", "null"},
+        {"region", "3", "3"},
+        {"list", "", "[]"},
+        {"map", rt::Value(), "{}"},
+        {"mystery", "1", "null"},
     };
-    for (const Case& c : cases) EXPECT_EQ(rt::toText(convert(c.type, c.value)), c.expected) << c.type << " " << rt::toText(c.value);
+    for (const Case& c : cases)
+        EXPECT_EQ(rt::toText(convert(c.type, c.value)), c.expected)
+            << c.type << " " << rt::toText(c.value);
 }
 
 TEST(Attribute, ResourcesAndScenesByKind) {
@@ -67,14 +82,15 @@ TEST(Attribute, ConvertedValueIsKeptOnceThereIsOne) {
 TEST(Behavior, CopiesResolveTheirClassOnlyWithAnEngine) {
     rt::registerClasses<actor::Group>();
     auto attrs = rt::StrMap::make();
-    behavior::Behavior templ(rt::Value(), nullptr, 1, "B", "com.vennic.models.actor.Group", true, true, attrs, "actor",
-                             false);
+    behavior::Behavior templ(rt::Value(), nullptr, 1, "B", "com.vennic.models.actor.Group", true,
+                             true, attrs, "actor", false);
     EXPECT_EQ(templ.cls, nullptr);
     auto engine = std::make_shared<rt::Object>();
-    behavior::Behavior copy(rt::Value(), engine, 1, "B", "com.vennic.models.actor.Group", true, false, attrs, "actor",
-                            false);
+    behavior::Behavior copy(rt::Value(), engine, 1, "B", "com.vennic.models.actor.Group", true,
+                            false, attrs, "actor", false);
     EXPECT_EQ(copy.cls, &actor::Group::staticClass());
-    behavior::Behavior unknown(rt::Value(), engine, 1, "B", "no.such.Class", true, false, attrs, "actor", false);
+    behavior::Behavior unknown(rt::Value(), engine, 1, "B", "no.such.Class", true, false, attrs,
+                               "actor", false);
     EXPECT_EQ(unknown.cls, nullptr);
 }
 

@@ -13,7 +13,9 @@
 
 namespace fixture {
 
-inline std::string dataDir() { return std::string(CLATTER_SOURCE_DIR) + "/tests/fixtures/data"; }
+inline std::string dataDir() {
+    return std::string(CLATTER_SOURCE_DIR) + "/tests/fixtures/data";
+}
 
 // Makes `dir` the working directory with a fresh catalogue (made from its manifest on first use),
 // data loader and game model, and the engine's statics at their values for the fixture: physics

@@ -12,7 +12,8 @@ class MyAssets : public rt::Object {
 public:
     MyAssets() = default;
     void loadResources(const rt::StrMapRef& map) {
-        map->set("7.fnt", std::string("<font><chars><char id=\"65\" x=\"0\" y=\"0\" width=\"8\" height=\"9\"/></chars></font>"));
+        map->set("7.fnt", std::string("<font><chars><char id=\"65\" x=\"0\" y=\"0\" width=\"8\" "
+                                      "height=\"9\"/></chars></font>"));
     }
     void loadScenes(const rt::IntMapRef& map) { map->set(0, std::string("Stage")); }
 };

@@ -20,7 +20,9 @@ Outline outlineOf(const PolyDecompBayazit& poly) {
 }
 std::vector<Outline> pieces(const Outline& o) {
     std::vector<Outline> out;
-    PolyDecompBayazit(pointsOf(o)).decompose([&](PolyDecompBayazit& piece) { out.push_back(outlineOf(piece)); });
+    PolyDecompBayazit(pointsOf(o)).decompose([&](PolyDecompBayazit& piece) {
+        out.push_back(outlineOf(piece));
+    });
     return out;
 }
 }  // namespace
@@ -68,7 +70,18 @@ TEST(PolyDecompBayazit, SelfCrossingOutlinesEnd) {
     // still end, and every piece it reports is convex.
     const Outline outlines[] = {
         {{0, 0}, {10, 10}, {10, 0}, {0, 10}},
-        {{0, 0}, {10, 0}, {10, 10}, {2, 10}, {2, 2}, {8, 2}, {8, 8}, {4, 8}, {4, 4}, {12, 4}, {12, 12}, {0, 12}},
+        {{0, 0},
+         {10, 0},
+         {10, 10},
+         {2, 10},
+         {2, 2},
+         {8, 2},
+         {8, 8},
+         {4, 8},
+         {4, 4},
+         {12, 4},
+         {12, 12},
+         {0, 12}},
     };
     for (const Outline& o : outlines) {
         for (const Outline& piece : pieces(o)) {

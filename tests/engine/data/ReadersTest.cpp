@@ -17,16 +17,19 @@ using physics2d::common::math::P2Vec2;
 using physics2d::dynamics::P2Body;
 
 namespace {
-XmlElement xml(const std::string& text) { return XmlElement::parse(text, "test.xml"); }
+XmlElement xml(const std::string& text) {
+    return XmlElement::parse(text, "test.xml");
+}
 }  // namespace
 
 TEST(BehaviorReader, OptionalPartsAndHiddenAttributes) {
-    auto b = io::BehaviorReader::readBehavior(xml(
-        "<b id='3' name='N' type='scene'>"
-        "<int id='1' name='a' fullname='A' hidden='false'/>"
-        "<text id='01' name='b' fullname='B' hidden='true' defaultValue='x'/>"
-        "<int id='1' name='c' fullname='C' hidden='false' defaultValue='5'/>"
-        "<snippets><int id='9' name='z' fullname='Z' hidden='false'/></snippets><blocks/><events/></b>"));
+    auto b = io::BehaviorReader::readBehavior(
+        xml("<b id='3' name='N' type='scene'>"
+            "<int id='1' name='a' fullname='A' hidden='false'/>"
+            "<text id='01' name='b' fullname='B' hidden='true' defaultValue='x'/>"
+            "<int id='1' name='c' fullname='C' hidden='false' defaultValue='5'/>"
+            "<snippets><int id='9' name='z' fullname='Z' "
+            "hidden='false'/></snippets><blocks/><events/></b>"));
     EXPECT_EQ(b->ID, 3);
     EXPECT_EQ(b->classname, "");
     EXPECT_FALSE(b->isEvent);
@@ -38,33 +41,37 @@ TEST(BehaviorReader, OptionalPartsAndHiddenAttributes) {
     EXPECT_EQ(b->attribute("01")->type, "text");
     EXPECT_TRUE(b->attribute("01")->hidden);
 
-    auto e = io::BehaviorReader::readBehavior(xml(
-        "<b id='4' name='E' type='scene' attachedevent='true'><int id='1' name='a' fullname='A' hidden='false'/>"
-        "<int id='2' name='b' fullname='B'/></b>"));
+    auto e = io::BehaviorReader::readBehavior(
+        xml("<b id='4' name='E' type='scene' attachedevent='true'><int id='1' name='a' "
+            "fullname='A' hidden='false'/>"
+            "<int id='2' name='b' fullname='B'/></b>"));
     EXPECT_TRUE(e->isEvent);
     EXPECT_TRUE(e->attribute("1")->hidden);
     EXPECT_TRUE(e->attribute("2")->hidden);
     EXPECT_EQ(e->attribute("2")->value.asText(), "");
 
     EXPECT_THROW(io::BehaviorReader::readBehavior(xml("<b id='1' name='N'/>")), rt::TextError);
-    EXPECT_THROW(io::BehaviorReader::readBehavior(xml("<b id='1' name='N' type='x'><int id='1' name='a' fullname='A'/></b>")),
+    EXPECT_THROW(io::BehaviorReader::readBehavior(
+                     xml("<b id='1' name='N' type='x'><int id='1' name='a' fullname='A'/></b>")),
                  rt::TextError);
 }
 
 TEST(ActorTypeReader, BehaviourValues) {
-    auto values = io::ActorTypeReader::readBehaviors(xml(
-        "<snippets>"
-        "<s enabled='false' id='1'><v id='0' val='x'/></s>"
-        "<s enabled='true' id='2'/>"
-        "<s enabled='true' id='3'>"
-        "  <v id='a' val='plain'/>"
-        "  <v id='b' val='kept' list='1'/>"
-        "  <v id='c' val='' list='1'><text order='2' value='A'/><text order='0' value='B'/>"
-        "     <TEXT order='1' value='C'/><odd order='0' value='skip'/></v>"
-        "  <v id='d' val='' list='2'><NUMBER key='k' value='2.5'/><bool key='t' value='true'/>"
-        "     <list key='l'><i order='2' value='z'/></list><map key='m'><e key='q' value='r'/></map></v>"
-        "  <v id='e' val='' list='1'><number order='-5' value='1'/><number order='-1' value='2'/></v>"
-        "</s></snippets>"));
+    auto values = io::ActorTypeReader::readBehaviors(
+        xml("<snippets>"
+            "<s enabled='false' id='1'><v id='0' val='x'/></s>"
+            "<s enabled='true' id='2'/>"
+            "<s enabled='true' id='3'>"
+            "  <v id='a' val='plain'/>"
+            "  <v id='b' val='kept' list='1'/>"
+            "  <v id='c' val='' list='1'><text order='2' value='A'/><text order='0' value='B'/>"
+            "     <TEXT order='1' value='C'/><odd order='0' value='skip'/></v>"
+            "  <v id='d' val='' list='2'><NUMBER key='k' value='2.5'/><bool key='t' value='true'/>"
+            "     <list key='l'><i order='2' value='z'/></list><map key='m'><e key='q' "
+            "value='r'/></map></v>"
+            "  <v id='e' val='' list='1'><number order='-5' value='1'/><number order='-1' "
+            "value='2'/></v>"
+            "</s></snippets>"));
     EXPECT_FALSE(values->has("1"));
     ASSERT_TRUE(values->has("2"));
     EXPECT_EQ(values->get("2").as<behavior::BehaviorInstance>()->values->size(), 0);
@@ -112,11 +119,15 @@ TEST(ActorTypeReader, ActorTypes) {
 
 TEST(ActorTypeReader, BodyTypeIsComparedAsText) {
     io::ActorTypeReader reader;
-    auto read = [&](const std::string& bodytype, const std::string& ignoreg, const std::string& event) {
-        auto e = xml("<actor fixedrot='false' bodytype='" + bodytype +
-                     "' ldamp='0' adamp='0' fric='0' rest='0' mass='0' inertia='0' ignoreg='" + ignoreg +
-                     "' continuous='true' sprite='1' gid='3' physicsMode='2' ascale='false' pausable='true' "
-                     "eventsnippetid='" + event + "'><snippets><s enabled='true' id='12'><v id='0' val='1'/></s></snippets></actor>");
+    auto read = [&](const std::string& bodytype, const std::string& ignoreg,
+                    const std::string& event) {
+        auto e = xml(
+            "<actor fixedrot='false' bodytype='" + bodytype +
+            "' ldamp='0' adamp='0' fric='0' rest='0' mass='0' inertia='0' ignoreg='" + ignoreg +
+            "' continuous='true' sprite='1' gid='3' physicsMode='2' ascale='false' pausable='true' "
+            "eventsnippetid='" +
+            event +
+            "'><snippets><s enabled='true' id='12'><v id='0' val='1'/></s></snippets></actor>");
         return std::static_pointer_cast<actor::ActorType>(reader.read(5, 0, "actor", "T", e));
     };
     struct Case {
@@ -153,7 +164,11 @@ TEST(SpriteReader, ShapesOnFrames) {
     };
     const Case cases[] = {
         {"poly", "4,0,0,16,0,16,16,0,16", 32, 32, {{-1.6, -1.6}, {0, -1.6}, {0, 0}, {-1.6, 0}}},
-        {"poly", "4,0,0,16,0,16,16,0,16", 16, 16, {{-0.8, -0.8}, {0.8, -0.8}, {0.8, 0.8}, {-0.8, 0.8}}},
+        {"poly",
+         "4,0,0,16,0,16,16,0,16",
+         16,
+         16,
+         {{-0.8, -0.8}, {0.8, -0.8}, {0.8, 0.8}, {-0.8, 0.8}}},
         // Given clockwise on screen (y down), the vertices are turned to counter-clockwise.
         {"poly", "3,0,0,0,16,16,0", 16, 16, {{0.8, -0.8}, {-0.8, 0.8}, {-0.8, -0.8}}},
     };
@@ -225,7 +240,8 @@ TEST(SpriteReader, SpritesAnimationsAndSimpleShapes) {
 
     io::SpriteReader reader;
     auto shapes = reader.readSimpleShapes(
-        xml("<a><poly id='1' gid='4' sensor='true' data='4,4,2,12,2,12,10,4,10' density='0' fric='0' rest='0'/>"
+        xml("<a><poly id='1' gid='4' sensor='true' data='4,4,2,12,2,12,10,4,10' density='0' "
+            "fric='0' rest='0'/>"
             "<poly id='2' sensor='false' data='3,0,0,1,0,1,1' density='0' fric='0' rest='0'/>"
             "<circle id='3' sensor='false' data='1,0,0' density='0' fric='0' rest='0'/></a>"),
         16, 16);

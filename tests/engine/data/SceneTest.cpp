@@ -19,9 +19,11 @@ using namespace com::vennic::models;
 namespace {
 // A scene description with the required lists (left empty unless given) and root attributes.
 std::string sceneXML(const std::string& rootAttrs, const std::string& inner) {
-    std::string text = "<scene depth='0' width='640' height='480' tilew='32' tileh='32' gravx='0' gravy='0' " +
-                       rootAttrs + ">";
-    for (const char* list : {"actors", "snippets", "joints", "regions", "terrainRegions", "terrain", "layers"}) {
+    std::string text =
+        "<scene depth='0' width='640' height='480' tilew='32' tileh='32' gravx='0' gravy='0' " +
+        rootAttrs + ">";
+    for (const char* list :
+         {"actors", "snippets", "joints", "regions", "terrainRegions", "terrain", "layers"}) {
         if (inner.find(std::string("<") + list + ">") == std::string::npos &&
             inner.find(std::string("<") + list + "/>") == std::string::npos)
             text += std::string("<") + list + "/>";
@@ -32,7 +34,8 @@ std::string sceneXML(const std::string& rootAttrs, const std::string& inner) {
 std::vector<uint8_t> be32(std::initializer_list<int32_t> values) {
     std::vector<uint8_t> out;
     for (int32_t v : values)
-        for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> s));
+        for (int s = 24; s >= 0; s -= 8)
+            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> s));
     return out;
 }
 std::vector<uint8_t> be16(std::initializer_list<int16_t> values) {
@@ -82,7 +85,9 @@ TEST(Scene, FixtureSceneLoads) {
     EXPECT_EQ(a1->scaleY, 3);
     EXPECT_EQ(a1->angle, 90);
     ASSERT_TRUE(a1->behaviorValues);
-    EXPECT_EQ(a1->behaviorValues->get("1").as<behavior::BehaviorInstance>()->values->get("0").asText(), "9");
+    EXPECT_EQ(
+        a1->behaviorValues->get("1").as<behavior::BehaviorInstance>()->values->get("0").asText(),
+        "9");
 
     // Behaviours: the event behaviour joins the scene's own.
     EXPECT_EQ(scene->eventID, 2);
@@ -110,7 +115,8 @@ TEST(Scene, FixtureSceneLoads) {
     EXPECT_DOUBLE_EQ(scene->regions.at(0)->x, 1.0);
     EXPECT_EQ(scene->regions.at(0)->shapes.size(), 1u);
     EXPECT_EQ(scene->regions.at(1)->shapes.size(), 2u);
-    auto spot = std::dynamic_pointer_cast<physics2d::collision::shapes::P2CircleShape>(scene->regions.at(2)->shape);
+    auto spot = std::dynamic_pointer_cast<physics2d::collision::shapes::P2CircleShape>(
+        scene->regions.at(2)->shape);
     ASSERT_TRUE(spot);
     EXPECT_DOUBLE_EQ(spot->m_radius, 1.0);
     EXPECT_FALSE(scene->regions.at(2)->simpleBounds);
@@ -221,30 +227,47 @@ TEST(Scene, BadDescriptionsRaiseNamingTheElement) {
         std::string xml, message;
     };
     const Case cases[] = {
-        {sceneXML("", "<actors><a aid='0' x='0' y='0' z='0' a='0' group='0' id='3' c='false'/></actors>"),
+        {sceneXML(
+             "",
+             "<actors><a aid='0' x='0' y='0' z='0' a='0' group='0' id='3' c='false'/></actors>"),
          "element <a> (line 1): resource 3,Floor placed as actor 0 is not an actor type"},
-        {"<scene depth='0' width='1' height='1' tilew='1' tileh='1' gravx='0'/>", "is missing attribute \"gravy\""},
-        {sceneXML("", "<regions><r type='poly' id='0' name='P' x='0' y='0' w='1' h='1' pts='9,0,0'/></regions>"),
+        {"<scene depth='0' width='1' height='1' tilew='1' tileh='1' gravx='0'/>",
+         "is missing attribute \"gravy\""},
+        {sceneXML("",
+                  "<regions><r type='poly' id='0' name='P' x='0' y='0' w='1' h='1' "
+                  "pts='9,0,0'/></regions>"),
          "\"pts\" lists 9 points but holds 1"},
-        {sceneXML("", "<terrainRegions><t type='poly' id='0' name='T' group='1' x='0' y='0' r='0' g='0' b='0' w='1' "
-                      "h='1'/></terrainRegions>"),
+        {sceneXML("",
+                  "<terrainRegions><t type='poly' id='0' name='T' group='1' x='0' y='0' r='0' "
+                  "g='0' b='0' w='1' "
+                  "h='1'/></terrainRegions>"),
          "is missing attribute \"pts\""},
-        {sceneXML("", "<layers><layer id='0' order='0' name='L' scrollFactorX='1' scrollFactorY='1' opacity='1'/></layers>"),
+        {sceneXML("",
+                  "<layers><layer id='0' order='0' name='L' scrollFactorX='1' scrollFactorY='1' "
+                  "opacity='1'/></layers>"),
          "is missing attribute \"blendMode\""},
         {sceneXML("", "<atlases members='1,'/>"), "is missing attribute \"retainAtlases\""},
-        {"<scene depth='0' width='99999999' height='99999999' tilew='1' tileh='1' gravx='0' gravy='0'><actors/><snippets/>"
-         "<joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' name='L' scrollFactorX='1' "
+        {"<scene depth='0' width='99999999' height='99999999' tilew='1' tileh='1' gravx='0' "
+         "gravy='0'><actors/><snippets/>"
+         "<joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' name='L' "
+         "scrollFactorX='1' "
          "scrollFactorY='1' opacity='1' blendMode='normal'/></layers></scene>",
          "is too large"},
-        // A huge width beside a height that reads as 0: no cells at all, yet one side far out of bounds.
-        {"<scene depth='0' width='2000000000' height='x' tilew='02' tileh='32' gravx='0' gravy='0'><actors/><snippets/>"
-         "<joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' name='L' scrollFactorX='1' "
+        // A huge width beside a height that reads as 0: no cells at all, yet one side far out of
+        // bounds.
+        {"<scene depth='0' width='2000000000' height='x' tilew='02' tileh='32' gravx='0' "
+         "gravy='0'><actors/><snippets/>"
+         "<joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' name='L' "
+         "scrollFactorX='1' "
          "scrollFactorY='1' opacity='1' blendMode='normal'/></layers></scene>",
-         "element <layer> (line 1): width 2000000000, height 0, tilew 2, tileh 32: a tile layer of 1000000000 x 0 "
+         "element <layer> (line 1): width 2000000000, height 0, tilew 2, tileh 32: a tile layer of "
+         "1000000000 x 0 "
          "cells is too large"},
         // 2147483648 reads as -2147483648; in tiles of -1 it gives a column count beyond 32 bits.
-        {"<scene depth='0' width='2147483648' height='480' tilew='-1' tileh='32' gravx='0' gravy='0'><actors/>"
-         "<snippets/><joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' name='L' "
+        {"<scene depth='0' width='2147483648' height='480' tilew='-1' tileh='32' gravx='0' "
+         "gravy='0'><actors/>"
+         "<snippets/><joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' "
+         "name='L' "
          "scrollFactorX='1' scrollFactorY='1' opacity='1' blendMode='normal'/></layers></scene>",
          "a tile layer of 2147483648 x 15 cells is too large"},
     };
@@ -281,7 +304,8 @@ TEST(TileLayer, EachSideIsBoundedOnItsOwn) {
             TileLayer layer(0, 0, nullptr, c.cols, c.rows);
             EXPECT_EQ(layer.numCols, std::max(0, c.cols)) << label;
             ASSERT_EQ(layer.rows.size(), static_cast<size_t>(c.rows)) << label;
-            EXPECT_EQ(layer.autotileData.back().size(), static_cast<size_t>(layer.numCols)) << label;
+            EXPECT_EQ(layer.autotileData.back().size(), static_cast<size_t>(layer.numCols))
+                << label;
         } else {
             EXPECT_THROW(TileLayer(0, 0, nullptr, c.cols, c.rows), rt::TextError) << label;
         }
@@ -292,7 +316,8 @@ TEST(Scene, UnknownJointKindIsTracedAndSkipped) {
     fixture::loadFixture();
     rt::TraceCapture trace;
     Scene s(5, "S");
-    s.loadFrom(sceneXML("", "<joints><ROPE_JOINT id='1' a1='0' a2='0' collide='false'/></joints>"), nullptr, "s.xml");
+    s.loadFrom(sceneXML("", "<joints><ROPE_JOINT id='1' a1='0' a2='0' collide='false'/></joints>"),
+               nullptr, "s.xml");
     EXPECT_TRUE(s.joints.empty());
     ASSERT_EQ(trace.lines().size(), 1u);
     EXPECT_EQ(trace.lines()[0].unit, "Scene");
@@ -303,11 +328,13 @@ TEST(Scene, UnknownJointKindIsTracedAndSkipped) {
 TEST(Scene, PolygonRegionWithoutPointsIsABoxInPhysicsUnits) {
     fixture::loadFixture();
     Scene s(5, "S");
-    s.loadFrom(sceneXML("", "<regions><r type='poly' id='0' name='P' x='0' y='0' w='100' h='40'/>"
-                            "<r type='box' id='1' name='B' x='0' y='0' w='100' h='40'/></regions>"),
+    s.loadFrom(sceneXML("",
+                        "<regions><r type='poly' id='0' name='P' x='0' y='0' w='100' h='40'/>"
+                        "<r type='box' id='1' name='B' x='0' y='0' w='100' h='40'/></regions>"),
                nullptr, "s.xml");
     for (int id : {0, 1}) {
-        auto box = std::dynamic_pointer_cast<physics2d::collision::shapes::P2PolygonShape>(s.regions.at(id)->shape);
+        auto box = std::dynamic_pointer_cast<physics2d::collision::shapes::P2PolygonShape>(
+            s.regions.at(id)->shape);
         ASSERT_TRUE(box);
         double maxX = 0, maxY = 0;
         for (int i = 0; i < box->m_vertexCount; ++i) {
@@ -327,7 +354,8 @@ TEST(Scene, TileFileRecords) {
     s.tileWidth = 32;
     s.tileHeight = 32;
     // Layer 5, z 2: 25 cells of tile 0 with piece -3 (2), then 10 cells of tileset -1.
-    auto record = cat({be32({5, 2}), be16({-3, 3, 0, 25}), be16({0, -1, 5, 10}), be16({0, 3, 0, 1})});
+    auto record =
+        cat({be32({5, 2}), be16({-3, 3, 0, 25}), be16({0, -1, 5, 10}), be16({0, 3, 0, 1})});
     auto file = cat({be32({static_cast<int32_t>(record.size())}), record});
     auto layers = s.readTileFile(file, 1, "t.scn");
     ASSERT_EQ(layers.count(5), 1u);
@@ -367,15 +395,20 @@ TEST(Scene, TileFileRecordLengthIsHonoured) {
         {cat({be32({4}), be32({1})}), 1, "t.scn: layer record 0 has length 4"},
         {be32({8}), 1000000000, "t.scn: unexpected end of file"},
     };
-    for (const Bad& b : bad) expectErrorStartingWith(b.message, [&] { s.readTileFile(b.bytes, b.count, "t.scn"); });
+    for (const Bad& b : bad)
+        expectErrorStartingWith(b.message, [&] { s.readTileFile(b.bytes, b.count, "t.scn"); });
     struct Size {
         int32_t width, height, tileWidth;
         std::string message;
     };
     // The tile file sizes its layers by the scene, with the same bounds on each side.
     const Size sizes[] = {
-        {2000000000, 0, 2, "t.scn: layer 1: width 2000000000, height 0, tilew 2, tileh 32: a tile layer of 1000000000 x 0"},
-        {INT32_MIN, 64, -1, "t.scn: layer 1: width -2147483648, height 64, tilew -1, tileh 32: a tile layer of 2147483648 x 2"},
+        {2000000000, 0, 2,
+         "t.scn: layer 1: width 2000000000, height 0, tilew 2, tileh 32: a tile layer of "
+         "1000000000 x 0"},
+        {INT32_MIN, 64, -1,
+         "t.scn: layer 1: width -2147483648, height 64, tilew -1, tileh 32: a tile layer of "
+         "2147483648 x 2"},
     };
     for (const Size& z : sizes) {
         Scene big(5, "S");
@@ -383,7 +416,8 @@ TEST(Scene, TileFileRecordLengthIsHonoured) {
         big.sceneHeight = z.height;
         big.tileWidth = z.tileWidth;
         big.tileHeight = 32;
-        expectErrorStartingWith(z.message,
-                                [&] { big.readTileFile(cat({be32({16, 1, 0}), be16({0, 3, 0, 1})}), 1, "t.scn"); });
+        expectErrorStartingWith(z.message, [&] {
+            big.readTileFile(cat({be32({16, 1, 0}), be16({0, 3, 0, 1})}), 1, "t.scn");
+        });
     }
 }

@@ -8,7 +8,8 @@
 using com::vennic::io::XmlElement;
 
 TEST(XmlElement, MissingAttributeOrChildNamesFileElementAndName) {
-    XmlElement root = XmlElement::parse("<game>\n  <atlases>\n    <a id=\"1\"/>\n  </atlases>\n</game>", "g.xml");
+    XmlElement root =
+        XmlElement::parse("<game>\n  <atlases>\n    <a id=\"1\"/>\n  </atlases>\n</game>", "g.xml");
     XmlElement a = root.child("atlases").children().at(0);
     try {
         a.att("name");

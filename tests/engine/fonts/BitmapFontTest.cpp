@@ -12,14 +12,19 @@ using graphics::fonts::BitmapFontRef;
 namespace {
 
 using fontfixture::readFile;
-std::string fixturePath(const std::string& name) { return fontfixture::path(name); }
+std::string fixturePath(const std::string& name) {
+    return fontfixture::path(name);
+}
 
-kit::BitmapDataRef smallImage() { return kit::BitmapData::load(fixturePath("small.png")); }
+kit::BitmapDataRef smallImage() {
+    return kit::BitmapData::load(fixturePath("small.png"));
+}
 
 // The fixture font: A (65), B (66), D (68) and the space, over small.png.
 BitmapFontRef smallFont() {
     auto font = std::make_shared<BitmapFont>();
-    font->loadAngelCode(smallImage(), io::XmlElement::parse(readFile(fixturePath("small.fnt")), "small.fnt"));
+    font->loadAngelCode(smallImage(),
+                        io::XmlElement::parse(readFile(fixturePath("small.fnt")), "small.fnt"));
     return font;
 }
 
@@ -29,7 +34,8 @@ struct Record {
 std::vector<Record> records(const std::vector<double>& d) {
     std::vector<Record> out;
     for (size_t i = 0; i + 9 <= d.size(); i += 9)
-        out.push_back({d[i], d[i + 1], d[i + 2], d[i + 3], d[i + 4], d[i + 5], d[i + 6], d[i + 7], d[i + 8]});
+        out.push_back(
+            {d[i], d[i + 1], d[i + 2], d[i + 3], d[i + 4], d[i + 5], d[i + 6], d[i + 7], d[i + 8]});
     return out;
 }
 
@@ -48,10 +54,10 @@ TEST(BitmapFont, ReadsTheGlyphsOfTheFirstCharsListWithTheirMetricsAndTiles) {
         double x, width, height;
     };
     const Case cases[] = {
-        {'A', 0, 2, 9, 0, 0, 9, 10},   // wider than its advance: advance = width, no x offset
+        {'A', 0, 2, 9, 0, 0, 9, 10},  // wider than its advance: advance = width, no x offset
         {'B', 1, -3, 6, 1, 9, 5, 10},
-        {'D', 2, 0, 8, 2, 14, 6, 8},   // hexadecimal id and offset, "8px", no yoffset
-        {' ', 0, 1, 4, 3, 20, 0, 0},   // the space always gets y offset 1
+        {'D', 2, 0, 8, 2, 14, 6, 8},  // hexadecimal id and offset, "8px", no yoffset
+        {' ', 0, 1, 4, 3, 20, 0, 0},  // the space always gets y offset 1
     };
     for (const Case& c : cases) {
         const auto* g = font->glyph(c.code);
@@ -83,7 +89,8 @@ TEST(BitmapFont, ALaterGlyphOfTheSameCodeReplacesTheEarlierButBothKeepTheirTiles
     auto font = std::make_shared<BitmapFont>();
     font->loadAngelCode(smallImage(), io::XmlElement::parse(R"(<font><chars>
         <char id="65" x="0" y="0" width="9" height="10" xadvance="9"/>
-        <char id="65" x="9" y="0" width="5" height="10" xadvance="6"/></chars></font>)", "twice.fnt"));
+        <char id="65" x="9" y="0" width="5" height="10" xadvance="6"/></chars></font>)",
+                                                            "twice.fnt"));
     EXPECT_EQ(font->get_numLetters(), 2);
     EXPECT_EQ(font->_tileSheet->numTiles(), 2);
     EXPECT_EQ(font->glyph('A')->tileID, 1);
@@ -120,11 +127,11 @@ TEST(BitmapFont, RenderTextCases) {
         std::vector<double> xs;  // x of each record, pen starting at 0, letter spacing 1
     };
     const Case cases[] = {
-        {"AZA", {0, 10}},          // no glyph for Z: nothing drawn, the pen stays
-        {"~xZZZZA", {0}},          // unparsable escape: code 0, which has no glyph
-        {"~A", {0}},               // "~" not followed by "x" is an ordinary character
-        {"B~x41", {1, 7}},         // an escape cut short by the end of the text
-        {"A\nA", {0, 10}},         // a newline is an ordinary character without a glyph
+        {"AZA", {0, 10}},   // no glyph for Z: nothing drawn, the pen stays
+        {"~xZZZZA", {0}},   // unparsable escape: code 0, which has no glyph
+        {"~A", {0}},        // "~" not followed by "x" is an ordinary character
+        {"B~x41", {1, 7}},  // an escape cut short by the end of the text
+        {"A\nA", {0, 10}},  // a newline is an ordinary character without a glyph
         {"", {}},
     };
     for (const Case& c : cases) {
@@ -176,10 +183,10 @@ TEST(BitmapFont, TextWidthCases) {
     };
     const Case cases[] = {
         {"", 5, 1.0, 0},
-        {"A", 5, 1.0, 9},             // one character: no spacing
-        {"AB", 0, 1.5, 23},           // 15 x 1.5 = 22.5: halves go up
-        {"AZA", 2, 1.0, 22},          // a character without a glyph adds only spacing
-        {"A~x0042D", 2, 1.0, 27},     // 23 + (3 - 1) x 2: an escape is one character
+        {"A", 5, 1.0, 9},          // one character: no spacing
+        {"AB", 0, 1.5, 23},        // 15 x 1.5 = 22.5: halves go up
+        {"AZA", 2, 1.0, 22},       // a character without a glyph adds only spacing
+        {"A~x0042D", 2, 1.0, 27},  // 23 + (3 - 1) x 2: an escape is one character
         {"AB", -3, 1.0, 12},
         {"\xC3\xA9\xC3\xA9", 4, 1.0, 4},  // two characters of two bytes each: one spacing
     };
@@ -204,7 +211,8 @@ TEST(BitmapFont, DrawTextIsOneBatchWithTextFlagsUnlessTinting) {
 }
 
 TEST(BitmapFont, PixelizerFindsBoxesRowByRowAndClearsTheBackground) {
-    const int32_t magenta = static_cast<int32_t>(0xFFFF00FF), box = static_cast<int32_t>(0xFF888888);
+    const int32_t magenta = static_cast<int32_t>(0xFFFF00FF),
+                  box = static_cast<int32_t>(0xFF888888);
     // An opaque sheet: row 1 holds boxes 3 and 4 wide, row 2 (after one magenta line) a box at the
     // left edge and one that runs into the right and bottom edges.
     auto sheet = std::make_shared<kit::BitmapData>(20, 11, false, magenta);
@@ -221,7 +229,8 @@ TEST(BitmapFont, PixelizerFindsBoxesRowByRowAndClearsTheBackground) {
     for (int i = 0; i < 4; ++i) {
         auto r = font._tileSheet->getTileRect(i);
         EXPECT_EQ(std::vector<double>({r->x, r->y, r->width, r->height}),
-                  std::vector<double>(boxes[i], boxes[i] + 4)) << i;
+                  std::vector<double>(boxes[i], boxes[i] + 4))
+            << i;
     }
     EXPECT_EQ(font.get_numLetters(), 4);
     EXPECT_EQ(font.getFontHeight(), 5);
@@ -283,8 +292,9 @@ TEST(BitmapFont, ByNameCallsReachTheSameOperations) {
     ASSERT_TRUE(cls);
     auto font = smallFont();
     auto list = rt::List::make();
-    rt::Value args[] = {rt::Value(list), rt::Value("AB"), rt::Value(0), rt::Value(1.0), rt::Value(3),
-                        rt::Value(4),    rt::Value(0),    rt::Value(1.0), rt::Value(0), rt::Value(false)};
+    rt::Value args[] = {rt::Value(list), rt::Value("AB"), rt::Value(0), rt::Value(1.0),
+                        rt::Value(3),    rt::Value(4),    rt::Value(0), rt::Value(1.0),
+                        rt::Value(0),    rt::Value(false)};
     rt::callMethod(*font, "render", args);
     EXPECT_EQ(list->size(), 18);
     EXPECT_EQ(rt::Conv<double>::from(list->get(9)), 3 + 9 + 1);
@@ -303,21 +313,26 @@ TEST(BitmapFont, UntrustworthyDescriptionsAreTracedNeverTrusted) {
     };
     const std::string good = R"(<char id="65" x="0" y="0" width="9" height="10" xadvance="9"/>)";
     const Case cases[] = {
-        {R"(<char id="-5" x="0" y="0" width="2" height="2"/>)", "character id -5 is outside 0 to 0x10FFFF", 1},
+        {R"(<char id="-5" x="0" y="0" width="2" height="2"/>)",
+         "character id -5 is outside 0 to 0x10FFFF", 1},
         {R"(<char id="0x110000" width="2" height="2"/>)", "character id 1114112 is outside", 1},
         {R"(<char id="66" x="0" y="0" width="-3" height="2"/>)", "negative glyph size -3 x 2", 1},
-        {R"(<char id="66" x="0" y="0" width="3" height="99999999"/>)", "does not lie inside the 32 x 16 page image", 1},
-        {R"(<char id="66" x="30" y="0" width="5" height="2"/>)", "glyph box (30, 0, 5, 2) does not lie inside", 1},
+        {R"(<char id="66" x="0" y="0" width="3" height="99999999"/>)",
+         "does not lie inside the 32 x 16 page image", 1},
+        {R"(<char id="66" x="30" y="0" width="5" height="2"/>)",
+         "glyph box (30, 0, 5, 2) does not lie inside", 1},
         {R"(<char id="66" x="-1" y="0" width="1" height="2"/>)", "does not lie inside", 1},
-        {R"(<char id="66" x="0x7FFFFFFF" y="0" width="0x7FFFFFFF" height="2"/>)", "does not lie inside", 1},
-        {R"(<char id="66" width="2" height="2" yoffset="2000000000"/>)", "offset or advance 2000000000 is beyond 16384", 1},
+        {R"(<char id="66" x="0x7FFFFFFF" y="0" width="0x7FFFFFFF" height="2"/>)",
+         "does not lie inside", 1},
+        {R"(<char id="66" width="2" height="2" yoffset="2000000000"/>)",
+         "offset or advance 2000000000 is beyond 16384", 1},
         {R"(<char id="66" width="2" height="2" xadvance="-2147483648"/>)", "is beyond 16384", 1},
         {R"(<char id="66" x="ab" y="" width="2" height="2"/>)", "", 2},  // unparsable numbers are 0
     };
     for (const Case& c : cases) {
         rt::TraceCapture trace;
-        auto xml = io::XmlElement::parse("<font><chars>" + std::string(c.description) + good + "</chars></font>",
-                                         "bad.fnt");
+        auto xml = io::XmlElement::parse(
+            "<font><chars>" + std::string(c.description) + good + "</chars></font>", "bad.fnt");
         BitmapFont font;
         font.loadAngelCode(smallImage(), xml);
         EXPECT_EQ(font.get_numLetters(), c.letters) << c.description;
@@ -326,9 +341,11 @@ TEST(BitmapFont, UntrustworthyDescriptionsAreTracedNeverTrusted) {
         if (*c.trace) {
             ASSERT_EQ(trace.lines().size(), 1u) << c.description;
             EXPECT_EQ(trace.lines()[0].unit, "BitmapFont");
-            EXPECT_NE(trace.lines()[0].message.find("bad.fnt: element <char> (line 1)"), std::string::npos)
+            EXPECT_NE(trace.lines()[0].message.find("bad.fnt: element <char> (line 1)"),
+                      std::string::npos)
                 << trace.lines()[0].message;
-            EXPECT_TRUE(trace.contains(c.trace)) << c.description << " -> " << trace.lines()[0].message;
+            EXPECT_TRUE(trace.contains(c.trace))
+                << c.description << " -> " << trace.lines()[0].message;
         } else {
             EXPECT_TRUE(trace.lines().empty()) << c.description;
         }
@@ -354,13 +371,16 @@ TEST(BitmapFont, DescriptionsWithoutAGlyphListLeaveAnEmptyFont) {
 // The fonts the game ships load without a complaint and hold every character its texts use.
 TEST(BitmapFont, TheGameFontsLoadWholeAtEveryScale) {
     const std::string dir = std::string(CLATTER_SOURCE_DIR) + "/game/assets/graphics/";
-    const char* files[] = {"default-font", "1x/font-17", "1.5x/font-17", "2x/font-17", "3x/font-17", "4x/font-17"};
+    const char* files[] = {"default-font", "1x/font-17", "1.5x/font-17",
+                           "2x/font-17",   "3x/font-17", "4x/font-17"};
     for (const char* f : files) {
         rt::TraceCapture trace;
         BitmapFont font;
-        font.loadAngelCode(kit::BitmapData::load(dir + f + ".png"),
-                           io::XmlElement::parse(readFile(dir + f + ".fnt"), std::string(f) + ".fnt"));
-        EXPECT_TRUE(trace.lines().empty()) << f << ": " << (trace.lines().empty() ? "" : trace.lines()[0].message);
+        font.loadAngelCode(
+            kit::BitmapData::load(dir + f + ".png"),
+            io::XmlElement::parse(readFile(dir + f + ".fnt"), std::string(f) + ".fnt"));
+        EXPECT_TRUE(trace.lines().empty())
+            << f << ": " << (trace.lines().empty() ? "" : trace.lines()[0].message);
         ASSERT_NE(font.glyph(' '), nullptr) << f;
         EXPECT_GT(font.glyph(' ')->xadvance, 0) << f;
         for (char c : std::string("-/:=ACDEFHLMNOPSTUWabcdeghiklnoprstuw"))

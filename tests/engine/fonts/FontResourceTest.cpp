@@ -19,7 +19,9 @@ namespace {
 const bool registered = (rt::registerClasses<scripts::MyAssets>(), true);
 
 using fontfixture::readFile;
-std::string fixturePath(const std::string& name) { return fontfixture::path(name); }
+std::string fixturePath(const std::string& name) {
+    return fontfixture::path(name);
+}
 
 // Serves the default font's two files from the font fixture.
 class DefaultFontLibrary : public kit::AssetLibrary {
@@ -27,9 +29,12 @@ public:
     bool withImage = true;
     bool exists(const std::string& id, const std::string& type) override {
         return (id == "assets/graphics/default-font.fnt" && (type == "TEXT" || type.empty())) ||
-               (withImage && id == "assets/graphics/default-font.png" && (type == "IMAGE" || type.empty()));
+               (withImage && id == "assets/graphics/default-font.png" &&
+                (type == "IMAGE" || type.empty()));
     }
-    rt::Value getText(const std::string& id) override { return rt::Value(readFile(fixturePath("small.fnt"))); }
+    rt::Value getText(const std::string& id) override {
+        return rt::Value(readFile(fixturePath("small.fnt")));
+    }
     kit::BitmapDataRef getBitmapData(const std::string& id) override {
         return kit::BitmapData::load(fixturePath("small.png"));
     }
@@ -82,7 +87,8 @@ TEST_F(FontResource, DefaultFontComesFromTheRegistryAtTheAssetScale) {
     EXPECT_EQ(def->getHeight(), 12);
     EXPECT_EQ(def->font->get_numLetters(), 4);
 
-    FontRef res = resourceFont(rt::Value(kTallDescription), rt::Value(kit::BitmapData::load(fixturePath("small.png"))));
+    FontRef res = resourceFont(rt::Value(kTallDescription),
+                               rt::Value(kit::BitmapData::load(fixturePath("small.png"))));
     EXPECT_EQ(res->fontScale, 1);
     EXPECT_EQ(res->getHeight(), 14);
     EXPECT_NE(res->font, Font::defaultFont);
@@ -91,7 +97,8 @@ TEST_F(FontResource, DefaultFontComesFromTheRegistryAtTheAssetScale) {
 TEST_F(FontResource, UnloadFallsBackToTheDefaultFontAndLoadTakesTheOwnGlyphsBack) {
     Engine::SCALE = 2;
     FontRef def = makeDefaultFont();
-    FontRef res = resourceFont(rt::Value(kTallDescription), rt::Value(kit::BitmapData::load(fixturePath("small.png"))));
+    FontRef res = resourceFont(rt::Value(kTallDescription),
+                               rt::Value(kit::BitmapData::load(fixturePath("small.png"))));
     res->setLetterSpacing(3);
     res->unloadGraphics();
     EXPECT_EQ(res->font, Font::defaultFont);
@@ -127,7 +134,8 @@ TEST_F(FontResource, TheReaderMakesResourceFontsOfFontElementsOnly) {
     EXPECT_FALSE(reader.accepts("sprite"));
     data->resourceAssets["7.fnt"] = rt::Value(kTallDescription);
     data->resourceAssets["7.png"] = rt::Value(kit::BitmapData::load(fixturePath("small.png")));
-    auto xml = io::XmlElement::parse(R"(<font id="7" name="Score Font" size="99"/>)", "resources.xml");
+    auto xml =
+        io::XmlElement::parse(R"(<font id="7" name="Score Font" size="99"/>)", "resources.xml");
     auto font = std::dynamic_pointer_cast<Font>(reader.read(7, 3, "font", "Score Font", xml));
     ASSERT_TRUE(font);
     EXPECT_EQ(font->atlasID, 3);
@@ -145,7 +153,8 @@ TEST_F(FontResource, MissingOrBrokenFilesAreTracedAndLeaveAFontWithoutGlyphs) {
     };
     const Case cases[] = {
         {rt::Value(), image, "font 7,Score Font: no description assets/graphics/"},
-        {rt::Value("<font><chars><char id=\"65\"</chars></font>"), image, "font-7.fnt: malformed XML"},
+        {rt::Value("<font><chars><char id=\"65\"</chars></font>"), image,
+         "font-7.fnt: malformed XML"},
         {rt::Value(""), image, "font-7.fnt: malformed XML"},
         {rt::Value(kTallDescription), rt::Value(), "font 7,Score Font: no image assets/graphics/"},
     };

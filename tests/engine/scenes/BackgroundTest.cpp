@@ -14,8 +14,8 @@ using com::vennic::io::XmlElement;
 
 namespace {
 std::shared_ptr<com::vennic::models::Background> colorBg(int r, int g, int b) {
-    std::string xml = "<color-bg red='" + std::to_string(r) + "' green='" + std::to_string(g) + "' blue='" +
-                      std::to_string(b) + "'/>";
+    std::string xml = "<color-bg red='" + std::to_string(r) + "' green='" + std::to_string(g) +
+                      "' blue='" + std::to_string(b) + "'/>";
     return std::dynamic_pointer_cast<com::vennic::models::Background>(
         BackgroundReader().read(0, 0, "color-bg", "", XmlElement::parse(xml, "scene.xml")));
 }
@@ -29,8 +29,9 @@ TEST_F(Backgrounds, ColourFillsTheScreenUnlessTransparent) {
         bool drawn;
         uint32_t rgb;
     };
-    for (const Case& c : {Case{-1, 0, 0, false, 0}, Case{0, 128, 255, true, 0x0080FF},
-                          Case{255, 255, 255, true, 0xFFFFFF}, Case{255, 255, 254, true, 0xFFFFFE}}) {
+    for (const Case& c :
+         {Case{-1, 0, 0, false, 0}, Case{0, 128, 255, true, 0x0080FF},
+          Case{255, 255, 255, true, 0xFFFFFF}, Case{255, 255, 254, true, 0xFFFFFE}}) {
         kit::Graphics g;
         g.drawCircle(1, 1, 1);  // something drawn before
         auto bg = colorBg(c.r, c.g, c.b);
@@ -96,6 +97,7 @@ TEST_F(Backgrounds, RepeatingImageIsTiledToCoverTheScreenWithWholeCopies) {
         // Every pixel shows the image at its place in the grid.
         for (int y = 0; y < c.h; y += 7)
             for (int x = 0; x < c.w; x += 7)
-                ASSERT_EQ(bg.img->getPixel32(x, y), coord(x % c.imageW, y % c.imageH)) << x << ", " << y;
+                ASSERT_EQ(bg.img->getPixel32(x, y), coord(x % c.imageW, y % c.imageH))
+                    << x << ", " << y;
     }
 }

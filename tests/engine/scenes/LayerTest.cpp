@@ -34,15 +34,18 @@ protected:
     }
 
     // A background layer showing an image background of the given size and kind.
-    static std::shared_ptr<BackgroundLayer> backgroundLayer(std::shared_ptr<ImageBackground> model, bool customScroll = false,
+    static std::shared_ptr<BackgroundLayer> backgroundLayer(std::shared_ptr<ImageBackground> model,
+                                                            bool customScroll = false,
                                                             double factor = 1) {
-        auto l = std::make_shared<BackgroundLayer>(3, "B", 0, factor, factor, 1, std::nullopt, -777, customScroll);
+        auto l = std::make_shared<BackgroundLayer>(3, "B", 0, factor, factor, 1, std::nullopt, -777,
+                                                   customScroll);
         l->model = std::move(model);
         return l;
     }
     static std::shared_ptr<ImageBackground> image(int32_t w, int32_t h, bool repeats = false,
                                                   std::vector<int32_t> durations = {}) {
-        auto bg = std::make_shared<ImageBackground>(-5, 999, "", std::move(durations), 0, 0, repeats);
+        auto bg =
+            std::make_shared<ImageBackground>(-5, 999, "", std::move(durations), 0, 0, repeats);
         bg->img = coordinateImage(w, h);
         bg->frames.assign(std::max<size_t>(1, bg->durations.size()), bg->img);
         return bg;
@@ -70,8 +73,9 @@ TEST_F(Layers, OverlaysStayOnScreenAndTheLayerFollowsItsScrollFactor) {
         double cameraX;
         double overlayX, layerX;
     };
-    for (const Case& c : {Case{true, -10.5, 10, -5}, Case{false, -10.5, 10, -5}, Case{true, -10.6, 11, -5},
-                          Case{false, -10.6, 10, -5}, Case{false, -100, 100, -50}}) {
+    for (const Case& c :
+         {Case{true, -10.5, 10, -5}, Case{false, -10.5, 10, -5}, Case{true, -10.6, 11, -5},
+          Case{false, -10.6, 10, -5}, Case{false, -100, 100, -50}}) {
         com::vennic::GameConfig::current().pixelsnap = c.snap;
         LayerRef l = layer(0.5, 1);
         l->updatePosition(c.cameraX, 0, 10);
@@ -90,7 +94,8 @@ TEST_F(Layers, PlainImageScrollsSoThatItsFarEdgeMeetsTheScenes) {
         double factor;
         double layerX;  // at a camera x of -299
     };
-    for (const Case& c : {Case{1000, 1.0 / 3, -99}, Case{2000, 0, 0}, Case{500, 0, 0}, Case{400, 0, 0}}) {
+    for (const Case& c :
+         {Case{1000, 1.0 / 3, -99}, Case{2000, 0, 0}, Case{500, 0, 0}, Case{400, 0, 0}}) {
         auto l = backgroundLayer(image(c.width, 480));
         l->load();
         EXPECT_DOUBLE_EQ(l->scrollFactorX, c.factor) << c.width;
@@ -174,7 +179,8 @@ TEST_F(Layers, ScrollSpeedAndFactorChangesTakeEffectOnTheScrollingBitmap) {
 }
 
 TEST_F(Layers, ScrollingBackgroundGetsItsVelocityAndRepeatsFromTheModel) {
-    auto model = std::make_shared<ScrollingBackground>(-6, 999, "", std::vector<int32_t>{}, 0, 0, false, 20, -10);
+    auto model = std::make_shared<ScrollingBackground>(-6, 999, "", std::vector<int32_t>{}, 0, 0,
+                                                       false, 20, -10);
     model->img = coordinateImage(64, 64);
     model->frames = {model->img};
     auto l = backgroundLayer(model);

@@ -1,8 +1,8 @@
 // The engine with scenes: loading and teardown, switching, layer management, camera and zoom, on
 // the headless backend with the software device, in the shipped game folder.
 #include "SceneFixture.h"
-#include "engine/core/EngineHarness.h"
 #include "engine/Input.h"
+#include "engine/core/EngineHarness.h"
 #include "graphics/transitions/Transition.h"
 #include "kit/app/Lib.h"
 #include "kit/backend/HeadlessBackend.h"
@@ -12,8 +12,8 @@
 #include "kit/render/SoftwareDevice.h"
 #include "kit/tween/Tweener.h"
 #include "models/Scene.h"
-#include "models/scene/Layer.h"
 #include "models/background/ScrollingBackground.h"
+#include "models/scene/Layer.h"
 #include "models/scene/ScrollingBitmap.h"
 #include "models/scene/Tileset.h"
 #include "models/scene/layers/BackgroundLayer.h"
@@ -76,11 +76,15 @@ TEST_F(SceneEngine, LayerOrdersOfTheFileAreReversedAndAGapIsClosed) {
     GameModel::get()->scenes[50] = s;
     engine->cleanup();
     s->loadFrom(
-        "<scene depth='0' width='1280' height='720' tilew='32' tileh='32' gravx='0' gravy='0'><actors/><snippets/>"
+        "<scene depth='0' width='1280' height='720' tilew='32' tileh='32' gravx='0' "
+        "gravy='0'><actors/><snippets/>"
         "<joints/><regions/><terrainRegions/><terrain/><layers>"
-        "<layer id='10' order='0' name='Front' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL'/>"
-        "<layer id='11' order='1' name='Middle' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL'/>"
-        "<layer id='12' order='3' name='Back' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL'/>"
+        "<layer id='10' order='0' name='Front' scrollFactorX='1' scrollFactorY='1' opacity='100' "
+        "blendMode='NORMAL'/>"
+        "<layer id='11' order='1' name='Middle' scrollFactorX='1' scrollFactorY='1' opacity='100' "
+        "blendMode='NORMAL'/>"
+        "<layer id='12' order='3' name='Back' scrollFactorX='1' scrollFactorY='1' opacity='100' "
+        "blendMode='NORMAL'/>"
         "</layers></scene>",
         nullptr, "scene-50.xml");
     engine->scene = s;
@@ -124,8 +128,11 @@ TEST_F(SceneEngine, LayerManagementKeepsOrdersAndMarksActorLayers) {
     // Background layers at orders 0 and 2, actor layers at 1, 3 and 4.
     for (int i = 0; i < 5; ++i) {
         std::shared_ptr<com::vennic::models::scene::layers::RegularLayer> l;
-        if (i == 0 || i == 2) l = std::make_shared<BackgroundLayer>(i, "L" + std::to_string(i), i, 1, 1, 1, std::nullopt, -1, false);
-        else l = Layer::create(i, "L" + std::to_string(i), i, 1, 1, 1, std::nullopt, nullptr);
+        if (i == 0 || i == 2)
+            l = std::make_shared<BackgroundLayer>(i, "L" + std::to_string(i), i, 1, 1, 1,
+                                                  std::nullopt, -1, false);
+        else
+            l = Layer::create(i, "L" + std::to_string(i), i, 1, 1, 1, std::nullopt, nullptr);
         engine->insertLayer(l, i);
     }
     EXPECT_EQ(engine->middleLayer, 3);
@@ -138,7 +145,10 @@ TEST_F(SceneEngine, LayerManagementKeepsOrdersAndMarksActorLayers) {
     engine->moveLayerToOrder(1, "L4", 99);
     EXPECT_EQ(engine->getOrderOfLayer(0, "4"), 4);
     for (int i = 0; i < engine->master->numChildren(); ++i)
-        EXPECT_EQ(std::static_pointer_cast<com::vennic::models::scene::layers::RegularLayer>(engine->master->getChildAt(i))->order, i);
+        EXPECT_EQ(std::static_pointer_cast<com::vennic::models::scene::layers::RegularLayer>(
+                      engine->master->getChildAt(i))
+                      ->order,
+                  i);
 
     engine->removeLayer(engine->layers.get(4));
     EXPECT_FALSE(engine->layersToDraw.has(4));  // no entry past the last layer
@@ -153,7 +163,8 @@ TEST_F(SceneEngine, CameraScrollsWithinTheSceneAndZoomShrinksTheView) {
     struct Case {
         double scale, x, cameraX;
     };
-    for (const Case& c : {Case{1, 0, 0}, Case{1, 1000, -360}, Case{1, 1900, -720}, Case{2, 1000, -720}}) {
+    for (const Case& c :
+         {Case{1, 0, 0}, Case{1, 1000, -360}, Case{1, 1900, -720}, Case{2, 1000, -720}}) {
         Engine::SCALE = c.scale;
         engine->moveCamera(c.x, 360);
         EXPECT_EQ(Engine::cameraX, c.cameraX) << c.scale << " " << c.x;
@@ -181,7 +192,7 @@ TEST_F(SceneEngine, SwitchingThroughTheGameScenesLeavesNothingBehind) {
         }
     }
     EXPECT_EQ(engine->master->numChildren(), 1);  // the title's one layer
-    EXPECT_EQ(engine->getPhysicalWidth(), 128);  // 1280 pixels in physics units
+    EXPECT_EQ(engine->getPhysicalWidth(), 128);   // 1280 pixels in physics units
 }
 
 namespace {
@@ -198,13 +209,16 @@ private:
 };
 
 void putInt(std::vector<uint8_t>& out, int32_t v, int bytes) {
-    for (int b = bytes - 1; b >= 0; --b) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
+    for (int b = bytes - 1; b >= 0; --b)
+        out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
 }
 
 kit::BitmapDataRef solid(int w, int h, uint32_t argb) {
     return std::make_shared<kit::BitmapData>(w, h, true, static_cast<int32_t>(argb));
 }
-uint32_t rgb(const kit::BitmapData& f, int x, int y) { return static_cast<uint32_t>(f.getPixel32(x, y)) & 0xFFFFFF; }
+uint32_t rgb(const kit::BitmapData& f, int x, int y) {
+    return static_cast<uint32_t>(f.getPixel32(x, y)) & 0xFFFFFF;
+}
 }  // namespace
 
 TEST_F(SceneEngine, FixtureSceneDrawsTilesAndBackgroundsThatFollowTheirScrollFactors) {
@@ -213,8 +227,10 @@ TEST_F(SceneEngine, FixtureSceneDrawsTilesAndBackgroundsThatFollowTheirScrollFac
     ASSERT_FALSE(engine->enter);
     auto& resources = Data::get()->resources;
     // A tileset whose one tile is animated: green, then blue.
-    auto set = std::make_shared<Tileset>(9001, 999, "Fixture", 1, 1, 32, 32, std::vector<TileRef>());
-    auto flame = std::make_shared<Tile>(0, -1, "", 0, std::vector<int32_t>{100, 100}, nullptr, nullptr, set.get());
+    auto set =
+        std::make_shared<Tileset>(9001, 999, "Fixture", 1, 1, 32, 32, std::vector<TileRef>());
+    auto flame = std::make_shared<Tile>(0, -1, "", 0, std::vector<int32_t>{100, 100}, nullptr,
+                                        nullptr, set.get());
     auto strip = solid(64, 32, 0xFF00FF00);
     strip->fillRect(kit::Rectangle(32, 0, 32, 32), static_cast<int32_t>(0xFF0000FF));
     flame->loadAnimationPixels(strip);
@@ -224,16 +240,16 @@ TEST_F(SceneEngine, FixtureSceneDrawsTilesAndBackgroundsThatFollowTheirScrollFac
     resources[9001] = set;
     // A plain image that fits the view, a scrolling one and a repeating one with red and yellow
     // stripes 32 pixels wide that follows half the camera movement.
-    auto plain = std::make_shared<com::vennic::models::background::ImageBackground>(9101, 999, "", std::vector<int32_t>{},
-                                                                                0, 0, false);
+    auto plain = std::make_shared<com::vennic::models::background::ImageBackground>(
+        9101, 999, "", std::vector<int32_t>{}, 0, 0, false);
     plain->img = solid(100, 100, 0xFFFF00FF);
     plain->frames = {plain->img};
     auto drifting = std::make_shared<com::vennic::models::background::ScrollingBackground>(
         9102, 999, "", std::vector<int32_t>{}, 0, 0, false, 10, 0);
     drifting->img = solid(64, 64, 0xFF00FFFF);
     drifting->frames = {drifting->img};
-    auto striped = std::make_shared<com::vennic::models::background::ImageBackground>(9103, 999, "", std::vector<int32_t>{},
-                                                                                  0.5, 0, true);
+    auto striped = std::make_shared<com::vennic::models::background::ImageBackground>(
+        9103, 999, "", std::vector<int32_t>{}, 0.5, 0, true);
     striped->img = solid(64, 64, 0xFFFF0000);
     striped->img->fillRect(kit::Rectangle(32, 0, 32, 64), static_cast<int32_t>(0xFFFFFF00));
     striped->frames = {striped->img};
@@ -242,14 +258,18 @@ TEST_F(SceneEngine, FixtureSceneDrawsTilesAndBackgroundsThatFollowTheirScrollFac
     resources[9103] = striped;
 
     auto layer = [](const std::string& kind, int id, int order, const std::string& extra) {
-        return "<" + kind + " id='" + std::to_string(id) + "' order='" + std::to_string(order) + "' name='L" +
-               std::to_string(id) + "' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL' " + extra +
+        return "<" + kind + " id='" + std::to_string(id) + "' order='" + std::to_string(order) +
+               "' name='L" + std::to_string(id) +
+               "' scrollFactorX='1' scrollFactorY='1' opacity='100' blendMode='NORMAL' " + extra +
                "/>";
     };
     std::string xml =
-        "<scene depth='1' width='2560' height='720' tilew='32' tileh='32' gravx='0' gravy='0'><actors/><snippets/>"
-        "<joints/><regions/><terrainRegions/><terrain/><layers><color-bg red='0' green='0' blue='0'/>" +
-        layer("layer", 0, 0, "") + layer("background", 1, 1, "rid='9101' customScrollFactor='false'") +
+        "<scene depth='1' width='2560' height='720' tilew='32' tileh='32' gravx='0' "
+        "gravy='0'><actors/><snippets/>"
+        "<joints/><regions/><terrainRegions/><terrain/><layers><color-bg red='0' green='0' "
+        "blue='0'/>" +
+        layer("layer", 0, 0, "") +
+        layer("background", 1, 1, "rid='9101' customScrollFactor='false'") +
         layer("background", 2, 2, "rid='9102' customScrollFactor='false'") +
         layer("background", 3, 3, "rid='9103' customScrollFactor='false'") + "</layers></scene>";
     // Row 0 of the tile layer holds the animated tile, the rest nothing.
@@ -277,8 +297,9 @@ TEST_F(SceneEngine, FixtureSceneDrawsTilesAndBackgroundsThatFollowTheirScrollFac
     for (int i = 0; i < 60; ++i) frame(10);
     auto later = picture();
     EXPECT_EQ(Engine::cameraX, -64);
-    EXPECT_EQ(rgb(*later, 600, 10), flame->currFrame == 0 ? 0x00FF00u : 0x0000FFu);  // the tile's frame now
-    EXPECT_EQ(rgb(*later, 50, 50), 0xFF00FFu);    // still fixed
+    EXPECT_EQ(rgb(*later, 600, 10),
+              flame->currFrame == 0 ? 0x00FF00u : 0x0000FFu);  // the tile's frame now
+    EXPECT_EQ(rgb(*later, 50, 50), 0xFF00FFu);                 // still fixed
     EXPECT_EQ(rgb(*later, 600, 400), 0xFFFF00u);  // moved by half the camera: 632 is yellow
     // The drifting image moved right by itself, out from behind the plain one.
     auto drift = std::dynamic_pointer_cast<ScrollingBitmap>(

@@ -11,11 +11,11 @@
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
+#include "engine/GameConfig.h"
 #include "kit/assets/Assets.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
 #include "models/GameModel.h"
-#include "engine/GameConfig.h"
 #include "scripts/ClassList.h"
 
 namespace scenetest {
@@ -60,7 +60,9 @@ protected:
 };
 
 // Pixels that tell where they came from: red x, green y, opaque.
-inline int32_t coord(int32_t x, int32_t y) { return static_cast<int32_t>(0xFF000000u | (x << 16) | (y << 8)); }
+inline int32_t coord(int32_t x, int32_t y) {
+    return static_cast<int32_t>(0xFF000000u | (x << 16) | (y << 8));
+}
 
 inline kit::BitmapDataRef coordinateImage(int32_t width, int32_t height) {
     auto image = std::make_shared<kit::BitmapData>(width, height, true, 0);

@@ -15,13 +15,16 @@ namespace {
 
 struct Record {
     double x, y, index;
-    bool operator<(const Record& o) const { return std::tie(x, y, index) < std::tie(o.x, o.y, o.index); }
+    bool operator<(const Record& o) const {
+        return std::tie(x, y, index) < std::tie(o.x, o.y, o.index);
+    }
     bool operator==(const Record& o) const = default;
 };
 
 std::vector<Record> records(const kit::GraphicsCommand& batch) {
     std::vector<Record> out;
-    for (size_t i = 0; i + 2 < batch.data.size(); i += 3) out.push_back({batch.data[i], batch.data[i + 1], batch.data[i + 2]});
+    for (size_t i = 0; i + 2 < batch.data.size(); i += 3)
+        out.push_back({batch.data[i], batch.data[i + 1], batch.data[i + 2]});
     return out;
 }
 
@@ -41,21 +44,26 @@ protected:
 
     // A loaded tileset of `count` 32 x 32 tiles side by side.
     TilesetRef sheet(int32_t id, int32_t count) {
-        auto set = std::make_shared<Tileset>(id, 999, "Sheet", count, 1, 32, 32, std::vector<TileRef>());
+        auto set =
+            std::make_shared<Tileset>(id, 999, "Sheet", count, 1, 32, 32, std::vector<TileRef>());
         for (int32_t i = 0; i < count; ++i)
-            set->tiles.push_back(
-                std::make_shared<Tile>(i, -1, "", i, std::vector<int32_t>{0}, nullptr, nullptr, set.get()));
+            set->tiles.push_back(std::make_shared<Tile>(i, -1, "", i, std::vector<int32_t>{0},
+                                                        nullptr, nullptr, set.get()));
         set->pixels = std::make_shared<kit::BitmapData>(32 * count, 32, true, 0xFF808080);
         set->setupTilesheet();
         return set;
     }
 
     // An animated tile of `frames` frames with its own strip.
-    TileRef animated(const TilesetRef& set, int32_t id, int32_t frames, AutotileFormatRef format = nullptr) {
-        auto tile = std::make_shared<Tile>(id, -1, "", 0, std::vector<int32_t>(frames, 100), format, nullptr, set.get());
+    TileRef animated(const TilesetRef& set, int32_t id, int32_t frames,
+                     AutotileFormatRef format = nullptr) {
+        auto tile = std::make_shared<Tile>(id, -1, "", 0, std::vector<int32_t>(frames, 100), format,
+                                           nullptr, set.get());
         if (format) {
-            auto strips = tile->createAutotileAnimations(*coordinateImage(64 * frames, 64), *format);
-            for (size_t i = 0; i < strips.size(); ++i) tile->autotiles[i]->loadAnimationPixels(strips[i]);
+            auto strips =
+                tile->createAutotileAnimations(*coordinateImage(64 * frames, 64), *format);
+            for (size_t i = 0; i < strips.size(); ++i)
+                tile->autotiles[i]->loadAnimationPixels(strips[i]);
         } else {
             tile->loadAnimationPixels(coordinateImage(32 * frames, 32));
         }
@@ -104,7 +112,8 @@ TEST_F(TileLayers, OneBatchPerSheetWithTheSameCellsAsCellByCell) {
     ASSERT_EQ(batches.size(), 3u);
     std::map<const kit::Tilesheet*, std::vector<Record>> bySheet;
     for (auto* b : batches) bySheet[b->sheet.get()] = records(*b);
-    EXPECT_EQ(bySheet[ground->tilesheet.get()], (std::vector<Record>{{0, 0, 0}, {128, 0, 1}, {64, 64, 1}}));
+    EXPECT_EQ(bySheet[ground->tilesheet.get()],
+              (std::vector<Record>{{0, 0, 0}, {128, 0, 1}, {64, 64, 1}}));
     EXPECT_EQ(bySheet[water->tilesheet.get()], (std::vector<Record>{{64, 0, 0}}));
     EXPECT_EQ(bySheet[flame->data.get()], (std::vector<Record>{{0, 64, 2}}));
 
@@ -115,7 +124,8 @@ TEST_F(TileLayers, OneBatchPerSheetWithTheSameCellsAsCellByCell) {
 
 TEST_F(TileLayers, AnimatedTileWithoutStripDrawsFromItsSheetAndASheetWithoutImageDrawsNothing) {
     TileLayer layer(0, 0, &scene, 2, 1);
-    auto stripless = std::make_shared<Tile>(1, -1, "", 1, std::vector<int32_t>{100, 100}, nullptr, nullptr, ground.get());
+    auto stripless = std::make_shared<Tile>(1, -1, "", 1, std::vector<int32_t>{100, 100}, nullptr,
+                                            nullptr, ground.get());
     ground->tiles[1] = stripless;
     layer.setTileAt(0, 0, stripless, false);
     layer.setTileAt(0, 1, water->tile(0), false);

@@ -8,24 +8,29 @@ using namespace com::vennic::models::scene;
 namespace {
 
 // A tileset that no atlas loads, with tiles at the given ids, each at its id's place on the sheet.
-TilesetRef tileset(int32_t across, int32_t down, int32_t tw, int32_t th, const std::vector<int32_t>& ids) {
-    auto set = std::make_shared<Tileset>(9001, 999, "Test", across, down, tw, th, std::vector<TileRef>());
+TilesetRef tileset(int32_t across, int32_t down, int32_t tw, int32_t th,
+                   const std::vector<int32_t>& ids) {
+    auto set =
+        std::make_shared<Tileset>(9001, 999, "Test", across, down, tw, th, std::vector<TileRef>());
     for (int32_t id : ids) {
         if (id >= static_cast<int32_t>(set->tiles.size())) set->tiles.resize(id + 1);
-        set->tiles[id] = std::make_shared<Tile>(id, -1, "", id, std::vector<int32_t>{0}, nullptr, nullptr, set.get());
+        set->tiles[id] = std::make_shared<Tile>(id, -1, "", id, std::vector<int32_t>{0}, nullptr,
+                                                nullptr, set.get());
     }
     return set;
 }
 
 // A format whose pieces each take their corners from one source cell: piece k from cell k of a
 // frame. `pieces` corner sets; neighbourhoods after the last listed one have no corners.
-AutotileFormatRef cellFormat(int32_t across, int32_t down, const std::vector<std::pair<int, int>>& cells,
-                             size_t listed) {
+AutotileFormatRef cellFormat(int32_t across, int32_t down,
+                             const std::vector<std::pair<int, int>>& cells, size_t listed) {
     std::vector<CornersRef> corners(listed);
     std::vector<CornersRef> sets;
     for (const auto& cell : cells) {
         const int cx = cell.first, cy = cell.second;
-        auto p = [&](int hx, int hy) { return std::make_shared<kit::Point>(2 * cx + hx, 2 * cy + hy); };
+        auto p = [&](int hx, int hy) {
+            return std::make_shared<kit::Point>(2 * cx + hx, 2 * cy + hy);
+        };
         sets.push_back(std::make_shared<Corners>(p(0, 0), p(1, 0), p(0, 1), p(1, 1)));
     }
     for (size_t v = 0; v < listed; ++v) corners[v] = sets[std::min(v, sets.size() - 1)];
@@ -60,10 +65,11 @@ TEST_F(Tilesets, PaddedSheetRepeatsEachTileEdgeAndPlacesTilesInsideTheBorder) {
     for (const Probe& p : {Probe{35, 35, 32, 32}, Probe{66, 66, 63, 63},  // inside
                            Probe{34, 40, 32, 37}, Probe{67, 40, 63, 37},  // left and right border
                            Probe{40, 34, 37, 32}, Probe{40, 67, 37, 63},  // top and bottom border
-                           Probe{0, 1, 0, 0}}) {                          // first tile's left border
+                           Probe{0, 1, 0, 0}}) {  // first tile's left border
         EXPECT_EQ(padded.getPixel32(p.x, p.y), coord(p.fromX, p.fromY)) << p.x << ", " << p.y;
     }
-    for (auto [x, y] : {std::pair{34, 34}, {67, 67}, {0, 0}}) EXPECT_EQ(padded.getPixel32(x, y), 0) << x << ", " << y;
+    for (auto [x, y] : {std::pair{34, 34}, {67, 67}, {0, 0}})
+        EXPECT_EQ(padded.getPixel32(x, y), 0) << x << ", " << y;
 }
 
 TEST_F(Tilesets, SourceOfAMissingTileIsAtTheOriginAndNoImageMeansNoSheet) {
@@ -117,9 +123,11 @@ TEST_F(Tilesets, AutotileQuartersComeFromTheirOwnCorners) {
     // Even cells of 4 x 4: each quarter of the piece from a different cell's quarter.
     auto p = [](int x, int y) { return std::make_shared<kit::Point>(x, y); };
     auto corners = std::make_shared<Corners>(p(3, 0), p(0, 2), p(1, 3), p(2, 1));  // tl, tr, bl, br
-    auto format = std::make_shared<AutotileFormat>("Mixed", 0, 2, 2, std::vector<CornersRef>(256, corners));
+    auto format =
+        std::make_shared<AutotileFormat>("Mixed", 0, 2, 2, std::vector<CornersRef>(256, corners));
     Tile tile(0, -1, "", 0, {0}, format, nullptr, nullptr);
-    std::vector<kit::BitmapDataRef> strips = tile.createAutotileAnimations(*coordinateImage(8, 8), *format);
+    std::vector<kit::BitmapDataRef> strips =
+        tile.createAutotileAnimations(*coordinateImage(8, 8), *format);
     ASSERT_EQ(strips.size(), 1u);
     const kit::BitmapData& piece = *strips[0];
     EXPECT_EQ(piece.getPixel32(0, 0), coord(6, 0));  // tl from half-cell (3, 0)

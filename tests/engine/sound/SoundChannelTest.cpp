@@ -60,7 +60,8 @@ TEST_F(Channels, WithEveryChannelBusyNothingPlaysUntilOneEnds) {
     EXPECT_EQ(trace.lines()[0].message, "No channels available to play sound");
     EXPECT_EQ(trace.lines()[1].line, 2010);
     EXPECT_EQ(trace.lines()[1].message, "No channels available to loop sound");
-    for (int i = 0; i < Script::CHANNELS; ++i) EXPECT_EQ(channel(i).currentSound, before[static_cast<size_t>(i)]) << i;
+    for (int i = 0; i < Script::CHANNELS; ++i)
+        EXPECT_EQ(channel(i).currentSound, before[static_cast<size_t>(i)]) << i;
 
     ASSERT_TRUE(runUntil([&] { return !channel(17).currentSound; }, 500));
     for (int i = 0; i < Script::CHANNELS; ++i) EXPECT_EQ(!channel(i).currentSound, i == 17) << i;
@@ -116,7 +117,8 @@ TEST_F(Channels, MasterVolumeIsStoredUnclampedAndTheMixerKeepsTheOutputSafe) {
         double maxPeak;
     };
     const double nan = std::nan("");
-    for (Case c : {Case{5.0, 5.0, kit::Mixer::CEILING}, Case{-1.0, -1.0, 0.0}, Case{nan, nan, 0.0}}) {
+    for (Case c :
+         {Case{5.0, 5.0, kit::Mixer::CEILING}, Case{-1.0, -1.0, 0.0}, Case{nan, nan, 0.0}}) {
         auto clip = effect(1, "Tone", tone(1000, 0.9f));
         Script::setVolumeForAllSounds(c.master);
         Script::playSoundOnChannel(clip, 0);
@@ -220,7 +222,8 @@ TEST_F(Channels, ResumedLoopPlaysTheRestOnceThenFullLoopsFromTheStart) {
     for (int64_t i = first + 1; i < heardFrames() && end < 0; ++i)
         if (left(i) < left(i - 1)) end = i;
     ASSERT_GE(end, 0);
-    EXPECT_NEAR(static_cast<double>(end - first), static_cast<double>(frames(2000) - frames(saved)), 2);
+    EXPECT_NEAR(static_cast<double>(end - first), static_cast<double>(frames(2000) - frames(saved)),
+                2);
     int64_t restart = end;
     while (restart < heardFrames() && left(restart) == 0) ++restart;
     ASSERT_LT(restart, heardFrames());
@@ -249,7 +252,8 @@ TEST_F(Channels, NaturalEndsRunTheListenersOnceAndStopRunsNone) {
         {"stopped", [] { Script::stopSoundOnChannel(2); }, {}},
         {"stopped by stopAllSounds", [] { Script::stopAllSounds(); }, {}},
         // The end of a resumed sound frees the channel too, and is reported once.
-        {"paused and resumed", [this] {
+        {"paused and resumed",
+         [this] {
              Script::pauseSoundOnChannel(2);
              run(30);
              Script::resumeSoundOnChannel(2);
@@ -370,7 +374,8 @@ TEST_F(Channels, ScriptsReachTheFunctionsAndChannelsByName) {
     scripts::registerAllClasses();
     const rt::ClassInfo* cls = rt::resolveClass("com.vennic.models.SoundChannel");
     ASSERT_TRUE(cls);
-    auto made = rt::createInstance(*cls, {rt::Value(rt::Ref(rt::Ref(), engine.get())), rt::Value(7)});
+    auto made =
+        rt::createInstance(*cls, {rt::Value(rt::Ref(rt::Ref(), engine.get())), rt::Value(7)});
     auto madeChannel = std::dynamic_pointer_cast<SoundChannel>(made);
     ASSERT_TRUE(madeChannel);
     EXPECT_EQ(madeChannel->channelNum, 7);

@@ -27,13 +27,16 @@ using kit::AudioFormat;
 
 constexpr int RATE = AudioFormat::RATE;
 
-inline int64_t frames(double ms) { return AudioFormat::msToFrames(ms); }
+inline int64_t frames(double ms) {
+    return AudioFormat::msToFrames(ms);
+}
 
 // A steady sine of `freq` Hz and amplitude `amp` on both sides.
 inline kit::PcmDataRef tone(double ms, float amp = 0.5f, double freq = 441) {
     auto d = std::make_shared<kit::PcmData>();
     for (int64_t i = 0; i < frames(ms); ++i) {
-        float s = amp * static_cast<float>(std::sin(2 * M_PI * freq * static_cast<double>(i) / RATE));
+        float s =
+            amp * static_cast<float>(std::sin(2 * M_PI * freq * static_cast<double>(i) / RATE));
         d->samples.push_back(s);
         d->samples.push_back(s);
     }
@@ -107,7 +110,8 @@ protected:
         const int64_t due = frames(now());
         std::vector<float> buf(AudioFormat::BUFFER_FRAMES * 2);
         while (heardFrames() < due) {
-            int n = static_cast<int>(std::min<int64_t>(AudioFormat::BUFFER_FRAMES, due - heardFrames()));
+            int n = static_cast<int>(
+                std::min<int64_t>(AudioFormat::BUFFER_FRAMES, due - heardFrames()));
             mixer.mix(buf.data(), n);
             heard.insert(heard.end(), buf.begin(), buf.begin() + 2 * n);
         }
@@ -137,7 +141,9 @@ protected:
 
     // The frame of a `ramp` sound that was heard at `frame`; the constant right side gives the
     // gain it was heard at.
-    double rampFrame(int64_t frame) const { return left(frame) / (kRampStep * right(frame) / 0.25) - 1; }
+    double rampFrame(int64_t frame) const {
+        return left(frame) / (kRampStep * right(frame) / 0.25) - 1;
+    }
 
     double left(int64_t frame) const { return heard[static_cast<size_t>(2 * frame)]; }
     double right(int64_t frame) const { return heard[static_cast<size_t>(2 * frame + 1)]; }
@@ -152,7 +158,8 @@ protected:
     // Largest magnitude of the left side over the last `n` frames heard.
     double recentPeak(int64_t n = 100) const {
         double peak = 0;
-        for (int64_t i = heardFrames() - n; i < heardFrames(); ++i) peak = std::max(peak, std::fabs(left(i)));
+        for (int64_t i = heardFrames() - n; i < heardFrames(); ++i)
+            peak = std::max(peak, std::fabs(left(i)));
         return peak;
     }
 
@@ -160,7 +167,8 @@ protected:
 
     // A sound listener list that logs `name` when called.
     rt::Value logger(std::vector<std::string>& log, const std::string& name) {
-        return rt::Value(rt::List::make({rt::Value(rt::fn([&log, name] { log.push_back(name); }))}));
+        return rt::Value(
+            rt::List::make({rt::Value(rt::fn([&log, name] { log.push_back(name); }))}));
     }
 };
 

@@ -17,7 +17,8 @@ protected:
         auto xml = com::vennic::io::XmlElement::parse(element, "resources.xml");
         com::vennic::io::SoundReader reader;
         EXPECT_TRUE(reader.accepts(xml.name()));
-        return std::dynamic_pointer_cast<Sound>(reader.read(id, 0, xml.name(), xml.att("name"), xml));
+        return std::dynamic_pointer_cast<Sound>(
+            reader.read(id, 0, xml.name(), xml.att("name"), xml));
     }
 };
 
@@ -30,10 +31,17 @@ TEST_F(SoundResources, EffectsLoadOnceFromTheEffectsFolderWhateverTheirType) {
         bool loaded;
     };
     for (Case c : {
-             Case{3, "<sound name='Hit' stream='false' loop='false' pan='0' volume='1' type='mp3'/>", true},
+             Case{3,
+                  "<sound name='Hit' stream='false' loop='false' pan='0' volume='1' type='mp3'/>",
+                  true},
              // A music element that does not stream is an effect like any other.
-             Case{4, "<music name='Tune' stream='false' loop='true' pan='-1' volume='0.5' type='ogg'/>", true},
-             Case{12, "<sound name='Drum' stream='false' loop='false' pan='0' volume='1' type='mp3'/>", false},
+             Case{
+                 4,
+                 "<music name='Tune' stream='false' loop='true' pan='-1' volume='0.5' type='ogg'/>",
+                 true},
+             Case{12,
+                  "<sound name='Drum' stream='false' loop='false' pan='0' volume='1' type='mp3'/>",
+                  false},
          }) {
         rt::TraceCapture trace;
         auto sound = read(c.id, c.element);
@@ -42,7 +50,8 @@ TEST_F(SoundResources, EffectsLoadOnceFromTheEffectsFolderWhateverTheirType) {
         EXPECT_EQ(sound->filePath(), "assets/sfx/sound-" + std::to_string(c.id) + ".ogg");
         EXPECT_EQ(static_cast<bool>(sound->src), c.loaded) << c.id;
         if (!c.loaded) {
-            EXPECT_TRUE(trace.contains("\"assets/sfx/sound-12.ogg\"")) << "the registry names the file it looked for";
+            EXPECT_TRUE(trace.contains("\"assets/sfx/sound-12.ogg\""))
+                << "the registry names the file it looked for";
         } else {
             EXPECT_TRUE(trace.lines().empty());
         }
@@ -61,14 +70,15 @@ TEST_F(SoundResources, ASoundThatCannotLoadTracesAtEachStartAndLeavesTheChannelF
         const char* name;
         const char* loadTrace;  // the kit's own line when the resource is made
     };
-    for (Case c : {Case{12, "Drum", "assets/sfx/sound-12.ogg"}, Case{13, "Broken", "corrupt.ogg"}}) {
+    for (Case c :
+         {Case{12, "Drum", "assets/sfx/sound-12.ogg"}, Case{13, "Broken", "corrupt.ogg"}}) {
         rt::TraceCapture trace;
         auto sound = std::make_shared<Sound>(c.id, c.name, false, false, 0, 1, "mp3");
         EXPECT_TRUE(trace.contains(c.loadTrace)) << c.name;
         EXPECT_FALSE(sound->src);
         trace.clear();
-        const std::string expected = std::string("Trying to play uninitialized sound: ") + c.name + " - " +
-                                     std::to_string(c.id);
+        const std::string expected = std::string("Trying to play uninitialized sound: ") + c.name +
+                                     " - " + std::to_string(c.id);
         Script::playSound(sound);
         Script::loopSoundOnChannel(sound, 5);
         ASSERT_EQ(trace.lines().size(), 2u) << c.name;

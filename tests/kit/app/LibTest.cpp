@@ -2,8 +2,8 @@
 
 #include "kit/app/Capabilities.h"
 #include "kit/app/Lib.h"
-#include "kit/display/Shape.h"
 #include "kit/backend/HeadlessBackend.h"
+#include "kit/display/Shape.h"
 #include "kit/events/JoystickEvent.h"
 #include "kit/events/KeyboardEvent.h"
 #include "kit/events/MouseEvent.h"
@@ -32,7 +32,8 @@ protected:
     // Records "type" of every event of the given types that reaches the stage.
     void record(const std::vector<std::string>& types) {
         for (const auto& t : types)
-            Lib::stage()->addEventListener(t, rt::fn([this](EventRef e) { log.push_back(e->type); }));
+            Lib::stage()->addEventListener(t,
+                                           rt::fn([this](EventRef e) { log.push_back(e->type); }));
     }
 
     std::shared_ptr<HeadlessBackend> backend;
@@ -55,9 +56,9 @@ TEST_F(LibTest, FramesFollowDeadlinesFromTheStartTime) {
         Lib::create(
             [&] {
                 Lib::stage()->addEventListener(Event::ENTER_FRAME, rt::fn([&](EventRef) {
-                    ++frames;
-                    times.push_back(backend->nowMs());
-                }));
+                                                   ++frames;
+                                                   times.push_back(backend->nowMs());
+                                               }));
             },
             320, 200, c.fps, 0, 0, "t");
         EXPECT_EQ(frames, c.frames) << c.fps << " fps";
@@ -76,7 +77,8 @@ TEST_F(LibTest, CreateCallsReadyOnceThenRunsTheLoopAndTearsDown) {
         [&] {
             ++ready;
             stageDuringReady = Lib::current()->stage() != nullptr &&
-                               Lib::stage()->stageWidth() == 640 && Lib::stage()->stageHeight() == 480;
+                               Lib::stage()->stageWidth() == 640 &&
+                               Lib::stage()->stageHeight() == 480;
         },
         640, 480, 60, 0x112233, Lib::HARDWARE | Lib::VSYNC, "Title");
     EXPECT_EQ(ready, 1);
@@ -288,13 +290,13 @@ TEST_F(LibTest, EachFrameIsDrawnAfterItsEnterFrameListeners) {
     Lib::current()->addChild(shape);
     int frame = 0;
     Lib::stage()->addEventListener(Event::ENTER_FRAME, rt::fn([&](EventRef) {
-        // The first frame draws a white square, later ones nothing.
-        shape->graphics->clear();
-        if (++frame == 1) {
-            shape->graphics->beginFill(0xFFFFFF);
-            shape->graphics->drawRect(0, 0, 2, 2);
-        }
-    }));
+                                       // The first frame draws a white square, later ones nothing.
+                                       shape->graphics->clear();
+                                       if (++frame == 1) {
+                                           shape->graphics->beginFill(0xFFFFFF);
+                                           shape->graphics->drawRect(0, 0, 2, 2);
+                                       }
+                                   }));
     backend->setTime(10);
     Lib::runOnce();
     ASSERT_TRUE(device.screen());

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,8 +21,9 @@ namespace {
 class GameFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("clatter-assets-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("clatter-assets-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "assets" / "data");
         fs::create_directories(dir / "assets" / "sfx");
@@ -89,7 +89,8 @@ TEST_F(GameFolder, KindsMatchByTheCatalogueRules) {
         {"assets/graphics/a.png", "", true},          {"assets/data/game.xml", T::IMAGE, false},
         {"assets/data/game.xml", T::TEXT, true},      {"nothing", "", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(lib->exists(c.id, c.asked), c.exists) << c.id << " " << c.asked;
+    for (const Case& c : cases)
+        EXPECT_EQ(lib->exists(c.id, c.asked), c.exists) << c.id << " " << c.asked;
     EXPECT_EQ(texts(Assets::list()).size(), 6u);
     EXPECT_EQ(texts(Assets::list(T::SOUND)),
               (std::vector<std::string>{"assets/sfx/sound-1.wav", "assets/music/sound-2.ogg"}));
@@ -101,7 +102,8 @@ TEST_F(GameFolder, TheRegistryLoadsTextBytesSoundsAndFontsByIdAndCachesThem) {
     auto bytes = Assets::getBytes("assets/data/scene-0.scn");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->length(), 4u);
-    EXPECT_EQ(Assets::getText("assets/data/scene-0.scn").asText().size(), 4u) << "binary read as text";
+    EXPECT_EQ(Assets::getText("assets/data/scene-0.scn").asText().size(), 4u)
+        << "binary read as text";
 
     auto s1 = Assets::getSound("assets/sfx/sound-1.wav");
     ASSERT_TRUE(s1);
@@ -140,9 +142,9 @@ TEST_F(GameFolder, UnknownIdsAndMissingFilesAnswerNullWithATrace) {
     EXPECT_TRUE(trace.contains("assets/graphics/a.png"));
     int answered = 0;
     Assets::loadText("assets/data/missing.xml", rt::fn([&](Value v) {
-        ++answered;
-        EXPECT_TRUE(v.isNull());
-    }));
+                         ++answered;
+                         EXPECT_TRUE(v.isNull());
+                     }));
     EXPECT_EQ(answered, 1) << "an asynchronous request for an unknown id is answered with null";
 }
 
@@ -153,8 +155,10 @@ TEST_F(GameFolder, ManifestProblemsAreTracedAndPathsLeavingTheFolderRefused) {
     };
     for (Case c : {Case{nullptr, "Warning: Could not load asset manifest (bytes was null)"},
                    Case{"", "Warning: Could not load asset manifest (bytes was null)"},
-                   Case{"[{\"id\": \"a\", \"path\": ", "Warning: Could not load asset manifest (Invalid JSON"},
-                   Case{"{\"id\": \"a\"}", "Warning: Could not load asset manifest (the manifest is not a list"}}) {
+                   Case{"[{\"id\": \"a\", \"path\": ",
+                        "Warning: Could not load asset manifest (Invalid JSON"},
+                   Case{"{\"id\": \"a\"}",
+                        "Warning: Could not load asset manifest (the manifest is not a list"}}) {
         fs::remove("manifest");
         if (c.content) write("manifest", c.content);
         rt::TraceCapture trace;
@@ -185,7 +189,8 @@ TEST_F(GameFolder, ManifestProblemsAreTracedAndPathsLeavingTheFolderRefused) {
 
 TEST_F(GameFolder, AReloadReplacesEntriesAndKeepsIdsNoLongerListed) {
     auto lib = defaultLibrary();
-    write("manifest", R"([{"id": "assets/data/game.xml", "path": "assets/data/scene-0.scn", "type": "BINARY"},
+    write("manifest",
+          R"([{"id": "assets/data/game.xml", "path": "assets/data/scene-0.scn", "type": "BINARY"},
                           {"id": "new", "path": "assets/data/game.xml", "type": "TEXT"}])");
     lib->loadManifest();
     EXPECT_EQ(lib->type->size(), 7);

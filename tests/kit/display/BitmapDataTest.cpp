@@ -11,7 +11,9 @@ using namespace kit;
 
 namespace {
 
-uint32_t px(const BitmapData& b, int x, int y) { return static_cast<uint32_t>(b.getPixel32(x, y)); }
+uint32_t px(const BitmapData& b, int x, int y) {
+    return static_cast<uint32_t>(b.getPixel32(x, y));
+}
 
 std::string fixture(const std::string& name) {
     return std::string(CLATTER_SOURCE_DIR) + "/tests/fixtures/kit_display/" + name;
@@ -96,7 +98,8 @@ TEST(BitmapData, ChannelsThresholdAndRawPixels) {
     EXPECT_EQ(px(dst, 0, 0), 0xFF000011u);
 
     BitmapData out(2, 1, true, 0);
-    int n = out.threshold(src, Rectangle(0, 0, 2, 1), Point(0, 0), "==", static_cast<int32_t>(0xFF112233u),
+    int n = out.threshold(src, Rectangle(0, 0, 2, 1), Point(0, 0),
+                          "==", static_cast<int32_t>(0xFF112233u),
                           static_cast<int32_t>(0xFFFFFFFFu), -1, true);
     EXPECT_EQ(n, 1);
     EXPECT_EQ(px(out, 0, 0), 0xFFFFFFFFu);

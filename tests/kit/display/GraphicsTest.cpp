@@ -54,8 +54,17 @@ TEST(Tilesheet, TilesAreNumberedAndRecordLengthFollowsTheFlags) {
         int32_t flags;
         int length;
     };
-    for (Case c : {Case{0, 3}, {1, 4}, {2, 4}, {4, 6}, {8, 4}, {10, 5}, {15, 9}, {0x10004, 6},
-                   {0x20004, 6}, {0x40004, 6}, {0x40000 | 8, 4}})
+    for (Case c : {Case{0, 3},
+                   {1, 4},
+                   {2, 4},
+                   {4, 6},
+                   {8, 4},
+                   {10, 5},
+                   {15, 9},
+                   {0x10004, 6},
+                   {0x20004, 6},
+                   {0x40004, 6},
+                   {0x40000 | 8, 4}})
         EXPECT_EQ(Tilesheet::recordLength(c.flags), c.length) << c.flags;
 }
 
@@ -64,7 +73,8 @@ TEST(Tilesheet, DrawTilesAppendsABatchToTheGraphicsLog) {
     sheet->addTileRect(Rectangle(0, 0, 8, 8));
     Graphics g;
     std::vector<double> data = {1, 2, 0, 0.5, 0.25, 1, 0.75};
-    sheet->drawTiles(g, data, true, Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA | Tilesheet::TILE_BLEND_ADD);
+    sheet->drawTiles(g, data, true,
+                     Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA | Tilesheet::TILE_BLEND_ADD);
     auto list = rt::List::make({rt::Value(3), rt::Value(4.5), rt::Value(0)});
     sheet->drawTiles(g, list, false, 0);
     auto c = g.commands();

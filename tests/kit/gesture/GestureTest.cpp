@@ -22,9 +22,9 @@ protected:
         // Made and dropped, as the input set-up does: the agent works on through its listener.
         std::make_shared<kit::RoxGestureAgent>(root, kit::RoxGestureAgent::GESTURE);
         root->addEventListener(kit::RoxGestureEvent::GESTURE_SWIPE, rt::fn([this](rt::Value e) {
-            auto p = e.as<kit::RoxGestureEvent>()->extra.as<kit::Point>();
-            swipes.push_back({p->x, p->y});
-        }));
+                                   auto p = e.as<kit::RoxGestureEvent>()->extra.as<kit::Point>();
+                                   swipes.push_back({p->x, p->y});
+                               }));
     }
     void TearDown() override { kit::Lib::setTimer(nullptr); }
     // A touch event on the child, bubbling up to the root.

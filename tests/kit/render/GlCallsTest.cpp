@@ -33,11 +33,13 @@ TEST(GlCalls, CompileStatusAndLogsComeFromTheContext) {
     GL::deleteShader(bad);
 
     int32_t vs = GL::createShader(GL::VERTEX_SHADER);
-    GL::shaderSource(vs, "attribute vec2 aPos; void main() { gl_Position = vec4(aPos, 0.0, 1.0); }");
+    GL::shaderSource(vs,
+                     "attribute vec2 aPos; void main() { gl_Position = vec4(aPos, 0.0, 1.0); }");
     GL::compileShader(vs);
     int32_t fs = GL::createShader(GL::FRAGMENT_SHADER);
-    GL::shaderSource(fs, "precision mediump float; uniform float uLevel;"
-                         " void main() { gl_FragColor = vec4(uLevel); }");
+    GL::shaderSource(fs,
+                     "precision mediump float; uniform float uLevel;"
+                     " void main() { gl_FragColor = vec4(uLevel); }");
     GL::compileShader(fs);
     int32_t program = GL::createProgram();
     GL::attachShader(program, vs);

@@ -23,13 +23,13 @@ inline bool glWindowPromised() {
 }  // namespace rendertest
 
 // In a test body or SetUp, with the arguments of kit::Lib::open.
-#define OPEN_GL_WINDOW_OR_SKIP(...)                                                             \
-    do {                                                                                        \
-        try {                                                                                   \
-            ::kit::Lib::open(__VA_ARGS__);                                                      \
-        } catch (const ::rt::TextError& e) {                                                    \
-            if (::rendertest::glWindowPromised())                                               \
+#define OPEN_GL_WINDOW_OR_SKIP(...)                                                            \
+    do {                                                                                       \
+        try {                                                                                  \
+            ::kit::Lib::open(__VA_ARGS__);                                                     \
+        } catch (const ::rt::TextError& e) {                                                   \
+            if (::rendertest::glWindowPromised())                                              \
                 FAIL() << "no GL window, although this machine should have one: " << e.text(); \
-            GTEST_SKIP() << "no GL window here: " << e.text();                                  \
-        }                                                                                       \
+            GTEST_SKIP() << "no GL window here: " << e.text();                                 \
+        }                                                                                      \
     } while (0)

@@ -76,8 +76,10 @@ TEST_F(SoundTest, FilesAreDecodedToTheMixerFormatAtTheirPitch) {
         double lengthMs;
         int crossings;  // a tone of f Hz crosses zero 2f times a second
     };
-    for (Case c : {Case{"tone-22050-mono.ogg", false, 500, 441}, Case{"tone-22050-mono.ogg", true, 500, 441},
-                   Case{"tone-8000-mono.wav", false, 250, 200}, Case{"tone-2s-stereo.ogg", true, 2000, 1764}}) {
+    for (Case c :
+         {Case{"tone-22050-mono.ogg", false, 500, 441}, Case{"tone-22050-mono.ogg", true, 500, 441},
+          Case{"tone-8000-mono.wav", false, 250, 200},
+          Case{"tone-2s-stereo.ogg", true, 2000, 1764}}) {
         auto s = Sound::fromFile(fixture(c.file), c.music);
         ASSERT_TRUE(s) << c.file;
         EXPECT_EQ(s->streamed(), c.music && std::string(c.file).ends_with(".ogg")) << c.file;
@@ -126,7 +128,8 @@ TEST_F(SoundTest, MissingAndDamagedFilesGiveATraceAndSilenceNotACrash) {
         damaged.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
     for (size_t at : {size_t(60), good.size() / 3, good.size() - 200}) {
         auto v = good;
-        for (size_t i = at; i < std::min(v.size(), at + 100); ++i) v[i] = static_cast<uint8_t>(i * 37);
+        for (size_t i = at; i < std::min(v.size(), at + 100); ++i)
+            v[i] = static_cast<uint8_t>(i * 37);
         damaged.push_back(v);
     }
     for (size_t k = 0; k < damaged.size(); ++k) {
@@ -222,7 +225,8 @@ TEST_F(SoundTest, MusicPlaysAreIndependentDecoders) {
 
 TEST(SoundDevice, TheDiskDriverCapturesWhatWasMixed) {
     namespace fs = std::filesystem;
-    fs::path file = fs::temp_directory_path() / ("clatter-disk-" + std::to_string(::getpid()) + ".raw");
+    fs::path file =
+        fs::temp_directory_path() / ("clatter-disk-" + std::to_string(::getpid()) + ".raw");
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     ::setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -233,7 +237,8 @@ TEST(SoundDevice, TheDiskDriverCapturesWhatWasMixed) {
         d->samples.push_back(0.375f);
         d->samples.push_back(-0.125f);
     }
-    auto ch = Sound::fromPcm(d)->playOn(mixer, 0, 0, std::make_shared<kit::SoundTransform>(1.0, 0.0));
+    auto ch =
+        Sound::fromPcm(d)->playOn(mixer, 0, 0, std::make_shared<kit::SoundTransform>(1.0, 0.0));
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!ch->finished() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

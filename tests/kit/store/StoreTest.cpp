@@ -107,9 +107,9 @@ TEST_F(Store, OpeningTheSameNameAgainGivesTheSameStoreAndAMissingOneIsEmpty) {
 }
 
 TEST_F(Store, HostileNamesStayInsideTheStoreFolder) {
-    const char* names[] = {"../escape", "../../etc/passwd", "/abs/path", "a/b", "C:\\win", "C:",
-                           "..", ".", "a\\..\\..\\b", "name\nwith\0nul", "%2e%2e", "~",
-                           "x.json.tmp"};
+    const char* names[] = {
+        "../escape", "../../etc/passwd", "/abs/path",       "a/b",    "C:\\win", "C:",        "..",
+        ".",         "a\\..\\..\\b",     "name\nwith\0nul", "%2e%2e", "~",       "x.json.tmp"};
     int i = 0;
     for (const char* name : names) {
         auto so = SharedObject::getLocal(name);

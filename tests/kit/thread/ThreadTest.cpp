@@ -91,9 +91,10 @@ TEST(Timer, AnActionMayStopItsOwnTimer) {
     int runs = 0;
     kit::TimerRef timer;
     timer = kit::Timer::every(10, rt::fn([&]() {
-        ++runs;
-        timer->stop();
-    }), 0);
+                                  ++runs;
+                                  timer->stop();
+                              }),
+                              0);
     kit::Timer::pollAll(10);
     kit::Timer::pollAll(20);
     EXPECT_EQ(runs, 1);

@@ -65,8 +65,8 @@ TEST_F(Tweens, ValuesAtStartMiddleAndEndAndOneCompletion) {
     struct Case {
         double t, alpha, x;
     };
-    for (Case c : {Case{100, 1, 10}, Case{100.5, 0.75, 15}, Case{101, 0.5, 20}, Case{101.5, 0.25, 25},
-                   Case{102.2, 0, 30}}) {
+    for (Case c : {Case{100, 1, 10}, Case{100.5, 0.75, 15}, Case{101, 0.5, 20},
+                   Case{101.5, 0.25, 25}, Case{102.2, 0, 30}}) {
         at(c.t);
         EXPECT_DOUBLE_EQ(box->alpha, c.alpha) << "at " << c.t;
         EXPECT_DOUBLE_EQ(box->x, c.x) << "at " << c.t;
@@ -168,7 +168,9 @@ TEST_F(Tweens, ACompletionMayStartTheNextTweenOfTheSameTarget) {
     std::function<void()> leg = [&] {
         ++legs;
         if (legs < 3)
-            Tweener::tween(box, 1.0, {{"x", 10.0 * (legs + 1)}})->onComplete(rt::fn([&] { leg(); }));
+            Tweener::tween(box, 1.0, {{"x", 10.0 * (legs + 1)}})->onComplete(rt::fn([&] {
+                leg();
+            }));
     };
     Tweener::tween(box, 1.0, {{"x", 10.0}})->onComplete(rt::fn([&] { leg(); }));
     at(101);

@@ -22,8 +22,9 @@ P2Transform at(double x, double y, double angle = 0) {
     return xf;
 }
 
-P2DistanceOutput distanceOf(const P2Shape& a, const P2Transform& xa, const P2Shape& b, const P2Transform& xb,
-                            bool useRadii, P2SimplexCache* cacheIn = nullptr) {
+P2DistanceOutput distanceOf(const P2Shape& a, const P2Transform& xa, const P2Shape& b,
+                            const P2Transform& xb, bool useRadii,
+                            P2SimplexCache* cacheIn = nullptr) {
     P2DistanceInput in;
     in.proxyA.set(a);
     in.proxyB.set(b);
@@ -83,8 +84,10 @@ TEST(Distance, StaleCacheIsDiscardedAndStartsFromVertexPairZero) {
     pb.set(box);
     P2SimplexCache cache;
     cache.count = 2;
-    cache.indexA[0] = 1; cache.indexB[0] = 3;
-    cache.indexA[1] = 2; cache.indexB[1] = 3;
+    cache.indexA[0] = 1;
+    cache.indexB[0] = 3;
+    cache.indexA[1] = 2;
+    cache.indexB[1] = 3;
     cache.metric = 100;  // far from the metric the cached vertices now give (2)
     simplex.readCache(cache, pa, at(0, 0), pb, at(5, 0));
     EXPECT_EQ(simplex.m_count, 1);
@@ -100,8 +103,8 @@ TEST(Distance, SupportTiesTakeTheLowestIndexAndBadProxiesAssert) {
     P2PolygonShape box = P2PolygonShape::asBox(1, 1);
     P2DistanceProxy proxy;
     proxy.set(box);
-    EXPECT_EQ(proxy.getSupport(P2Vec2(1, 0)), 1);   // vertices 1 and 2 tie
-    EXPECT_EQ(proxy.getSupport(P2Vec2(0, 1)), 2);   // vertices 2 and 3 tie
+    EXPECT_EQ(proxy.getSupport(P2Vec2(1, 0)), 1);  // vertices 1 and 2 tie
+    EXPECT_EQ(proxy.getSupport(P2Vec2(0, 1)), 2);  // vertices 2 and 3 tie
     EXPECT_EQ(box.getSupport(P2Vec2(0, 1)), 2);
     EXPECT_THROW(proxy.getVertex(4), rt::TextError);
 }
@@ -123,9 +126,12 @@ TEST(TimeOfImpact, CirclesApproachingReachTheTargetDistance) {
     EXPECT_NEAR(centreDistance, 0.995, 0.000125);
     EXPECT_GE(P2TimeOfImpact::p2_toiRootIters, rootItersBefore);
 
-    struct Case { double startX, endX; double expect; };
-    for (const Case& c : {Case{0, -1, 1.0},        // cores overlapping at the start
-                          Case{5, 4, 1.0}}) {      // stays apart
+    struct Case {
+        double startX, endX;
+        double expect;
+    };
+    for (const Case& c : {Case{0, -1, 1.0},    // cores overlapping at the start
+                          Case{5, 4, 1.0}}) {  // stays apart
         in.sweepB.c0.set(c.startX, 0);
         in.sweepB.c.set(c.endX, 0);
         EXPECT_EQ(P2TimeOfImpact::timeOfImpact(in), c.expect) << c.startX;

@@ -54,7 +54,8 @@ TEST(PolygonShape, BuildingFromPointsAndItsFailures) {
     EXPECT_EQ(p.m_vertices.size(), 4u);
     EXPECT_EQ(p.m_vertexCount, 3);
 
-    for (const std::vector<P2Vec2>& bad : {std::vector<P2Vec2>{{1, 1}}, std::vector<P2Vec2>{{1, 1}, {1, 1}, {2, 2}}}) {
+    for (const std::vector<P2Vec2>& bad :
+         {std::vector<P2Vec2>{{1, 1}}, std::vector<P2Vec2>{{1, 1}, {1, 1}, {2, 2}}}) {
         P2PolygonShape q;
         EXPECT_THROW(q.setAsArray(bad), rt::TextError);
     }
@@ -79,8 +80,12 @@ TEST(PolygonShape, OrientedBoxPointsAndRays) {
 
     P2PolygonShape unit = P2PolygonShape::asBox(1, 1);
     P2Transform xf = at(10, 0);
-    struct PointCase { P2Vec2 p; bool inside; };
-    for (const PointCase& c : {PointCase{{10, 0}, true}, PointCase{{11, 1}, true}, PointCase{{11.01, 0}, false}}) {
+    struct PointCase {
+        P2Vec2 p;
+        bool inside;
+    };
+    for (const PointCase& c :
+         {PointCase{{10, 0}, true}, PointCase{{11, 1}, true}, PointCase{{11.01, 0}, false}}) {
         EXPECT_EQ(unit.testPoint(xf, c.p), c.inside);
     }
     P2RayCastOutput out;

@@ -2,9 +2,9 @@
 
 #include "SceneKit.h"
 #include "physics2d/dynamics/P2ContactListener.h"
-#include "physics2d/dynamics/joints/P2JointDef.h"
 #include "physics2d/dynamics/contacts/P2PolyAndCircleContact.h"
 #include "physics2d/dynamics/contacts/P2PolyAndEdgeContact.h"
+#include "physics2d/dynamics/joints/P2JointDef.h"
 
 using namespace scenekit;
 using physics2d::dynamics::contacts::P2Contact;
@@ -47,20 +47,26 @@ TEST(ContactFactory, KindsOrderNullPairsAndPooling) {
 
 TEST(ContactFilter, GroupsAndTheCollisionMatrix) {
     StaticsGuard guard;
-    P2ContactFilter::collisionMap = {{true, true, true, true, true}, {true, false, true, true}, {true, true, true, true},
-                                     {true, true, true, false}, {true, true, true, true, true}};
+    P2ContactFilter::collisionMap = {{true, true, true, true, true},
+                                     {true, false, true, true},
+                                     {true, true, true, true},
+                                     {true, true, true, false},
+                                     {true, true, true, true, true}};
     P2World w(P2Vec2(0, 0), true);
     P2Body* a = addBox(w, P2Body::p2_dynamicBody, 0, 0, 1, 1);
     P2Body* b = addBox(w, P2Body::p2_dynamicBody, 0, 0, 1, 1);
     P2Fixture* fa = a->getFixtureList();
     P2Fixture* fb = b->getFixtureList();
     P2ContactFilter& filter = P2ContactFilter::p2_defaultFilter;
-    struct Case { int gA, gB, bodyA; bool collide; };
+    struct Case {
+        int gA, gB, bodyA;
+        bool collide;
+    };
     const Case cases[] = {
-        {3, 3, 3, false}, {3, 1, 3, true}, {-1, 3, 3, false}, {-2, -1, 3, false}, {-2, 1, 3, false},
-        {-2, -2, 3, true}, {1, -2, 3, false}, {-2, 3, 3, true}, {-1000, 4, 4, true}, {-1000, 3, 3, false},
-        {1, 4, 3, false},  // column beyond the row
-        {9, 3, 3, false},  // no row for the group
+        {3, 3, 3, false},    {3, 1, 3, true},      {-1, 3, 3, false}, {-2, -1, 3, false},
+        {-2, 1, 3, false},   {-2, -2, 3, true},    {1, -2, 3, false}, {-2, 3, 3, true},
+        {-1000, 4, 4, true}, {-1000, 3, 3, false}, {1, 4, 3, false},  // column beyond the row
+        {9, 3, 3, false},                                             // no row for the group
     };
     for (const Case& c : cases) {
         fa->groupID = c.gA;
@@ -72,7 +78,9 @@ TEST(ContactFilter, GroupsAndTheCollisionMatrix) {
 
 TEST(ContactFilter, GroupsDecideWhoPassesThroughWhom) {
     StaticsGuard guard;
-    P2ContactFilter::collisionMap = {{true, true, true, true}, {true, true, true, true}, {true, true, true, true},
+    P2ContactFilter::collisionMap = {{true, true, true, true},
+                                     {true, true, true, true},
+                                     {true, true, true, true},
                                      {true, true, true, false}};
     P2World w(P2Vec2(0, 10), true);
     P2Body* ground = addBox(w, P2Body::p2_staticBody, 0, 0.5, 10, 0.5);
@@ -83,7 +91,7 @@ TEST(ContactFilter, GroupsDecideWhoPassesThroughWhom) {
     ghost->getFixtureList()->groupID = -1;
     run(w, 200);
     EXPECT_NEAR(low->getPosition().y, -0.505, 0.01);
-    EXPECT_NEAR(high->getPosition().y, -0.505, 0.01);  // passed through low
+    EXPECT_NEAR(high->getPosition().y, -0.505, 0.01);      // passed through low
     EXPECT_NEAR(ghost->getPosition().y, -1 + 20.1, 1e-9);  // free fall straight through the ground
     EXPECT_EQ(ghost->getContactList(), nullptr);
 
@@ -104,7 +112,8 @@ TEST(ContactEvents, KeysTablesAndContactCounts) {
     setOwner(ground, terrain.get());
     P2Body* box = addBox(w, P2Body::p2_dynamicBody, 0, -0.6, 0.5, 0.5);
     setOwner(box, actor.get());
-    actor->collisions[start > 5000 ? 0 : start] = 7;  // a stale record under the key about to be reused
+    actor->collisions[start > 5000 ? 0 : start] =
+        7;  // a stale record under the key about to be reused
     actor->collisionsCount = 1;
     run(w, 30);
     ASSERT_TRUE(w.getContactList()->isTouching());
@@ -139,7 +148,8 @@ TEST(ContactEvents, KeysWrapAndNeverCollideWithLiveContacts) {
     w.step(0.01, 3, 3);
     int restKey = -1;
     for (auto* ct = w.getContactList(); ct; ct = ct->getNext())
-        if (ct->getFixtureB()->getBody() == rest || ct->getFixtureA()->getBody() == rest) restKey = ct->key;
+        if (ct->getFixtureB()->getBody() == rest || ct->getFixtureA()->getBody() == rest)
+            restKey = ct->key;
     ASSERT_GE(restKey, 4990);
     std::vector<int> keys;
     for (int i = 0; i < 10010; ++i) {

@@ -70,10 +70,15 @@ TEST(EdgeCollision, PolygonFrontBackAndReferenceFace) {
     P2PolyAndEdgeContact c;
     P2Manifold m;
     P2PolygonShape box = P2PolygonShape::asBox(0.5, 0.5);
-    struct Case { bool ghosts; double y; int count; bool front; };
+    struct Case {
+        bool ghosts;
+        double y;
+        int count;
+        bool front;
+    };
     // The edge's normal is (0, -1): "front" is y < 0. Without ghosts both sides collide.
-    for (const Case& k : {Case{false, -0.51, 2, true}, Case{false, 0.51, 2, false}, Case{true, -0.51, 2, true},
-                          Case{false, -0.6, 0, true}}) {
+    for (const Case& k : {Case{false, -0.51, 2, true}, Case{false, 0.51, 2, false},
+                          Case{true, -0.51, 2, true}, Case{false, -0.6, 0, true}}) {
         P2EdgeShape edge = chainEdge(-2, 2, k.ghosts);
         c.p2CollidePolyAndEdge(m, edge, at(0, 0), box, at(0, k.y));
         EXPECT_EQ(m.m_pointCount, k.count) << k.y;
@@ -94,7 +99,8 @@ TEST(EdgeCollision, PolygonFrontBackAndReferenceFace) {
     EXPECT_EQ(m.m_type, P2Manifold::e_faceB);
 
     std::vector<P2Vec2> many;
-    for (int i = 0; i < 33; ++i) many.emplace_back(std::cos(i * 2 * M_PI / 33), std::sin(i * 2 * M_PI / 33));
+    for (int i = 0; i < 33; ++i)
+        many.emplace_back(std::cos(i * 2 * M_PI / 33), std::sin(i * 2 * M_PI / 33));
     P2PolygonShape big = P2PolygonShape::asArray(many);
     EXPECT_THROW(c.p2CollidePolyAndEdge(m, edge, at(0, 0), big, at(0, -1)), rt::TextError);
 }

@@ -22,8 +22,8 @@ using namespace physics2d::dynamics;
 using namespace physics2d::collision::shapes;
 using physics2d::common::math::P2Vec2;
 
-inline P2Body* addBox(P2World& w, int type, double x, double y, double hx, double hy, double density = 1,
-                      double friction = 0.2) {
+inline P2Body* addBox(P2World& w, int type, double x, double y, double hx, double hy,
+                      double density = 1, double friction = 0.2) {
     P2BodyDef bd;
     bd.type = type;
     bd.position.set(x, y);
@@ -87,10 +87,14 @@ public:
 
     int contactOwnerKind() const override { return kind; }
     bool hasContactTable() const override { return tables; }
-    void contactTableSet(int key, contacts::P2Contact* c) override { contactsTable.emplace(key, c); }
+    void contactTableSet(int key, contacts::P2Contact* c) override {
+        contactsTable.emplace(key, c);
+    }
     bool contactTableClr(int key) override { return contactsTable.erase(key) > 0; }
     bool hasRegionContactTable() const override { return tables; }
-    void regionContactTableSet(int key, contacts::P2Contact* c) override { regionTable.emplace(key, c); }
+    void regionContactTableSet(int key, contacts::P2Contact* c) override {
+        regionTable.emplace(key, c);
+    }
     bool regionContactTableClr(int key) override { return regionTable.erase(key) > 0; }
     bool anyRegionContact(const std::function<bool(contacts::P2Contact*)>& pred) const override {
         for (auto& [k, c] : regionTable)

@@ -81,7 +81,10 @@ TEST(WorldScenario, PyramidOfTenRowsStandsAndSleeps) {
     const int N = 10;
     P2World w(kGravity, true);
     addBox(w, P2Body::p2_staticBody, 0, 0.5, N, 0.5, 0, 0.6);
-    struct Start { P2Body* b; P2Vec2 p; };
+    struct Start {
+        P2Body* b;
+        P2Vec2 p;
+    };
     std::vector<Start> boxes;
     for (int r = 0; r < N; ++r) {
         for (int i = 0; i < N - r; ++i) {
@@ -104,7 +107,9 @@ TEST(WorldScenario, PyramidOfTenRowsStandsAndSleeps) {
 }
 
 TEST(WorldScenario, RestitutionAboveTheVelocityThresholdOnly) {
-    struct Case { double vy, ballE, groundE, expect; };
+    struct Case {
+        double vy, ballE, groundE, expect;
+    };
     for (const Case& c : {Case{5, 0.5, 0, -2.5}, Case{1, 0.5, 0, 0}, Case{5, 0, 0.5, -2.5}}) {
         P2World w(P2Vec2(0, 0), true);
         P2Body* ground = addBox(w, P2Body::p2_staticBody, 0, 0.5, 10, 0.5);
@@ -165,8 +170,11 @@ TEST(WorldScenario, RunsAreDeterministic) {
         P2World w(kGravity, false);
         addBox(w, P2Body::p2_staticBody, 0, 0.5, 20, 0.5);
         for (int i = 0; i < 40; ++i) {
-            if (i % 2) addBox(w, P2Body::p2_dynamicBody, (i % 7) - 3.0 + i * 0.01, -2.0 - i * 1.2, 0.4, 0.3);
-            else addCircle(w, P2Body::p2_dynamicBody, (i % 5) - 2.0, -2.0 - i * 1.2, 0.35);
+            if (i % 2)
+                addBox(w, P2Body::p2_dynamicBody, (i % 7) - 3.0 + i * 0.01, -2.0 - i * 1.2, 0.4,
+                       0.3);
+            else
+                addCircle(w, P2Body::p2_dynamicBody, (i % 5) - 2.0, -2.0 - i * 1.2, 0.35);
         }
         run(w, 300);
         return stateHash(w);

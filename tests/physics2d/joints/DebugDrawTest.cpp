@@ -25,12 +25,18 @@ struct Recorder : P2DrawTarget {
         return buf;
     }
     void clear() override { calls.push_back("clear"); }
-    void lineStyle(double t, int c, double a) override { calls.push_back("lineStyle " + n(t) + " " + std::to_string(c) + " " + n(a)); }
+    void lineStyle(double t, int c, double a) override {
+        calls.push_back("lineStyle " + n(t) + " " + std::to_string(c) + " " + n(a));
+    }
     void moveTo(double x, double y) override { calls.push_back("moveTo " + n(x) + " " + n(y)); }
     void lineTo(double x, double y) override { calls.push_back("lineTo " + n(x) + " " + n(y)); }
-    void beginFill(int c, double a) override { calls.push_back("beginFill " + std::to_string(c) + " " + n(a)); }
+    void beginFill(int c, double a) override {
+        calls.push_back("beginFill " + std::to_string(c) + " " + n(a));
+    }
     void endFill() override { calls.push_back("endFill"); }
-    void drawCircle(double x, double y, double r) override { calls.push_back("drawCircle " + n(x) + " " + n(y) + " " + n(r)); }
+    void drawCircle(double x, double y, double r) override {
+        calls.push_back("drawCircle " + n(x) + " " + n(y) + " " + n(r));
+    }
 };
 
 P2Body* staticBox(P2World& w, double x, double y, bool active = true) {
@@ -57,15 +63,12 @@ TEST(DebugDraw, ShapesInTheirColoursWithTheEngineSettings) {
     w.setDebugDraw(&draw);
     w.drawDebugData();
     const int green = (127 << 16) | (229 << 8) | 127;
-    std::vector<std::string> expected = {"clear",
-                                         "lineStyle 3 " + std::to_string(green) + " 1",
-                                         "moveTo -10 -10",
-                                         "beginFill " + std::to_string(green) + " 0",
-                                         "lineTo 10 -10",
-                                         "lineTo 10 10",
-                                         "lineTo -10 10",
-                                         "lineTo -10 -10",
-                                         "endFill"};
+    std::vector<std::string> expected = {
+        "clear",          "lineStyle 3 " + std::to_string(green) + " 1",
+        "moveTo -10 -10", "beginFill " + std::to_string(green) + " 0",
+        "lineTo 10 -10",  "lineTo 10 10",
+        "lineTo -10 10",  "lineTo -10 -10",
+        "endFill"};
     EXPECT_EQ(rec.calls, expected);
 
     // An inactive body is drawn in the inactive colour whatever its type; circles draw their axis.
@@ -81,7 +84,8 @@ TEST(DebugDraw, ShapesInTheirColoursWithTheEngineSettings) {
     rec.calls.clear();
     w2.drawDebugData();
     ASSERT_EQ(rec.calls.size(), 16u);
-    EXPECT_EQ(rec.calls[1], "lineStyle 3 " + std::to_string(229 * 65536 + 178 * 256 + 178) + " 1");  // awake dynamic
+    EXPECT_EQ(rec.calls[1], "lineStyle 3 " + std::to_string(229 * 65536 + 178 * 256 + 178) +
+                                " 1");  // awake dynamic
     EXPECT_EQ(rec.calls[2], "moveTo 0 0");
     EXPECT_EQ(rec.calls[4], "drawCircle 50 0 10");
     EXPECT_EQ(rec.calls[7], "lineTo 60 0");
@@ -107,9 +111,10 @@ TEST(DebugDraw, JointsBoxesAndCentres) {
     w.drawDebugData();
     // To the ground body: the anchor segment and the body B segment only.
     const int jointColor = (127 << 16) | (204 << 8) | 204;
-    std::vector<std::string> expected = {"clear",  "lineStyle 1 " + std::to_string(jointColor) + " 1", "moveTo 1 0",
-                                         "lineTo 1 0", "lineStyle 1 " + std::to_string(jointColor) + " 1",
-                                         "moveTo 2 0", "lineTo 1 0"};
+    std::vector<std::string> expected = {
+        "clear",      "lineStyle 1 " + std::to_string(jointColor) + " 1", "moveTo 1 0",
+        "lineTo 1 0", "lineStyle 1 " + std::to_string(jointColor) + " 1", "moveTo 2 0",
+        "lineTo 1 0"};
     EXPECT_EQ(rec.calls, expected);
 
     rec.calls.clear();

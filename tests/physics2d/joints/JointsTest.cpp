@@ -22,7 +22,8 @@ using namespace physics2d::collision::shapes;
 using physics2d::common::math::P2Vec2;
 
 namespace {
-P2Body* box(P2World& w, double x, double y, double hx = 0.5, double hy = 0.5, int type = P2Body::p2_dynamicBody) {
+P2Body* box(P2World& w, double x, double y, double hx = 0.5, double hy = 0.5,
+            int type = P2Body::p2_dynamicBody) {
     P2BodyDef bd;
     bd.type = type;
     bd.position.set(x, y);
@@ -108,7 +109,9 @@ TEST(RevoluteJoint, LimitsHoldAPendulum) {
     }
     EXPECT_LT(maxAngle, M_PI / 4 + 0.05);
     EXPECT_GT(maxAngle, M_PI / 4 - 0.05);  // it did reach the limit
-    EXPECT_LT(P2Vec2(j->getAnchorA().x - j->getAnchorB().x, j->getAnchorA().y - j->getAnchorB().y).length(), 0.01);
+    EXPECT_LT(P2Vec2(j->getAnchorA().x - j->getAnchorB().x, j->getAnchorA().y - j->getAnchorB().y)
+                  .length(),
+              0.01);
 
     // Limits closer than 4 degrees: equal limits, the motor is skipped.
     P2RevoluteJointDef tight;
@@ -197,11 +200,13 @@ TEST(DistanceJoint, PendulumKeepsItsLengthAndSpringsDoNotCorrect) {
 }
 
 TEST(LineJoint, LimitsCorrectSymmetrically) {
-    struct Case { double start, expect; };
+    struct Case {
+        double start, expect;
+    };
     // At the limit or within the slop beyond it nothing moves; further out it is pulled back to
     // the slop on either side.
-    for (const Case& c : {Case{1.0, 1.0}, Case{1.003, 1.003}, Case{1.01, 1.005}, Case{-0.003, -0.003},
-                          Case{-0.01, -0.005}, Case{0.5, 0.5}}) {
+    for (const Case& c : {Case{1.0, 1.0}, Case{1.003, 1.003}, Case{1.01, 1.005},
+                          Case{-0.003, -0.003}, Case{-0.01, -0.005}, Case{0.5, 0.5}}) {
         P2World w(P2Vec2(0, 0), true);
         P2Body* b = box(w, c.start, 0);
         P2LineJointDef def;
@@ -245,7 +250,9 @@ TEST(WeldAndFriction, HoldAndSlowDown) {
     run(w, 200);
     EXPECT_LT(std::abs(arm->getAngle()), 0.05);
     EXPECT_LT(std::abs(arm->getPosition().y), 0.05);
-    EXPECT_LT(std::hypot(wj->getAnchorA().x - wj->getAnchorB().x, wj->getAnchorA().y - wj->getAnchorB().y), 0.01);
+    EXPECT_LT(std::hypot(wj->getAnchorA().x - wj->getAnchorB().x,
+                         wj->getAnchorA().y - wj->getAnchorB().y),
+              0.01);
 
     P2World flat(P2Vec2(0, 0), true);
     P2Body* puck = box(flat, 0, 0);  // mass 1

@@ -39,7 +39,8 @@ TEST(PrismaticJoint, SlidesWithoutTurningAndStopsAtItsLimit) {
     P2World w(P2Vec2(0, 10), false);
     P2Body* b = box(w, 0, 0);
     P2PrismaticJointDef def;
-    def.initialize(w.getGroundBody(), b, P2Vec2(0, 0), P2Vec2(std::sqrt(0.5), std::sqrt(0.5)));  // a 45 degree slope
+    def.initialize(w.getGroundBody(), b, P2Vec2(0, 0),
+                   P2Vec2(std::sqrt(0.5), std::sqrt(0.5)));  // a 45 degree slope
     def.enableLimit = true;
     def.lowerTranslation = -1;
     def.upperTranslation = 2;

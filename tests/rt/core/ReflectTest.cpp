@@ -25,7 +25,8 @@ class Owner : public rt::Object {
 class Script : public Base {
     RT_CLASS(Script)
 public:
-    Script(int32_t n, Value second, Value third) : n(n), second(std::move(second)), third(std::move(third)) {}
+    Script(int32_t n, Value second, Value third)
+        : n(n), second(std::move(second)), third(std::move(third)) {}
     int32_t n;
     Value second, third;
     int32_t count = 0;
@@ -46,7 +47,9 @@ RT_DEFINE_CLASS(Base, "demo.Base", rt::Object) {
     c.field("id", &Base::id);
     c.method("hello", &Base::hello);
 }
-RT_DEFINE_CLASS(Owner, "demo.Owner", rt::Object) { c.ctor<>(); }
+RT_DEFINE_CLASS(Owner, "demo.Owner", rt::Object) {
+    c.ctor<>();
+}
 RT_DEFINE_CLASS(Script, "demo.Script", Base) {
     c.ctor<int32_t, Value, Value>();
     c.field("count", &Script::count);
@@ -114,8 +117,8 @@ TEST_F(Reflect, FieldsSetByNameGoThroughConverters) {
     for (const auto& c : cases) {
         rt::setField(s, c.field, c.given);
         Value got = rt::getField(s, c.field);
-        EXPECT_TRUE(rt::dynEquals(got, c.read)) << c.field << " given " << rt::toText(c.given)
-                                               << " read " << rt::toText(got);
+        EXPECT_TRUE(rt::dynEquals(got, c.read))
+            << c.field << " given " << rt::toText(c.given) << " read " << rt::toText(got);
     }
     EXPECT_TRUE(rt::getField(s, "count").isInt());
     EXPECT_TRUE(rt::getField(s, "speed").isFloat());
@@ -150,15 +153,18 @@ TEST_F(Reflect, MissesByNameAreTracedAndChangeNothing) {
              return Value();
          },
          {"\"sped\"", "demo.Script"}},
-        {"call an unknown method", [&] { return rt::callMethod(s, "jump", {}); },
+        {"call an unknown method",
+         [&] { return rt::callMethod(s, "jump", {}); },
          {"\"jump\"", "demo.Script"}},
-        {"call a Function field that holds nothing", [&] { return rt::callMethod(s, "onHit", {}); },
+        {"call a Function field that holds nothing",
+         [&] { return rt::callMethod(s, "onHit", {}); },
          {"\"onHit\"", "demo.Script"}},
         {"make a class that does not exist",
          [] { return Value(rt::createInstance("demo.Missing", {Value(1)})); },
          {"\"demo.Missing\""}},
         {"make a class without a constructor",
-         [] { return Value(rt::createInstance("demo.Base", {})); }, {"demo.Base"}},
+         [] { return Value(rt::createInstance("demo.Base", {})); },
+         {"demo.Base"}},
     };
     for (const auto& c : cases) {
         rt::TraceCapture trace;
@@ -180,7 +186,8 @@ TEST_F(Reflect, MethodsByNameWithMissingAndExtraArguments) {
     Value args3[] = {Value(2), Value(0.5), Value("extra")};
     EXPECT_EQ(rt::callMethod(*obj, "add", args3).asFloat(), 2.5);
     Value args1[] = {Value(2.9)};
-    EXPECT_EQ(rt::callMethod(*obj, "add", args1).asFloat(), 2.0) << "Float to Int truncates, missing is 0";
+    EXPECT_EQ(rt::callMethod(*obj, "add", args1).asFloat(), 2.0)
+        << "Float to Int truncates, missing is 0";
     EXPECT_TRUE(rt::callMethod(*obj, "touch", {}).isNull()) << "void gives null";
     EXPECT_EQ(dynamic_cast<demo::Script&>(*obj).count, 1);
     EXPECT_EQ(rt::callMethod(*obj, "hello", {}).asText(), "script") << "virtual dispatch";

@@ -40,9 +40,9 @@ TEST(Parse, IntegerPrefix) {
         const char* text;
         std::optional<int32_t> value;
     } cases[] = {
-        {"0x1F", 31},   {"0X1f", 31},    {"12px", 12},  {"  -7", -7},        {"+5", 5},
-        {"abc", std::nullopt},           {"", std::nullopt}, {"0x", 0},      {"-", std::nullopt},
-        {"0xFFFFFFFF", -1},              {"3.9", 3},    {"007", 7},
+        {"0x1F", 31},        {"0X1f", 31},          {"12px", 12},       {"  -7", -7},
+        {"+5", 5},           {"abc", std::nullopt}, {"", std::nullopt}, {"0x", 0},
+        {"-", std::nullopt}, {"0xFFFFFFFF", -1},    {"3.9", 3},         {"007", 7},
     };
     for (const auto& c : cases) EXPECT_EQ(rt::parseInt(c.text), c.value) << c.text;
     EXPECT_EQ(rt::leadingInt("abc"), 0);
@@ -72,8 +72,10 @@ TEST(Parse, FloatPrefix) {
         const char* text;
         double value;
     } cases[] = {
-        {"1.5", 1.5}, {"  -2.25e2x", -225}, {".5", 0.5}, {"5.", 5}, {"1e", 1},
-        {"+3", 3},    {"7abc", 7},          {"1e400", std::numeric_limits<double>::infinity()},
+        {"1.5", 1.5}, {"  -2.25e2x", -225},
+        {".5", 0.5},  {"5.", 5},
+        {"1e", 1},    {"+3", 3},
+        {"7abc", 7},  {"1e400", std::numeric_limits<double>::infinity()},
     };
     for (const auto& c : cases) EXPECT_EQ(rt::parseFloat(c.text), c.value) << c.text;
     for (const char* nan : {"", "abc", "-", ".", "inf", "e5"})
@@ -93,12 +95,17 @@ TEST(Equality, ValuesObjectsAndFunctions) {
         Value a, b;
         bool equal;
     } cases[] = {
-        {Value(1), Value(1.0), true},       {Value(1), Value(2), false},
+        {Value(1), Value(1.0), true},
+        {Value(1), Value(2), false},
         {Value("ab"), Value(std::string("ab")), true},
-        {Value("ab"), Value("ac"), false},  {Value(), Value(), true},
-        {Value(), Value(0), false},         {Value(true), Value(1), false},
-        {Value("1"), Value(1), false},      {Value(l1), Value(l1), true},
-        {Value(l1), Value(l2), false},      {Value(f), Value(f), true},
+        {Value("ab"), Value("ac"), false},
+        {Value(), Value(), true},
+        {Value(), Value(0), false},
+        {Value(true), Value(1), false},
+        {Value("1"), Value(1), false},
+        {Value(l1), Value(l1), true},
+        {Value(l1), Value(l2), false},
+        {Value(f), Value(f), true},
         {Value(f), Value(g), false},
         {Value(std::nan("")), Value(std::nan("")), false},
     };

@@ -10,24 +10,32 @@ namespace com::vennic::models::scene::layers {
 
 namespace {
 // The view in image pixels: the game pixels of the view times the asset scale, as whole pixels.
-int32_t scaledScreenWidth() { return rt::truncToInt(engine_link::screenWidth() * engine_link::scale()); }
-int32_t scaledScreenHeight() { return rt::truncToInt(engine_link::screenHeight() * engine_link::scale()); }
+int32_t scaledScreenWidth() {
+    return rt::truncToInt(engine_link::screenWidth() * engine_link::scale());
+}
+int32_t scaledScreenHeight() {
+    return rt::truncToInt(engine_link::screenHeight() * engine_link::scale());
+}
 
 // The share of the camera movement that an image of `size` pixels follows so that its far edge
 // meets the scene's far edge: 0 for an image that fits the view or is as large as the scene.
 double fitFactor(int32_t size, int32_t view, int32_t scene) {
-    if (view < size && size < scene) return 1.0 - static_cast<double>(scene - size) / (scene - view);
+    if (view < size && size < scene)
+        return 1.0 - static_cast<double>(scene - size) / (scene - view);
     return 0;
 }
 }  // namespace
 
-BackgroundLayer::BackgroundLayer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
-                                 double scrollFactorY, double opacity, std::optional<std::string> blendMode,
-                                 int32_t resourceID, bool customScroll)
-    : RegularLayer(ID, std::move(layerName), order, scrollFactorX, scrollFactorY, opacity, std::move(blendMode)),
+BackgroundLayer::BackgroundLayer(int32_t ID, std::string layerName, int32_t order,
+                                 double scrollFactorX, double scrollFactorY, double opacity,
+                                 std::optional<std::string> blendMode, int32_t resourceID,
+                                 bool customScroll)
+    : RegularLayer(ID, std::move(layerName), order, scrollFactorX, scrollFactorY, opacity,
+                   std::move(blendMode)),
       resourceID(resourceID),
       customScroll(customScroll) {
-    model = std::dynamic_pointer_cast<background::ImageBackground>(Data::get()->resource(resourceID));
+    model =
+        std::dynamic_pointer_cast<background::ImageBackground>(Data::get()->resource(resourceID));
 }
 
 void BackgroundLayer::takeChildOff() {
@@ -67,7 +75,7 @@ void BackgroundLayer::load() {
 
     if (auto scrolling = std::dynamic_pointer_cast<background::ScrollingBackground>(model)) {
         bgChild = ScrollingBitmap::create(image, scrolling->xVelocity, scrolling->yVelocity, fx, fy,
-                                                    resourceID, model->repeats);
+                                          resourceID, model->repeats);
     } else if (model->repeats) {
         bgChild = ScrollingBitmap::create(image, 0, 0, fx, fy, resourceID);
     } else {
@@ -81,8 +89,8 @@ void BackgroundLayer::load() {
 }
 
 void BackgroundLayer::loadFromImg(const kit::BitmapDataRef& image, bool repeats) {
-    model = std::make_shared<background::ScrollingBackground>(-1, -1, "", std::vector<int32_t>{100}, 0, 0, repeats,
-                                                              0, 0);
+    model = std::make_shared<background::ScrollingBackground>(-1, -1, "", std::vector<int32_t>{100},
+                                                              0, 0, repeats, 0, 0);
     model->img = image;
     model->frames = {image};
     load();
@@ -91,7 +99,8 @@ void BackgroundLayer::loadFromImg(const kit::BitmapDataRef& image, bool repeats)
 void BackgroundLayer::reload(int32_t newResourceID) {
     takeChildOff();
     resourceID = newResourceID;
-    model = std::dynamic_pointer_cast<background::ImageBackground>(Data::get()->resource(resourceID));
+    model =
+        std::dynamic_pointer_cast<background::ImageBackground>(Data::get()->resource(resourceID));
     load();
 }
 
@@ -128,7 +137,8 @@ void BackgroundLayer::updateAnimation(double elapsed) {
     currTime += elapsed;
     if (!model || frameCount <= 0) return;
     const auto& durations = model->durations;
-    const double duration = currIndex < static_cast<int32_t>(durations.size()) ? durations[currIndex] : 0;
+    const double duration =
+        currIndex < static_cast<int32_t>(durations.size()) ? durations[currIndex] : 0;
     if (currTime < duration) return;
     currIndex = currIndex + 1 >= frameCount ? 0 : currIndex + 1;
     currTime = 0;

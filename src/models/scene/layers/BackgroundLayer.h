@@ -13,13 +13,15 @@ namespace com::vennic::models::scene::layers {
 class BackgroundLayer : public RegularLayer {
     RT_CLASS(BackgroundLayer)
 public:
-    BackgroundLayer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX, double scrollFactorY,
-                    double opacity, std::optional<std::string> blendMode, int32_t resourceID, bool customScroll);
+    BackgroundLayer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
+                    double scrollFactorY, double opacity, std::optional<std::string> blendMode,
+                    int32_t resourceID, bool customScroll);
 
     std::shared_ptr<background::ImageBackground> model;
     kit::BitmapRef bitmap;
     int32_t resourceID;
-    bool customScroll;  // the layer's own scroll factors apply instead of those derived from the image
+    bool customScroll;  // the layer's own scroll factors apply instead of those derived from the
+                        // image
     bool isAnimated = false;
     int32_t frameCount = 0;
     int32_t currIndex = 0;

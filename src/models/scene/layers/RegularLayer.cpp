@@ -3,7 +3,8 @@
 namespace com::vennic::models::scene::layers {
 
 RegularLayer::RegularLayer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
-                           double scrollFactorY, double opacity, std::optional<std::string> /*blendMode*/)
+                           double scrollFactorY, double opacity,
+                           std::optional<std::string> /*blendMode*/)
     : ID(ID),
       layerName(std::move(layerName)),
       order(order),

@@ -11,8 +11,8 @@ class RegularLayer : public kit::Sprite {
     RT_CLASS(RegularLayer)
 public:
     // `blendMode` (a kit blend-mode name, or none) is accepted and not used here.
-    RegularLayer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX, double scrollFactorY,
-                 double opacity, std::optional<std::string> blendMode);
+    RegularLayer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
+                 double scrollFactorY, double opacity, std::optional<std::string> blendMode);
 
     int32_t ID;
     std::string layerName;

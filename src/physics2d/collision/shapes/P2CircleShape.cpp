@@ -28,7 +28,8 @@ bool P2CircleShape::testPoint(const P2Transform& xf, const P2Vec2& p) const {
     return dx * dx + dy * dy <= m_radius * m_radius;
 }
 
-bool P2CircleShape::rayCast(P2RayCastOutput& output, const P2RayCastInput& input, const P2Transform& xf) const {
+bool P2CircleShape::rayCast(P2RayCastOutput& output, const P2RayCastInput& input,
+                            const P2Transform& xf) const {
     P2Vec2 position = xf.multiply(m_p);
     double sX = input.p1.x - position.x, sY = input.p1.y - position.y;
     double b = sX * sX + sY * sY - m_radius * m_radius;
@@ -60,8 +61,8 @@ void P2CircleShape::computeMass(P2MassData& massData, double density) const {
     massData.I = massData.mass * (0.5 * m_radius * m_radius + (m_p.x * m_p.x + m_p.y * m_p.y));
 }
 
-double P2CircleShape::computeSubmergedArea(const P2Vec2& normal, double offset, const P2Transform& xf,
-                                           P2Vec2& c) const {
+double P2CircleShape::computeSubmergedArea(const P2Vec2& normal, double offset,
+                                           const P2Transform& xf, P2Vec2& c) const {
     P2Vec2 p = xf.multiply(m_p);
     double l = -(P2Math::dot(normal, p) - offset);
     if (l < P2Math::MIN_VALUE - m_radius) return 0;

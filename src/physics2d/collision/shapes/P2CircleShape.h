@@ -16,12 +16,14 @@ public:
 
     std::unique_ptr<P2Shape> copy() const override;
     void set(const P2Shape& other) override;
-    bool testPoint(const common::math::P2Transform& xf, const common::math::P2Vec2& p) const override;
+    bool testPoint(const common::math::P2Transform& xf,
+                   const common::math::P2Vec2& p) const override;
     bool rayCast(P2RayCastOutput& output, const P2RayCastInput& input,
                  const common::math::P2Transform& xf) const override;
     void computeAABB(P2AABB& aabb, const common::math::P2Transform& xf) const override;
     void computeMass(P2MassData& massData, double density) const override;
-    double computeSubmergedArea(const common::math::P2Vec2& normal, double offset, const common::math::P2Transform& xf,
+    double computeSubmergedArea(const common::math::P2Vec2& normal, double offset,
+                                const common::math::P2Transform& xf,
                                 common::math::P2Vec2& c) const override;
 
     common::math::P2Vec2& getLocalPosition() { return m_p; }

@@ -17,8 +17,10 @@ P2EdgeShape::P2EdgeShape(const P2Vec2& v1, const P2Vec2& v2) : m_v1(v1), m_v2(v2
     m_length = m_direction.normalize();
     m_normal.set(m_direction.y, -m_direction.x);
     const double s = P2Settings::p2_toiSlop;
-    m_coreV1.set(-s * (m_normal.x - m_direction.x) + v1.x, -s * (m_normal.y - m_direction.y) + v1.y);
-    m_coreV2.set(-s * (m_normal.x + m_direction.x) + v2.x, -s * (m_normal.y + m_direction.y) + v2.y);
+    m_coreV1.set(-s * (m_normal.x - m_direction.x) + v1.x,
+                 -s * (m_normal.y - m_direction.y) + v1.y);
+    m_coreV2.set(-s * (m_normal.x + m_direction.x) + v2.x,
+                 -s * (m_normal.y + m_direction.y) + v2.y);
     m_cornerDir1 = m_normal;
     m_cornerDir2.set(-m_normal.x, -m_normal.y);
 }
@@ -33,9 +35,12 @@ std::unique_ptr<P2Shape> P2EdgeShape::copy() const {
     return e;
 }
 
-void P2EdgeShape::set(const P2Shape& other) { P2Shape::set(other); }
+void P2EdgeShape::set(const P2Shape& other) {
+    P2Shape::set(other);
+}
 
-bool P2EdgeShape::rayCast(P2RayCastOutput& output, const P2RayCastInput& input, const P2Transform& xf) const {
+bool P2EdgeShape::rayCast(P2RayCastOutput& output, const P2RayCastInput& input,
+                          const P2Transform& xf) const {
     double rX = input.p2.x - input.p1.x, rY = input.p2.y - input.p1.y;
     P2Vec2 w1 = xf.multiply(m_v1);
     P2Vec2 w2 = xf.multiply(m_v2);
@@ -80,9 +85,11 @@ double P2EdgeShape::computeSubmergedArea(const P2Vec2& normal, double offset, co
     double d2 = P2Math::dot(normal, v2) - offset;
     if (d1 > 0) {
         if (d2 > 0) return 0;
-        v1.set(-d2 / (d1 - d2) * v1.x + d1 / (d1 - d2) * v2.x, -d2 / (d1 - d2) * v1.y + d1 / (d1 - d2) * v2.y);
+        v1.set(-d2 / (d1 - d2) * v1.x + d1 / (d1 - d2) * v2.x,
+               -d2 / (d1 - d2) * v1.y + d1 / (d1 - d2) * v2.y);
     } else if (d2 > 0) {
-        v2.set(-d2 / (d1 - d2) * v1.x + d1 / (d1 - d2) * v2.x, -d2 / (d1 - d2) * v1.y + d1 / (d1 - d2) * v2.y);
+        v2.set(-d2 / (d1 - d2) * v1.x + d1 / (d1 - d2) * v2.x,
+               -d2 / (d1 - d2) * v1.y + d1 / (d1 - d2) * v2.y);
     }
     c.set((v0.x + v1.x + v2.x) / 3, (v0.y + v1.y + v2.y) / 3);
     return 0.5 * ((v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x));
@@ -96,14 +103,16 @@ const P2Vec2& P2EdgeShape::support(const P2Transform& xf, double dx, double dy) 
     return s_supportVec;
 }
 
-void P2EdgeShape::setPrevEdge(P2EdgeShape* edge, const P2Vec2& core, const P2Vec2& cornerDir, bool convex) {
+void P2EdgeShape::setPrevEdge(P2EdgeShape* edge, const P2Vec2& core, const P2Vec2& cornerDir,
+                              bool convex) {
     m_prevEdge = edge;
     m_coreV1 = core;
     m_cornerDir1 = cornerDir;
     m_cornerConvex1 = convex;
 }
 
-void P2EdgeShape::setNextEdge(P2EdgeShape* edge, const P2Vec2& core, const P2Vec2& cornerDir, bool convex) {
+void P2EdgeShape::setNextEdge(P2EdgeShape* edge, const P2Vec2& core, const P2Vec2& cornerDir,
+                              bool convex) {
     m_nextEdge = edge;
     m_coreV2 = core;
     m_cornerDir2 = cornerDir;

@@ -26,12 +26,15 @@ public:
 
     std::unique_ptr<P2Shape> copy() const override;
     void set(const P2Shape& other) override;
-    bool testPoint(const common::math::P2Transform&, const common::math::P2Vec2&) const override { return false; }
+    bool testPoint(const common::math::P2Transform&, const common::math::P2Vec2&) const override {
+        return false;
+    }
     bool rayCast(P2RayCastOutput& output, const P2RayCastInput& input,
                  const common::math::P2Transform& xf) const override;
     void computeAABB(P2AABB& aabb, const common::math::P2Transform& xf) const override;
     void computeMass(P2MassData& massData, double density) const override;
-    double computeSubmergedArea(const common::math::P2Vec2& normal, double offset, const common::math::P2Transform& xf,
+    double computeSubmergedArea(const common::math::P2Vec2& normal, double offset,
+                                const common::math::P2Transform& xf,
                                 common::math::P2Vec2& c) const override;
 
     double getLength() const { return m_length; }
@@ -45,15 +48,17 @@ public:
     const common::math::P2Vec2& getCorner2Vector() const { return m_cornerDir2; }
     bool corner1IsConvex() const { return m_cornerConvex1; }
     bool corner2IsConvex() const { return m_cornerConvex2; }
-    common::math::P2Vec2 getFirstVertex(const common::math::P2Transform& xf) const { return xf.multiply(m_coreV1); }
+    common::math::P2Vec2 getFirstVertex(const common::math::P2Transform& xf) const {
+        return xf.multiply(m_coreV1);
+    }
     P2EdgeShape* getNextEdge() const { return m_nextEdge; }
     P2EdgeShape* getPrevEdge() const { return m_prevEdge; }
     // The core end point furthest along (dx, dy) under the transform (the second on a tie).
     const common::math::P2Vec2& support(const common::math::P2Transform& xf, double dx, double dy);
-    void setPrevEdge(P2EdgeShape* edge, const common::math::P2Vec2& core, const common::math::P2Vec2& cornerDir,
-                     bool convex);
-    void setNextEdge(P2EdgeShape* edge, const common::math::P2Vec2& core, const common::math::P2Vec2& cornerDir,
-                     bool convex);
+    void setPrevEdge(P2EdgeShape* edge, const common::math::P2Vec2& core,
+                     const common::math::P2Vec2& cornerDir, bool convex);
+    void setNextEdge(P2EdgeShape* edge, const common::math::P2Vec2& core,
+                     const common::math::P2Vec2& cornerDir, bool convex);
 };
 
 }  // namespace physics2d::collision::shapes

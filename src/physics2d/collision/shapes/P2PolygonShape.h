@@ -19,12 +19,14 @@ public:
 
     std::unique_ptr<P2Shape> copy() const override;
     void set(const P2Shape& other) override;
-    bool testPoint(const common::math::P2Transform& xf, const common::math::P2Vec2& p) const override;
+    bool testPoint(const common::math::P2Transform& xf,
+                   const common::math::P2Vec2& p) const override;
     bool rayCast(P2RayCastOutput& output, const P2RayCastInput& input,
                  const common::math::P2Transform& xf) const override;
     void computeAABB(P2AABB& aabb, const common::math::P2Transform& xf) const override;
     void computeMass(P2MassData& massData, double density) const override;
-    double computeSubmergedArea(const common::math::P2Vec2& normal, double offset, const common::math::P2Transform& xf,
+    double computeSubmergedArea(const common::math::P2Vec2& normal, double offset,
+                                const common::math::P2Transform& xf,
                                 common::math::P2Vec2& c) const override;
 
     // A count of 0 takes every point. Fewer than two points or a zero-length edge fail the
@@ -32,7 +34,8 @@ public:
     void setAsArray(const std::vector<common::math::P2Vec2>& vertices, int vertexCount = 0);
     void setAsVector(const std::vector<common::math::P2Vec2>& vertices, int vertexCount = 0);
     void setAsBox(double hx, double hy);
-    void setAsOrientedBox(double hx, double hy, const common::math::P2Vec2& center, double angle = 0);
+    void setAsOrientedBox(double hx, double hy, const common::math::P2Vec2& center,
+                          double angle = 0);
     void setAsEdge(const common::math::P2Vec2& v1, const common::math::P2Vec2& v2);
     int getVertexCount() const { return m_vertexCount; }
     std::vector<common::math::P2Vec2>& getVertices() { return m_vertices; }
@@ -43,14 +46,18 @@ public:
     bool validate() const { return false; }
     void reserve(int count);
 
-    static P2PolygonShape asArray(const std::vector<common::math::P2Vec2>& vertices, int vertexCount = 0);
-    static P2PolygonShape asVector(const std::vector<common::math::P2Vec2>& vertices, int vertexCount = 0);
+    static P2PolygonShape asArray(const std::vector<common::math::P2Vec2>& vertices,
+                                  int vertexCount = 0);
+    static P2PolygonShape asVector(const std::vector<common::math::P2Vec2>& vertices,
+                                   int vertexCount = 0);
     static P2PolygonShape asBox(double hx, double hy);
-    static P2PolygonShape asOrientedBox(double hx, double hy, const common::math::P2Vec2& center, double angle = 0);
+    static P2PolygonShape asOrientedBox(double hx, double hy, const common::math::P2Vec2& center,
+                                        double angle = 0);
     static P2PolygonShape asEdge(const common::math::P2Vec2& v1, const common::math::P2Vec2& v2);
     // Area centroid of the polygon; a polygon of zero area (such as two vertices) gives the mean
     // of its vertices.
-    static common::math::P2Vec2 computeCentroid(const std::vector<common::math::P2Vec2>& vs, int count);
+    static common::math::P2Vec2 computeCentroid(const std::vector<common::math::P2Vec2>& vs,
+                                                int count);
     static void computeOBB(P2OBB& obb, const std::vector<common::math::P2Vec2>& vs, int count);
 };
 

@@ -32,13 +32,17 @@ public:
     virtual std::unique_ptr<P2Shape> copy() const { return nullptr; }
     virtual void set(const P2Shape& other) { m_radius = other.m_radius; }
     int getType() const { return m_type; }
-    virtual bool testPoint(const common::math::P2Transform&, const common::math::P2Vec2&) const { return false; }
-    virtual bool rayCast(P2RayCastOutput&, const P2RayCastInput&, const common::math::P2Transform&) const {
+    virtual bool testPoint(const common::math::P2Transform&, const common::math::P2Vec2&) const {
+        return false;
+    }
+    virtual bool rayCast(P2RayCastOutput&, const P2RayCastInput&,
+                         const common::math::P2Transform&) const {
         return false;
     }
     virtual void computeAABB(P2AABB&, const common::math::P2Transform&) const {}
     virtual void computeMass(P2MassData&, double) const {}
-    virtual double computeSubmergedArea(const common::math::P2Vec2&, double, const common::math::P2Transform&,
+    virtual double computeSubmergedArea(const common::math::P2Vec2&, double,
+                                        const common::math::P2Transform&,
                                         common::math::P2Vec2&) const {
         return 0;
     }

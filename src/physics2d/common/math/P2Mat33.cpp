@@ -3,7 +3,9 @@
 namespace physics2d::common::math {
 
 namespace {
-double dot3(const P2Vec3& a, const P2Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot3(const P2Vec3& a, const P2Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 P2Vec3 cross3(const P2Vec3& a, const P2Vec3& b) {
     return P2Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }

@@ -7,11 +7,16 @@ namespace physics2d::common::math {
 
 const P2Vec2 P2Math::p2Vec2_zero(0, 0);
 const P2Mat22 P2Math::p2Mat22_identity = P2Mat22::fromVV(P2Vec2(1, 0), P2Vec2(0, 1));
-const P2Transform P2Math::p2Transform_identity(P2Vec2(0, 0), P2Mat22::fromVV(P2Vec2(1, 0), P2Vec2(0, 1)));
+const P2Transform P2Math::p2Transform_identity(P2Vec2(0, 0),
+                                               P2Mat22::fromVV(P2Vec2(1, 0), P2Vec2(0, 1)));
 
-bool P2Math::isValid(double x) { return std::isfinite(x); }
+bool P2Math::isValid(double x) {
+    return std::isfinite(x);
+}
 
-double P2Math::distance(const P2Vec2& a, const P2Vec2& b) { return std::sqrt(distanceSquared(a, b)); }
+double P2Math::distance(const P2Vec2& a, const P2Vec2& b) {
+    return std::sqrt(distanceSquared(a, b));
+}
 
 namespace {
 double uniform01() {
@@ -21,8 +26,12 @@ double uniform01() {
 }
 }  // namespace
 
-double P2Math::random() { return 2.0 * uniform01() - 1.0; }
-double P2Math::randomRange(double lo, double hi) { return lo + uniform01() * (hi - lo); }
+double P2Math::random() {
+    return 2.0 * uniform01() - 1.0;
+}
+double P2Math::randomRange(double lo, double hi) {
+    return lo + uniform01() * (hi - lo);
+}
 
 int P2Math::nextPowerOfTwo(int x) {
     auto u = static_cast<std::uint32_t>(x);

@@ -26,21 +26,35 @@ public:
     static P2Vec2 mulMV(const P2Mat22& A, const P2Vec2& v) {
         return P2Vec2(A.col1.x * v.x + A.col2.x * v.y, A.col1.y * v.x + A.col2.y * v.y);
     }
-    static P2Vec2 mulTMV(const P2Mat22& A, const P2Vec2& v) { return P2Vec2(dot(v, A.col1), dot(v, A.col2)); }
+    static P2Vec2 mulTMV(const P2Mat22& A, const P2Vec2& v) {
+        return P2Vec2(dot(v, A.col1), dot(v, A.col2));
+    }
     static P2Vec2 mulX(const P2Transform& T, const P2Vec2& v) { return T.multiply(v); }
     static P2Vec2 mulXT_value(const P2Transform& T, const P2Vec2& v) { return T.multiplyT(v); }
     // Pooled variants.
-    static P2Vec2& crossVFPooled(const P2Vec2& a, double s) { return P2Vec2::getFromPool().setV(crossVF(a, s)); }
-    static P2Vec2& crossFVPooled(double s, const P2Vec2& a) { return P2Vec2::getFromPool().setV(crossFV(s, a)); }
-    static P2Vec2& mulMVPooled(const P2Mat22& A, const P2Vec2& v) { return P2Vec2::getFromPool().setV(mulMV(A, v)); }
-    static P2Vec2& mulTMVPooled(const P2Mat22& A, const P2Vec2& v) { return P2Vec2::getFromPool().setV(mulTMV(A, v)); }
-    static P2Vec2& mulXPooled(const P2Transform& T, const P2Vec2& v) { return P2Vec2::getFromPool().setV(T.multiply(v)); }
+    static P2Vec2& crossVFPooled(const P2Vec2& a, double s) {
+        return P2Vec2::getFromPool().setV(crossVF(a, s));
+    }
+    static P2Vec2& crossFVPooled(double s, const P2Vec2& a) {
+        return P2Vec2::getFromPool().setV(crossFV(s, a));
+    }
+    static P2Vec2& mulMVPooled(const P2Mat22& A, const P2Vec2& v) {
+        return P2Vec2::getFromPool().setV(mulMV(A, v));
+    }
+    static P2Vec2& mulTMVPooled(const P2Mat22& A, const P2Vec2& v) {
+        return P2Vec2::getFromPool().setV(mulTMV(A, v));
+    }
+    static P2Vec2& mulXPooled(const P2Transform& T, const P2Vec2& v) {
+        return P2Vec2::getFromPool().setV(T.multiply(v));
+    }
     // Always a pool vector: R^T * (v - position).
     static P2Vec2& mulXT(const P2Transform& T, const P2Vec2& v, bool = false) {
         return P2Vec2::getFromPool().setV(T.multiplyT(v));
     }
     static P2Vec2 addVV(const P2Vec2& a, const P2Vec2& b) { return P2Vec2(a.x + b.x, a.y + b.y); }
-    static P2Vec2 subtractVV(const P2Vec2& a, const P2Vec2& b) { return P2Vec2(a.x - b.x, a.y - b.y); }
+    static P2Vec2 subtractVV(const P2Vec2& a, const P2Vec2& b) {
+        return P2Vec2(a.x - b.x, a.y - b.y);
+    }
     static P2Vec2& subtractVVPooled(const P2Vec2& a, const P2Vec2& b) {
         return P2Vec2::getFromPool().set(a.x - b.x, a.y - b.y);
     }
@@ -53,7 +67,9 @@ public:
     static P2Mat22 addMM(const P2Mat22& A, const P2Mat22& B) {
         return P2Mat22::fromVV(addVV(A.col1, B.col1), addVV(A.col2, B.col2));
     }
-    static P2Mat22 mulMM(const P2Mat22& A, const P2Mat22& B) { return P2Mat22::fromVV(mulMV(A, B.col1), mulMV(A, B.col2)); }
+    static P2Mat22 mulMM(const P2Mat22& A, const P2Mat22& B) {
+        return P2Mat22::fromVV(mulMV(A, B.col1), mulMV(A, B.col2));
+    }
     static P2Mat22 mulTMM(const P2Mat22& A, const P2Mat22& B) {
         return P2Mat22::fromVV(P2Vec2(dot(A.col1, B.col1), dot(A.col2, B.col1)),
                                P2Vec2(dot(A.col1, B.col2), dot(A.col2, B.col2)));
@@ -63,10 +79,18 @@ public:
     static P2Mat22 absM(const P2Mat22& A) { return P2Mat22::fromVV(absV(A.col1), absV(A.col2)); }
     static double min(double a, double b) { return a < b ? a : b; }
     static double max(double a, double b) { return a > b ? a : b; }
-    static P2Vec2 minV(const P2Vec2& a, const P2Vec2& b) { return P2Vec2(min(a.x, b.x), min(a.y, b.y)); }
-    static P2Vec2 maxV(const P2Vec2& a, const P2Vec2& b) { return P2Vec2(max(a.x, b.x), max(a.y, b.y)); }
-    static double clamp(double a, double low, double high) { return a < low ? low : (a > high ? high : a); }
-    static P2Vec2 clampV(const P2Vec2& a, const P2Vec2& low, const P2Vec2& high) { return maxV(low, minV(a, high)); }
+    static P2Vec2 minV(const P2Vec2& a, const P2Vec2& b) {
+        return P2Vec2(min(a.x, b.x), min(a.y, b.y));
+    }
+    static P2Vec2 maxV(const P2Vec2& a, const P2Vec2& b) {
+        return P2Vec2(max(a.x, b.x), max(a.y, b.y));
+    }
+    static double clamp(double a, double low, double high) {
+        return a < low ? low : (a > high ? high : a);
+    }
+    static P2Vec2 clampV(const P2Vec2& a, const P2Vec2& low, const P2Vec2& high) {
+        return maxV(low, minV(a, high));
+    }
     template <class T>
     static void swap(T* a, T* b) {
         T t = a[0];

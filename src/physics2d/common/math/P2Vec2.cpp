@@ -23,9 +23,15 @@ P2Vec2& P2Vec2::getFromPool() {
     return v;
 }
 
-void P2Vec2::freePool() { pooli = 0; }
-std::size_t P2Vec2::poolSize() { return g_poolSize; }
-P2Vec2& P2Vec2::poolAt(std::size_t i) { return g_pool.at(i); }
+void P2Vec2::freePool() {
+    pooli = 0;
+}
+std::size_t P2Vec2::poolSize() {
+    return g_poolSize;
+}
+P2Vec2& P2Vec2::poolAt(std::size_t i) {
+    return g_pool.at(i);
+}
 
 P2Vec2& P2Vec2::getNegativePooled() const {
     P2Vec2& v = getFromPool();
@@ -59,6 +65,8 @@ double P2Vec2::winding(const P2Vec2& a, const P2Vec2& b) const {
     return e1.perpDot(e2);
 }
 
-bool P2Vec2::isValid() const { return P2Math::isValid(x) && P2Math::isValid(y); }
+bool P2Vec2::isValid() const {
+    return P2Math::isValid(x) && P2Math::isValid(y);
+}
 
 }  // namespace physics2d::common::math

@@ -20,25 +20,74 @@ public:
 
     static P2Vec2 make(double xx, double yy) { return P2Vec2(xx, yy); }
 
-    P2Vec2& setZero() { x = y = 0; return *this; }
+    P2Vec2& setZero() {
+        x = y = 0;
+        return *this;
+    }
     P2Vec2& reset() { return setZero(); }
-    P2Vec2& set(double xx = 0, double yy = 0) { x = xx; y = yy; return *this; }
-    P2Vec2& setV(const P2Vec2& v) { x = v.x; y = v.y; return *this; }
+    P2Vec2& set(double xx = 0, double yy = 0) {
+        x = xx;
+        y = yy;
+        return *this;
+    }
+    P2Vec2& setV(const P2Vec2& v) {
+        x = v.x;
+        y = v.y;
+        return *this;
+    }
     P2Vec2 getNegative() const { return P2Vec2(-x, -y); }
     P2Vec2& getNegativePooled() const;
-    P2Vec2& negativeSelf() { x = -x; y = -y; return *this; }
+    P2Vec2& negativeSelf() {
+        x = -x;
+        y = -y;
+        return *this;
+    }
     P2Vec2 copy() const { return *this; }
     P2Vec2& copyPooled() const;
-    P2Vec2& add(const P2Vec2& v) { x += v.x; y += v.y; return *this; }
-    P2Vec2& subtract(const P2Vec2& v) { x -= v.x; y -= v.y; return *this; }
-    P2Vec2& multiply(double a) { x *= a; y *= a; return *this; }
+    P2Vec2& add(const P2Vec2& v) {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    P2Vec2& subtract(const P2Vec2& v) {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
+    P2Vec2& multiply(double a) {
+        x *= a;
+        y *= a;
+        return *this;
+    }
     P2Vec2& mulM(const P2Mat22& a);
     P2Vec2& mulTM(const P2Mat22& a);
-    P2Vec2& crossVF(double s) { double t = x; x = s * y; y = -s * t; return *this; }
-    P2Vec2& crossFV(double s) { double t = x; x = -s * y; y = s * t; return *this; }
-    P2Vec2& minV(const P2Vec2& v) { x = x < v.x ? x : v.x; y = y < v.y ? y : v.y; return *this; }
-    P2Vec2& maxV(const P2Vec2& v) { x = x > v.x ? x : v.x; y = y > v.y ? y : v.y; return *this; }
-    P2Vec2& abs() { x = x < 0 ? -x : x; y = y < 0 ? -y : y; return *this; }
+    P2Vec2& crossVF(double s) {
+        double t = x;
+        x = s * y;
+        y = -s * t;
+        return *this;
+    }
+    P2Vec2& crossFV(double s) {
+        double t = x;
+        x = -s * y;
+        y = s * t;
+        return *this;
+    }
+    P2Vec2& minV(const P2Vec2& v) {
+        x = x < v.x ? x : v.x;
+        y = y < v.y ? y : v.y;
+        return *this;
+    }
+    P2Vec2& maxV(const P2Vec2& v) {
+        x = x > v.x ? x : v.x;
+        y = y > v.y ? y : v.y;
+        return *this;
+    }
+    P2Vec2& abs() {
+        x = x < 0 ? -x : x;
+        y = y < 0 ? -y : y;
+        return *this;
+    }
     double length() const { return std::sqrt(x * x + y * y); }
     double lengthSquared() const { return x * x + y * y; }
     // Scales to unit length and returns the old length; a vector shorter than the smallest
@@ -62,8 +111,8 @@ public:
     static constexpr std::size_t POOL_CAPACITY = 501;
     static P2Vec2& getFromPool();
     static void freePool();
-    static std::size_t pooli;         // index of the next pool slot
-    static std::size_t poolSize();    // vectors the pool holds so far
+    static std::size_t pooli;       // index of the next pool slot
+    static std::size_t poolSize();  // vectors the pool holds so far
     static P2Vec2& poolAt(std::size_t i);
 };
 

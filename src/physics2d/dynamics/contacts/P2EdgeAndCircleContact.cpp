@@ -23,13 +23,15 @@ void P2EdgeAndCircleContact::reset(P2Fixture* fixtureA, P2Fixture* fixtureB) {
 }
 
 void P2EdgeAndCircleContact::evaluate() {
-    p2CollideEdgeAndCircle(*m_manifold, static_cast<const collision::shapes::P2EdgeShape&>(*m_fixtureA->getShape()),
-                           m_fixtureA->getBody()->getTransform(),
-                           static_cast<const collision::shapes::P2CircleShape&>(*m_fixtureB->getShape()),
-                           m_fixtureB->getBody()->getTransform());
+    p2CollideEdgeAndCircle(
+        *m_manifold, static_cast<const collision::shapes::P2EdgeShape&>(*m_fixtureA->getShape()),
+        m_fixtureA->getBody()->getTransform(),
+        static_cast<const collision::shapes::P2CircleShape&>(*m_fixtureB->getShape()),
+        m_fixtureB->getBody()->getTransform());
 }
 
-void P2EdgeAndCircleContact::p2CollideEdgeAndCircle(P2Manifold& manifold, const collision::shapes::P2EdgeShape& edge,
+void P2EdgeAndCircleContact::p2CollideEdgeAndCircle(P2Manifold& manifold,
+                                                    const collision::shapes::P2EdgeShape& edge,
                                                     const P2Transform& xfA,
                                                     const collision::shapes::P2CircleShape& circle,
                                                     const P2Transform& xfB) {
@@ -44,7 +46,8 @@ void P2EdgeAndCircleContact::p2CollideEdgeAndCircle(P2Manifold& manifold, const 
     double v = P2Math::dot(e, P2Vec2(Q.x - m_v1.x, Q.y - m_v1.y));
     double radius = edge.m_radius + circle.m_radius;
 
-    auto onePoint = [&](int type, const P2Vec2& normal, const P2Vec2& localPoint, int indexA, int typeA) {
+    auto onePoint = [&](int type, const P2Vec2& normal, const P2Vec2& localPoint, int indexA,
+                        int typeA) {
         manifold.m_pointCount = 1;
         manifold.m_type = type;
         manifold.m_localPlaneNormal = normal;

@@ -28,20 +28,23 @@ void P2PolyAndEdgeContact::reset(P2Fixture* fixtureA, P2Fixture* fixtureB) {
 }
 
 void P2PolyAndEdgeContact::evaluate() {
-    p2CollidePolyAndEdge(*m_manifold, static_cast<const collision::shapes::P2EdgeShape&>(*m_fixtureA->getShape()),
-                         m_fixtureA->getBody()->getTransform(),
-                         static_cast<const collision::shapes::P2PolygonShape&>(*m_fixtureB->getShape()),
-                         m_fixtureB->getBody()->getTransform());
+    p2CollidePolyAndEdge(
+        *m_manifold, static_cast<const collision::shapes::P2EdgeShape&>(*m_fixtureA->getShape()),
+        m_fixtureA->getBody()->getTransform(),
+        static_cast<const collision::shapes::P2PolygonShape&>(*m_fixtureB->getShape()),
+        m_fixtureB->getBody()->getTransform());
 }
 
-void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const collision::shapes::P2EdgeShape& edge,
+void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold,
+                                                const collision::shapes::P2EdgeShape& edge,
                                                 const P2Transform& xfA,
                                                 const collision::shapes::P2PolygonShape& polygon,
                                                 const P2Transform& xfB) {
     P2Settings::p2Assert(polygon.m_vertexCount <= TempPolygon::CAPACITY);
     // m_xf = xfA^T * xfB
     m_xf.R = P2Math::mulTMM(xfA.R, xfB.R);
-    m_xf.position = P2Math::mulTMV(xfA.R, P2Vec2(xfB.position.x - xfA.position.x, xfB.position.y - xfA.position.y));
+    m_xf.position = P2Math::mulTMV(
+        xfA.R, P2Vec2(xfB.position.x - xfA.position.x, xfB.position.y - xfA.position.y));
     P2Vec2 centroidB = m_xf.multiply(polygon.m_centroid);
 
     m_v0 = edge.m_v0;
@@ -75,8 +78,8 @@ void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const coll
 
     const P2Vec2 N0 = normal0, N1 = normal1, N2 = normal2;
     const P2Vec2 mN0 = N0.getNegative(), mN1 = N1.getNegative(), mN2 = N2.getNegative();
-    auto choose = [&](bool front, const P2Vec2& fn, const P2Vec2& fl, const P2Vec2& fu, const P2Vec2& bn,
-                      const P2Vec2& bl, const P2Vec2& bu) {
+    auto choose = [&](bool front, const P2Vec2& fn, const P2Vec2& fl, const P2Vec2& fu,
+                      const P2Vec2& bn, const P2Vec2& bl, const P2Vec2& bu) {
         m_front = front;
         m_normal = front ? fn : bn;
         m_lowerLimit = front ? fl : bl;
@@ -92,11 +95,15 @@ void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const coll
         else
             choose(offset0 >= 0 && offset1 >= 0 && offset2 >= 0, N1, N1, N1, mN1, mN2, mN0);
     } else if (hasVertex0) {
-        if (convex1) choose(offset0 >= 0 || offset1 >= 0, N1, N0, mN1, mN1, N1, mN1);
-        else choose(offset0 >= 0 && offset1 >= 0, N1, N1, mN1, mN1, N1, mN0);
+        if (convex1)
+            choose(offset0 >= 0 || offset1 >= 0, N1, N0, mN1, mN1, N1, mN1);
+        else
+            choose(offset0 >= 0 && offset1 >= 0, N1, N1, mN1, mN1, N1, mN0);
     } else if (hasVertex3) {
-        if (convex2) choose(offset1 >= 0 || offset2 >= 0, N1, mN1, N2, mN1, mN1, N1);
-        else choose(offset1 >= 0 && offset2 >= 0, N1, mN1, N1, mN1, mN2, N1);
+        if (convex2)
+            choose(offset1 >= 0 || offset2 >= 0, N1, mN1, N2, mN1, mN1, N1);
+        else
+            choose(offset1 >= 0 && offset2 >= 0, N1, mN1, N1, mN1, mN2, N1);
     } else {
         choose(offset1 >= 0, N1, mN1, mN1, mN1, N1, N1);
     }
@@ -120,9 +127,12 @@ void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const coll
 
     const double k_relativeTol = 0.98, k_absoluteTol = 0.001;
     EPAxis primaryAxis;
-    if (polygonAxis.type == Type::UNKNOWN) primaryAxis = edgeAxis;
-    else if (polygonAxis.separation > k_relativeTol * edgeAxis.separation + k_absoluteTol) primaryAxis = polygonAxis;
-    else primaryAxis = edgeAxis;
+    if (polygonAxis.type == Type::UNKNOWN)
+        primaryAxis = edgeAxis;
+    else if (polygonAxis.separation > k_relativeTol * edgeAxis.separation + k_absoluteTol)
+        primaryAxis = polygonAxis;
+    else
+        primaryAxis = edgeAxis;
 
     ClipVertex ie[2];
     ReferenceFace rf;
@@ -249,10 +259,12 @@ void P2PolyAndEdgeContact::computePolygonSeparation(EPAxis& axis) const {
             return;
         }
         if (P2Math::dot(n, perp) >= 0) {
-            if (P2Math::dot(P2Vec2(n.x - m_upperLimit.x, n.y - m_upperLimit.y), m_normal) < -P2Settings::p2_angularSlop)
+            if (P2Math::dot(P2Vec2(n.x - m_upperLimit.x, n.y - m_upperLimit.y), m_normal) <
+                -P2Settings::p2_angularSlop)
                 continue;
         } else {
-            if (P2Math::dot(P2Vec2(n.x - m_lowerLimit.x, n.y - m_lowerLimit.y), m_normal) < -P2Settings::p2_angularSlop)
+            if (P2Math::dot(P2Vec2(n.x - m_lowerLimit.x, n.y - m_lowerLimit.y), m_normal) <
+                -P2Settings::p2_angularSlop)
                 continue;
         }
         if (s > axis.separation) {
@@ -263,8 +275,8 @@ void P2PolyAndEdgeContact::computePolygonSeparation(EPAxis& axis) const {
     }
 }
 
-int P2PolyAndEdgeContact::clipSegmentToLine(ClipVertex* vOut, const ClipVertex* vIn, const P2Vec2& normal,
-                                            double offset, int vertexIndexA) {
+int P2PolyAndEdgeContact::clipSegmentToLine(ClipVertex* vOut, const ClipVertex* vIn,
+                                            const P2Vec2& normal, double offset, int vertexIndexA) {
     int numOut = 0;
     double distance0 = P2Math::dot(normal, vIn[0].v) - offset;
     double distance1 = P2Math::dot(normal, vIn[1].v) - offset;

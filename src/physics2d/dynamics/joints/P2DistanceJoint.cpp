@@ -21,20 +21,28 @@ P2DistanceJoint::P2DistanceJoint(const P2DistanceJointDef& def)
       m_dampingRatio(def.dampingRatio),
       m_length(def.length) {}
 
-P2Vec2 P2DistanceJoint::getAnchorA() const { return m_bodyA->getWorldPoint(m_localAnchor1); }
-P2Vec2 P2DistanceJoint::getAnchorB() const { return m_bodyB->getWorldPoint(m_localAnchor2); }
+P2Vec2 P2DistanceJoint::getAnchorA() const {
+    return m_bodyA->getWorldPoint(m_localAnchor1);
+}
+P2Vec2 P2DistanceJoint::getAnchorB() const {
+    return m_bodyB->getWorldPoint(m_localAnchor2);
+}
 
 void P2DistanceJoint::initVelocityConstraints(const P2TimeStep& step) {
     P2Body* bA = m_bodyA;
     P2Body* bB = m_bodyB;
     P2Vec2 r1 = anchorOffset(*bA, m_localAnchor1);
     P2Vec2 r2 = anchorOffset(*bB, m_localAnchor2);
-    m_u.set(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x, bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
+    m_u.set(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x,
+            bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
     double length = m_u.length();
-    if (length > P2Settings::p2_linearSlop) m_u.multiply(1.0 / length);
-    else m_u.setZero();
+    if (length > P2Settings::p2_linearSlop)
+        m_u.multiply(1.0 / length);
+    else
+        m_u.setZero();
     double cr1u = cross(r1, m_u), cr2u = cross(r2, m_u);
-    double invMass = bA->m_invMass + bA->m_invI * cr1u * cr1u + bB->m_invMass + bB->m_invI * cr2u * cr2u;
+    double invMass =
+        bA->m_invMass + bA->m_invI * cr1u * cr1u + bB->m_invMass + bB->m_invI * cr2u * cr2u;
     m_mass = invMass != 0 ? 1.0 / invMass : 0;
     if (m_frequencyHz > 0) {
         double C = length - m_length;
@@ -73,12 +81,16 @@ bool P2DistanceJoint::solvePositionConstraints(double) {
     P2Body* bB = m_bodyB;
     P2Vec2 r1 = anchorOffset(*bA, m_localAnchor1);
     P2Vec2 r2 = anchorOffset(*bB, m_localAnchor2);
-    P2Vec2 d(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x, bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
+    P2Vec2 d(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x,
+             bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
     double length = d.length();
-    double C = P2Math::clamp(length - m_length, -P2Settings::p2_maxLinearCorrection, P2Settings::p2_maxLinearCorrection);
+    double C = P2Math::clamp(length - m_length, -P2Settings::p2_maxLinearCorrection,
+                             P2Settings::p2_maxLinearCorrection);
     double impulse = -m_mass * C;
-    if (length != 0) m_u.set(d.x / length, d.y / length);
-    else m_u.setZero();
+    if (length != 0)
+        m_u.set(d.x / length, d.y / length);
+    else
+        m_u.setZero();
     applyPositionImpulse(*bA, *bB, r1, r2, P2Vec2(impulse * m_u.x, impulse * m_u.y));
     return P2Math::abs(C) < P2Settings::p2_linearSlop;
 }

@@ -15,7 +15,8 @@ public:
 
     P2DistanceJointDef() { type = 3; }
     // World anchors: stored in each body's frame; length = their distance; spring off.
-    void initialize(P2Body* bA, P2Body* bB, const common::math::P2Vec2& anchorA, const common::math::P2Vec2& anchorB);
+    void initialize(P2Body* bA, P2Body* bB, const common::math::P2Vec2& anchorA,
+                    const common::math::P2Vec2& anchorB);
 };
 
 }  // namespace physics2d::dynamics::joints

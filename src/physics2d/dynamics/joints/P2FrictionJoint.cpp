@@ -11,13 +11,20 @@ using common::math::P2Math;
 using common::math::P2Vec2;
 
 P2FrictionJoint::P2FrictionJoint(const P2FrictionJointDef& def)
-    : P2Joint(def), m_localAnchorA(def.localAnchorA), m_localAnchorB(def.localAnchorB), m_maxForce(def.maxForce),
+    : P2Joint(def),
+      m_localAnchorA(def.localAnchorA),
+      m_localAnchorB(def.localAnchorB),
+      m_maxForce(def.maxForce),
       m_maxTorque(def.maxTorque) {
     m_linearMass.setZero();
 }
 
-P2Vec2 P2FrictionJoint::getAnchorA() const { return m_bodyA->getWorldPoint(m_localAnchorA); }
-P2Vec2 P2FrictionJoint::getAnchorB() const { return m_bodyB->getWorldPoint(m_localAnchorB); }
+P2Vec2 P2FrictionJoint::getAnchorA() const {
+    return m_bodyA->getWorldPoint(m_localAnchorA);
+}
+P2Vec2 P2FrictionJoint::getAnchorB() const {
+    return m_bodyB->getWorldPoint(m_localAnchorB);
+}
 
 void P2FrictionJoint::initVelocityConstraints(const P2TimeStep& step) {
     P2Body* bA = m_bodyA;

@@ -47,8 +47,12 @@ P2GearJoint::P2GearJoint(const P2GearJointDef& def) : P2Joint(def), m_ratio(def.
     m_constant = coordinate1 + m_ratio * coordinate2;
 }
 
-P2Vec2 P2GearJoint::getAnchorA() const { return m_bodyA->getWorldPoint(m_localAnchor1); }
-P2Vec2 P2GearJoint::getAnchorB() const { return m_bodyB->getWorldPoint(m_localAnchor2); }
+P2Vec2 P2GearJoint::getAnchorA() const {
+    return m_bodyA->getWorldPoint(m_localAnchor1);
+}
+P2Vec2 P2GearJoint::getAnchorB() const {
+    return m_bodyB->getWorldPoint(m_localAnchor2);
+}
 
 double P2GearJoint::getReactionTorque(double inv_dt) const {
     // The lever arm is bodyB's own anchor.
@@ -102,7 +106,8 @@ void P2GearJoint::initVelocityConstraints(const P2TimeStep& step) {
 void P2GearJoint::solveVelocityConstraints(const P2TimeStep&) {
     P2Body* bA = m_bodyA;
     P2Body* bB = m_bodyB;
-    double Cdot = m_J.compute(bA->m_linearVelocity, bA->m_angularVelocity, bB->m_linearVelocity, bB->m_angularVelocity);
+    double Cdot = m_J.compute(bA->m_linearVelocity, bA->m_angularVelocity, bB->m_linearVelocity,
+                              bB->m_angularVelocity);
     double impulse = -m_mass * Cdot;
     m_impulse += impulse;
     bA->m_linearVelocity.x += bA->m_invMass * impulse * m_J.linearA.x;
@@ -116,8 +121,10 @@ void P2GearJoint::solveVelocityConstraints(const P2TimeStep&) {
 bool P2GearJoint::solvePositionConstraints(double) {
     P2Body* bA = m_bodyA;
     P2Body* bB = m_bodyB;
-    double coordinate1 = m_revolute1 ? m_revolute1->getJointAngle() : m_prismatic1->getJointTranslation();
-    double coordinate2 = m_revolute2 ? m_revolute2->getJointAngle() : m_prismatic2->getJointTranslation();
+    double coordinate1 =
+        m_revolute1 ? m_revolute1->getJointAngle() : m_prismatic1->getJointTranslation();
+    double coordinate2 =
+        m_revolute2 ? m_revolute2->getJointAngle() : m_prismatic2->getJointTranslation();
     double C = m_constant - (coordinate1 + m_ratio * coordinate2);
     double impulse = -m_mass * C;
     bA->m_sweep.c.x += bA->m_invMass * impulse * m_J.linearA.x;

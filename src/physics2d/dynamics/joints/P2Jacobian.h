@@ -24,8 +24,10 @@ public:
         linearB = x2;
         angularB = a2;
     }
-    double compute(const common::math::P2Vec2& x1, double a1, const common::math::P2Vec2& x2, double a2) const {
-        return linearA.x * x1.x + linearA.y * x1.y + angularA * a1 + linearB.x * x2.x + linearB.y * x2.y + angularB * a2;
+    double compute(const common::math::P2Vec2& x1, double a1, const common::math::P2Vec2& x2,
+                   double a2) const {
+        return linearA.x * x1.x + linearA.y * x1.y + angularA * a1 + linearB.x * x2.x +
+               linearB.y * x2.y + angularB * a2;
     }
 };
 

@@ -5,12 +5,12 @@
 #include "physics2d/dynamics/joints/P2DistanceJoint.h"
 #include "physics2d/dynamics/joints/P2FrictionJoint.h"
 #include "physics2d/dynamics/joints/P2GearJoint.h"
+#include "physics2d/dynamics/joints/P2LineJoint.h"
 #include "physics2d/dynamics/joints/P2MouseJoint.h"
 #include "physics2d/dynamics/joints/P2PrismaticJoint.h"
 #include "physics2d/dynamics/joints/P2PulleyJoint.h"
-#include "physics2d/dynamics/joints/P2WeldJoint.h"
-#include "physics2d/dynamics/joints/P2LineJoint.h"
 #include "physics2d/dynamics/joints/P2RevoluteJoint.h"
+#include "physics2d/dynamics/joints/P2WeldJoint.h"
 
 namespace physics2d::dynamics::joints {
 
@@ -23,21 +23,26 @@ P2Joint::P2Joint(const P2JointDef& def) {
     m_userData = def.userData;
 }
 
-bool P2Joint::isActive() const { return m_bodyA->isActive() && m_bodyB->isActive(); }
+bool P2Joint::isActive() const {
+    return m_bodyA->isActive() && m_bodyB->isActive();
+}
 
 P2Joint* P2Joint::create(const P2JointDef& def) {
     switch (def.type) {
         case e_distanceJoint:
-            if (auto* d = dynamic_cast<const P2DistanceJointDef*>(&def)) return new P2DistanceJoint(*d);
+            if (auto* d = dynamic_cast<const P2DistanceJointDef*>(&def))
+                return new P2DistanceJoint(*d);
             return nullptr;
         case e_revoluteJoint:
-            if (auto* d = dynamic_cast<const P2RevoluteJointDef*>(&def)) return new P2RevoluteJoint(*d);
+            if (auto* d = dynamic_cast<const P2RevoluteJointDef*>(&def))
+                return new P2RevoluteJoint(*d);
             return nullptr;
         case e_lineJoint:
             if (auto* d = dynamic_cast<const P2LineJointDef*>(&def)) return new P2LineJoint(*d);
             return nullptr;
         case e_prismaticJoint:
-            if (auto* d = dynamic_cast<const P2PrismaticJointDef*>(&def)) return new P2PrismaticJoint(*d);
+            if (auto* d = dynamic_cast<const P2PrismaticJointDef*>(&def))
+                return new P2PrismaticJoint(*d);
             return nullptr;
         case e_pulleyJoint:
             if (auto* d = dynamic_cast<const P2PulleyJointDef*>(&def)) return new P2PulleyJoint(*d);
@@ -52,7 +57,8 @@ P2Joint* P2Joint::create(const P2JointDef& def) {
             if (auto* d = dynamic_cast<const P2WeldJointDef*>(&def)) return new P2WeldJoint(*d);
             return nullptr;
         case e_frictionJoint:
-            if (auto* d = dynamic_cast<const P2FrictionJointDef*>(&def)) return new P2FrictionJoint(*d);
+            if (auto* d = dynamic_cast<const P2FrictionJointDef*>(&def))
+                return new P2FrictionJoint(*d);
             return nullptr;
         default:
             return nullptr;

@@ -13,12 +13,17 @@ using common::math::P2Mat22;
 using common::math::P2Vec2;
 
 P2MouseJoint::P2MouseJoint(const P2MouseJointDef& def)
-    : P2Joint(def), m_target(def.target), m_maxForce(def.maxForce), m_frequencyHz(def.frequencyHz),
+    : P2Joint(def),
+      m_target(def.target),
+      m_maxForce(def.maxForce),
+      m_frequencyHz(def.frequencyHz),
       m_dampingRatio(def.dampingRatio) {
     m_localAnchor = m_bodyB->m_xf.multiplyT(m_target);
 }
 
-P2Vec2 P2MouseJoint::getAnchorB() const { return m_bodyB->getWorldPoint(m_localAnchor); }
+P2Vec2 P2MouseJoint::getAnchorB() const {
+    return m_bodyB->getWorldPoint(m_localAnchor);
+}
 
 void P2MouseJoint::setTarget(const P2Vec2& target) {
     if (!m_bodyB->isAwake()) m_bodyB->setAwake(true);
@@ -56,12 +61,14 @@ void P2MouseJoint::solveVelocityConstraints(const P2TimeStep& step) {
     P2Vec2 r = anchorOffset(*b, m_localAnchor);
     P2Vec2 Cdot = pointVelocity(*b, r);
     P2Vec2 old = m_impulse;
-    P2Vec2 rhs(Cdot.x + m_beta * m_C.x + m_gamma * old.x, Cdot.y + m_beta * m_C.y + m_gamma * old.y);
+    P2Vec2 rhs(Cdot.x + m_beta * m_C.x + m_gamma * old.x,
+               Cdot.y + m_beta * m_C.y + m_gamma * old.y);
     P2Vec2 impulse = m_mass.multiplyV(rhs);
     m_impulse.x -= impulse.x;
     m_impulse.y -= impulse.y;
     double maxImpulse = step.dt * m_maxForce;
-    if (m_impulse.lengthSquared() > maxImpulse * maxImpulse) m_impulse.multiply(maxImpulse / m_impulse.length());
+    if (m_impulse.lengthSquared() > maxImpulse * maxImpulse)
+        m_impulse.multiply(maxImpulse / m_impulse.length());
     P2Vec2 change(m_impulse.x - old.x, m_impulse.y - old.y);
     b->m_linearVelocity.x += b->m_invMass * change.x;
     b->m_linearVelocity.y += b->m_invMass * change.y;

@@ -27,12 +27,17 @@ P2PrismaticJoint::P2PrismaticJoint(const P2PrismaticJointDef& def)
       m_enableLimit(def.enableLimit),
       m_enableMotor(def.enableMotor) {}
 
-P2Vec2 P2PrismaticJoint::getAnchorA() const { return m_bodyA->getWorldPoint(m_localAnchor1); }
-P2Vec2 P2PrismaticJoint::getAnchorB() const { return m_bodyB->getWorldPoint(m_localAnchor2); }
+P2Vec2 P2PrismaticJoint::getAnchorA() const {
+    return m_bodyA->getWorldPoint(m_localAnchor1);
+}
+P2Vec2 P2PrismaticJoint::getAnchorB() const {
+    return m_bodyB->getWorldPoint(m_localAnchor2);
+}
 
 P2Vec2 P2PrismaticJoint::getReactionForce(double inv_dt) const {
     double along = m_motorImpulse + m_impulse.z;
-    return {inv_dt * (m_impulse.x * m_perp.x + along * m_axis.x), inv_dt * (m_impulse.x * m_perp.y + along * m_axis.y)};
+    return {inv_dt * (m_impulse.x * m_perp.x + along * m_axis.x),
+            inv_dt * (m_impulse.x * m_perp.y + along * m_axis.y)};
 }
 
 double P2PrismaticJoint::getJointTranslation() const {
@@ -87,7 +92,8 @@ void P2PrismaticJoint::initVelocityConstraints(const P2TimeStep& step) {
     m_localCenterB = bB->m_sweep.localCenter;
     P2Vec2 r1 = anchorOffset(*bA, m_localAnchor1);
     P2Vec2 r2 = anchorOffset(*bB, m_localAnchor2);
-    P2Vec2 d(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x, bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
+    P2Vec2 d(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x,
+             bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
     m_invMassA = bA->m_invMass;
     m_invMassB = bB->m_invMass;
     m_invIA = bA->m_invI;
@@ -102,19 +108,23 @@ void P2PrismaticJoint::initVelocityConstraints(const P2TimeStep& step) {
     m_perp = bA->m_xf.R.multiplyV(m_localYAxis1);
     m_s1 = cross(dr1, m_perp);
     m_s2 = cross(r2, m_perp);
-    m_K.col1.set(m1 + m2 + i1 * m_s1 * m_s1 + i2 * m_s2 * m_s2, i1 * m_s1 + i2 * m_s2, i1 * m_s1 * m_a1 + i2 * m_s2 * m_a2);
+    m_K.col1.set(m1 + m2 + i1 * m_s1 * m_s1 + i2 * m_s2 * m_s2, i1 * m_s1 + i2 * m_s2,
+                 i1 * m_s1 * m_a1 + i2 * m_s2 * m_a2);
     m_K.col2.set(m_K.col1.y, i1 + i2, i1 * m_a1 + i2 * m_a2);
     m_K.col3.set(m_K.col1.z, m_K.col2.z, m1 + m2 + i1 * m_a1 * m_a1 + i2 * m_a2 * m_a2);
-    m_limitState = updateLimitState(m_enableLimit, m_axis.x * d.x + m_axis.y * d.y, m_lowerTranslation,
-                                    m_upperTranslation, 2.0 * P2Settings::p2_linearSlop, m_limitState, m_impulse.z);
+    m_limitState = updateLimitState(m_enableLimit, m_axis.x * d.x + m_axis.y * d.y,
+                                    m_lowerTranslation, m_upperTranslation,
+                                    2.0 * P2Settings::p2_linearSlop, m_limitState, m_impulse.z);
     if (!m_enableMotor) m_motorImpulse = 0;
     if (step.warmStarting) {
         m_impulse.x *= step.dtRatio;
         m_impulse.y *= step.dtRatio;
         m_motorImpulse *= step.dtRatio;
         double along = m_motorImpulse + m_impulse.z;
-        P2Vec2 P(m_impulse.x * m_perp.x + along * m_axis.x, m_impulse.x * m_perp.y + along * m_axis.y);
-        apply(P, m_impulse.x * m_s1 + m_impulse.y + along * m_a1, m_impulse.x * m_s2 + m_impulse.y + along * m_a2);
+        P2Vec2 P(m_impulse.x * m_perp.x + along * m_axis.x,
+                 m_impulse.x * m_perp.y + along * m_axis.y);
+        apply(P, m_impulse.x * m_s1 + m_impulse.y + along * m_a1,
+              m_impulse.x * m_s2 + m_impulse.y + along * m_a2);
     } else {
         m_impulse.setZero();
         m_motorImpulse = 0;
@@ -126,8 +136,8 @@ void P2PrismaticJoint::solveVelocityConstraints(const P2TimeStep& step) {
     P2Body* bB = m_bodyB;
     auto relAlong = [&](const P2Vec2& dir, double k1, double k2) {
         return dir.x * (bB->m_linearVelocity.x - bA->m_linearVelocity.x) +
-               dir.y * (bB->m_linearVelocity.y - bA->m_linearVelocity.y) + k2 * bB->m_angularVelocity -
-               k1 * bA->m_angularVelocity;
+               dir.y * (bB->m_linearVelocity.y - bA->m_linearVelocity.y) +
+               k2 * bB->m_angularVelocity - k1 * bA->m_angularVelocity;
     };
     if (m_enableMotor && m_limitState != e_equalLimits) {
         double Cdot = relAlong(m_axis, m_a1, m_a2);
@@ -146,8 +156,10 @@ void P2PrismaticJoint::solveVelocityConstraints(const P2TimeStep& step) {
         P2Vec3 df;
         m_K.solve33(df, -Cdot1x, -Cdot1y, -Cdot2);
         m_impulse.add(df);
-        if (m_limitState == e_atLowerLimit) m_impulse.z = P2Math::max(m_impulse.z, 0);
-        else if (m_limitState == e_atUpperLimit) m_impulse.z = P2Math::min(m_impulse.z, 0);
+        if (m_limitState == e_atLowerLimit)
+            m_impulse.z = P2Math::max(m_impulse.z, 0);
+        else if (m_limitState == e_atUpperLimit)
+            m_impulse.z = P2Math::min(m_impulse.z, 0);
         double bx = -Cdot1x - (m_impulse.z - f1.z) * m_K.col3.x;
         double by = -Cdot1y - (m_impulse.z - f1.z) * m_K.col3.y;
         P2Vec2 f2r;
@@ -172,9 +184,12 @@ bool P2PrismaticJoint::solvePositionConstraints(double) {
     double m1 = m_invMassA, m2 = m_invMassB, i1 = m_invIA, i2 = m_invIB;
     P2Mat22 R1 = P2Mat22::fromAngle(bA->m_sweep.a);
     P2Mat22 R2 = P2Mat22::fromAngle(bB->m_sweep.a);
-    P2Vec2 r1 = R1.multiplyV(P2Vec2(m_localAnchor1.x - m_localCenterA.x, m_localAnchor1.y - m_localCenterA.y));
-    P2Vec2 r2 = R2.multiplyV(P2Vec2(m_localAnchor2.x - m_localCenterB.x, m_localAnchor2.y - m_localCenterB.y));
-    P2Vec2 d(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x, bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
+    P2Vec2 r1 = R1.multiplyV(
+        P2Vec2(m_localAnchor1.x - m_localCenterA.x, m_localAnchor1.y - m_localCenterA.y));
+    P2Vec2 r2 = R2.multiplyV(
+        P2Vec2(m_localAnchor2.x - m_localCenterB.x, m_localAnchor2.y - m_localCenterB.y));
+    P2Vec2 d(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x,
+             bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
     P2Vec2 dr1(d.x + r1.x, d.y + r1.y);
     bool active = false;
     double C2 = 0, linearError = 0;
@@ -223,7 +238,8 @@ bool P2PrismaticJoint::solvePositionConstraints(double) {
         m_K.solve22(xy, -C1x, -C1y);
         impulse.set(xy.x, xy.y, 0);
     }
-    P2Vec2 P(impulse.x * m_perp.x + impulse.z * m_axis.x, impulse.x * m_perp.y + impulse.z * m_axis.y);
+    P2Vec2 P(impulse.x * m_perp.x + impulse.z * m_axis.x,
+             impulse.x * m_perp.y + impulse.z * m_axis.y);
     double L1 = impulse.x * m_s1 + impulse.y + impulse.z * m_a1;
     double L2 = impulse.x * m_s2 + impulse.y + impulse.z * m_a2;
     bA->m_sweep.c.x -= m1 * P.x;

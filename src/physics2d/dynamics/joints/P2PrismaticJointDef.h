@@ -19,7 +19,8 @@ public:
     double motorSpeed = 0;
 
     P2PrismaticJointDef() { type = 2; }
-    void initialize(P2Body* bA, P2Body* bB, const common::math::P2Vec2& anchor, const common::math::P2Vec2& axis);
+    void initialize(P2Body* bA, P2Body* bB, const common::math::P2Vec2& anchor,
+                    const common::math::P2Vec2& axis);
 };
 
 }  // namespace physics2d::dynamics::joints

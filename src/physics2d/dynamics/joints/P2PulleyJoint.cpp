@@ -13,13 +13,17 @@ using common::math::P2Math;
 using common::math::P2Vec2;
 
 namespace {
-double invertOrZero(double k) { return k > 0 ? 1.0 / k : 0; }
+double invertOrZero(double k) {
+    return k > 0 ? 1.0 / k : 0;
+}
 // Unit direction from s to p and the distance; directions of ropes shorter than the slop are 0.
 double rope(const P2Vec2& p, const P2Vec2& s, P2Vec2& u) {
     u.set(p.x - s.x, p.y - s.y);
     double length = u.length();
-    if (length > P2Settings::p2_linearSlop) u.multiply(1.0 / length);
-    else u.setZero();
+    if (length > P2Settings::p2_linearSlop)
+        u.multiply(1.0 / length);
+    else
+        u.setZero();
     return length;
 }
 void moveBody(P2Body& b, const P2Vec2& r, const P2Vec2& P) {
@@ -36,8 +40,11 @@ void pushBody(P2Body& b, const P2Vec2& r, const P2Vec2& P) {
 }  // namespace
 
 P2PulleyJoint::P2PulleyJoint(const P2PulleyJointDef& def)
-    : P2Joint(def), m_ground(def.bodyA->getWorld()->getGroundBody()), m_localAnchor1(def.localAnchorA),
-      m_localAnchor2(def.localAnchorB), m_ratio(def.ratio) {
+    : P2Joint(def),
+      m_ground(def.bodyA->getWorld()->getGroundBody()),
+      m_localAnchor1(def.localAnchorA),
+      m_localAnchor2(def.localAnchorB),
+      m_ratio(def.ratio) {
     const P2Vec2& g = m_ground->m_xf.position;
     m_groundAnchor1.set(def.groundAnchorA.x - g.x, def.groundAnchorA.y - g.y);
     m_groundAnchor2.set(def.groundAnchorB.x - g.x, def.groundAnchorB.y - g.y);
@@ -46,16 +53,24 @@ P2PulleyJoint::P2PulleyJoint(const P2PulleyJointDef& def)
     m_maxLength2 = P2Math::min(def.maxLengthB, (m_constant - p2_minPulleyLength) / m_ratio);
 }
 
-P2Vec2 P2PulleyJoint::getAnchorA() const { return m_bodyA->getWorldPoint(m_localAnchor1); }
-P2Vec2 P2PulleyJoint::getAnchorB() const { return m_bodyB->getWorldPoint(m_localAnchor2); }
+P2Vec2 P2PulleyJoint::getAnchorA() const {
+    return m_bodyA->getWorldPoint(m_localAnchor1);
+}
+P2Vec2 P2PulleyJoint::getAnchorB() const {
+    return m_bodyB->getWorldPoint(m_localAnchor2);
+}
 P2Vec2 P2PulleyJoint::getGroundAnchorA() const {
     return P2Math::addVV(m_ground->m_xf.position, m_groundAnchor1);
 }
 P2Vec2 P2PulleyJoint::getGroundAnchorB() const {
     return P2Math::addVV(m_ground->m_xf.position, m_groundAnchor2);
 }
-double P2PulleyJoint::getLength1() const { return P2Math::distance(getAnchorA(), getGroundAnchorA()); }
-double P2PulleyJoint::getLength2() const { return P2Math::distance(getAnchorB(), getGroundAnchorB()); }
+double P2PulleyJoint::getLength1() const {
+    return P2Math::distance(getAnchorA(), getGroundAnchorA());
+}
+double P2PulleyJoint::getLength2() const {
+    return P2Math::distance(getAnchorB(), getGroundAnchorB());
+}
 
 void P2PulleyJoint::initVelocityConstraints(const P2TimeStep& step) {
     P2Body* bA = m_bodyA;

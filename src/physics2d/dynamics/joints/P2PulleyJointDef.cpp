@@ -9,7 +9,8 @@ namespace physics2d::dynamics::joints {
 using common::math::P2Math;
 
 void P2PulleyJointDef::initialize(P2Body* bA, P2Body* bB, const common::math::P2Vec2& groundA,
-                                  const common::math::P2Vec2& groundB, const common::math::P2Vec2& anchorA,
+                                  const common::math::P2Vec2& groundB,
+                                  const common::math::P2Vec2& anchorA,
                                   const common::math::P2Vec2& anchorB, double r) {
     bodyA = bA;
     bodyB = bB;

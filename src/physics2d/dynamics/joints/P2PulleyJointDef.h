@@ -18,8 +18,9 @@ public:
         type = 4;
         collideConnected = true;
     }
-    void initialize(P2Body* bA, P2Body* bB, const common::math::P2Vec2& groundA, const common::math::P2Vec2& groundB,
-                    const common::math::P2Vec2& anchorA, const common::math::P2Vec2& anchorB, double r);
+    void initialize(P2Body* bA, P2Body* bB, const common::math::P2Vec2& groundA,
+                    const common::math::P2Vec2& groundB, const common::math::P2Vec2& anchorA,
+                    const common::math::P2Vec2& anchorB, double r);
 };
 
 }  // namespace physics2d::dynamics::joints

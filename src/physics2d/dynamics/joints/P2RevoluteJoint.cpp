@@ -25,11 +25,19 @@ P2RevoluteJoint::P2RevoluteJoint(const P2RevoluteJointDef& def)
       m_lowerAngle(def.lowerAngle),
       m_upperAngle(def.upperAngle) {}
 
-P2Vec2 P2RevoluteJoint::getAnchorA() const { return m_bodyA->getWorldPoint(m_localAnchor1); }
-P2Vec2 P2RevoluteJoint::getAnchorB() const { return m_bodyB->getWorldPoint(m_localAnchor2); }
+P2Vec2 P2RevoluteJoint::getAnchorA() const {
+    return m_bodyA->getWorldPoint(m_localAnchor1);
+}
+P2Vec2 P2RevoluteJoint::getAnchorB() const {
+    return m_bodyB->getWorldPoint(m_localAnchor2);
+}
 
-double P2RevoluteJoint::getJointAngle() const { return m_bodyB->m_sweep.a - m_bodyA->m_sweep.a - m_referenceAngle; }
-double P2RevoluteJoint::getJointSpeed() const { return m_bodyB->m_angularVelocity - m_bodyA->m_angularVelocity; }
+double P2RevoluteJoint::getJointAngle() const {
+    return m_bodyB->m_sweep.a - m_bodyA->m_sweep.a - m_referenceAngle;
+}
+double P2RevoluteJoint::getJointSpeed() const {
+    return m_bodyB->m_angularVelocity - m_bodyA->m_angularVelocity;
+}
 
 bool P2RevoluteJoint::isMotorEnabled() {
     m_bodyA->setAwake(true);
@@ -53,8 +61,9 @@ void P2RevoluteJoint::initVelocityConstraints(const P2TimeStep& step) {
     m_motorMass = i1 + i2;
     if (m_motorMass > 0) m_motorMass = 1.0 / m_motorMass;
     if (!m_enableMotor) m_motorImpulse = 0;
-    m_limitState = updateLimitState(m_enableLimit, bB->m_sweep.a - bA->m_sweep.a - m_referenceAngle, m_lowerAngle,
-                                    m_upperAngle, 2.0 * P2Settings::p2_angularSlop, m_limitState, m_impulse.z);
+    m_limitState = updateLimitState(m_enableLimit, bB->m_sweep.a - bA->m_sweep.a - m_referenceAngle,
+                                    m_lowerAngle, m_upperAngle, 2.0 * P2Settings::p2_angularSlop,
+                                    m_limitState, m_impulse.z);
     if (step.warmStarting) {
         m_impulse.x *= step.dtRatio;
         m_impulse.y *= step.dtRatio;
@@ -140,12 +149,14 @@ bool P2RevoluteJoint::solvePositionConstraints(double) {
         } else if (m_limitState == e_atLowerLimit) {
             double C = angle - m_lowerAngle;
             angularError = -C;
-            C = P2Math::clamp(C + P2Settings::p2_angularSlop, -P2Settings::p2_maxAngularCorrection, 0);
+            C = P2Math::clamp(C + P2Settings::p2_angularSlop, -P2Settings::p2_maxAngularCorrection,
+                              0);
             limitImpulse = -m_motorMass * C;
         } else if (m_limitState == e_atUpperLimit) {
             double C = angle - m_upperAngle;
             angularError = C;
-            C = P2Math::clamp(C - P2Settings::p2_angularSlop, 0, P2Settings::p2_maxAngularCorrection);
+            C = P2Math::clamp(C - P2Settings::p2_angularSlop, 0,
+                              P2Settings::p2_maxAngularCorrection);
             limitImpulse = -m_motorMass * C;
         }
         bA->m_sweep.a -= bA->m_invI * limitImpulse;
@@ -156,7 +167,8 @@ bool P2RevoluteJoint::solvePositionConstraints(double) {
 
     P2Vec2 r1 = anchorOffset(*bA, m_localAnchor1);
     P2Vec2 r2 = anchorOffset(*bB, m_localAnchor2);
-    P2Vec2 C(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x, bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
+    P2Vec2 C(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x,
+             bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
     double positionError = C.length();
     double invMass1 = bA->m_invMass, invMass2 = bB->m_invMass;
     double invI1 = bA->m_invI, invI2 = bB->m_invI;
@@ -169,7 +181,8 @@ bool P2RevoluteJoint::solvePositionConstraints(double) {
         bA->m_sweep.c.y -= 0.5 * invMass1 * impulse.y;
         bB->m_sweep.c.x += 0.5 * invMass2 * impulse.x;
         bB->m_sweep.c.y += 0.5 * invMass2 * impulse.y;
-        C.set(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x, bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
+        C.set(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x,
+              bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
     }
     P2Mat22 K;
     K.col1.set(invMass1 + invMass2 + invI1 * r1.y * r1.y + invI2 * r2.y * r2.y,

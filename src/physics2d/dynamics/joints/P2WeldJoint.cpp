@@ -13,13 +13,21 @@ using common::math::P2Vec2;
 using common::math::P2Vec3;
 
 P2WeldJoint::P2WeldJoint(const P2WeldJointDef& def)
-    : P2Joint(def), m_localAnchorA(def.localAnchorA), m_localAnchorB(def.localAnchorB),
+    : P2Joint(def),
+      m_localAnchorA(def.localAnchorA),
+      m_localAnchorB(def.localAnchorB),
       m_referenceAngle(def.referenceAngle) {}
 
-P2Vec2 P2WeldJoint::getAnchorA() const { return m_bodyA->getWorldPoint(m_localAnchorA); }
-P2Vec2 P2WeldJoint::getAnchorB() const { return m_bodyB->getWorldPoint(m_localAnchorB); }
+P2Vec2 P2WeldJoint::getAnchorA() const {
+    return m_bodyA->getWorldPoint(m_localAnchorA);
+}
+P2Vec2 P2WeldJoint::getAnchorB() const {
+    return m_bodyB->getWorldPoint(m_localAnchorB);
+}
 
-void P2WeldJoint::buildMass(const P2Vec2& r1, const P2Vec2& r2) { pointAngleMass(m_mass, *m_bodyA, *m_bodyB, r1, r2); }
+void P2WeldJoint::buildMass(const P2Vec2& r1, const P2Vec2& r2) {
+    pointAngleMass(m_mass, *m_bodyA, *m_bodyB, r1, r2);
+}
 
 void P2WeldJoint::apply(const P2Vec2& r1, const P2Vec2& r2, const P2Vec3& impulse) {
     P2Body* bA = m_bodyA;
@@ -61,7 +69,8 @@ bool P2WeldJoint::solvePositionConstraints(double) {
     P2Body* bB = m_bodyB;
     P2Vec2 r1 = anchorOffset(*bA, m_localAnchorA);
     P2Vec2 r2 = anchorOffset(*bB, m_localAnchorB);
-    P2Vec2 C1(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x, bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
+    P2Vec2 C1(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x,
+              bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
     double C2 = bB->m_sweep.a - bA->m_sweep.a - m_referenceAngle;
     double positionError = C1.length();
     double angularError = P2Math::abs(C2);

@@ -28,7 +28,8 @@ public:
 
 private:
     void buildMass(const common::math::P2Vec2& r1, const common::math::P2Vec2& r2);
-    void apply(const common::math::P2Vec2& r1, const common::math::P2Vec2& r2, const common::math::P2Vec3& impulse);
+    void apply(const common::math::P2Vec2& r1, const common::math::P2Vec2& r2,
+               const common::math::P2Vec3& impulse);
 };
 
 }  // namespace physics2d::dynamics::joints
