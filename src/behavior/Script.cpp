@@ -330,7 +330,7 @@ void Script::tweenNumber(const std::string& /*name*/, double toValue,
                          std::optional<double> duration, const rt::Value& easing) {
     if (!rt::hasField(*this, "alpha")) return;
     kit::Tweener::tween(shared_from_this(), duration.value_or(1), {{"alpha", toValue}})
-        ->ease(easing.as<kit::Easing>());
+        ->ease(kit::Easing::of(easing));
 }
 
 RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
