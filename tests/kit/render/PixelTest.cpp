@@ -198,6 +198,28 @@ TEST_P(PixelTest, CircleAndRoundedRectangle) {
     expectRgb(*f, 21, 21, 0x000000);
 }
 
+TEST_P(PixelTest, OutlinesOfOneFillCutHolesByTheEvenOddRule) {
+    auto g = root->graphics;
+    g->beginFill(0xFFFF00);
+    g->drawCircle(16, 24, 14);
+    g->drawCircle(16, 24, 6);  // inside the first: a ring
+    g->drawRect(34, 4, 20, 20);
+    g->drawRect(44, 14, 20, 20);  // overlapping the first: the overlap is outside
+    g->endFill();
+    g->beginFill(0x00FFFF);
+    g->drawRect(0, 44, 8, 4);  // a fill of its own is not cut by the others
+    g->endFill();
+    auto f = frame();
+    expectRgb(*f, 16, 24, 0x000000);  // the hole
+    expectRgb(*f, 16, 14, 0xFFFF00);  // the ring
+    expectRgb(*f, 6, 24, 0xFFFF00);
+    expectRgb(*f, 16, 3, 0x000000);  // outside it
+    expectRgb(*f, 38, 8, 0xFFFF00);
+    expectRgb(*f, 48, 18, 0x000000);
+    expectRgb(*f, 58, 30, 0xFFFF00);
+    expectRgb(*f, 4, 46, 0x00FFFF);
+}
+
 TEST_P(PixelTest, OutlinedRectangleAndPolygonPath) {
     auto g = root->graphics;
     g->lineStyle(2, 0xFFFFFF, 1);
