@@ -29,6 +29,7 @@
 #include "models/scene/DeferredActor.h"
 #include "models/scene/Layer.h"
 #include "models/scene/Tile.h"
+#include "models/scene/TileLayer.h"
 #include "models/scene/layers/BackgroundLayer.h"
 #include "models/scene/layers/RegularLayer.h"
 #include "physics2d/dynamics/P2Body.h"
@@ -528,6 +529,8 @@ void Engine::cleanup() {
             if (actor && !actor->destroyed) actor->destroy();
         pool->clear();
     }
+    for (const auto& layer : interactiveLayers)
+        if (layer && layer->tiles) layer->tiles->clearBitmap();
     for (const auto& [id, actor] : allActors)
         if (actor) actor->destroy();
     allActors.clear();

@@ -146,7 +146,7 @@ void Lib::open(int32_t width, int32_t height, double frameRate, int32_t color, i
     cfg.frameRate = frameRate > 0 && std::isfinite(frameRate) ? frameRate : 60;
     cfg.color = static_cast<uint32_t>(color) & 0xFFFFFF;
     cfg.flags = flags;
-    cfg.title = title;
+    cfg.title = title.empty() ? a.package.file : title;
     if (!a.backend->open(cfg)) {
         std::string why = a.backend->error();
         a.backend.reset();

@@ -35,7 +35,8 @@ public:
     static constexpr int32_t DEPTH_BUFFER = 512;
     static constexpr int32_t STENCIL_BUFFER = 1024;
 
-    // Opens the window, calls onLoaded once, runs the event loop until the window is closed (or
+    // Opens the window (titled with the registered file name when title is empty), calls onLoaded
+    // once, runs the event loop until the window is closed (or
     // close() is called, or SIGINT or SIGTERM arrives) and then tears everything down. Throws a
     // TextError when the window cannot be opened. icon and stageClass are accepted and not used.
     static void create(const std::function<void()>& onLoaded, int32_t width, int32_t height,
@@ -44,7 +45,8 @@ public:
                        const rt::Value& stageClass = {});
 
     // The application's identity, registered before the window is made (company, file name,
-    // reverse-domain package identifier, version).
+    // reverse-domain package identifier, version). The file name names the local store's folder
+    // (SharedObject) and is the window's title when open() is given none.
     struct Package {
         std::string company;
         std::string file;
