@@ -366,8 +366,10 @@ void Actor::destroy() {
         if (display) display->visible = false;
     Utils::removeAllChildren(std::static_pointer_cast<kit::DisplayObjectContainer>(self()));
     if (body && physicsMode == 0) {
-        endContacts(body);
-        if (auto* world = body->getWorld()) world->destroyBody(body);
+        if (auto* world = body->getWorld()) {
+            world->endContacts(body);
+            world->destroyBody(body);
+        }
     }
     cancelTweens();
     lastCollided = {};
