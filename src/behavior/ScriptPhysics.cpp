@@ -9,7 +9,6 @@
 namespace com::vennic::behavior {
 
 using physics2d::common::math::P2Vec2;
-using physics2d::dynamics::P2World;
 
 P2Vec2 Script::dummyVec;
 
@@ -30,8 +29,9 @@ P2Vec2& Script::getGravity() {
     return dummyVec;
 }
 
+// A world switches continuous physics off as it is made, so without one there is nothing to do.
 void Script::enableContinuousCollisions() {
-    P2World::m_continuousPhysics = true;
+    if (engine && engine->world) engine->world->setContinuousPhysics(true);
 }
 
 double Script::toPhysicalUnits(double value) {
@@ -44,7 +44,7 @@ double Script::toPixelUnits(double value) {
 
 void Script::makeActorNotPassThroughTerrain(const std::shared_ptr<models::Actor>& a) {
     if (!Engine::NO_PHYSICS) {
-        P2World::m_continuousPhysics = true;
+        if (engine && engine->world) engine->world->setContinuousPhysics(true);
         if (a && a->physicsMode == 0 && a->body) a->body->setBullet(true);
     } else if (a && a->physicsMode == 1) {
         a->continuousCollision = true;

@@ -220,8 +220,8 @@ void Engine::initPhysics() {
     using physics2d::dynamics::P2DebugDraw;
     using physics2d::dynamics::P2World;
     world = std::make_shared<P2World>(P2Vec2(scene->gravityX, scene->gravityY), false);
-    P2World::m_continuousPhysics = false;
-    P2World::m_warmStarting = true;
+    world->setContinuousPhysics(false);
+    world->setWarmStarting(true);
     physics2d::collision::P2AABB bounds;
     bounds.lowerBound = P2Vec2(0, 0);
     bounds.upperBound = P2Vec2(screenWidth / physicsScale, screenHeight / physicsScale);
