@@ -2,6 +2,7 @@
 
 #include "behavior/Script.h"
 #include "engine/Engine.h"
+#include "kit/geom/Point.h"
 #include "models/Actor.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2World.h"
@@ -51,7 +52,20 @@ void Script::makeActorNotPassThroughTerrain(const std::shared_ptr<models::Actor>
     }
 }
 
+namespace {
+// By name a gravity vector reads as a point (x, y): the same figures, in the form scripts can
+// read by field name.
+kit::PointRef pointOf(const P2Vec2& v) {
+    return std::make_shared<kit::Point>(v.x, v.y);
+}
+kit::PointRef gravityByName() {
+    return pointOf(Script::getGravity());
+}
+}  // namespace
+
 void Script::describePhysicsFunctions(rt::ClassBuilder<Script>& c) {
+    c.staticProperty("dummyVec", [] { return pointOf(Script::dummyVec); });
+    c.staticMethod("getGravity", &gravityByName);
     c.staticMethod("setGravity", &Script::setGravity);
     c.staticMethod("enableContinuousCollisions", &Script::enableContinuousCollisions);
     c.staticMethod("toPhysicalUnits", &Script::toPhysicalUnits);
