@@ -1,5 +1,6 @@
 #include "engine/Data.h"
 
+#include "behavior/Behavior.h"
 #include "io/ActorTypeReader.h"
 #include "io/BackgroundReader.h"
 #include "io/BehaviorReader.h"
@@ -8,7 +9,9 @@
 #include "io/SpriteReader.h"
 #include "io/TilesetReader.h"
 #include "kit/assets/Assets.h"
+#include "kit/display/BitmapData.h"
 #include "models/GameModel.h"
+#include "models/actor/ActorType.h"
 #include "models/actor/Sprite.h"
 
 namespace com::vennic {
@@ -57,6 +60,8 @@ Data::Data() {
             "Data - Could not load game. Check your logs for a possible cause (likely a bad MP3 "
             "file).");
 }
+
+Data::~Data() = default;
 
 io::XmlElement Data::readXML(const std::string& id) {
     std::optional<std::string> text = assetText(id);

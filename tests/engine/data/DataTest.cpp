@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "DataFixture.h"
+#include "behavior/Behavior.h"
 #include "models/Font.h"
 #include "models/Sound.h"
 #include "models/actor/ActorType.h"

@@ -7,6 +7,7 @@
 #include "io/BehaviorReader.h"
 #include "io/SpriteReader.h"
 #include "io/TextParts.h"
+#include "models/actor/ActorType.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/dynamics/P2Body.h"
 
