@@ -17,95 +17,11 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ChildProcess.h"
+
+using namespace childprocess;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// A child process whose standard output and error go to one file.
-struct Child {
-    pid_t pid = -1;
-    std::string log;
-    int status = 0;
-    bool ended = false;
-
-    std::string output() const {
-        std::ifstream in(log);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    // Waits until the process ends or the time runs out; true when it ended.
-    bool waitFor(std::chrono::milliseconds limit) {
-        const auto until = Clock::now() + limit;
-        while (!ended) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                ended = true;
-                break;
-            }
-            if (Clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    }
-    // Waits until the output holds `text`; false when the process ended or time ran out first.
-    bool waitForOutput(const std::string& text, std::chrono::milliseconds limit) {
-        const auto until = Clock::now() + limit;
-        while (Clock::now() < until) {
-            if (output().find(text) != std::string::npos) return true;
-            if (waitFor(std::chrono::milliseconds(0))) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    int exitCode() const {
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
-    }
-    ~Child() {
-        if (pid > 0 && !ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-    }
-};
-
-std::vector<std::string> environmentWith(const std::vector<std::string>& extra, bool inherit) {
-    std::vector<std::string> env;
-    if (inherit) {
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            // The child gets the display the test gives it, or none.
-            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                v.rfind("SDL_VIDEODRIVER=", 0) == 0)
-                continue;
-            env.push_back(v);
-        }
-    }
-    env.insert(env.end(), extra.begin(), extra.end());
-    return env;
-}
-
-void start(Child& child, const std::vector<std::string>& argv, const std::vector<std::string>& env,
-           const std::string& logName) {
-    child.log = (std::filesystem::temp_directory_path() /
-                 (logName + "-" + std::to_string(getpid()) + ".log"))
-                    .string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, child.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&child.pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data()),
-              0)
-        << argv[0];
-    posix_spawn_file_actions_destroy(&actions);
-}
 
 std::string findXvfb() {
     for (const char* p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
