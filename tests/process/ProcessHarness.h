@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 // A child process whose standard output and error go to one file.
 struct Child {
     pid_t pid = -1;
+    rusage usage{};  // once ended: what the process used, its peak resident memory among it
     std::string log;
     int status = 0;
     bool ended = false;
@@ -40,7 +42,7 @@ struct Child {
     bool waitFor(std::chrono::milliseconds limit) {
         const auto until = Clock::now() + limit;
         while (!ended) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
+            if (wait4(pid, &status, WNOHANG, &usage) == pid) {
                 ended = true;
                 break;
             }

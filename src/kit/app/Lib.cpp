@@ -141,8 +141,12 @@ void Lib::create(const std::function<void()>& onLoaded, int32_t width, int32_t h
     struct Closer {
         ~Closer() { Lib::shutdown(); }
     } closer;
-    if (onLoaded) onLoaded();
-    while (runOnce()) {
+    try {
+        if (onLoaded) onLoaded();
+        while (runOnce()) {
+        }
+    } catch (const StopRequested&) {
+        runOnce();  // the loop's own stop: its trace line, and no further pass
     }
 }
 
@@ -195,6 +199,10 @@ void Lib::open(int32_t width, int32_t height, double frameRate, int32_t color, i
     // time, so that what plays matches what the steps see.
     a.soundFollowsClock = !a.backend->wallClock();
     if (a.soundFollowsClock) Mixer::shared().followClock([] { return int64_t{getTimer()}; });
+}
+
+void Lib::stopIfSignalled() {
+    if (stopSignal != 0) throw StopRequested();
 }
 
 bool Lib::runOnce() {

@@ -36,8 +36,9 @@ public:
     static constexpr int32_t STENCIL_BUFFER = 1024;
 
     // Opens the window (titled with the registered file name when title is empty), calls onLoaded
-    // once, runs the event loop until the window is closed (or
-    // close() is called, or SIGINT or SIGTERM arrives) and then tears everything down. Throws a
+    // once, runs the event loop until the window is closed (or close() is called, or SIGINT or
+    // SIGTERM arrives, also during onLoaded or a frame's long work, see stopIfSignalled) and then
+    // tears everything down. Throws a
     // TextError when the window cannot be opened. icon and stageClass are accepted and not used.
     static void create(const std::function<void()>& onLoaded, int32_t width, int32_t height,
                        double frameRate = 60, int32_t color = 0xFFFFFF, int32_t flags = 0,
@@ -66,6 +67,12 @@ public:
                      const std::string& title);
     // One pass of the loop; false once the application should end.
     static bool runOnce();
+    // Thrown by stopIfSignalled: long work on the main thread (loading data, decoding assets)
+    // ends there, and create() stops in the same order as when the loop sees the signal.
+    struct StopRequested {};
+    // Throws StopRequested once SIGINT or SIGTERM has arrived; cheap enough to call between
+    // any two assets.
+    static void stopIfSignalled();
     // Ends the loop at its next pass.
     static void close();
     // Releases the stage, the root container and the window.
