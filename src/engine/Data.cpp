@@ -9,6 +9,7 @@
 #include "io/TilesetReader.h"
 #include "kit/assets/Assets.h"
 #include "models/GameModel.h"
+#include "models/actor/Animation.h"
 #include "models/actor/Sprite.h"
 
 namespace com::vennic {
@@ -116,7 +117,9 @@ void Data::loadResources() {
 }
 
 void Data::readResourceXML(const io::XmlElement& list) {
+    // A new list replaces the old one whole, with the shared timers of its animation records.
     resources.clear();
+    models::actor::Animation::allAnimations.clear();
     for (const io::XmlElement& e : list.children()) {
         int32_t atlasID = e.has("atlasID") ? e.intAtt("atlasID") : 0;
         int32_t ID = e.intAtt("id");
