@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in the sanitizer build (build/asan, made by clang) and runs each for
-# SECONDS (default 5), seeded from the fixture data set. Each target starts from an empty corpus in
-# build/asan/fuzz-runs/corpus/<target>; a crash leaves its input in build/asan/fuzz-runs/artifacts/.
+# SECONDS (default 5), seeded from the fixture data set and the game's own files. Each target
+# starts from an empty corpus in build/asan/fuzz-runs/corpus/<target>; a crash leaves its input in
+# build/asan/fuzz-runs/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-5}
@@ -28,6 +29,10 @@ declare -A SEEDS=(
   [fuzz_scene_tiles]="fuzz/scene_tiles/seeds/fixture-scene-0"
   [fuzz_manifest]="$F/manifest"
   [fuzz_bmfont_xml]="game/assets/graphics/default-font.fnt,game/assets/graphics/1x/font-17.fnt,tests/fixtures/fonts/small.fnt"
+  [fuzz_png]="game/assets/data/inner-joystick.png,game/assets/graphics/default-font.png,game/assets/graphics/1x/sprite-12-0.png"
+  [fuzz_sound]="game/assets/sfx/sound-5.ogg,game/assets/sfx/sound-1.ogg,tests/fixtures/sound/tone-8000-mono.wav,fuzz/sound/seeds/wav-data-size-past-end,fuzz/sound/seeds/ogg-damaged-headers"
+  [fuzz_store]="fuzz/store/seeds/saved-game"
+  [fuzz_resource_path]="game/assets/data/resources.xml"
 )
 TARGETS=(${!SEEDS[@]})
 cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target "${TARGETS[@]}"

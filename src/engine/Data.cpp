@@ -12,6 +12,7 @@
 #include "kit/display/BitmapData.h"
 #include "models/GameModel.h"
 #include "models/actor/ActorType.h"
+#include "models/actor/Animation.h"
 #include "models/actor/Sprite.h"
 
 namespace com::vennic {
@@ -121,7 +122,9 @@ void Data::loadResources() {
 }
 
 void Data::readResourceXML(const io::XmlElement& list) {
+    // A new list replaces the old one whole, with the shared timers of its animation records.
     resources.clear();
+    models::actor::Animation::allAnimations.clear();
     for (const io::XmlElement& e : list.children()) {
         int32_t atlasID = e.has("atlasID") ? e.intAtt("atlasID") : 0;
         int32_t ID = e.intAtt("id");
