@@ -43,8 +43,14 @@ for t in $(printf '%s\n' "${TARGETS[@]}" | sort); do
   rm -rf "$corpus"
   mkdir -p "$corpus"
   seeds=$(echo "${SEEDS[$t]}" | sed "s|\([^,]*\)|$PWD/\1|g")
-  echo "fuzz: $t (${LIMIT[*]})"
-  (cd "$BUILD" && "./fuzz/$(echo "$t" | sed 's/^fuzz_//')/$t" "${LIMIT[@]}" -rss_limit_mb=2048 \
+  limit=("${LIMIT[@]}")
+  # The whole resource path loads the game's graphics for every input (about a dozen inputs a
+  # second): its fixed-seed pass runs a tenth of the inputs, so the test suite stays short.
+  if [ -n "$RUNS_EACH" ] && [ "$t" = fuzz_resource_path ]; then
+    limit=(-runs="$(( (RUNS_EACH + 9) / 10 ))" -seed=1)
+  fi
+  echo "fuzz: $t (${limit[*]})"
+  (cd "$BUILD" && "./fuzz/$(echo "$t" | sed 's/^fuzz_//')/$t" "${limit[@]}" -rss_limit_mb=2048 \
       -seed_inputs="$seeds" -artifact_prefix="$OUT/artifacts/$t-" -print_final_stats=0 "$corpus" 2>&1 |
       tail -n 3) || { echo "fuzz: $t FAILED (its input is in $OUT/artifacts)"; exit 1; }
 done
