@@ -466,8 +466,7 @@ private:
         if (geometry && translate &&
             geometry(info.info.x11.display, info.info.x11.window, &root, &gx, &gy, &gw, &gh,
                      &border, &depth) &&
-            translate(info.info.x11.display, info.info.x11.window, root, 0, 0, &gx, &gy,
-                      &child)) {
+            translate(info.info.x11.display, info.info.x11.window, root, 0, 0, &gx, &gy, &child)) {
             x = gx;
             y = gy;
             w = int(gw);
@@ -485,8 +484,7 @@ private:
             SDL_PumpEvents();
             int x = 0, y = 0, w = 0, h = 0;
             realGeometry(x, y, w, h);
-            if (w == want.w && h == want.h && (!place || (x == want.x && y == want.y)))
-                return true;
+            if (w == want.w && h == want.h && (!place || (x == want.x && y == want.y))) return true;
             if (SDL_GetTicks64() >= until) return false;
             SDL_Delay(5);
         }
