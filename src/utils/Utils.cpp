@@ -12,7 +12,6 @@
 #include "kit/geom/Rectangle.h"
 #include "kit/sound/SoundTransform.h"
 #include "kit/store/SharedObject.h"
-#include "models/actor/Collision.h"
 
 namespace com::vennic::utils {
 
@@ -24,8 +23,6 @@ std::shared_ptr<kit::Stage> Utils::stage;
 rt::StrMapRef Utils::_bitmap = rt::StrMap::make();
 std::shared_ptr<kit::Matrix> Utils::matrix = std::make_shared<kit::Matrix>();
 std::shared_ptr<kit::Sprite> Utils::sprite = std::make_shared<kit::Sprite>();
-std::shared_ptr<models::actor::Collision> Utils::collision =
-    std::make_shared<models::actor::Collision>();
 double Utils::_time = 0;
 double Utils::_volume = 1;
 double Utils::_pan = 0;
@@ -352,7 +349,7 @@ RT_DEFINE_CLASS(Utils, "com.vennic.utils.Utils", rt::Object) {
     c.staticField("_bitmap", &Utils::_bitmap);
     c.staticField("matrix", &Utils::matrix);
     c.staticField("sprite", &Utils::sprite);
-    c.staticField("collision", &Utils::collision);
+    c.staticProperty("collision", &Utils::collisionValue);
     c.staticMethod("setCamera", &Utils::setCamera);
     c.staticMethod("resetCamera", &Utils::resetCamera);
     c.staticMethod("removeAllChildren", &Utils::removeAllChildren);

@@ -58,6 +58,9 @@ public:
     static std::shared_ptr<kit::Matrix> matrix;                  // identity
     static std::shared_ptr<kit::Sprite> sprite;                  // empty
     static std::shared_ptr<models::actor::Collision> collision;  // empty
+    // `collision` as a by-name value. It and the record are defined beside the collision record
+    // (models/actor/Collision.cpp), since the utilities do not include the models.
+    static rt::Value collisionValue();
 
     // Reference time of timeFlag, in seconds.
     static double _time;

@@ -260,6 +260,8 @@ TEST(Utils, SmallNumberHelpers) {
 // The statics kept for game code read by name with their first values; the number ones write by
 // name into the statics the engine's own code sees.
 TEST(Utils, GameCodeStaticsReadAndWriteByName) {
+    // A class is described on first use; the game's class list does it for every class at start.
+    Utils::staticClass();
     const rt::ClassInfo* cls = rt::resolveClass("com.vennic.utils.Utils");
     ASSERT_NE(cls, nullptr);
     struct Number {
