@@ -3,6 +3,7 @@
 // anchors and the axis, the translation limits and the motor, with the accessors that read and
 // set them; each joint keeps its own constraint matrix, impulses and solver.
 
+#include "physics2d/common/math/P2Mat22.h"
 #include "physics2d/common/math/P2Vec2.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/joints/P2Joint.h"
@@ -65,6 +66,23 @@ protected:
         m_bodyB->m_linearVelocity.x += m_invMassB * P.x;
         m_bodyB->m_linearVelocity.y += m_invMassB * P.y;
         m_bodyB->m_angularVelocity += m_invIB * L2;
+    }
+
+    // The position pass's rotation R1 of body A, the anchor arms r1 and r2 from each body's
+    // centre of mass at the bodies' current angles, and the separation d of the anchors. Inline:
+    // it runs per iteration.
+    void anchorArms(common::math::P2Mat22& R1, common::math::P2Vec2& r1, common::math::P2Vec2& r2,
+                    common::math::P2Vec2& d) const {
+        using common::math::P2Mat22;
+        using common::math::P2Vec2;
+        R1 = P2Mat22::fromAngle(m_bodyA->m_sweep.a);
+        P2Mat22 R2 = P2Mat22::fromAngle(m_bodyB->m_sweep.a);
+        r1 = R1.multiplyV(
+            P2Vec2(m_localAnchor1.x - m_localCenterA.x, m_localAnchor1.y - m_localCenterA.y));
+        r2 = R2.multiplyV(
+            P2Vec2(m_localAnchor2.x - m_localCenterB.x, m_localAnchor2.y - m_localCenterB.y));
+        d = P2Vec2(m_bodyB->m_sweep.c.x + r2.x - m_bodyA->m_sweep.c.x - r1.x,
+                   m_bodyB->m_sweep.c.y + r2.y - m_bodyA->m_sweep.c.y - r1.y);
     }
 
 private:

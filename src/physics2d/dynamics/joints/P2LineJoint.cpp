@@ -67,7 +67,6 @@ void P2LineJoint::initVelocityConstraints(const P2TimeStep& step) {
 void P2LineJoint::solveVelocityConstraints(const P2TimeStep& step) {
     P2Body* bA = m_bodyA;
     P2Body* bB = m_bodyB;
-    double m1 = m_invMassA, m2 = m_invMassB, i1 = m_invIA, i2 = m_invIB;
     if (m_enableMotor && m_limitState != e_equalLimits) {
         double Cdot = m_axis.x * (bB->m_linearVelocity.x - bA->m_linearVelocity.x) +
                       m_axis.y * (bB->m_linearVelocity.y - bA->m_linearVelocity.y) +
@@ -110,14 +109,9 @@ bool P2LineJoint::solvePositionConstraints(double) {
     P2Body* bA = m_bodyA;
     P2Body* bB = m_bodyB;
     double m1 = m_invMassA, m2 = m_invMassB, i1 = m_invIA, i2 = m_invIB;
-    P2Mat22 R1 = P2Mat22::fromAngle(bA->m_sweep.a);
-    P2Mat22 R2 = P2Mat22::fromAngle(bB->m_sweep.a);
-    P2Vec2 r1 = R1.multiplyV(
-        P2Vec2(m_localAnchor1.x - m_localCenterA.x, m_localAnchor1.y - m_localCenterA.y));
-    P2Vec2 r2 = R2.multiplyV(
-        P2Vec2(m_localAnchor2.x - m_localCenterB.x, m_localAnchor2.y - m_localCenterB.y));
-    P2Vec2 d(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x,
-             bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
+    P2Mat22 R1;
+    P2Vec2 r1, r2, d;
+    anchorArms(R1, r1, r2, d);
     P2Vec2 dr1(d.x + r1.x, d.y + r1.y);
     bool active = false;
     double C2 = 0, linearError = 0;
