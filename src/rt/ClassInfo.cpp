@@ -124,7 +124,13 @@ Value getField(Object& obj, std::string_view name) {
 
 void setField(Object& obj, std::string_view name, const Value& v) {
     if (const FieldInfo* f = obj.classInfo()->findField(name)) {
-        f->set(obj, v);
+        if (f->set) {
+            f->set(obj, v);
+        } else {
+            trace(kUnit, 0,
+                  "Field " + quoted(name) + " of class " + obj.classInfo()->name() +
+                      " is read-only; nothing is set");
+        }
         return;
     }
     trace(kUnit, 0,
@@ -173,7 +179,15 @@ Value getStatic(const ClassInfo& cls, std::string_view name) {
 }
 
 void setStatic(const ClassInfo& cls, std::string_view name, const Value& v) {
-    if (const StaticFieldInfo* f = cls.findStaticField(name)) f->set(v);
+    const StaticFieldInfo* f = cls.findStaticField(name);
+    if (!f) return;
+    if (f->set) {
+        f->set(v);
+    } else {
+        trace(kUnit, 0,
+              "Static field " + quoted(name) + " of class " + cls.name() +
+                  " is a constant; nothing is set");
+    }
 }
 
 bool hasStaticMethod(const ClassInfo& cls, std::string_view name) {

@@ -35,7 +35,7 @@ namespace rt {
 struct FieldInfo {
     std::string name;
     std::function<Value(Object&)> get;
-    std::function<void(Object&, const Value&)> set;
+    std::function<void(Object&, const Value&)> set;  // empty for a read-only field
 };
 
 struct MethodInfo {
@@ -47,7 +47,7 @@ struct MethodInfo {
 struct StaticFieldInfo {
     std::string name;
     std::function<Value()> get;
-    std::function<void(const Value&)> set;
+    std::function<void(const Value&)> set;  // empty for a constant
 };
 
 struct StaticMethodInfo {
@@ -112,10 +112,10 @@ const ClassInfo* resolveClass(std::string_view dottedName);
 // The description of an Object class or of a boxable one.
 template <class T>
 const ClassInfo& classOf() {
-    if constexpr (std::is_base_of_v<Object, T>) {
-        return T::staticClass();
-    } else {
+    if constexpr (Boxable<T>) {
         return boxedClass<T>();
+    } else {
+        return T::staticClass();
     }
 }
 
@@ -181,16 +181,26 @@ public:
     template <class C, class M>
     void field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.addField(
-            {std::move(name),
-             [member](Object& o) -> Value {
-                 if constexpr (Boxable<M>) {
-                     return Value(box(std::shared_ptr<M>(ownerOf(o), &(self(o).*member))));
-                 } else {
-                     return ConvOf<M>::to(self(o).*member);
-                 }
-             },
-             [member](Object& o, const Value& v) { self(o).*member = ConvOf<M>::from(v); }});
+        info_.addField({std::move(name),
+                        [member](Object& o) -> Value {
+                            if constexpr (Boxable<M>) {
+                                return Value(
+                                    box(std::shared_ptr<M>(ownerOf(o), &(self(o).*member))));
+                            } else {
+                                return ConvOf<M>::to(self(o).*member);
+                            }
+                        },
+                        setterOf(member)});
+    }
+
+    // A member that cannot be assigned (a non-copyable structure) is a read-only field.
+    template <class C, class M>
+    static std::function<void(Object&, const Value&)> setterOf(M C::*member) {
+        if constexpr (std::is_copy_assignable_v<M>) {
+            return [member](Object& o, const Value& v) { self(o).*member = ConvOf<M>::from(v); };
+        } else {
+            return {};
+        }
     }
 
     // A field read and written through functions, for members a converter cannot carry as they
@@ -223,10 +233,14 @@ public:
                          }});
     }
 
+    // A constant (const V) is read-only: writing it by name is traced and changes nothing.
     template <class V>
     void staticField(std::string name, V* var) {
-        info_.addStaticField({std::move(name), [var]() -> Value { return ConvOf<V>::to(*var); },
-                              [var](const Value& v) { *var = ConvOf<V>::from(v); }});
+        std::function<void(const Value&)> set;
+        if constexpr (!std::is_const_v<V>)
+            set = [var](const Value& v) { *var = ConvOf<V>::from(v); };
+        info_.addStaticField(
+            {std::move(name), [var]() -> Value { return ConvOf<V>::to(*var); }, std::move(set)});
     }
 
     template <class R, class... A>
