@@ -31,7 +31,7 @@ void place(BitmapWrapper& img, int32_t x, int32_t y, double offsetX = 0, double 
 
 void startTween(const ImageRef& img, double duration,
                 std::initializer_list<std::pair<std::string, double>> to, const rt::Value& easing) {
-    kit::Tweener::tween(img, duration, to)->ease(easing.as<kit::Easing>());
+    kit::Tweener::tween(img, duration, to)->ease(kit::Easing::of(easing));
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ void Script::moveImageTo(const ImageRef& img, double x, double y, std::optional<
     if (!img) return;
     auto tween = kit::Tweener::tween(img, duration.value_or(kDefaultDuration),
                                      {{"imgX", x * Engine::SCALE}, {"imgY", y * Engine::SCALE}});
-    tween->ease(easing.as<kit::Easing>());
+    tween->ease(kit::Easing::of(easing));
     // The tween writes the fields; the setters then place the bitmap at them.
     std::weak_ptr<BitmapWrapper> weak = img;
     tween->onUpdate(rt::fn([weak]() {

@@ -41,7 +41,7 @@ void Script::fadeTileLayerTo(int32_t refType, const std::string& ref, double val
                              const rt::Value& easing) {
     auto layer = getLayer(refType, ref);
     if (!layer) return;
-    kit::Tweener::tween(layer, duration, {{"alpha", value}})->ease(easing.as<kit::Easing>());
+    kit::Tweener::tween(layer, duration, {{"alpha", value}})->ease(kit::Easing::of(easing));
 }
 
 double Script::getTileLayerOpacity(int32_t refType, const std::string& ref) {

@@ -11,13 +11,6 @@ namespace com::vennic::models {
 
 using physics2d::common::math::P2Vec2;
 
-namespace {
-// The tween kit's easing from a script value (linear when none was given).
-kit::EasingRef easingOf(const rt::Value& easing) {
-    return easing.as<kit::Easing>();
-}
-}  // namespace
-
 // ---- position and tweens ---------------------------------------------------------------------
 
 double Actor::getX(bool whole) const {
@@ -220,12 +213,12 @@ void Actor::cancelTweens() {
 }
 
 void Actor::fadeTo(double value, double duration, const rt::Value& easing) {
-    kit::Tweener::tween(self(), duration, {{"alpha", value}})->ease(easingOf(easing));
+    kit::Tweener::tween(self(), duration, {{"alpha", value}})->ease(kit::Easing::of(easing));
 }
 
 void Actor::growTo(double scaleX, double scaleY, double duration, const rt::Value& easing) {
     kit::Tweener::tween(self(), duration, {{"realScaleX", scaleX}, {"realScaleY", scaleY}})
-        ->ease(easingOf(easing));
+        ->ease(kit::Easing::of(easing));
 }
 
 void Actor::spinTo(double angle, double duration, const rt::Value& easing) {
@@ -239,7 +232,7 @@ void Actor::spinTo(double angle, double duration, const rt::Value& easing) {
     ++activeAngleTweens;
     std::weak_ptr<Actor> weak = self();
     kit::Tweener::tween(tweenAngle, duration, {{"angle", angle}})
-        ->ease(easingOf(easing))
+        ->ease(kit::Easing::of(easing))
         ->onComplete(rt::fn([weak] {
             if (auto a = weak.lock()) a->onTweenAngleComplete();
         }));
@@ -255,7 +248,7 @@ void Actor::moveTo(double x, double y, double duration, const rt::Value& easing)
     ++activePositionTweens;
     std::weak_ptr<Actor> weak = self();
     kit::Tweener::tween(tweenLoc, duration, {{"x", x}, {"y", y}})
-        ->ease(easingOf(easing))
+        ->ease(kit::Easing::of(easing))
         ->onComplete(rt::fn([weak] {
             if (auto a = weak.lock()) a->onTweenPositionComplete();
         }));

@@ -57,6 +57,10 @@ void ClassInfo::addField(FieldInfo f) {
     std::string key = f.name;
     fields_.insert_or_assign(std::move(key), std::move(f));
 }
+void ClassInfo::addProperty(FieldInfo f) {
+    std::string key = f.name;
+    fields_.insert_or_assign(std::move(key), std::move(f));
+}
 void ClassInfo::addMethod(MethodInfo m) {
     std::string key = m.name;
     methods_.insert_or_assign(std::move(key), std::move(m));
@@ -124,13 +128,12 @@ Value getField(Object& obj, std::string_view name) {
 
 void setField(Object& obj, std::string_view name, const Value& v) {
     if (const FieldInfo* f = obj.classInfo()->findField(name)) {
-        if (f->set) {
+        if (f->set)
             f->set(obj, v);
-        } else {
+        else
             trace(kUnit, 0,
-                  "Field " + quoted(name) + " of class " + obj.classInfo()->name() +
+                  "Property " + quoted(name) + " of class " + obj.classInfo()->name() +
                       " is read-only; nothing is set");
-        }
         return;
     }
     trace(kUnit, 0,
@@ -180,14 +183,12 @@ Value getStatic(const ClassInfo& cls, std::string_view name) {
 
 void setStatic(const ClassInfo& cls, std::string_view name, const Value& v) {
     const StaticFieldInfo* f = cls.findStaticField(name);
-    if (!f) return;
-    if (f->set) {
+    if (f && f->set)
         f->set(v);
-    } else {
-        trace(kUnit, 0,
-              "Static field " + quoted(name) + " of class " + cls.name() +
-                  " is a constant; nothing is set");
-    }
+    else if (f)
+        trace(
+            kUnit, 0,
+            "Static " + quoted(name) + " of class " + cls.name() + " is read-only; nothing is set");
 }
 
 bool hasStaticMethod(const ClassInfo& cls, std::string_view name) {

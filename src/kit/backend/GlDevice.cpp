@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,7 @@ void main() {
 
 const char* kFragmentShader = R"(
 precision mediump float;
+CLATTER_VARIANT
 uniform sampler2D u_tex;
 uniform float u_repeat;
 uniform float u_useMatrix;
@@ -55,8 +57,18 @@ void main() {
         vec4 n = clamp(u_matrix * s + u_matrixOffset, 0.0, 1.0);
         c = vec4(n.rgb * n.a, n.a);
     }
+#ifdef DIFFERENCE
+    // The destination, copied to u_dst before the batch, is combined here; blending is off.
+    vec4 d = texture2D(u_dst, gl_FragCoord.xy * u_dstScale);
+    c = vec4(c.rgb + d.rgb - 2.0 * min(c.rgb * d.a, d.rgb * c.a), c.a + d.a * (1.0 - c.a));
+#endif
     gl_FragColor = c;
 }
+)";
+
+const char* kDestinationUniforms = R"(
+uniform sampler2D u_dst;
+uniform vec2 u_dstScale;
 )";
 
 GLuint compile(GLenum type, const char* src, std::string& err) {
@@ -103,12 +115,25 @@ void toStraight(const uint8_t* rgba, uint32_t* out, int32_t width, int32_t heigh
 
 }  // namespace
 
+// One linked variant of the drawing program and its uniforms.
+struct Program {
+    GLuint id = 0;
+    GLint uSize = -1, uFlip = -1, uTex = -1, uRepeat = -1, uUseMatrix = -1, uMatrix = -1,
+          uMatrixOffset = -1, uDst = -1, uDstScale = -1;
+};
+
+// The variants: the plain one draws everything that fixed-function blending can combine.
+enum ProgramKind { kPlain, kDifference, kProgramKinds };
+
 struct GlDevice::State {
     std::string error;
-    GLuint program = 0;
-    GLint aPos = -1, aUv = -1, aColor = -1, aOffset = -1;
-    GLint uSize = -1, uFlip = -1, uTex = -1, uRepeat = -1, uUseMatrix = -1, uMatrix = -1,
-          uMatrixOffset = -1;
+    Program programs[kProgramKinds];
+    Program* current = nullptr;
+    // GL_EXT_blend_minmax: the min and max blend equations.
+    bool minMax = false;
+    // The copy of the target's pixels that the difference program reads.
+    GLuint dst = 0;
+    int32_t dstWidth = 0, dstHeight = 0;
     GLuint vbo = 0, ibo = 0, white = 0;
     std::unordered_map<uint64_t, Tex> textures;
     int32_t width = 0, height = 0;
@@ -126,6 +151,51 @@ struct GlDevice::State {
     bool clearFrame = false;
     uint32_t clearArgb = 0;
     std::shared_ptr<Rectangle> viewport;  // handed to GL views
+    Letterbox box;                        // where window frames go in the window
+
+    // The size of the destination copy the difference program samples by window position: the
+    // whole window when the frame is boxed in it.
+    int32_t copyWidth() const { return boxed() ? box.windowWidth : width; }
+    int32_t copyHeight() const { return boxed() ? box.windowHeight : height; }
+
+    // Whether this frame draws into the window through a box that is not the whole window.
+    bool boxed() const { return fbo == 0 && !target && box.windowWidth > 0 && !box.identity(); }
+
+    // The viewport of the frame: the whole target, or the picture's box in the window.
+    void applyViewport() const {
+        if (boxed())
+            glViewport(box.x, box.windowHeight - box.y - box.height, box.width, box.height);
+        else
+            glViewport(0, 0, width, height);
+    }
+
+    // A scissor rectangle in GL's bottom-up frame coordinates, placed like the viewport.
+    void applyScissor(int32_t x, int32_t y, int32_t w, int32_t h) const {
+        if (!boxed()) {
+            glScissor(x, y, w, h);
+            return;
+        }
+        double k = box.scale;
+        int32_t bx = box.x, by = box.windowHeight - box.y - box.height;
+        int32_t x0 = int32_t(std::lround(bx + x * k)), y0 = int32_t(std::lround(by + y * k));
+        int32_t x1 = int32_t(std::lround(bx + (x + w) * k));
+        int32_t y1 = int32_t(std::lround(by + (y + h) * k));
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+    }
+
+    // Clears the frame; a boxed window frame is black outside its picture.
+    void clearFrameTo(uint32_t argb) {
+        if (!boxed()) {
+            clearTo(argb);
+            return;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        clearTo(0xFF000000u);
+        glEnable(GL_SCISSOR_TEST);
+        applyScissor(0, 0, width, height);
+        clearTo(argb);
+        glDisable(GL_SCISSOR_TEST);
+    }
 
     void clearTo(uint32_t argb) {
         glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
@@ -143,7 +213,7 @@ GlDevice::GlDevice() : s_(std::make_unique<State>()) {}
 
 GlDevice::~GlDevice() {
     if (surfaceDevice() == this) setSurfaceDevice(nullptr);
-    if (!s_->program) return;
+    if (!s_->programs[kPlain].id) return;
     // Surfaces outlive the context: their pixels come home first.
     std::vector<BitmapData*> held;
     for (auto& [id, bd] : s_->resident) held.push_back(bd);
@@ -152,52 +222,80 @@ GlDevice::~GlDevice() {
     glDeleteTextures(1, &s_->white);
     glDeleteBuffers(1, &s_->vbo);
     glDeleteBuffers(1, &s_->ibo);
-    glDeleteProgram(s_->program);
+    if (s_->dst) glDeleteTextures(1, &s_->dst);
+    for (Program& p : s_->programs)
+        if (p.id) glDeleteProgram(p.id);
 }
 
 const std::string& GlDevice::error() const {
     return s_->error;
 }
 
-bool GlDevice::init() {
-    State& s = *s_;
+namespace {
+
+// Compiles and links one variant; `defines` goes in front of the fragment program.
+bool link(Program& p, const char* defines, std::string& error) {
     std::string vsrc = std::string("uniform float u_flip;\n") + kVertexShader;
-    GLuint vs = compile(GL_VERTEX_SHADER, vsrc.c_str(), s.error);
+    std::string fsrc = kFragmentShader;
+    fsrc.replace(fsrc.find("CLATTER_VARIANT"), 15, defines);
+    GLuint vs = compile(GL_VERTEX_SHADER, vsrc.c_str(), error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, s.error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fsrc.c_str(), error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
     }
-    s.program = glCreateProgram();
-    glAttachShader(s.program, vs);
-    glAttachShader(s.program, fs);
-    glBindAttribLocation(s.program, 0, "a_pos");
-    glBindAttribLocation(s.program, 1, "a_uv");
-    glBindAttribLocation(s.program, 2, "a_color");
-    glBindAttribLocation(s.program, 3, "a_offset");
-    glLinkProgram(s.program);
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glBindAttribLocation(p.id, 0, "a_pos");
+    glBindAttribLocation(p.id, 1, "a_uv");
+    glBindAttribLocation(p.id, 2, "a_color");
+    glBindAttribLocation(p.id, 3, "a_offset");
+    glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024] = {0};
-        glGetProgramInfoLog(s.program, sizeof log, nullptr, log);
-        s.error = log;
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error = log;
         return false;
     }
-    s.aPos = 0;
-    s.aUv = 1;
-    s.aColor = 2;
-    s.aOffset = 3;
-    s.uSize = glGetUniformLocation(s.program, "u_size");
-    s.uFlip = glGetUniformLocation(s.program, "u_flip");
-    s.uTex = glGetUniformLocation(s.program, "u_tex");
-    s.uRepeat = glGetUniformLocation(s.program, "u_repeat");
-    s.uUseMatrix = glGetUniformLocation(s.program, "u_useMatrix");
-    s.uMatrix = glGetUniformLocation(s.program, "u_matrix");
-    s.uMatrixOffset = glGetUniformLocation(s.program, "u_matrixOffset");
+    p.uSize = glGetUniformLocation(p.id, "u_size");
+    p.uFlip = glGetUniformLocation(p.id, "u_flip");
+    p.uTex = glGetUniformLocation(p.id, "u_tex");
+    p.uRepeat = glGetUniformLocation(p.id, "u_repeat");
+    p.uUseMatrix = glGetUniformLocation(p.id, "u_useMatrix");
+    p.uMatrix = glGetUniformLocation(p.id, "u_matrix");
+    p.uMatrixOffset = glGetUniformLocation(p.id, "u_matrixOffset");
+    p.uDst = glGetUniformLocation(p.id, "u_dst");
+    p.uDstScale = glGetUniformLocation(p.id, "u_dstScale");
+    return true;
+}
+
+bool hasExtension(const char* name) {
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!all) return false;
+    const std::string_view list(all), want(name);
+    for (size_t at = list.find(want); at != std::string_view::npos; at = list.find(want, at + 1)) {
+        const size_t end = at + want.size();
+        if ((at == 0 || list[at - 1] == ' ') && (end == list.size() || list[end] == ' '))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool GlDevice::init() {
+    State& s = *s_;
+    const std::string difference = std::string("#define DIFFERENCE\n") + kDestinationUniforms;
+    if (!link(s.programs[kPlain], "", s.error) ||
+        !link(s.programs[kDifference], difference.c_str(), s.error))
+        return false;
+    s.minMax = hasExtension("GL_EXT_blend_minmax");
     glGenBuffers(1, &s.vbo);
     glGenBuffers(1, &s.ibo);
     glGenTextures(1, &s.white);
@@ -212,9 +310,25 @@ bool GlDevice::init() {
     return true;
 }
 
+namespace {
+
+// Makes `p` the program in use, with the frame's uniforms.
+void use(GlDevice::State& s, Program& p) {
+    glUseProgram(p.id);
+    glUniform2f(p.uSize, float(s.width), float(s.height));
+    glUniform1f(p.uFlip, s.target ? -1.0f : 1.0f);
+    glUniform1i(p.uTex, 0);
+    if (p.uDst >= 0) {
+        glUniform1i(p.uDst, 1);
+        glUniform2f(p.uDstScale, 1.0f / float(s.copyWidth()), 1.0f / float(s.copyHeight()));
+    }
+    s.current = &p;
+}
+
+}  // namespace
+
 void GlDevice::resetState() {
     State& s = *s_;
-    glUseProgram(s.program);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
     glActiveTexture(GL_TEXTURE0);
@@ -222,10 +336,8 @@ void GlDevice::resetState() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    glViewport(0, 0, s.width, s.height);
-    glUniform2f(s.uSize, float(s.width), float(s.height));
-    glUniform1f(s.uFlip, s.target ? -1.0f : 1.0f);
-    glUniform1i(s.uTex, 0);
+    s.applyViewport();
+    use(s, s.programs[kPlain]);
 }
 
 void GlDevice::begin(BitmapData* target, int32_t width, int32_t height, bool clear,
@@ -250,7 +362,11 @@ void GlDevice::begin(BitmapData* target, int32_t width, int32_t height, bool cle
     s.inFrame = true;
     resetState();
     glDisable(GL_SCISSOR_TEST);
-    if (clear) s.clearTo(clearArgb);
+    if (clear) s.clearFrameTo(clearArgb);
+}
+
+void GlDevice::placeWindowFrame(const Letterbox& box) {
+    s_->box = box;
 }
 
 void GlDevice::divertUntil(const OpenGLView* until, int32_t framebuffer) {
@@ -265,9 +381,9 @@ void returnToWindow(GlDevice::State& s) {
     s.captureUntil = nullptr;
     s.fbo = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, s.width, s.height);
+    s.applyViewport();
     glDisable(GL_SCISSOR_TEST);
-    if (s.clearFrame) s.clearTo(s.clearArgb);
+    if (s.clearFrame) s.clearFrameTo(s.clearArgb);
 }
 
 }  // namespace
@@ -306,8 +422,49 @@ void upload(GlDevice::State& s, BitmapData& bd, bool smooth, bool repeat) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
 }
 
-void applyBlend(Blend b) {
+// The min and max equations of GL_EXT_blend_minmax.
+constexpr GLenum kMinEquation = 0x8007, kMaxEquation = 0x8008;
+
+// Copies the target's pixels into the texture that the difference program reads (unit 1).
+void copyDestination(GlDevice::State& s) {
+    glActiveTexture(GL_TEXTURE1);
+    if (!s.dst) glGenTextures(1, &s.dst);
+    glBindTexture(GL_TEXTURE_2D, s.dst);
+    const int32_t w = s.copyWidth(), h = s.copyHeight();
+    if (s.dstWidth != w || s.dstHeight != h) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        s.dstWidth = w;
+        s.dstHeight = h;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// Sets the blending of a batch; without the min and max equations LIGHTEN and DARKEN blend
+// normally. DIFFERENCE is combined by its program, so blending only writes its result.
+void applyBlend(Blend b, bool minMax) {
     glBlendEquation(GL_FUNC_ADD);
+    switch (b) {
+        case Blend::Lighten:
+            if (!minMax) break;
+            glBlendEquation(kMaxEquation);
+            glBlendFunc(GL_ONE, GL_ONE);
+            return;
+        case Blend::Darken:
+            if (!minMax) break;
+            glBlendEquationSeparate(kMinEquation, kMaxEquation);
+            glBlendFunc(GL_ONE, GL_ONE);
+            return;
+        case Blend::Difference:
+            glBlendFunc(GL_ONE, GL_ZERO);
+            return;
+        default:
+            break;
+    }
     switch (b) {
         case Blend::Add:
             glBlendFunc(GL_ONE, GL_ONE);
@@ -366,7 +523,7 @@ void GlDevice::draw(const FrameData& f) {
         if (b.scissor.on) {
             glEnable(GL_SCISSOR_TEST);
             int32_t y = s.target ? b.scissor.y : s.height - b.scissor.y - b.scissor.h;
-            glScissor(b.scissor.x, y, b.scissor.w, b.scissor.h);
+            s.applyScissor(b.scissor.x, y, b.scissor.w, b.scissor.h);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -392,20 +549,23 @@ void GlDevice::draw(const FrameData& f) {
         } else {
             glBindTexture(GL_TEXTURE_2D, s.white);
         }
-        glUniform1f(s.uRepeat, b.repeat ? 1.0f : 0.0f);
+        Program& program = s.programs[b.blend == Blend::Difference ? kDifference : kPlain];
+        if (s.current != &program) use(s, program);
+        if (b.blend == Blend::Difference) copyDestination(s);
+        glUniform1f(program.uRepeat, b.repeat ? 1.0f : 0.0f);
         if (b.colorMatrix >= 0 && size_t(b.colorMatrix) < f.matrices.size()) {
             const float* m = f.matrices[size_t(b.colorMatrix)].m;
             // Column-major: column j holds the weights of input channel j.
             float mat[16];
             for (int row = 0; row < 4; ++row)
                 for (int col = 0; col < 4; ++col) mat[col * 4 + row] = m[row * 5 + col];
-            glUniformMatrix4fv(s.uMatrix, 1, GL_FALSE, mat);
-            glUniform4f(s.uMatrixOffset, m[4], m[9], m[14], m[19]);
-            glUniform1f(s.uUseMatrix, 1.0f);
+            glUniformMatrix4fv(program.uMatrix, 1, GL_FALSE, mat);
+            glUniform4f(program.uMatrixOffset, m[4], m[9], m[14], m[19]);
+            glUniform1f(program.uUseMatrix, 1.0f);
         } else {
-            glUniform1f(s.uUseMatrix, 0.0f);
+            glUniform1f(program.uUseMatrix, 0.0f);
         }
-        applyBlend(b.blend);
+        applyBlend(b.blend, s.minMax);
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_SHORT,
                        reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(uint16_t)));
     }
@@ -433,7 +593,8 @@ void GlDevice::end() {
 bool GlDevice::canDrawInto(BitmapData& target) {
     State& s = *s_;
     const int32_t w = target.width(), h = target.height();
-    if (s.inFrame || !s.program || w <= 0 || h <= 0 || w > s.maxTextureSize || h > s.maxTextureSize)
+    if (s.inFrame || !s.programs[kPlain].id || w <= 0 || h <= 0 || w > s.maxTextureSize ||
+        h > s.maxTextureSize)
         return false;
     Tex& t = s.textures[target.id()];
     if (t.id == 0 || t.version != target.version()) upload(s, target, false, false);

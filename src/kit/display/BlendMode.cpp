@@ -11,7 +11,8 @@ Blend blendFromName(const std::string& name) {
     if (name == BlendMode::ERASE) return Blend::Erase;
     if (name == BlendMode::LIGHTEN) return Blend::Lighten;
     if (name == BlendMode::DARKEN) return Blend::Darken;
-    if (name == BlendMode::INVERT || name == BlendMode::DIFFERENCE) return Blend::Invert;
+    if (name == BlendMode::INVERT) return Blend::Invert;
+    if (name == BlendMode::DIFFERENCE) return Blend::Difference;
     return Blend::Normal;
 }
 

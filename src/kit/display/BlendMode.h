@@ -23,7 +23,7 @@ struct BlendMode {
 };
 
 // How the renderer combines colours. Modes the device cannot do exactly fall back to the
-// nearest one it can (see the renderer).
+// nearest one it can (see the devices).
 enum class Blend : unsigned char {
     Normal,
     Add,
@@ -33,7 +33,8 @@ enum class Blend : unsigned char {
     Erase,
     Lighten,
     Darken,
-    Invert
+    Invert,
+    Difference  // |destination - source|, per channel
 };
 
 // The blend of a mode's name; unknown names and the empty text blend normally.

@@ -91,6 +91,12 @@ RGBA blendPixel(Blend mode, RGBA s, RGBA d) {
         case Blend::Invert:
             return {s.a * (d.a - d.r) + d.r * (1 - s.a), s.a * (d.a - d.g) + d.g * (1 - s.a),
                     s.a * (d.a - d.b) + d.b * (1 - s.a), d.a};
+        case Blend::Difference:
+            // Where both are opaque, |d - s|; elsewhere each side shows through where the
+            // other is missing.
+            return {s.r + d.r - 2 * std::min(s.r * d.a, d.r * s.a),
+                    s.g + d.g - 2 * std::min(s.g * d.a, d.g * s.a),
+                    s.b + d.b - 2 * std::min(s.b * d.a, d.b * s.a), s.a + d.a * (1 - s.a)};
         case Blend::Normal:
         default:
             return {s.r + d.r * (1 - s.a), s.g + d.g * (1 - s.a), s.b + d.b * (1 - s.a),

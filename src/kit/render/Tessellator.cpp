@@ -80,16 +80,135 @@ public:
     explicit Builder(std::vector<ShapePiece>& out) : out_(out) {}
 
     // Drops the pieces of the previous tessellation that this one did not reuse.
-    void finish() { out_.resize(used_); }
+    void finish() {
+        flushFill();
+        out_.resize(used_);
+    }
 
-    void setFill(const FillState& f) { fill_ = f; }
+    void setFill(const FillState& f) {
+        flushFill();
+        fill_ = f;
+    }
     void setLine(const LineState& l) { line_ = l; }
     const LineState& line() const { return line_; }
     bool filling() const { return fill_.kind != FillState::None; }
 
-    // A closed polygon: filled with the current fill.
+    // A closed polygon: one outline of the current fill. The outlines of a fill are filled
+    // together when it ends, by the even-odd rule: a shape drawn inside another cuts a hole.
     void fillPolygon(const std::vector<float>& xy) {
         if (!filling() || xy.size() < 6) return;
+        if (contourCount_ == contours_.size()) contours_.emplace_back();
+        contours_[contourCount_++].assign(xy.begin(), xy.end());
+    }
+
+    // A polyline with the current line style; closed adds the segment back to the start. While
+    // a fill is open its outlines are stroked after it is filled.
+    void strokePolyline(const std::vector<float>& xy, bool closed) {
+        if (!line_.on || xy.size() < 4) return;
+        if (contourCount_ == 0) return stroke(xy, closed);
+        if (strokeCount_ == strokes_.size()) strokes_.emplace_back();
+        Stroke& s = strokes_[strokeCount_++];
+        s.xy.assign(xy.begin(), xy.end());
+        s.closed = closed;
+    }
+
+private:
+    struct Stroke {
+        std::vector<float> xy;
+        bool closed = false;
+    };
+
+    // Fills the outlines gathered for the fill, then strokes what waited for it. Outlines whose
+    // boxes do not overlap cannot cut holes in each other and are each triangulated alone.
+    void flushFill() {
+        if (contourCount_ > 0) {
+            if (overlapping())
+                fillEvenOdd();
+            else
+                for (size_t i = 0; i < contourCount_; ++i) triangulated(contours_[i]);
+        }
+        contourCount_ = 0;
+        for (size_t i = 0; i < strokeCount_; ++i) stroke(strokes_[i].xy, strokes_[i].closed);
+        strokeCount_ = 0;
+    }
+
+    bool overlapping() const {
+        if (contourCount_ < 2) return false;
+        auto box = [](const std::vector<float>& xy) {
+            Bounds b;
+            for (size_t i = 0; i + 1 < xy.size(); i += 2) b.add(xy[i], xy[i + 1]);
+            return b;
+        };
+        for (size_t i = 0; i < contourCount_; ++i) {
+            const Bounds a = box(contours_[i]);
+            for (size_t j = i + 1; j < contourCount_; ++j) {
+                const Bounds b = box(contours_[j]);
+                if (a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The even-odd fill of all outlines: the plane is cut into horizontal slabs at every corner
+    // and every crossing of two edges, so that within a slab no edges cross; there the edges,
+    // ordered by x, bound inside spans pairwise (first to second, third to fourth, ...), and each
+    // span is a trapezoid of two triangles.
+    void fillEvenOdd() {
+        struct Edge {
+            float x0, y0, x1, y1;  // y0 < y1
+            float xAt(float y) const { return x0 + (x1 - x0) * ((y - y0) / (y1 - y0)); }
+        };
+        std::vector<Edge> edges;
+        std::vector<float> ys;
+        for (size_t c = 0; c < contourCount_; ++c) {
+            const std::vector<float>& xy = contours_[c];
+            const size_t n = xy.size() / 2;
+            for (size_t i = 0; i < n; ++i) {
+                const size_t j = (i + 1) % n;
+                float ax = xy[2 * i], ay = xy[2 * i + 1], bx = xy[2 * j], by = xy[2 * j + 1];
+                ys.push_back(ay);
+                if (ay == by) continue;
+                if (ay > by) std::swap(ax, bx), std::swap(ay, by);
+                edges.push_back({ax, ay, bx, by});
+            }
+        }
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const Edge& a = edges[i];
+            for (size_t j = i + 1; j < edges.size(); ++j) {
+                const Edge& b = edges[j];
+                const float lo = std::max(a.y0, b.y0), hi = std::min(a.y1, b.y1);
+                if (!(lo < hi)) continue;
+                const float d0 = a.xAt(lo) - b.xAt(lo), d1 = a.xAt(hi) - b.xAt(hi);
+                if ((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0))
+                    ys.push_back(lo + (hi - lo) * (d0 / (d0 - d1)));
+            }
+        }
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        ShapePiece& p = pieceFor(fill_);
+        std::vector<std::pair<float, const Edge*>> row;
+        for (size_t k = 0; k + 1 < ys.size(); ++k) {
+            const float top = ys[k], bottom = ys[k + 1], mid = (top + bottom) / 2;
+            row.clear();
+            for (const Edge& e : edges)
+                if (e.y0 <= top && e.y1 >= bottom) row.push_back({e.xAt(mid), &e});
+            std::sort(row.begin(), row.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (size_t i = 0; i + 1 < row.size(); i += 2) {
+                const Edge &l = *row[i].second, &r = *row[i + 1].second;
+                const uint32_t base = static_cast<uint32_t>(p.vertices.size());
+                p.vertices.push_back(fillVertex(l.xAt(top), top));
+                p.vertices.push_back(fillVertex(r.xAt(top), top));
+                p.vertices.push_back(fillVertex(r.xAt(bottom), bottom));
+                p.vertices.push_back(fillVertex(l.xAt(bottom), bottom));
+                for (uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u}) p.indices.push_back(base + t);
+            }
+        }
+    }
+
+    // One outline filled alone (ear clipping).
+    void triangulated(const std::vector<float>& xy) {
         ShapePiece& p = pieceFor(fill_);
         uint32_t base = static_cast<uint32_t>(p.vertices.size());
         for (size_t i = 0; i + 1 < xy.size(); i += 2)
@@ -100,16 +219,13 @@ public:
         for (uint32_t t : tri) p.indices.push_back(base + t);
     }
 
-    // A polyline with the current line style; closed adds the segment back to the start.
-    void strokePolyline(const std::vector<float>& xy, bool closed) {
-        if (!line_.on || xy.size() < 4) return;
+    void stroke(const std::vector<float>& xy, bool closed) {
         size_t n = xy.size() / 2;
         for (size_t i = 0; i + 1 < n; ++i)
             segment(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]);
         if (closed && n > 2) segment(xy[2 * n - 2], xy[2 * n - 1], xy[0], xy[1]);
     }
 
-private:
     LocalVertex fillVertex(float x, float y) {
         LocalVertex v{x, y, 0, 0, 1, 1, 1, 1};
         if (fill_.kind == FillState::Solid) {
@@ -176,6 +292,11 @@ private:
     size_t used_ = 0;
     FillState fill_;
     LineState line_;
+    // The outlines of the open fill and the strokes waiting for it (storage kept).
+    std::vector<std::vector<float>> contours_;
+    size_t contourCount_ = 0;
+    std::vector<Stroke> strokes_;
+    size_t strokeCount_ = 0;
 };
 
 // Enough segments that the outline strays at most a quarter of a pixel from the true curve

@@ -104,6 +104,31 @@ TEST_P(PixelTest, TileBlendModes) {
     expectRgb(*f, 40, 2, 0x808080);
 }
 
+TEST_P(PixelTest, LightenDarkenAndDifferenceCombineWithWhatIsBelow) {
+    // Each mode draws one square over a backdrop whose channels lie on both sides of the
+    // square's; the square is opaque, so each result channel is min, max or |d - s|.
+    root->graphics->beginFill(0x4080C0);
+    root->graphics->drawRect(0, 0, W, H);
+    struct Case {
+        const std::string& mode;
+        double x;
+        uint32_t expect;
+    };
+    const Case cases[] = {{BlendMode::LIGHTEN, 0, 0x8080C0},
+                          {BlendMode::DARKEN, 16, 0x4060A0},
+                          {BlendMode::DIFFERENCE, 32, 0x402020}};
+    for (const Case& c : cases) {
+        auto square = std::make_shared<Shape>();
+        square->blendMode = c.mode;
+        square->graphics->beginFill(0x8060A0);
+        square->graphics->drawRect(c.x, 0, 12, 12);
+        root->addChild(square);
+    }
+    auto f = frame();
+    for (const Case& c : cases) expectRgb(*f, int(c.x) + 6, 6, c.expect);
+    expectRgb(*f, 6, 20, 0x4080C0);
+}
+
 TEST_P(PixelTest, RotatedAndScaledTileTurnsAboutItsCentrePoint) {
     auto sheet = std::make_shared<Tilesheet>(solid(10, 4, 0xFF00FF00));
     sheet->addTileRect(Rectangle(0, 0, 10, 4), std::make_shared<Point>(0, 0));
@@ -171,6 +196,28 @@ TEST_P(PixelTest, CircleAndRoundedRectangle) {
     expectRgb(*f, 12, 2, 0x00FFFF);
     expectRgb(*f, 2, 12, 0x00FFFF);
     expectRgb(*f, 21, 21, 0x000000);
+}
+
+TEST_P(PixelTest, OutlinesOfOneFillCutHolesByTheEvenOddRule) {
+    auto g = root->graphics;
+    g->beginFill(0xFFFF00);
+    g->drawCircle(16, 24, 14);
+    g->drawCircle(16, 24, 6);  // inside the first: a ring
+    g->drawRect(34, 4, 20, 20);
+    g->drawRect(44, 14, 20, 20);  // overlapping the first: the overlap is outside
+    g->endFill();
+    g->beginFill(0x00FFFF);
+    g->drawRect(0, 44, 8, 4);  // a fill of its own is not cut by the others
+    g->endFill();
+    auto f = frame();
+    expectRgb(*f, 16, 24, 0x000000);  // the hole
+    expectRgb(*f, 16, 14, 0xFFFF00);  // the ring
+    expectRgb(*f, 6, 24, 0xFFFF00);
+    expectRgb(*f, 16, 3, 0x000000);  // outside it
+    expectRgb(*f, 38, 8, 0xFFFF00);
+    expectRgb(*f, 48, 18, 0x000000);
+    expectRgb(*f, 58, 30, 0xFFFF00);
+    expectRgb(*f, 4, 46, 0x00FFFF);
 }
 
 TEST_P(PixelTest, OutlinedRectangleAndPolygonPath) {

@@ -256,7 +256,7 @@ TEST_F(ByNameTest, BodyVectorsAliasAndStatics) {
     rt::TraceCapture trace;
     rt::setStatic(draw, "e_jointBit", Value(8));
     EXPECT_EQ(rt::getStatic(draw, "e_jointBit").asInt(), 2);
-    EXPECT_TRUE(trace.contains("constant"));
+    EXPECT_TRUE(trace.contains("read-only"));
 }
 
 }  // namespace
