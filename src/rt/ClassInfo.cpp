@@ -251,4 +251,16 @@ const ClassInfo* OrderedMap<Value>::classInfo() const {
     return &mapClass<ValueMap>("rt.ValueMap");
 }
 
+// ---- boxes -------------------------------------------------------------------------------------
+
+const Box* boxOf(const Value& v, const ClassInfo& cls) {
+    if (!isInstance(v, cls)) return nullptr;
+    return dynamic_cast<const Box*>(v.asObject().get());
+}
+
+std::shared_ptr<void> ownerOf(Object& o) {
+    if (auto* b = dynamic_cast<Box*>(&o)) return b->root();
+    return o.weak_from_this().lock();
+}
+
 }  // namespace rt

@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "rt/Boxed.h"
 #include "rt/Function.h"
 #include "rt/Value.h"
 
@@ -127,10 +128,20 @@ void registerClass(const ClassInfo& info);
 // The class of a dotted name; nullptr for an unknown name or an enumeration.
 const ClassInfo* resolveClass(std::string_view dottedName);
 
+// The description of an Object class or of a boxable one.
+template <class T>
+const ClassInfo& classOf() {
+    if constexpr (Boxable<T>) {
+        return boxedClass<T>();
+    } else {
+        return T::staticClass();
+    }
+}
+
 // Registers each listed class (touching its description makes it resolvable by name).
 template <class... T>
 void registerClasses() {
-    (registerClass(T::staticClass()), ...);
+    (registerClass(classOf<T>()), ...);
 }
 
 // ---- access by name -----------------------------------------------------------------------
@@ -185,15 +196,37 @@ public:
         });
     }
 
+    // A field of boxable type reads as a box aliasing the member (see Boxed.h).
     template <class C, class M>
     void field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.addField(
-            {std::move(name),
-             [member](Object& o) -> Value { return ConvOf<M>::to(static_cast<T&>(o).*member); },
-             [member](Object& o, const Value& v) {
-                 static_cast<T&>(o).*member = ConvOf<M>::from(v);
-             }});
+        info_.addField({std::move(name),
+                        [member](Object& o) -> Value {
+                            if constexpr (Boxable<M>) {
+                                return Value(
+                                    box(std::shared_ptr<M>(ownerOf(o), &(self(o).*member))));
+                            } else {
+                                return ConvOf<M>::to(self(o).*member);
+                            }
+                        },
+                        setterOf(member)});
+    }
+
+    // A member that cannot be assigned (a non-copyable structure) is a read-only field.
+    template <class C, class M>
+    static std::function<void(Object&, const Value&)> setterOf(M C::*member) {
+        if constexpr (std::is_copy_assignable_v<M>) {
+            return [member](Object& o, const Value& v) { self(o).*member = ConvOf<M>::from(v); };
+        } else {
+            return {};
+        }
+    }
+
+    // A field read and written through functions, for members a converter cannot carry as they
+    // are (fixed arrays, counted lists).
+    void field(std::string name, Value (*get)(T&), void (*set)(T&, const Value&)) {
+        info_.addField({std::move(name), [get](Object& o) { return get(self(o)); },
+                        [set](Object& o, const Value& v) { set(self(o), v); }});
     }
 
     // A property: read by name through the getter, written by name through the setter (whose
@@ -203,7 +236,7 @@ public:
     void property(std::string name, G getter, S setter) {
         using Arg = typename detail::SetterArg<S>::type;
         info_.addProperty({std::move(name), getterOf(getter), [setter](Object& o, const Value& v) {
-                               std::invoke(setter, static_cast<T&>(o), ConvOf<Arg>::from(v));
+                               std::invoke(setter, self(o), ConvOf<Arg>::from(v));
                            }});
     }
     // A read-only property: a write by name is traced and changes nothing.
@@ -226,9 +259,9 @@ public:
     void method(std::string name, R (*f)(T&, A...)) {
         info_.addMethod({std::move(name), static_cast<int>(sizeof...(A)),
                          [f](Object& o, std::span<const Value> args) -> Value {
-                             T& self = static_cast<T&>(o);
+                             T& me = self(o);
                              auto bound = [&](auto&&... a) -> decltype(auto) {
-                                 return f(self, std::forward<decltype(a)>(a)...);
+                                 return f(me, std::forward<decltype(a)>(a)...);
                              };
                              return detail::invokeTyped<R, A...>(bound, args,
                                                                  std::index_sequence_for<A...>{});
@@ -266,25 +299,38 @@ public:
     void markEnum() { info_.markEnum(); }
 
 private:
+    // The instance behind an object of this class: the object itself, or the boxed instance.
+    static T& self(Object& o) {
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return static_cast<T&>(o);
+        } else {
+            return *unbox<T>(static_cast<Box&>(o));
+        }
+    }
+
     template <class G>
     static std::function<Value(Object&)> getterOf(G getter) {
         return [getter](Object& o) -> Value {
-            return ConvOf<std::invoke_result_t<G, T&>>::to(std::invoke(getter, static_cast<T&>(o)));
+            return ConvOf<std::invoke_result_t<G, T&>>::to(std::invoke(getter, self(o)));
         };
     }
 
     template <class... A, size_t... I>
     static Ref make([[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>) {
-        return std::make_shared<T>(ConvOf<A>::from(argAt(args, I))...);
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return std::make_shared<T>(ConvOf<A>::from(argAt(args, I))...);
+        } else {
+            return box(std::make_shared<T>(ConvOf<A>::from(argAt(args, I))...));
+        }
     }
 
     template <class R, class... A, class M>
     void addMethod(std::string name, M m) {
         info_.addMethod({std::move(name), static_cast<int>(sizeof...(A)),
                          [m](Object& o, std::span<const Value> args) -> Value {
-                             T& self = static_cast<T&>(o);
+                             T& me = self(o);
                              auto bound = [&](auto&&... a) -> decltype(auto) {
-                                 return (self.*m)(std::forward<decltype(a)>(a)...);
+                                 return (me.*m)(std::forward<decltype(a)>(a)...);
                              };
                              return detail::invokeTyped<R, A...>(bound, args,
                                                                  std::index_sequence_for<A...>{});

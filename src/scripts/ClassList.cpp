@@ -143,6 +143,7 @@
 #include "models/scene/Wireframe.h"
 #include "models/scene/layers/BackgroundLayer.h"
 #include "models/scene/layers/RegularLayer.h"
+#include "physics2d/P2Classes.h"
 #include "rt/Runtime.h"
 #include "scripts/Design_1_1_Soundincurrentlevel.h"
 #include "scripts/Design_3_3_Completesounds.h"
@@ -183,6 +184,7 @@ void registerShaderClasses() {
 
 void registerAllClasses() {
     using namespace com::vennic;
+    physics2d::registerClasses();
     rt::registerClasses<Universal, DocumentClass, Engine, Input, JoystickButton, Key, utils::Utils,
                         utils::Mathematics, behavior::BehaviorManager, behavior::Script,
                         behavior::TimedTask, event::EventMaster, graphics::G,
