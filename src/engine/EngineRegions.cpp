@@ -20,10 +20,8 @@ using physics2d::collision::shapes::P2PolygonShape;
 Engine::RegionRef Engine::createRegion(double x, double y, const ShapeRef& shape, bool offset) {
     auto region =
         std::make_shared<models::Region>(this, x, y, models::Region::ShapeList{shape}, nullptr);
-    if (offset) {
-        region->setX(x * physicsScale + region->regionWidth * 0.5);
-        region->setY(y * physicsScale + region->regionHeight * 0.5);
-    }
+    // With offset, (x, y) is the top-left corner: the model places its centre from it.
+    if (offset) region->setLocation(x * physicsScale, y * physicsScale);
     addRegion(region);
     return region;
 }
@@ -91,10 +89,8 @@ Engine::TerrainRef Engine::createTerrainRegion(double x, double y, const ShapeRe
                                                bool offset, int32_t groupID) {
     auto terrain =
         std::make_shared<models::Terrain>(this, x, y, models::Terrain::ShapeList{shape}, groupID);
-    if (offset) {
-        terrain->setX(x * physicsScale + terrain->regionWidth * 0.5);
-        terrain->setY(y * physicsScale + terrain->regionHeight * 0.5);
-    }
+    // With offset, (x, y) is the top-left corner: the model places its centre from it.
+    if (offset) terrain->setLocation(x * physicsScale, y * physicsScale);
     addTerrainRegion(terrain);
     return terrain;
 }

@@ -344,10 +344,8 @@ void Engine::loadRegions() {
         auto region =
             std::make_shared<models::Region>(this, def->x, def->y, def->shapes, def->simpleBounds);
         region->name = def->name;
-        if (!NO_PHYSICS) {
-            region->setX(def->x * physicsScale + region->regionWidth * 0.5);
-            region->setY(def->y * physicsScale + region->regionHeight * 0.5);
-        }
+        // A stored position is the top-left corner, in physics units.
+        if (!NO_PHYSICS) region->setLocation(def->x * physicsScale, def->y * physicsScale);
         region->ID = def->ID;
         addRegion(region);
     }
@@ -361,8 +359,7 @@ void Engine::loadTerrainRegions() {
         auto terrain = std::make_shared<models::Terrain>(this, def->x, def->y, def->shapes,
                                                          def->groupID, def->fillColor);
         terrain->name = def->name;
-        terrain->setX(def->x * physicsScale + terrain->regionWidth * 0.5);
-        terrain->setY(def->y * physicsScale + terrain->regionHeight * 0.5);
+        terrain->setLocation(def->x * physicsScale, def->y * physicsScale);
         terrain->ID = def->ID;
         addTerrainRegion(terrain);
     }

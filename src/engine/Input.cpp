@@ -272,36 +272,40 @@ void Input::swipe(double x, double y) {
 
 // ---- the display kit's events ------------------------------------------------------------
 
-void Input::enable() {
-    if (_enabled || !Engine::stage) return;
-    struct Handler {
-        const std::string& type;
-        void (*fn)(const rt::Value&);
-    };
-    const Handler handlers[] = {
-        {kit::KeyboardEvent::KEY_DOWN, &Input::onKeyDown},
-        {kit::KeyboardEvent::KEY_UP, &Input::onKeyUp},
-        {kit::MouseEvent::MOUSE_DOWN, &Input::onMouseDown},
-        {kit::MouseEvent::MOUSE_UP, &Input::onMouseUp},
-        {kit::MouseEvent::MOUSE_WHEEL, &Input::onMouseWheel},
-        {kit::MouseEvent::RIGHT_MOUSE_DOWN, &Input::onRightMouseDown},
-        {kit::MouseEvent::RIGHT_MOUSE_UP, &Input::onRightMouseUp},
-        {kit::MouseEvent::MIDDLE_MOUSE_DOWN, &Input::onMiddleMouseDown},
-        {kit::MouseEvent::MIDDLE_MOUSE_UP, &Input::onMiddleMouseUp},
-    };
+void Input::listen(std::initializer_list<StageHandler> handlers, int priority) {
     for (const auto& h : handlers)
         Engine::stage->addEventListener(h.type, rt::fn([f = h.fn](rt::Value e) { f(e); }), false,
-                                        2);
+                                        priority);
+}
+
+void Input::enable() {
+    if (_enabled || !Engine::stage) return;
+    // Keys and mouse buttons at priority 2, so input state is written before the game's own
+    // stage listeners run.
+    listen(
+        {
+            {kit::KeyboardEvent::KEY_DOWN, &Input::onKeyDown},
+            {kit::KeyboardEvent::KEY_UP, &Input::onKeyUp},
+            {kit::MouseEvent::MOUSE_DOWN, &Input::onMouseDown},
+            {kit::MouseEvent::MOUSE_UP, &Input::onMouseUp},
+            {kit::MouseEvent::MOUSE_WHEEL, &Input::onMouseWheel},
+            {kit::MouseEvent::RIGHT_MOUSE_DOWN, &Input::onRightMouseDown},
+            {kit::MouseEvent::RIGHT_MOUSE_UP, &Input::onRightMouseUp},
+            {kit::MouseEvent::MIDDLE_MOUSE_DOWN, &Input::onMiddleMouseDown},
+            {kit::MouseEvent::MIDDLE_MOUSE_UP, &Input::onMiddleMouseUp},
+        },
+        2);
     multiTouchEnabled = kit::Multitouch::supportsTouchEvents();
     if (multiTouchEnabled) {
         multiTouchPoints = rt::StrMap::make();
         kit::Multitouch::inputMode = kit::Multitouch::TOUCH_POINT;
-        Engine::stage->addEventListener(kit::TouchEvent::TOUCH_BEGIN,
-                                        rt::fn([](rt::Value e) { onTouchBegin(e); }));
-        Engine::stage->addEventListener(kit::TouchEvent::TOUCH_MOVE,
-                                        rt::fn([](rt::Value e) { onTouchMove(e); }));
-        Engine::stage->addEventListener(kit::TouchEvent::TOUCH_END,
-                                        rt::fn([](rt::Value e) { onTouchEnd(e); }));
+        listen(
+            {
+                {kit::TouchEvent::TOUCH_BEGIN, &Input::onTouchBegin},
+                {kit::TouchEvent::TOUCH_MOVE, &Input::onTouchMove},
+                {kit::TouchEvent::TOUCH_END, &Input::onTouchEnd},
+            },
+            0);
     }
     // A gesture agent on the root sprite turns touches into swipe events, whose "extra" point
     // gives the motion; this runs whether or not the device reports touch support.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -141,6 +142,16 @@ public:
     static void reset();
 
 private:
+    // A display-kit event type and the handler the stage calls for it.
+    struct StageHandler {
+        const std::string& type;
+        void (*fn)(const rt::Value&);
+    };
+    // Adds each handler to the engine's stage at the given priority.
+    static void listen(std::initializer_list<StageHandler> handlers, int priority);
+    // A gamepad button event: the device's button state set to held, then its id pressed or
+    // released.
+    static void joyButton(const rt::Value& event, bool held);
     static bool codeHeld(int32_t code);
     static bool queued(const std::vector<int32_t>& queue, int32_t num, int32_t code);
     static bool checkList(const rt::List& keys);

@@ -58,20 +58,15 @@ void Input::resetGamepads() {
 void Input::enableJoystick() {
     if (_joystickEnabled || !Engine::stage) return;
     _joystickEnabled = true;
-    struct Handler {
-        const std::string& type;
-        void (*fn)(const rt::Value&);
-    };
-    const Handler handlers[] = {
-        {kit::JoystickEvent::AXIS_MOVE, &Input::onJoyAxisMove},
-        {kit::JoystickEvent::BALL_MOVE, &Input::onJoyBallMove},
-        {kit::JoystickEvent::HAT_MOVE, &Input::onJoyHatMove},
-        {kit::JoystickEvent::BUTTON_DOWN, &Input::onJoyButtonDown},
-        {kit::JoystickEvent::BUTTON_UP, &Input::onJoyButtonUp},
-    };
-    for (const auto& h : handlers)
-        Engine::stage->addEventListener(h.type, rt::fn([f = h.fn](rt::Value e) { f(e); }), false,
-                                        2);
+    listen(
+        {
+            {kit::JoystickEvent::AXIS_MOVE, &Input::onJoyAxisMove},
+            {kit::JoystickEvent::BALL_MOVE, &Input::onJoyBallMove},
+            {kit::JoystickEvent::HAT_MOVE, &Input::onJoyHatMove},
+            {kit::JoystickEvent::BUTTON_DOWN, &Input::onJoyButtonDown},
+            {kit::JoystickEvent::BUTTON_UP, &Input::onJoyButtonUp},
+        },
+        2);
 }
 
 void Input::initJoyController(const rt::Value& event) {
@@ -83,24 +78,26 @@ void Input::initJoyController(const rt::Value& event) {
     _joyButtonState[e->device].clear();
 }
 
-void Input::onJoyButtonDown(const rt::Value& event) {
+void Input::joyButton(const rt::Value& event, bool held) {
     const auto* e = readyEvent(event);
     if (!e || e->id < 0) return;
     auto& buttons = _joyButtonState[e->device];
     if (buttons.size() <= static_cast<size_t>(e->id))
         buttons.resize(static_cast<size_t>(e->id) + 1, false);
-    buttons[static_cast<size_t>(e->id)] = true;
-    joyPress(std::to_string(e->device) + ", " + std::to_string(e->id));
+    buttons[static_cast<size_t>(e->id)] = held;
+    const std::string id = std::to_string(e->device) + ", " + std::to_string(e->id);
+    if (held)
+        joyPress(id);
+    else
+        joyRelease(id);
+}
+
+void Input::onJoyButtonDown(const rt::Value& event) {
+    joyButton(event, true);
 }
 
 void Input::onJoyButtonUp(const rt::Value& event) {
-    const auto* e = readyEvent(event);
-    if (!e || e->id < 0) return;
-    auto& buttons = _joyButtonState[e->device];
-    if (buttons.size() <= static_cast<size_t>(e->id))
-        buttons.resize(static_cast<size_t>(e->id) + 1, false);
-    buttons[static_cast<size_t>(e->id)] = false;
-    joyRelease(std::to_string(e->device) + ", " + std::to_string(e->id));
+    joyButton(event, false);
 }
 
 void Input::onJoyAxisMove(const rt::Value& event) {

@@ -28,30 +28,7 @@ constexpr double kNoteAbove = 90;
 Design_1_1_Soundincurrentlevel::Design_1_1_Soundincurrentlevel(int32_t placeholder,
                                                                const rt::Value& engine)
     : SceneScript(placeholder, engine) {
-    static const char* const kNames[][2] = {
-        {"s1 this scene", "_s1thisscene"},
-        {"s2 this scene", "_s2thisscene"},
-        {"s3 this scene", "_s3thisscene"},
-        {"s4 this scene", "_s4thisscene"},
-        {"Is this scene looping the sound", "_Isthissceneloopingthesound"},
-        {"Loop list", "_Looplist"},
-        {"Time", "_Time"},
-        {"Scene time limit", "_Scenetimelimit"},
-        {"Next scene", "_Nextscene"},
-        {"Which game attribute", "_Whichgameattribute"},
-        {"Which game attribute 2", "_Whichgameattribute2"},
-        {"afawfawfawef", "_afawfawfawef"},
-        {"Has first hit?", "_Hasfirsthit"},
-        {"s5 this scene", "_s5"},
-        {"s6 this scene", "_s6thisscene"},
-        {"speed", "_speed"},
-        {"heart", "_heart"},
-        {"postion", "_postion"},
-        {"postion 0", "_postion0"},
-        {"postion 1", "_postion1"},
-        {"postion 2", "_postion2"},
-    };
-    for (const auto& entry : kNames) nameMap->set(entry[0], rt::Value(entry[1]));
+    CLATTER_DESIGN_1_1_FIELDS(CLATTER_FIELD_NAME)
     _Looplist = rt::List::make(std::vector<rt::Value>(kPlaceholders, rt::Value("n")));
 }
 
@@ -204,36 +181,16 @@ void Design_1_1_Soundincurrentlevel::_customEvent_nextscene() {
 
 RT_DEFINE_CLASS(Design_1_1_Soundincurrentlevel, "scripts.Design_1_1_Soundincurrentlevel",
                 com::vennic::behavior::SceneScript) {
-    using S = Design_1_1_Soundincurrentlevel;
+    using Self = Design_1_1_Soundincurrentlevel;
     c.ctor<int32_t, rt::Value>();
-    c.field("_s1thisscene", &S::_s1thisscene);
-    c.field("_s2thisscene", &S::_s2thisscene);
-    c.field("_s3thisscene", &S::_s3thisscene);
-    c.field("_s4thisscene", &S::_s4thisscene);
-    c.field("_Isthissceneloopingthesound", &S::_Isthissceneloopingthesound);
-    c.field("_Looplist", &S::_Looplist);
-    c.field("_Time", &S::_Time);
-    c.field("_Scenetimelimit", &S::_Scenetimelimit);
-    c.field("_Nextscene", &S::_Nextscene);
-    c.field("_Whichgameattribute", &S::_Whichgameattribute);
-    c.field("_Whichgameattribute2", &S::_Whichgameattribute2);
-    c.field("_afawfawfawef", &S::_afawfawfawef);
-    c.field("_Hasfirsthit", &S::_Hasfirsthit);
-    c.field("_s5", &S::_s5);
-    c.field("_s6thisscene", &S::_s6thisscene);
-    c.field("_speed", &S::_speed);
-    c.field("_heart", &S::_heart);
-    c.field("_postion", &S::_postion);
-    c.field("_postion0", &S::_postion0);
-    c.field("_postion1", &S::_postion1);
-    c.field("_postion2", &S::_postion2);
-    c.method("_customEvent_s1", &S::_customEvent_s1);
-    c.method("_customEvent_s2", &S::_customEvent_s2);
-    c.method("_customEvent_s3", &S::_customEvent_s3);
-    c.method("_customEvent_s4", &S::_customEvent_s4);
-    c.method("_customEvent_s5", &S::_customEvent_s5);
-    c.method("_customEvent_s6", &S::_customEvent_s6);
-    c.method("_customEvent_nextscene", &S::_customEvent_nextscene);
+    CLATTER_DESIGN_1_1_FIELDS(CLATTER_FIELD_DESCRIPTION)
+    c.method("_customEvent_s1", &Self::_customEvent_s1);
+    c.method("_customEvent_s2", &Self::_customEvent_s2);
+    c.method("_customEvent_s3", &Self::_customEvent_s3);
+    c.method("_customEvent_s4", &Self::_customEvent_s4);
+    c.method("_customEvent_s5", &Self::_customEvent_s5);
+    c.method("_customEvent_s6", &Self::_customEvent_s6);
+    c.method("_customEvent_nextscene", &Self::_customEvent_nextscene);
 }
 
 }  // namespace scripts

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "behavior/SceneScript.h"
+#include "scripts/ScriptFields.h"
 
 namespace com::vennic::models {
 class Actor;
@@ -24,39 +25,46 @@ class Sound;
 
 namespace scripts {
 
+// The fields the data files set by display name: X(type, member, display name[, initial value]).
+#define CLATTER_DESIGN_1_1_FIELDS(X)                                                  \
+    X(SoundRef, _s1thisscene, "s1 this scene") /* lane 0 */                           \
+    X(SoundRef, _s2thisscene, "s2 this scene") /* lane 1 */                           \
+    X(SoundRef, _s3thisscene, "s3 this scene") /* lane 2 */                           \
+    X(SoundRef, _s4thisscene, "s4 this scene") /* custom event 4 */                   \
+    /* When true, the hits after the first are written into the recording. */         \
+    X(bool, _Isthissceneloopingthesound, "Is this scene looping the sound")           \
+    X(rt::ListRef, _Looplist, "Loop list") /* the recording */                        \
+    /* Recording position: +1 per 10 ms step after the first hit and +1 per hit. */   \
+    X(double, _Time, "Time")                                                          \
+    /* The level's length in seconds, counted from the first hit. */                  \
+    X(double, _Scenetimelimit, "Scene time limit")                                    \
+    X(SceneRef, _Nextscene, "Next scene")                                             \
+    /* Names of the game attributes that receive the recording and the time limit. */ \
+    X(std::string, _Whichgameattribute, "Which game attribute")                       \
+    X(std::string, _Whichgameattribute2, "Which game attribute 2")                    \
+    X(double, _afawfawfawef, "afawfawfawef") /* seconds since `init` */               \
+    X(bool, _Hasfirsthit, "Has first hit?")                                           \
+    X(SoundRef, _s5, "s5 this scene")          /* custom event 5 */                   \
+    X(SoundRef, _s6thisscene, "s6 this scene") /* custom event 6 */                   \
+    /* Marker speed in pixels per second: 700 pixels over the time limit. */          \
+    X(double, _speed, "speed")                                                        \
+    X(ActorRef, _heart, "heart")      /* the marker */                                \
+    X(double, _postion, "postion", 1) /* current lane: 0, 1 or 2 */                   \
+    X(double, _postion0, "postion 0") /* marker y of lane 0 */                        \
+    X(double, _postion1, "postion 1")                                                 \
+    X(double, _postion2, "postion 2")
+
 class Design_1_1_Soundincurrentlevel : public com::vennic::behavior::SceneScript {
     RT_CLASS(Design_1_1_Soundincurrentlevel)
 public:
     using SoundRef = std::shared_ptr<com::vennic::models::Sound>;
+    using SceneRef = std::shared_ptr<com::vennic::models::Scene>;
+    using ActorRef = std::shared_ptr<com::vennic::models::Actor>;
 
     Design_1_1_Soundincurrentlevel(int32_t placeholder, const rt::Value& engine);
 
-    SoundRef _s1thisscene;  // lane 0
-    SoundRef _s2thisscene;  // lane 1
-    SoundRef _s3thisscene;  // lane 2
-    SoundRef _s4thisscene;  // custom event 4
-    // When true, the hits after the first are written into the recording.
-    bool _Isthissceneloopingthesound = false;
-    rt::ListRef _Looplist;  // the recording
-    // Recording position: +1 per 10 ms step after the first hit and +1 per hit.
-    double _Time = 0;
-    // The level's length in seconds, counted from the first hit.
-    double _Scenetimelimit = 0;
-    std::shared_ptr<com::vennic::models::Scene> _Nextscene;
-    // Names of the game attributes that receive the recording and the time limit.
-    std::string _Whichgameattribute;
-    std::string _Whichgameattribute2;
-    double _afawfawfawef = 0;  // seconds since `init`
-    bool _Hasfirsthit = false;
-    SoundRef _s5;           // custom event 5
-    SoundRef _s6thisscene;  // custom event 6
-    // Marker speed in pixels per second: 700 pixels over the time limit.
-    double _speed = 0;
-    std::shared_ptr<com::vennic::models::Actor> _heart;  // the marker
-    double _postion = 1;                                 // current lane: 0, 1 or 2
-    double _postion0 = 0;                                // marker y of lane 0
-    double _postion1 = 0;
-    double _postion2 = 0;
+    // The fields the data files set by display name.
+    CLATTER_DESIGN_1_1_FIELDS(CLATTER_FIELD_MEMBER)
 
     // Play sound 1 to 6 and record the hit. The Space key calls the first three by lane; all six
     // can also be called by name as messages.

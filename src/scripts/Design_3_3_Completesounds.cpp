@@ -65,30 +65,7 @@ bool played(const Self::Level& level) {
 
 Design_3_3_Completesounds::Design_3_3_Completesounds(int32_t placeholder, const rt::Value& engine)
     : SceneScript(placeholder, engine) {
-    static const char* const kNames[][2] = {
-        {"current time", "_currenttime"},
-        {"current Time_1", "_currentTime1"},
-        {"current time_2", "_currenttime2"},
-        {"1", "_1"},
-        {"2", "_2"},
-        {"3", "_3"},
-        {"4", "_4"},
-        {"5", "_5"},
-        {"6", "_6"},
-        {"7", "_7"},
-        {"8", "_8"},
-        {"9", "_9"},
-        {"10", "_10"},
-        {"CT3", "_CT3"},
-        {"CT4", "_CT4"},
-        {"CT5", "_CT5"},
-        {"CT6", "_CT6"},
-        {"CT7", "_CT7"},
-        {"CT8", "_CT8"},
-        {"CT9", "_CT9"},
-        {"CT10", "_CT10"},
-    };
-    for (const auto& entry : kNames) nameMap->set(entry[0], rt::Value(entry[1]));
+    CLATTER_DESIGN_3_3_FIELDS(CLATTER_FIELD_NAME)
 }
 
 void Design_3_3_Completesounds::init() {
@@ -147,29 +124,8 @@ void Design_3_3_Completesounds::play(const Level& level) {
 
 RT_DEFINE_CLASS(Design_3_3_Completesounds, "scripts.Design_3_3_Completesounds",
                 com::vennic::behavior::SceneScript) {
-    using S = Design_3_3_Completesounds;
     c.ctor<int32_t, rt::Value>();
-    c.field("_currenttime", &S::_currenttime);
-    c.field("_currentTime1", &S::_currentTime1);
-    c.field("_currenttime2", &S::_currenttime2);
-    c.field("_1", &S::_1);
-    c.field("_2", &S::_2);
-    c.field("_3", &S::_3);
-    c.field("_4", &S::_4);
-    c.field("_5", &S::_5);
-    c.field("_6", &S::_6);
-    c.field("_7", &S::_7);
-    c.field("_8", &S::_8);
-    c.field("_9", &S::_9);
-    c.field("_10", &S::_10);
-    c.field("_CT3", &S::_CT3);
-    c.field("_CT4", &S::_CT4);
-    c.field("_CT5", &S::_CT5);
-    c.field("_CT6", &S::_CT6);
-    c.field("_CT7", &S::_CT7);
-    c.field("_CT8", &S::_CT8);
-    c.field("_CT9", &S::_CT9);
-    c.field("_CT10", &S::_CT10);
+    CLATTER_DESIGN_3_3_FIELDS(CLATTER_FIELD_DESCRIPTION)
 }
 
 }  // namespace scripts

@@ -8,25 +8,44 @@
 #include <cstdint>
 
 #include "behavior/SceneScript.h"
+#include "scripts/ScriptFields.h"
 
 namespace scripts {
+
+// The fields the data files set by display name: X(type, member, display name).
+#define CLATTER_DESIGN_3_3_FIELDS(X)                                                   \
+    X(double, _currenttime, "current time") /* not used by the playback */             \
+    /* Play positions of levels 1 and 2. */                                            \
+    X(double, _currentTime1, "current Time_1")                                         \
+    X(double, _currenttime2, "current time_2")                                         \
+    /* _1 to _10: not used by the playback. */                                         \
+    X(rt::Value, _1, "1")                                                              \
+    X(rt::Value, _2, "2")                                                              \
+    X(rt::Value, _3, "3")                                                              \
+    X(rt::Value, _4, "4")                                                              \
+    X(rt::Value, _5, "5")                                                              \
+    X(rt::Value, _6, "6")                                                              \
+    X(rt::Value, _7, "7")                                                              \
+    X(rt::Value, _8, "8")                                                              \
+    X(rt::Value, _9, "9")                                                              \
+    X(rt::Value, _10, "10")                                                            \
+    /* Play positions of levels 3 to 6; _CT7 to _CT10 are not used by the playback. */ \
+    X(double, _CT3, "CT3")                                                             \
+    X(double, _CT4, "CT4")                                                             \
+    X(double, _CT5, "CT5")                                                             \
+    X(double, _CT6, "CT6")                                                             \
+    X(double, _CT7, "CT7")                                                             \
+    X(double, _CT8, "CT8")                                                             \
+    X(double, _CT9, "CT9")                                                             \
+    X(double, _CT10, "CT10")
 
 class Design_3_3_Completesounds : public com::vennic::behavior::SceneScript {
     RT_CLASS(Design_3_3_Completesounds)
 public:
     Design_3_3_Completesounds(int32_t placeholder, const rt::Value& engine);
 
-    double _currenttime = 0;  // not used by the playback
-    // Play positions of levels 1 and 2.
-    double _currentTime1 = 0;
-    double _currenttime2 = 0;
-    rt::Value _1, _2, _3, _4, _5, _6, _7, _8, _9, _10;  // not used by the playback
-    // Play positions of levels 3 to 6.
-    double _CT3 = 0;
-    double _CT4 = 0;
-    double _CT5 = 0;
-    double _CT6 = 0;
-    double _CT7 = 0, _CT8 = 0, _CT9 = 0, _CT10 = 0;  // not used by the playback
+    // The fields the data files set by display name.
+    CLATTER_DESIGN_3_3_FIELDS(CLATTER_FIELD_MEMBER)
 
     void init() override;
 

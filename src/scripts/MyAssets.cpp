@@ -125,42 +125,22 @@ const rt::ClassInfo& MyAssets::staticClass() {
         });
     static bool statics = [] {
         auto& cls = const_cast<rt::ClassInfo&>(info);
-        auto ro = [&](const char* name, auto* var) {
+        // Setting one by name changes nothing.
+        auto setting = [&](const char* name, auto* var) {
             cls.addStaticField({name, [var]() { return rt::ConvOf<decltype(*var)>::to(*var); },
                                 [](const rt::Value&) {}});
         };
-        ro("landscape", &landscape);
-        ro("autorotate", &autorotate);
-        ro("scaleMode", &scaleMode);
-        auto live = [&](const char* name, int32_t com::vennic::GameConfig::*field) {
+        auto configured = [&](const char* name, int32_t com::vennic::GameConfig::*field) {
             cls.addStaticField(
                 {name, [field]() { return rt::Value(com::vennic::GameConfig::current().*field); },
                  [](const rt::Value&) {}});
         };
-        live("stageWidth", &com::vennic::GameConfig::stageWidth);
-        live("stageHeight", &com::vennic::GameConfig::stageHeight);
-        ro("initSceneID", &initSceneID);
-        ro("physicsMode", &physicsMode);
-        ro("gameScale", &gameScale);
-        ro("gameImageBase", &gameImageBase);
-        ro("antialias", &antialias);
-        ro("pixelsnap", &pixelsnap);
-        ro("startInFullScreen", &startInFullScreen);
-        ro("adPositionBottom", &adPositionBottom);
-        ro("testAds", &testAds);
-        ro("whirlID", &whirlID);
-        ro("whirlID1", &whirlID1);
-        ro("ioswhirlID", &ioswhirlID);
-        ro("ioswhirlID1", &ioswhirlID1);
-        ro("cpmstarID", &cpmstarID);
-        ro("newgroundsID", &newgroundsID);
-        ro("newgroundsKey", &newgroundsKey);
-        ro("releaseMode", &releaseMode);
-        ro("showConsole", &showConsole);
-        ro("debugDraw", &debugDraw);
-        ro("always1x", &always1x);
-        ro("maxScale", &maxScale);
-        ro("disableBackButton", &disableBackButton);
+#define CLATTER_OFFER_SETTING(type, name, initial) setting(#name, &name);
+#define CLATTER_OFFER_CONFIGURED(type, name, initial) \
+    configured(#name, &com::vennic::GameConfig::name);
+        CLATTER_MY_ASSETS_SETTINGS(CLATTER_OFFER_SETTING, CLATTER_OFFER_CONFIGURED)
+#undef CLATTER_OFFER_SETTING
+#undef CLATTER_OFFER_CONFIGURED
         return true;
     }();
     (void)statics;

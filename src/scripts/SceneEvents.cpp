@@ -102,8 +102,7 @@ void drawText(Script& sheet, std::initializer_list<Line> lines) {
 
 SceneEvents_0::SceneEvents_0(int32_t placeholder, const rt::Value& engine)
     : SceneScript(placeholder, engine) {
-    nameMap->set("left= true", rt::Value("_lefttrue"));
-    _lefttrue = false;
+    CLATTER_SCENE_EVENTS_0_FIELDS(CLATTER_FIELD_NAME)
 }
 
 void SceneEvents_0::init() {
@@ -153,8 +152,7 @@ void SceneEvents_6::init() {
 
 SceneEvents_8::SceneEvents_8(int32_t placeholder, const rt::Value& engine)
     : SceneScript(placeholder, engine) {
-    nameMap->set("af", rt::Value("_af"));
-    _af = false;
+    CLATTER_SCENE_EVENTS_8_FIELDS(CLATTER_FIELD_NAME)
 }
 
 void SceneEvents_8::init() {
@@ -212,8 +210,9 @@ void sceneSheet(rt::ClassBuilder<T>& c) {
 }  // namespace
 
 RT_DEFINE_CLASS(SceneEvents_0, "scripts.SceneEvents_0", SceneScript) {
+    using Self = SceneEvents_0;
     sceneSheet(c);
-    c.field("_lefttrue", &SceneEvents_0::_lefttrue);
+    CLATTER_SCENE_EVENTS_0_FIELDS(CLATTER_FIELD_DESCRIPTION)
 }
 RT_DEFINE_CLASS(SceneEvents_2, "scripts.SceneEvents_2", SceneScript) {
     sceneSheet(c);
@@ -234,8 +233,9 @@ RT_DEFINE_CLASS(SceneEvents_7, "scripts.SceneEvents_7", SceneScript) {
     sceneSheet(c);
 }
 RT_DEFINE_CLASS(SceneEvents_8, "scripts.SceneEvents_8", SceneScript) {
+    using Self = SceneEvents_8;
     sceneSheet(c);
-    c.field("_af", &SceneEvents_8::_af);
+    CLATTER_SCENE_EVENTS_8_FIELDS(CLATTER_FIELD_DESCRIPTION)
 }
 RT_DEFINE_CLASS(SceneEvents_9, "scripts.SceneEvents_9", SceneScript) {
     sceneSheet(c);

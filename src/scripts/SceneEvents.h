@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "behavior/SceneScript.h"
+#include "scripts/ScriptFields.h"
 
 namespace scripts {
 
@@ -25,13 +26,15 @@ using SceneScript = com::vennic::behavior::SceneScript;
         void init() override;                                                                    \
     };
 
+// Data may set "left= true"; nothing reads it.
+#define CLATTER_SCENE_EVENTS_0_FIELDS(X) X(bool, _lefttrue, "left= true")
+
 // "Drum Scene_1": two lane icons; the drum tips back while Space is held.
 class SceneEvents_0 : public SceneScript {
     RT_CLASS(SceneEvents_0)
 public:
     SceneEvents_0(int32_t placeholder, const rt::Value& engine);
-    // "left= true": data may set it; nothing reads it.
-    bool _lefttrue = false;
+    CLATTER_SCENE_EVENTS_0_FIELDS(CLATTER_FIELD_MEMBER)
     void init() override;
 };
 
@@ -55,14 +58,16 @@ public:
         : SceneScript(placeholder, engine) {}
 };
 
+// "af": false until the scene has run two seconds; Space is ignored until then.
+#define CLATTER_SCENE_EVENTS_8_FIELDS(X) X(bool, _af, "af")
+
 // "FINAL": two seconds after the scene starts, Space ends the playback and hands over to
 // "Final 2" through a white fade.
 class SceneEvents_8 : public SceneScript {
     RT_CLASS(SceneEvents_8)
 public:
     SceneEvents_8(int32_t placeholder, const rt::Value& engine);
-    // "af": false until the scene has run two seconds; Space is ignored until then.
-    bool _af = false;
+    CLATTER_SCENE_EVENTS_8_FIELDS(CLATTER_FIELD_MEMBER)
     void init() override;
 };
 
