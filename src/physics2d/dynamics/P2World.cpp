@@ -355,9 +355,11 @@ void P2World::solve(const P2TimeStep& step) {
             if (b->getType() == P2Body::p2_staticBody) continue;
             // The body's contacts in list order, from its edge array: their addresses are all at
             // hand at once, where the list hands out one only after the previous contact's loaded.
+            // Every contact of the body is fetched at once before the first is looked at, so
+            // that their loads overlap.
             const std::vector<P2ContactEdge*>& edges = b->m_contactEdges;
+            for (P2ContactEdge* ce : edges) __builtin_prefetch(ce);
             for (auto e = edges.rbegin(); e != edges.rend(); ++e) {
-                if (edges.rend() - e > 2) __builtin_prefetch(e[2]);
                 P2ContactEdge* ce = *e;
                 P2Contact* c = ce->contact;
                 if (c->m_flags & (P2Contact::e_islandFlag | P2Contact::e_sensorFlag)) continue;
