@@ -6,10 +6,6 @@
 #include "physics2d/common/math/P2Mat22.h"
 #include "physics2d/dynamics/contacts/P2ContactConstraintPoint.h"
 
-namespace physics2d::dynamics {
-class P2Body;
-}
-
 namespace physics2d::dynamics::contacts {
 
 // Constraints start on a cache line: the velocity passes read the first line and the first
@@ -39,8 +35,6 @@ public:
     // The bodies' inverse mass and inertia, copied here once per step so the passes read them
     // with the constraint instead of from the bodies.
     double invMassA = 0, invIA = 0, invMassB = 0, invIB = 0;
-    P2Body* bodyA = nullptr;
-    P2Body* bodyB = nullptr;
     double restitution = 0;
     collision::P2Manifold* manifold = nullptr;
 };
