@@ -45,7 +45,7 @@ namespace controllers {
 class P2ControllerEdge;
 }
 
-class P2Body {
+class alignas(64) P2Body {
 public:
     static constexpr int p2_staticBody = 0;
     static constexpr int p2_kinematicBody = 1;
@@ -61,6 +61,10 @@ public:
     static constexpr int e_alwaysActiveFlag = 256;
     static constexpr int e_pausedFlag = 512;
 
+    // The fields are grouped by the passes of a step that read them, and a body starts on a
+    // cache line: flags, type and transform fill the first line (every pass), the sweep,
+    // velocities and masses the next two (contact set-up, integration), the island search's
+    // edges and links the fourth, and forces and damping (the velocity update) the fifth.
     int m_flags = 0;
     int m_type = 0;
     int m_islandIndex = 0;
@@ -68,22 +72,33 @@ public:
     common::math::P2Sweep m_sweep;
     common::math::P2Vec2 m_linearVelocity;
     double m_angularVelocity = 0;
-    common::math::P2Vec2 m_force;
-    double m_torque = 0;
-    P2World* m_world = nullptr;
-    P2Body* m_prev = nullptr;
+    double m_mass = 0, m_invMass = 0;
+    double m_I = 0, m_invI = 0;
+
+private:
+    // The angle m_xf.R was last computed for: synchronizeTransform skips the sine and cosine when
+    // the angle has not changed (the result is the same matrix).
+    double m_xfAngle = 0;
+    // The edges of m_contactList side by side, oldest first (the list runs newest first); the
+    // contact manager keeps it as it links and unlinks edges. The world's island search reads it
+    // instead of chasing the list from contact to contact.
+    std::vector<contacts::P2ContactEdge*> m_contactEdges;
+
+public:
+    joints::P2JointEdge* m_jointList = nullptr;
     P2Body* m_next = nullptr;
     P2Fixture* m_fixtureList = nullptr;
+    P2World* m_world = nullptr;
+    common::math::P2Vec2 m_force;
+    double m_torque = 0;
+    double m_linearDamping = 0, m_angularDamping = 0;
+    P2Body* m_prev = nullptr;
+    contacts::P2ContactEdge* m_contactList = nullptr;
+    double m_sleepTime = 0;
     int m_fixtureCount = 0;
     controllers::P2ControllerEdge* m_controllerList = nullptr;
     int m_controllerCount = 0;
-    joints::P2JointEdge* m_jointList = nullptr;
-    contacts::P2ContactEdge* m_contactList = nullptr;
-    double m_mass = 0, m_invMass = 0;
-    double m_I = 0, m_invI = 0;
     double m_inertiaScale = 1;
-    double m_linearDamping = 0, m_angularDamping = 0;
-    double m_sleepTime = 0;
     rt::Object* m_userData = nullptr;
     int groupID = 3;
     common::math::P2Vec2 origin;  // from the position to the top-left corner of the owner's box
@@ -192,13 +207,6 @@ private:
     friend class contacts::P2ContactSolver;
     friend class P2ContactManager;
     friend class P2World;
-    // The edges of m_contactList side by side, oldest first (the list runs newest first); the
-    // contact manager keeps it as it links and unlinks edges. The world's island search reads it
-    // instead of chasing the list from contact to contact.
-    std::vector<contacts::P2ContactEdge*> m_contactEdges;
-    // The angle m_xf.R was last computed for: synchronizeTransform skips the sine and cosine when
-    // the angle has not changed (the result is the same matrix).
-    double m_xfAngle = 0;
     bool worldLocked() const;
     void moveCentre(const common::math::P2Vec2& localCenter);
 };

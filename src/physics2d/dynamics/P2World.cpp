@@ -87,6 +87,9 @@ void P2World::listBody(P2Body* b) {
     b->m_next = m_bodyList;
     if (m_bodyList) m_bodyList->m_prev = b;
     m_bodyList = b;
+    // A body parked while a step ran may still carry that step's island flag; one listed while a
+    // step runs keeps it, so that the step does not reach it again, and loses it as the step ends.
+    if (!isLocked()) b->m_flags &= ~P2Body::e_islandFlag;
     ++m_bodyCount;
     // The island search's stack can hold every body: readied as bodies come rather than in a step.
     common::growTo(m_stack, m_bodyCount);
@@ -305,10 +308,11 @@ void P2World::solve(const P2TimeStep& step) {
     P2Island& island = m_island;
     island.initialize(m_bodyCount, m_contactCount, m_jointCount, m_contactManager.m_contactListener,
                       &m_contactSolver);
-    for (P2Body* b = m_bodyList; b; b = b->m_next) b->m_flags &= ~P2Body::e_islandFlag;
-    // Each island hands its contacts and joints back unflagged once solved (below), so walking
-    // every contact here is only needed after a step that an assertion cut short.
+    // Each island hands its contacts and joints back unflagged once solved, and the walk that
+    // closes the step unflags the bodies (below), so walking every body and contact here is only
+    // needed after a step that an assertion cut short.
     if (m_islandFlagsLeft) {
+        for (P2Body* b = m_bodyList; b; b = b->m_next) b->m_flags &= ~P2Body::e_islandFlag;
         for (P2Contact* c = m_contactList; c; c = c->m_next) c->m_flags &= ~P2Contact::e_islandFlag;
         for (P2Joint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
     }
@@ -355,9 +359,11 @@ void P2World::solve(const P2TimeStep& step) {
             if (b->getType() == P2Body::p2_staticBody) continue;
             // The body's contacts in list order, from its edge array: their addresses are all at
             // hand at once, where the list hands out one only after the previous contact's loaded.
+            // Every contact of the body is fetched at once before the first is looked at, so
+            // that their loads overlap.
             const std::vector<P2ContactEdge*>& edges = b->m_contactEdges;
+            for (P2ContactEdge* ce : edges) __builtin_prefetch(ce);
             for (auto e = edges.rbegin(); e != edges.rend(); ++e) {
-                if (edges.rend() - e > 2) __builtin_prefetch(e[2]);
                 P2ContactEdge* ce = *e;
                 P2Contact* c = ce->contact;
                 if (c->m_flags & (P2Contact::e_islandFlag | P2Contact::e_sensorFlag)) continue;
@@ -393,16 +399,17 @@ void P2World::solve(const P2TimeStep& step) {
             island.m_contacts[i]->m_flags &= ~P2Contact::e_islandFlag;
         for (int i = 0; i < island.m_jointCount; ++i) island.m_joints[i]->m_islandFlag = false;
     }
-    m_islandFlagsLeft = false;
     for (auto& entry : stack) {
         if (!entry) break;
         entry = nullptr;
     }
     for (P2Body* b = m_bodyList; b; b = b->m_next) {
+        b->m_flags &= ~P2Body::e_islandFlag;
         if (!b->isAwake() || !b->isActive()) continue;
         if (b->getType() == P2Body::p2_staticBody) continue;
         b->synchronizeFixtures();
     }
+    m_islandFlagsLeft = false;
     m_contactManager.findNewContacts();
 }
 

@@ -123,6 +123,31 @@ TEST(ParkBody, AParkedBodyIsLeftOutUntilPutBack) {
     EXPECT_GT(parked->getPosition().y, 0);
 }
 
+TEST(ParkBody, ABodyParkedDuringAStepIsSimulatedOncePutBack) {
+    // The faller (newest, so solved first) is parked from the listener while the resting box's
+    // island reports, after its own island was solved in that step.
+    struct ParkOnReport : P2ContactListener {
+        P2World* world = nullptr;
+        P2Body* target = nullptr;
+        void postSolve(P2Contact*, const physics2d::dynamics::P2ContactImpulse&) override {
+            world->parkBody(std::exchange(target, nullptr));
+        }
+    } listener;
+    P2World w(P2Vec2(0, 10), false);
+    w.setContactListener(&listener);
+    addBox(w, P2Body::p2_staticBody, 0, 1, 5, 0.5);
+    addBox(w, P2Body::p2_dynamicBody, 0, 0, 0.5, 0.5);
+    P2Body* faller = addBox(w, P2Body::p2_dynamicBody, 20, -10, 0.5, 0.5);
+    listener.world = &w;
+    listener.target = faller;
+    run(w, 1);
+    ASSERT_TRUE(w.isParked(faller));
+    const double parkedAt = faller->getPosition().y;
+    w.restoreBody(faller);
+    run(w, 1);  // the very next step moves it
+    EXPECT_GT(faller->getPosition().y, parkedAt);
+}
+
 TEST(ParkBody, ParkingTakesTheContactsAndDestroyingAParkedBodyKeepsTheCount) {
     P2World w(P2Vec2(0, 0), true);
     P2Body* a = addBox(w, P2Body::p2_dynamicBody, 0, 0, 1, 1);

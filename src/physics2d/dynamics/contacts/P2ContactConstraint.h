@@ -6,39 +6,35 @@
 #include "physics2d/common/math/P2Mat22.h"
 #include "physics2d/dynamics/contacts/P2ContactConstraintPoint.h"
 
-namespace physics2d::dynamics {
-class P2Body;
-}
-
 namespace physics2d::dynamics::contacts {
 
-class P2ContactConstraint {
+// Constraints start on a cache line: the velocity passes read the first line and the first
+// point's velocity fields, three lines in all for a one-point contact (most of a heap of round
+// shapes); the position pass reads the first line, the point's local point and the block after K.
+class alignas(64) P2ContactConstraint {
 public:
-    // The fields the velocity passes read come first, so that each constraint they walk spans
-    // as few cache lines as it can; the position pass's and the set-up's follow.
-    P2ContactConstraintPoint points[common::P2Settings::p2_maxManifoldPoints];
-    common::math::P2Vec2 normal;
-    common::math::P2Mat22 normalMass;
-    common::math::P2Mat22 K;
-    // The bodies' inverse mass and inertia, copied here once per step so the passes read them
-    // with the constraint instead of from the bodies.
-    double invMassA = 0, invIA = 0, invMassB = 0, invIB = 0;
-    double friction = 0;
-    // The normal times each body's inverse mass: the velocity a unit normal impulse gives.
-    common::math::P2Vec2 moveA, moveB;
-    // The bodies' places in the solver's dense velocity array (their island index).
+    // The bodies' places in the solver's dense velocity and position arrays (their island index).
     int indexA = 0, indexB = 0;
     int pointCount = 0;
-
     int type = 0;
+    common::math::P2Vec2 normal;
+    // The normal times each body's inverse mass: the velocity a unit normal impulse gives.
+    common::math::P2Vec2 moveA, moveB;
+    double friction = 0;
+    P2ContactConstraintPoint points[common::P2Settings::p2_maxManifoldPoints];
+    // The two-point block solver's matrices.
+    common::math::P2Mat22 normalMass;
+    common::math::P2Mat22 K;
+
     // The manifold's plane normal, and its point relative to the centre of mass of the body that
     // carries it.
     common::math::P2Vec2 localPlaneNormal, localPoint;
     double radius = 0;
     // The position pass's equalized masses (mass times inverse mass or inverse inertia).
     double eqMassA = 0, eqIA = 0, eqMassB = 0, eqIB = 0;
-    P2Body* bodyA = nullptr;
-    P2Body* bodyB = nullptr;
+    // The bodies' inverse mass and inertia, copied here once per step so the passes read them
+    // with the constraint instead of from the bodies.
+    double invMassA = 0, invIA = 0, invMassB = 0, invIB = 0;
     double restitution = 0;
     collision::P2Manifold* manifold = nullptr;
 };

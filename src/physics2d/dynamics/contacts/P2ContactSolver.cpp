@@ -89,8 +89,6 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
         const P2Vec2 t(n.y, -n.x);
 
         P2ContactConstraint& cc = m_constraints[i];
-        cc.bodyA = bodyA;
-        cc.bodyB = bodyB;
         cc.indexA = bodyA->m_islandIndex;
         cc.indexB = bodyB->m_islandIndex;
         cc.invMassA = bodyA->m_invMass;

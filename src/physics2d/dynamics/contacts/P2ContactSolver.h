@@ -8,6 +8,10 @@
 #include "physics2d/dynamics/contacts/P2ContactConstraint.h"
 #include "physics2d/dynamics/contacts/P2PositionSolverManifold.h"
 
+namespace physics2d::dynamics {
+class P2Body;
+}
+
 namespace physics2d::dynamics::contacts {
 
 class P2Contact;
