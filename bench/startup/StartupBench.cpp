@@ -6,8 +6,9 @@
 //
 // Startup/offscreen runs them under SDL's offscreen driver, Startup/xvfb under a private X server
 // (skipped when Xvfb is not installed). Each iteration is one floor run followed by one game run;
-// the counters are the medians of the runs: floor_ms, game_ms and ratio (game over floor). The
-// reported time is the game's.
+// the counters are the medians of the runs: floor_ms, game_ms and ratio (game over floor), and the
+// processor time of each program's main thread up to its first present (floor_cpu_ms,
+// game_cpu_ms). The reported time is the game's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -61,8 +62,13 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     return pid;
 }
 
-// Runs `program` to its end and answers the milliseconds from its start to its first present.
-double timeToFirstFrame(const std::string& program, const std::vector<std::string>& env) {
+struct FirstFrameTimes {
+    double wallMs;     // from the start of the process to its first present
+    double mainCpuMs;  // processor time of its main thread by then
+};
+
+// Runs `program` to its end and answers the times to its first present.
+FirstFrameTimes timeToFirstFrame(const std::string& program, const std::vector<std::string>& env) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("no pipe");
     posix_spawn_file_actions_t actions;
@@ -85,7 +91,12 @@ double timeToFirstFrame(const std::string& program, const std::vector<std::strin
     if (at == std::string::npos)
         throw std::runtime_error(program + " presented no frame:\n" + err.substr(0, 2000));
     const int64_t shown = std::stoll(err.substr(at + std::strlen(kit::FirstFrame::MARKER)));
-    return double(shown - started) / 1e6;
+    const size_t cpuAt = err.find(kit::FirstFrame::CPU_MARKER, at);
+    const int64_t cpu =
+        cpuAt == std::string::npos
+            ? 0
+            : std::stoll(err.substr(cpuAt + std::strlen(kit::FirstFrame::CPU_MARKER)));
+    return {double(shown - started) / 1e6, double(cpu) / 1e6};
 }
 
 // A private X server, on a display number of its own choosing, for the life of the object.
@@ -128,12 +139,16 @@ double median(std::vector<double> v) {
 }
 
 void runAlternately(benchmark::State& state, const std::vector<std::string>& env) {
-    std::vector<double> floor, game;
+    std::vector<double> floor, game, floorCpu, gameCpu;
     try {
         for (auto _ : state) {
-            floor.push_back(timeToFirstFrame(CLATTER_FLOOR_BINARY, env));
-            game.push_back(timeToFirstFrame(CLATTER_GAME_BINARY, env));
-            state.SetIterationTime(game.back() / 1000.0);
+            const FirstFrameTimes f = timeToFirstFrame(CLATTER_FLOOR_BINARY, env);
+            const FirstFrameTimes g = timeToFirstFrame(CLATTER_GAME_BINARY, env);
+            floor.push_back(f.wallMs);
+            floorCpu.push_back(f.mainCpuMs);
+            game.push_back(g.wallMs);
+            gameCpu.push_back(g.mainCpuMs);
+            state.SetIterationTime(g.wallMs / 1000.0);
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
@@ -143,6 +158,10 @@ void runAlternately(benchmark::State& state, const std::vector<std::string>& env
     state.counters["floor_ms"] = f;
     state.counters["game_ms"] = g;
     state.counters["ratio"] = g / f;
+    // On a busy machine the wall times mostly measure the wait for a processor; the main threads'
+    // processor times show the work itself.
+    state.counters["floor_cpu_ms"] = median(floorCpu);
+    state.counters["game_cpu_ms"] = median(gameCpu);
 }
 
 void Startup_offscreen(benchmark::State& state) {
