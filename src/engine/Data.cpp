@@ -8,8 +8,10 @@
 #include "io/SoundReader.h"
 #include "io/SpriteReader.h"
 #include "io/TilesetReader.h"
+#include "kit/assets/AssetType.h"
 #include "kit/assets/Assets.h"
 #include "kit/display/BitmapData.h"
+#include "models/EngineLink.h"
 #include "models/GameModel.h"
 #include "models/actor/ActorType.h"
 #include "models/actor/Animation.h"
@@ -107,6 +109,12 @@ void Data::loadBehaviors() {
 }
 
 void Data::loadResources() {
+    // The preloads and the resources read below load their images and sounds one after another;
+    // the files are decoded on worker threads meanwhile, and each load takes its decoded result.
+    kit::Assets::prefetch(assetsLoadedWithResources());
+    struct DropPrefetched {
+        ~DropPrefetched() { kit::Assets::dropPrefetched(); }
+    } drop;
     resourceAssets.clear();
     loader->loadResources(resourceAssets);
     updatePreloader(65);
@@ -119,6 +127,21 @@ void Data::loadResources() {
         else
             resourceMap[r->name] = r;
     }
+}
+
+std::vector<std::pair<std::string, std::string>> Data::assetsLoadedWithResources() const {
+    // The configuration preloads the images of the current scale folder; every sound read from
+    // the list loads its effect.
+    const std::string images = "assets/graphics/" + models::engine_link::imgBase() + "/";
+    std::vector<std::pair<std::string, std::string>> out;
+    const rt::ListRef imageIds = kit::Assets::list(kit::AssetType::IMAGE);
+    for (const rt::Value& v : imageIds->items())
+        if (v.asText().rfind(images, 0) == 0) out.emplace_back(kit::AssetType::IMAGE, v.asText());
+    const rt::ListRef soundIds = kit::Assets::list(kit::AssetType::SOUND);
+    for (const rt::Value& v : soundIds->items())
+        if (v.asText().rfind("assets/sfx/", 0) == 0)
+            out.emplace_back(kit::AssetType::SOUND, v.asText());
+    return out;
 }
 
 void Data::readResourceXML(const io::XmlElement& list) {

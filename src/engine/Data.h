@@ -94,6 +94,8 @@ public:
 
 private:
     io::XmlElement readXML(const std::string& id);
+    // The (kind, id) of the images and sounds that loading the resources loads.
+    std::vector<std::pair<std::string, std::string>> assetsLoadedWithResources() const;
 };
 
 using DataRef = std::shared_ptr<Data>;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "rt/TraceBuffer.h"
+
 namespace rt {
 
 namespace {
@@ -10,9 +12,14 @@ namespace {
 // captured at a time, and a capture is set up and taken down under the same lock.
 std::mutex g_lock;
 TraceCapture* g_capture = nullptr;
+thread_local TraceBuffer* t_buffer = nullptr;
 }  // namespace
 
 void trace(std::string_view unit, int line, std::string_view message) {
+    if (t_buffer) {
+        t_buffer->add({std::string(unit), line, std::string(message)});
+        return;
+    }
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_capture) {
         g_capture->add({std::string(unit), line, std::string(message)});
@@ -32,6 +39,18 @@ TraceCapture::TraceCapture() {
 TraceCapture::~TraceCapture() {
     std::lock_guard<std::mutex> hold(g_lock);
     g_capture = previous_;
+}
+
+TraceBuffer::TraceBuffer() : previous_(t_buffer) {
+    t_buffer = this;
+}
+
+TraceBuffer::~TraceBuffer() {
+    t_buffer = previous_;
+}
+
+void traceLines(const std::vector<TraceCapture::Line>& lines) {
+    for (const auto& l : lines) trace(l.unit, l.line, l.message);
 }
 
 bool TraceCapture::contains(std::string_view text) const {

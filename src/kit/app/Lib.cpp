@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 
+#include "kit/app/FirstFrame.h"
 #include "kit/backend/Backend.h"
 #include "kit/backend/SdlBackend.h"
 #include "kit/events/JoystickEvent.h"
@@ -111,6 +112,11 @@ void drawFrame(App& a) {
         a.renderer->renderStage(*a.stage, *dev, w, h);
     }
     b.present();
+    // The start-up measurement ends the run at its first present (bench_startup).
+    if (a.frames == 1 && FirstFrame::exitAsked()) {
+        FirstFrame::report();
+        a.quit = true;
+    }
 }
 
 }  // namespace

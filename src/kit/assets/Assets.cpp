@@ -1,10 +1,15 @@
 #include "kit/assets/Assets.h"
 
+#include <condition_variable>
+#include <exception>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "kit/app/Lib.h"
 #include "kit/assets/AssetType.h"
+#include "rt/TraceBuffer.h"
 
 namespace kit {
 
@@ -63,6 +68,95 @@ std::pair<AssetLibraryRef, std::string> holder(const std::string& id, const std:
     return {nullptr, {}};
 }
 
+// Loads ahead of their requests (Assets::prefetch). Workers take the entries in list order; the
+// requesting thread takes a result out of `pending` when the request for it comes, or does the
+// load itself when no worker has started it yet.
+struct Prefetch {
+    using Getter = std::shared_ptr<void> (*)(AssetLibrary&, const std::string&);
+    struct Entry {
+        AssetLibraryRef lib;
+        std::string inner;
+        Getter get = nullptr;
+        bool started = false;  // a thread took it (under `lock`)
+        // Set by the worker, under `lock`, before `done`.
+        std::shared_ptr<void> value;
+        std::exception_ptr error;
+        std::vector<rt::TraceCapture::Line> lines;
+        bool done = false;
+    };
+    std::mutex lock;
+    std::condition_variable finished;
+    std::vector<std::shared_ptr<Entry>> queue;
+    size_t next = 0;  // the first entry no worker took
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<Entry>> pending;  // (kind, id)
+    std::vector<std::thread> workers;
+
+    ~Prefetch() { stop(); }
+
+    void work() {
+        for (;;) {
+            std::shared_ptr<Entry> e;
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                while (next < queue.size() && queue[next]->started) ++next;
+                if (next == queue.size()) return;
+                e = queue[next++];
+                e->started = true;
+            }
+            std::shared_ptr<void> value;
+            std::exception_ptr error;
+            rt::TraceBuffer lines;
+            try {
+                value = e->get(*e->lib, e->inner);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard<std::mutex> hold(lock);
+            e->value = std::move(value);
+            e->error = error;
+            e->lines = lines.take();
+            e->done = true;
+            finished.notify_all();
+        }
+    }
+
+    // Waits for the workers and forgets every entry.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            next = queue.size();  // workers end after the load they are doing
+        }
+        for (auto& w : workers) w.join();
+        workers.clear();
+        queue.clear();
+        next = 0;
+        pending.clear();
+    }
+
+    // The prefetched result of a request, waited for when a worker is loading it; none when the
+    // request was not prefetched or no worker has started it (the caller loads it then).
+    std::shared_ptr<Entry> take(const std::string& type, const std::string& id,
+                                const AssetLibraryRef& lib, const std::string& inner) {
+        if (pending.empty()) return nullptr;
+        auto it = pending.find({type, id});
+        if (it == pending.end() || it->second->lib != lib || it->second->inner != inner)
+            return nullptr;
+        std::shared_ptr<Entry> e = it->second;
+        pending.erase(it);
+        std::unique_lock<std::mutex> hold(lock);
+        if (!e->started) {
+            e->started = true;
+            return nullptr;
+        }
+        finished.wait(hold, [&] { return e->done; });
+        return e;
+    }
+};
+Prefetch& prefetching() {
+    static Prefetch p;
+    return p;
+}
+
 // A cached asset, or the library's answer (cached when `useCache`).
 template <class T>
 std::shared_ptr<T> fetch(std::unordered_map<std::string, std::shared_ptr<T>>& cache,
@@ -73,7 +167,14 @@ std::shared_ptr<T> fetch(std::unordered_map<std::string, std::shared_ptr<T>>& ca
         if (it != cache.end()) return it->second;
     }
     auto [lib, inner] = holder(id, type);
-    std::shared_ptr<T> v = lib ? ((*lib).*get)(inner) : nullptr;
+    std::shared_ptr<T> v;
+    if (auto ahead = lib ? prefetching().take(type, id, lib, inner) : nullptr) {
+        rt::traceLines(ahead->lines);
+        if (ahead->error) std::rethrow_exception(ahead->error);
+        v = std::static_pointer_cast<T>(ahead->value);
+    } else if (lib) {
+        v = ((*lib).*get)(inner);
+    }
     if (useCache && v) cache[id] = v;
     return v;
 }
@@ -179,6 +280,37 @@ void Assets::loadMusic(const std::string& id, const rt::FunctionRef& handler) {
 void Assets::loadFont(const std::string& id, const rt::FunctionRef& handler) {
     loadVia(id, AssetType::FONT, handler,
             [&](AssetLibrary& l, const std::string& i) { l.loadFont(i, handler); });
+}
+
+void Assets::prefetch(const std::vector<std::pair<std::string, std::string>>& assets) {
+    Prefetch& p = prefetching();
+    p.stop();
+    for (const auto& [type, id] : assets) {
+        Prefetch::Getter get = nullptr;
+        if (type == AssetType::IMAGE)
+            get = [](AssetLibrary& l, const std::string& i) -> std::shared_ptr<void> {
+                return l.getBitmapData(i);
+            };
+        else if (type == AssetType::SOUND)
+            get = [](AssetLibrary& l, const std::string& i) -> std::shared_ptr<void> {
+                return l.getSound(i);
+            };
+        auto [lib, inner] = resolve(id);
+        if (!get || !lib || !lib->exists(inner, type) || !lib->isLocal(inner, type)) continue;
+        auto e = std::make_shared<Prefetch::Entry>();
+        e->lib = lib;
+        e->inner = inner;
+        e->get = get;
+        if (!p.pending.emplace(std::make_pair(type, id), e).second) continue;
+        p.queue.push_back(e);
+    }
+    const size_t n =
+        std::min<size_t>(p.queue.size(), std::max(1u, std::thread::hardware_concurrency()));
+    for (size_t i = 0; i < n; ++i) p.workers.emplace_back([&p] { p.work(); });
+}
+
+void Assets::dropPrefetched() {
+    prefetching().stop();
 }
 
 void Assets::clearCache() {

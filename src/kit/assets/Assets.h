@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/assets/AssetLibrary.h"
 
@@ -48,6 +50,17 @@ public:
 
     // Drops every cached asset.
     static void clearCache();
+
+    // Loads images and sounds ahead of their requests, on worker threads. Each (kind, id) of
+    // `assets`, kind AssetType::IMAGE or AssetType::SOUND, is loaded by its library's getter as a
+    // request of getBitmapData or getSound would load it. The next such request for that id takes
+    // the result instead of loading (waiting for it when it is not ready yet), and the trace lines
+    // the load made are traced then, on the requesting thread: what a request answers and traces,
+    // and in which order, is the same as without the prefetch. Ids that the library does not
+    // hold as that kind are not loaded. One prefetch at a time: a new one drops the last.
+    static void prefetch(const std::vector<std::pair<std::string, std::string>>& assets);
+    // Waits for the loads still running and forgets the results that no request took.
+    static void dropPrefetched();
 };
 
 }  // namespace kit

@@ -1,12 +1,17 @@
 #include "kit/net/HttpClient.h"
 
+// The functions are called through pointers: no checking macros in their place.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <type_traits>
 
 namespace kit {
 
@@ -14,9 +19,55 @@ namespace {
 
 std::atomic<int64_t> g_timeoutMs{30000};
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, loaded with the first request instead of with the program: it brings a few dozen
+// libraries of its own (TLS, compression, name lookup) whose loading was part of every start-up,
+// though only the web functions use them.
+struct Curl {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    std::string error;  // why it could not be loaded; empty when loaded
+
+    Curl() {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            error = std::string("the web library cannot be loaded: ") + (why ? why : "libcurl");
+            return;
+        }
+        bool all = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            all = all && fn;
+        };
+        find(global_init, "curl_global_init");
+        find(easy_init, "curl_easy_init");
+        find(easy_cleanup, "curl_easy_cleanup");
+        find(easy_setopt, "curl_easy_setopt");
+        find(easy_perform, "curl_easy_perform");
+        find(easy_getinfo, "curl_easy_getinfo");
+        find(easy_strerror, "curl_easy_strerror");
+        find(slist_append, "curl_slist_append");
+        find(slist_free_all, "curl_slist_free_all");
+        if (!all) error = "the web library lacks a function it should have";
+    }
+};
+
+// libcurl, loaded and globally initialised once (its global set-up is not thread-safe: the first
+// call is made on the thread that sends).
+const Curl& curl() {
+    static const Curl api = [] {
+        Curl c;
+        if (c.error.empty()) c.global_init(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return api;
 }
 
 struct Worker {
@@ -93,46 +144,50 @@ int64_t HttpClient::timeoutMs() {
 }
 
 HttpClient::Response HttpClient::perform(const Request& request) {
-    globalInit();
+    const Curl& api = curl();
     Response r;
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
+    if (!api.error.empty()) {
+        r.error = api.error;
+        return r;
+    }
+    std::unique_ptr<CURL, void (*)(CURL*)> easy(api.easy_init(), api.easy_cleanup);
+    if (!easy) {
         r.error = "could not start a request";
         return r;
     }
-    CURL* c = curl.get();
+    CURL* c = easy.get();
     char errbuf[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(g_timeoutMs.load()));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(std::min<int64_t>(g_timeoutMs.load(), 10000)));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_RESPONSE_BYTES));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "clattermoor");
+    api.easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    api.easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(g_timeoutMs.load()));
+    api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS,
+                    static_cast<long>(std::min<int64_t>(g_timeoutMs.load(), 10000)));
+    api.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_RESPONSE_BYTES));
+    api.easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
+    api.easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
+    api.easy_setopt(c, CURLOPT_USERAGENT, "clattermoor");
     struct curl_slist* headers = nullptr;
     if (request.method == "POST") {
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request.body.size()));
+        api.easy_setopt(c, CURLOPT_POST, 1L);
+        api.easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
+        api.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
+                        static_cast<curl_off_t>(request.body.size()));
         if (!request.contentType.empty())
-            headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+            headers = api.slist_append(headers, ("Content-Type: " + request.contentType).c_str());
     }
-    if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    CURLcode rc = curl_easy_perform(c);
-    if (headers) curl_slist_free_all(headers);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    if (headers) api.easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    CURLcode rc = api.easy_perform(c);
+    if (headers) api.slist_free_all(headers);
+    api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
     if (rc != CURLE_OK) {
-        r.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+        r.error = errbuf[0] ? errbuf : api.easy_strerror(rc);
         r.body.clear();
         return r;
     }
@@ -145,7 +200,7 @@ HttpClient::Response HttpClient::perform(const Request& request) {
 }
 
 void HttpClient::send(Request request, Done done) {
-    globalInit();  // not thread-safe in libcurl: done here, on the caller's thread
+    curl();  // the global set-up is not thread-safe in libcurl: done here, on the caller's thread
     workers().add(
         [request = std::move(request), done = std::move(done)] { done(perform(request)); });
 }

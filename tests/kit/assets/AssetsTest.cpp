@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "kit/assets/AssetManifest.h"
 #include "kit/assets/AssetType.h"
@@ -146,6 +148,71 @@ TEST_F(GameFolder, UnknownIdsAndMissingFilesAnswerNullWithATrace) {
                          EXPECT_TRUE(v.isNull());
                      }));
     EXPECT_EQ(answered, 1) << "an asynchronous request for an unknown id is answered with null";
+}
+
+TEST_F(GameFolder, PrefetchedAssetsAnswerAndTraceAtTheirRequestsAsLoadsWould) {
+    write("assets/graphics/bad.png", "not a png");
+    write("manifest", R"([
+        {"id": "assets/sfx/sound-1.wav", "path": "assets/sfx/sound-1.wav", "type": "SOUND"},
+        {"id": "assets/graphics/a.png", "path": "assets/graphics/a.png", "type": "IMAGE"},
+        {"id": "assets/graphics/bad.png", "path": "assets/graphics/bad.png", "type": "IMAGE"},
+        {"id": "assets/graphics/gone.png", "path": "assets/graphics/gone.png", "type": "IMAGE"}
+    ])");
+    defaultLibrary();
+    using T = kit::AssetType;
+    // The requests of a start-up, with lines of the requesting thread between them.
+    struct Answers {
+        std::vector<std::string> lines;
+        kit::BitmapDataRef image;
+        kit::SoundRef sound;
+    };
+    auto request = [] {
+        Answers a;
+        rt::TraceCapture trace;
+        rt::trace("Test", 1, "first");
+        EXPECT_FALSE(Assets::getBitmapData("assets/graphics/bad.png", false));
+        rt::trace("Test", 2, "between");
+        EXPECT_FALSE(Assets::getBitmapData("assets/graphics/gone.png", false));
+        a.image = Assets::getBitmapData("assets/graphics/a.png", false);
+        EXPECT_FALSE(Assets::getBitmapData("assets/graphics/none.png", false));
+        a.sound = Assets::getSound("assets/sfx/sound-1.wav", false);
+        for (const auto& l : trace.lines())
+            a.lines.push_back(l.unit + ":" + std::to_string(l.line) + ": " + l.message);
+        return a;
+    };
+    const Answers loaded = request();
+    ASSERT_TRUE(loaded.image && loaded.sound);
+    ASSERT_EQ(loaded.lines.size(), 5u) << "two markers, two failed images, one unknown id";
+
+    Assets::prefetch({{T::IMAGE, "assets/graphics/a.png"},
+                      {T::IMAGE, "assets/graphics/bad.png"},
+                      {T::IMAGE, "assets/graphics/gone.png"},
+                      {T::SOUND, "assets/sfx/sound-1.wav"},
+                      {T::IMAGE, "assets/graphics/none.png"},
+                      {T::SOUND, "assets/graphics/a.png"}});
+    // The workers are done before the requests: a line they traced themselves instead of at the
+    // request would come before the first marker.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const Answers ahead = request();
+    EXPECT_EQ(ahead.lines, loaded.lines);
+    ASSERT_TRUE(ahead.image && ahead.sound);
+    EXPECT_EQ(ahead.image->width(), loaded.image->width());
+    EXPECT_EQ(ahead.image->height(), loaded.image->height());
+    EXPECT_EQ(ahead.image->getPixels(*ahead.image->rect()),
+              loaded.image->getPixels(*loaded.image->rect()));
+    EXPECT_EQ(ahead.sound->length(), loaded.sound->length());
+
+    // A result is taken once: the next request loads afresh.
+    EXPECT_NE(Assets::getBitmapData("assets/graphics/a.png", false), ahead.image);
+    // Results no request took are forgotten; requests then load as usual.
+    Assets::prefetch({{T::IMAGE, "assets/graphics/a.png"}});
+    Assets::dropPrefetched();
+    EXPECT_TRUE(Assets::getBitmapData("assets/graphics/a.png", false));
+    // A cached request still answers from the cache.
+    auto cached = Assets::getBitmapData("assets/graphics/a.png");
+    Assets::prefetch({{T::IMAGE, "assets/graphics/a.png"}});
+    EXPECT_EQ(Assets::getBitmapData("assets/graphics/a.png"), cached);
+    Assets::dropPrefetched();
 }
 
 TEST_F(GameFolder, ManifestProblemsAreTracedAndPathsLeavingTheFolderRefused) {
