@@ -250,6 +250,9 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
         sc.used = true;
         sc.lastSurfaceDraw = surfaceDraws;
         const Tint& t = ctx.tint;
+        // The fringe width in the drawing's own units (its mean scale undone).
+        const double scale = std::sqrt(std::abs(ctx.m.a * ctx.m.d - ctx.m.b * ctx.m.c));
+        const float fringe = scale > 0 ? float(kEdgeFringe / scale) : 0.0f;
         for (const ShapePiece& p : sc.pieces) {
             if (p.vertices.empty()) continue;
             // Pieces are small; split only at the piece level.
@@ -259,8 +262,9 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
             uint16_t base = static_cast<uint16_t>(vertices.size());
             for (const LocalVertex& lv : p.vertices) {
                 Vertex v;
-                v.x = static_cast<float>(ctx.m.mapX(lv.x, lv.y));
-                v.y = static_cast<float>(ctx.m.mapY(lv.x, lv.y));
+                const float x = lv.x + lv.ex * fringe, y = lv.y + lv.ey * fringe;
+                v.x = static_cast<float>(ctx.m.mapX(x, y));
+                v.y = static_cast<float>(ctx.m.mapY(x, y));
                 v.u = lv.u;
                 v.v = lv.v;
                 setColour(v, t, lv.r, lv.g, lv.b, lv.a);

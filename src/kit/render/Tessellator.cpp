@@ -75,6 +75,19 @@ BitmapDataRef gradientRamp(const GradientSpec& gs) {
     return ramp;
 }
 
+double signedArea(const std::vector<float>& xy);
+
+// Whether the point is inside the outline by the even-odd rule.
+bool insideOutline(const std::vector<float>& xy, float px, float py) {
+    bool in = false;
+    const size_t n = xy.size() / 2;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const float xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
+        if ((yi > py) != (yj > py) && px < xi + (xj - xi) * ((py - yi) / (yj - yi))) in = !in;
+    }
+    return in;
+}
+
 class Builder {
 public:
     explicit Builder(std::vector<ShapePiece>& out) : out_(out) {}
@@ -122,10 +135,21 @@ private:
     // boxes do not overlap cannot cut holes in each other and are each triangulated alone.
     void flushFill() {
         if (contourCount_ > 0) {
-            if (overlapping())
+            const bool overlap = overlapping();
+            if (overlap)
                 fillEvenOdd();
             else
                 for (size_t i = 0; i < contourCount_; ++i) triangulated(contours_[i]);
+            // An outline inside an odd number of the others bounds a hole: its filled side is
+            // its outside.
+            ShapePiece& p = pieceFor(fill_);
+            for (size_t i = 0; i < contourCount_; ++i) {
+                const std::vector<float>& xy = contours_[i];
+                bool hole = false;
+                for (size_t j = 0; overlap && j < contourCount_; ++j)
+                    if (j != i && insideOutline(contours_[j], xy[0], xy[1])) hole = !hole;
+                fringe(p, xy, hole, [&](float x, float y) { return fillVertex(x, y); });
+            }
         }
         contourCount_ = 0;
         for (size_t i = 0; i < strokeCount_; ++i) stroke(strokes_[i].xy, strokes_[i].closed);
@@ -204,6 +228,72 @@ private:
                 p.vertices.push_back(fillVertex(l.xAt(bottom), bottom));
                 for (uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u}) p.indices.push_back(base + t);
             }
+        }
+    }
+
+    // The anti-aliasing fringe of an outline: a band along every edge on the side away from the
+    // fill, whose inner corners have the fill's colour and whose outer corners are transparent
+    // and moved out by the fringe width when drawn; the coverage between is interpolated like
+    // any colour, so both devices draw it with their plain path. Each corner moves along the
+    // miter of its two edges, capped at sharp spikes.
+    template <class MakeVertex>
+    void fringe(ShapePiece& p, const std::vector<float>& outline, bool hole, MakeVertex make) {
+        std::vector<float>& xy = fringePoints_;
+        xy.clear();
+        for (size_t i = 0; i + 1 < outline.size(); i += 2) {
+            const size_t k = xy.size();
+            if (k >= 2 && xy[k - 2] == outline[i] && xy[k - 1] == outline[i + 1]) continue;
+            xy.push_back(outline[i]);
+            xy.push_back(outline[i + 1]);
+        }
+        while (xy.size() >= 4 && xy[0] == xy[xy.size() - 2] && xy[1] == xy[xy.size() - 1])
+            xy.resize(xy.size() - 2);
+        const size_t n = xy.size() / 2;
+        if (n < 3) return;
+        const double area = signedArea(xy);
+        if (area == 0) return;
+        const float side = (area > 0) != hole ? 1.0f : -1.0f;
+        // Outward unit normal of the edge from corner i to the next.
+        auto normal = [&](size_t i, float& nx, float& ny) {
+            const size_t j = (i + 1) % n;
+            const float dx = xy[2 * j] - xy[2 * i], dy = xy[2 * j + 1] - xy[2 * i + 1];
+            const float len = std::hypot(dx, dy);
+            nx = side * dy / len;
+            ny = -side * dx / len;
+        };
+        const uint32_t base = static_cast<uint32_t>(p.vertices.size());
+        float ax, ay;
+        normal(n - 1, ax, ay);
+        for (size_t i = 0; i < n; ++i) {
+            float bx, by;
+            normal(i, bx, by);
+            float mx = ax + bx, my = ay + by;
+            const float den = 1 + ax * bx + ay * by;
+            constexpr float kMinDen = 0.125f;  // a miter of at most 4 widths
+            if (den >= kMinDen) {
+                mx /= den;
+                my /= den;
+            } else {
+                const float len = std::hypot(mx, my);
+                const float scale = len > 1e-6f ? 4 / len : 1;
+                if (len <= 1e-6f) mx = ax, my = ay;
+                mx *= scale;
+                my *= scale;
+            }
+            const float x = xy[2 * i], y = xy[2 * i + 1];
+            p.vertices.push_back(make(x, y));
+            LocalVertex outer = make(x, y);
+            outer.a = 0;
+            outer.ex = mx;
+            outer.ey = my;
+            p.vertices.push_back(outer);
+            ax = bx;
+            ay = by;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t j = (i + 1) % static_cast<uint32_t>(n);
+            const uint32_t in0 = base + 2 * i, out0 = in0 + 1, in1 = base + 2 * j, out1 = in1 + 1;
+            p.indices.insert(p.indices.end(), {in0, in1, out1, in0, out1, out0});
         }
     }
 
@@ -286,6 +376,10 @@ private:
         add(bx - nx, by - ny);
         add(ax - nx, ay - ny);
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) p.indices.push_back(base + i);
+        quad_.assign({ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny, ax - nx, ay - ny});
+        fringe(p, quad_, false, [&](float x, float y) {
+            return LocalVertex{x, y, 0, 0, line_.r, line_.g, line_.b, line_.a};
+        });
     }
 
     std::vector<ShapePiece>& out_;
@@ -297,6 +391,7 @@ private:
     size_t contourCount_ = 0;
     std::vector<Stroke> strokes_;
     size_t strokeCount_ = 0;
+    std::vector<float> quad_, fringePoints_;
 };
 
 // Enough segments that the outline strays at most a quarter of a pixel from the true curve

@@ -14,7 +14,15 @@ struct LocalVertex {
     float x, y;
     float u, v;
     float r, g, b, a;  // straight colour 0..1
+    // Where the renderer moves the vertex, in fringe widths (kEdgeFringe target pixels): the
+    // outer corners of an edge's anti-aliasing fringe lie that far out of the shape whatever the
+    // shape's scale. Zero for every other vertex.
+    float ex = 0, ey = 0;
 };
+
+// Width in target pixels of the band outside every filled edge over which the coverage falls
+// from full to none, so that a pixel the edge cuts is partly drawn.
+constexpr float kEdgeFringe = 0.5f;
 
 struct ShapePiece {
     BitmapDataRef texture;  // nullptr: plain colour

@@ -220,6 +220,40 @@ TEST_P(PixelTest, OutlinesOfOneFillCutHolesByTheEvenOddRule) {
     expectRgb(*f, 4, 46, 0x00FFFF);
 }
 
+TEST_P(PixelTest, EdgePixelsArePartlyCovered) {
+    // White shapes on black, each with an edge a quarter pixel from a pixel's centre on the
+    // shape's outside: that pixel is grey, its inner neighbour white and its outer one black.
+    auto g = root->graphics;
+    g->beginFill(0xFFFFFF);
+    g->drawRect(9.75, 2, 10, 6);  // left edge: pixel 9 (centre 9.5)
+    g->drawCircle(40, 12, 10);
+    g->drawRect(36.25, 8, 7, 8);  // a hole, its left edge a quarter pixel left of (36, 12)
+    g->endFill();
+    // Four times the size: the fringe is still half a target pixel wide.
+    auto scaled = std::make_shared<Shape>();
+    scaled->graphics->beginFill(0xFFFFFF);
+    scaled->graphics->drawRect(2.4375, 7, 3, 4);  // left edge at 9.75 on screen
+    scaled->scaleX = scaled->scaleY = 4;
+    root->addChild(scaled);
+    // A stroke's edge: a two-pixel line centred at y = 43.75 covers 42.75..44.75.
+    g->lineStyle(2, 0xFFFFFF, 1);
+    g->moveTo(26, 43.75);
+    g->lineTo(60, 43.75);
+    auto f = frame();
+    struct Probe {
+        int x, y;  // the cut pixel, inner neighbour at (x + dx, y + dy), outer at (x - dx, y - dy)
+        int dx, dy;
+    };
+    const Probe probes[] = {{9, 4, 1, 0}, {36, 12, -1, 0}, {9, 36, 1, 0}, {40, 42, 0, 1}};
+    for (const Probe& p : probes) {
+        uint32_t edge = static_cast<uint32_t>(f->getPixel32(p.x, p.y)) & 0xFF;
+        EXPECT_GT(edge, 0x30u) << "pixel (" << p.x << ", " << p.y << ")";
+        EXPECT_LT(edge, 0xD0u) << "pixel (" << p.x << ", " << p.y << ")";
+        expectRgb(*f, p.x + p.dx, p.y + p.dy, 0xFFFFFF);
+        expectRgb(*f, p.x - p.dx, p.y - p.dy, 0x000000);
+    }
+}
+
 TEST_P(PixelTest, OutlinedRectangleAndPolygonPath) {
     auto g = root->graphics;
     g->lineStyle(2, 0xFFFFFF, 1);
