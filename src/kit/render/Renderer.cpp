@@ -131,11 +131,13 @@ struct Renderer::Impl {
     }
 
     // The batch the next triangles go to (a new one when the state differs).
-    DrawBatch& batchFor(BitmapData* tex, bool smooth, bool repeat, Blend blend, const Ctx& ctx) {
+    DrawBatch& batchFor(BitmapData* tex, bool smooth, bool repeat, Blend blend, const Ctx& ctx,
+                        bool radial = false, float focal = 0) {
         if (!batches.empty()) {
             DrawBatch& b = batches.back();
             if (!b.view && b.texture == tex && b.smooth == smooth && b.repeat == repeat &&
-                b.blend == blend && b.colorMatrix == ctx.colorMatrix && b.scissor == ctx.scissor &&
+                b.radial == radial && b.focal == focal && b.blend == blend &&
+                b.colorMatrix == ctx.colorMatrix && b.scissor == ctx.scissor &&
                 b.firstIndex + b.indexCount == indices.size())
                 return b;
         }
@@ -143,6 +145,8 @@ struct Renderer::Impl {
         b.texture = tex;
         b.smooth = smooth;
         b.repeat = repeat;
+        b.radial = radial;
+        b.focal = focal;
         b.blend = blend;
         b.colorMatrix = ctx.colorMatrix;
         b.scissor = ctx.scissor;
@@ -257,8 +261,8 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
             if (p.vertices.empty()) continue;
             // Pieces are small; split only at the piece level.
             reserve(p.vertices.size());
-            DrawBatch& b =
-                batchFor(p.texture.get(), p.smooth || ctx.forceSmooth, p.repeat, ctx.blend, ctx);
+            DrawBatch& b = batchFor(p.texture.get(), p.smooth || ctx.forceSmooth, p.repeat,
+                                    ctx.blend, ctx, p.radial, p.focal);
             uint16_t base = static_cast<uint16_t>(vertices.size());
             for (const LocalVertex& lv : p.vertices) {
                 Vertex v;

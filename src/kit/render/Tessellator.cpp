@@ -17,6 +17,7 @@ struct FillState {
     bool smooth = false, repeat = false;
     Affine inverse;  // local -> fill space
     bool radial = false;
+    float focal = 0;
 };
 
 struct LineState {
@@ -329,9 +330,14 @@ private:
             v.v = float(fy / std::max(1, fill_.texture->height()));
         } else if (fill_.kind == FillState::Gradient) {
             double gx = fill_.inverse.mapX(x, y), gy = fill_.inverse.mapY(x, y);
-            double t = fill_.radial ? std::hypot(gx, gy) / 819.2 : (gx + 819.2) / 1638.4;
-            v.u = float((std::clamp(t, 0.0, 1.0) * 255.0 + 0.5) / 256.0);
-            v.v = 0.5f;
+            if (fill_.radial) {
+                v.u = float(gx / 819.2);
+                v.v = float(gy / 819.2);
+            } else {
+                double t = (gx + 819.2) / 1638.4;
+                v.u = float((std::clamp(t, 0.0, 1.0) * 255.0 + 0.5) / 256.0);
+                v.v = 0.5f;
+            }
         }
         return v;
     }
@@ -342,7 +348,8 @@ private:
         BitmapData* tex = f.texture.get();
         if (used_ > 0) {
             ShapePiece& last = out_[used_ - 1];
-            if (last.texture.get() == tex && last.smooth == f.smooth && last.repeat == f.repeat)
+            if (last.texture.get() == tex && last.smooth == f.smooth && last.repeat == f.repeat &&
+                last.radial == f.radial && last.focal == f.focal)
                 return last;
         }
         if (used_ == out_.size()) out_.emplace_back();
@@ -350,6 +357,8 @@ private:
         p.texture = f.texture;
         p.smooth = f.smooth;
         p.repeat = f.repeat;
+        p.radial = f.radial;
+        p.focal = f.focal;
         p.vertices.clear();
         p.indices.clear();
         return p;
@@ -571,6 +580,7 @@ void tessellate(const Graphics& g, std::vector<ShapePiece>& out) {
                     fill.texture = gradientRamp(c.gradient);
                     fill.smooth = true;
                     fill.radial = c.gradient.radial;
+                    fill.focal = float(c.gradient.focal);
                     fill.inverse = c.matrix.inverse();
                 }
                 b.setFill(fill);

@@ -28,6 +28,10 @@ struct ShapePiece {
     BitmapDataRef texture;  // nullptr: plain colour
     bool smooth = false;
     bool repeat = false;
+    // A radial gradient computed per pixel: u, v are the point in the gradient's space (its
+    // circle of radius 1 about the origin) and the texture is the ramp of its colours.
+    bool radial = false;
+    float focal = 0;
     std::vector<LocalVertex> vertices;
     std::vector<uint32_t> indices;
 };

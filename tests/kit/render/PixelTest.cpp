@@ -254,6 +254,37 @@ TEST_P(PixelTest, EdgePixelsArePartlyCovered) {
     }
 }
 
+TEST_P(PixelTest, RadialGradientIsExactAtEveryPixel) {
+    // Black at the focal point to white at the circle (radius 16), one circle centred on the
+    // pixel centre (15.5, 23.5) with its focal point there, one centred on (47.5, 23.5) with its
+    // focal point half way to the right-hand edge, at (55.5, 23.5). From a focal point f on the
+    // axis, a point on the axis at g (in radii) is (g - f) / (1 - f) of the way to the circle on
+    // the right and (f - g) / (1 + f) on the left.
+    auto g = root->graphics;
+    for (double focal : {0.0, 0.5}) {
+        const double cx = focal == 0 ? 15.5 : 47.5;
+        auto m = std::make_shared<Matrix>(32 / 1638.4, 0, 0, 32 / 1638.4, cx, 23.5);
+        g->beginGradientFill(Graphics::RADIAL, {0x000000, 0xFFFFFF}, {1, 1}, {0, 255}, m, "pad",
+                             focal);
+        g->drawRect(cx - 16, 7.5, 32, 32);
+        g->endFill();
+    }
+    struct Probe {
+        int x, y;
+        double t;
+    };
+    const Probe probes[] = {
+        {15, 23, 0}, {19, 23, 0.25}, {27, 23, 0.75},    {15, 15, 0.5},     {21, 31, 0.625},
+        {0, 8, 1},  // beyond the circle: the last colour
+        {55, 23, 0}, {59, 23, 0.5},  {47, 23, 1 / 3.0}, {39, 23, 2 / 3.0}, {33, 23, 11 / 12.0},
+    };
+    auto f = frame();
+    for (const Probe& p : probes) {
+        const uint32_t v = uint32_t(std::lround(p.t * 255));
+        expectRgb(*f, p.x, p.y, v << 16 | v << 8 | v);
+    }
+}
+
 TEST_P(PixelTest, OutlinedRectangleAndPolygonPath) {
     auto g = root->graphics;
     g->lineStyle(2, 0xFFFFFF, 1);
