@@ -19,13 +19,18 @@ inline std::string text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// Loads the fixture data set (working directory: its folder).
-inline void loadFixture() {
+// Loads the data set of `dir` (working directory: that folder).
+inline void loadDataSet(const std::string& dir) {
     rt::registerClasses<scripts::MyAssets>();
-    fixture::useDataSet(fixture::dataDir());
+    fixture::useDataSet(dir);
     rt::TraceCapture quiet;
     com::vennic::Data::get();
     com::vennic::models::GameModel::get();
+}
+
+// Loads the fixture data set.
+inline void loadFixture() {
+    loadDataSet(fixture::dataDir());
 }
 
 // Runs one input through `body` with trace lines silenced; the text error that bad input raises

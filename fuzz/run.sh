@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in the sanitizer build (build/asan, made by clang) and runs each for
-# SECONDS (default 5), seeded from the fixture data set. Each target starts from an empty corpus in
-# build/asan/fuzz-runs/corpus/<target>; a crash leaves its input in build/asan/fuzz-runs/artifacts/.
+# SECONDS (default 5), seeded from the fixture data set and the game's own files. Each target
+# starts from an empty corpus in build/asan/fuzz-runs/corpus/<target>; a crash leaves its input in
+# build/asan/fuzz-runs/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-5}
@@ -28,6 +29,10 @@ declare -A SEEDS=(
   [fuzz_scene_tiles]="fuzz/scene_tiles/seeds/fixture-scene-0"
   [fuzz_manifest]="$F/manifest"
   [fuzz_bmfont_xml]="game/assets/graphics/default-font.fnt,game/assets/graphics/1x/font-17.fnt,tests/fixtures/fonts/small.fnt"
+  [fuzz_png]="game/assets/data/inner-joystick.png,game/assets/graphics/default-font.png,game/assets/graphics/1x/sprite-12-0.png"
+  [fuzz_sound]="game/assets/sfx/sound-5.ogg,game/assets/sfx/sound-1.ogg,tests/fixtures/sound/tone-8000-mono.wav,fuzz/sound/seeds/wav-data-size-past-end,fuzz/sound/seeds/ogg-damaged-headers"
+  [fuzz_store]="fuzz/store/seeds/saved-game"
+  [fuzz_resource_path]="game/assets/data/resources.xml"
 )
 TARGETS=(${!SEEDS[@]})
 cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target "${TARGETS[@]}"
@@ -38,8 +43,14 @@ for t in $(printf '%s\n' "${TARGETS[@]}" | sort); do
   rm -rf "$corpus"
   mkdir -p "$corpus"
   seeds=$(echo "${SEEDS[$t]}" | sed "s|\([^,]*\)|$PWD/\1|g")
-  echo "fuzz: $t (${LIMIT[*]})"
-  (cd "$BUILD" && "./fuzz/$(echo "$t" | sed 's/^fuzz_//')/$t" "${LIMIT[@]}" -rss_limit_mb=2048 \
+  limit=("${LIMIT[@]}")
+  # The whole resource path loads the game's graphics for every input (about a dozen inputs a
+  # second): its fixed-seed pass runs a tenth of the inputs, so the test suite stays short.
+  if [ -n "$RUNS_EACH" ] && [ "$t" = fuzz_resource_path ]; then
+    limit=(-runs="$(( (RUNS_EACH + 9) / 10 ))" -seed=1)
+  fi
+  echo "fuzz: $t (${limit[*]})"
+  (cd "$BUILD" && "./fuzz/$(echo "$t" | sed 's/^fuzz_//')/$t" "${limit[@]}" -rss_limit_mb=2048 \
       -seed_inputs="$seeds" -artifact_prefix="$OUT/artifacts/$t-" -print_final_stats=0 "$corpus" 2>&1 |
       tail -n 3) || { echo "fuzz: $t FAILED (its input is in $OUT/artifacts)"; exit 1; }
 done

@@ -14,7 +14,7 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libchipmunk-dev
-  libgl1-mesa-dri libegl-mesa0 xvfb
+  libgl1-mesa-dri libegl-mesa0 xvfb libx11-dev
   python3
 )
 

@@ -333,8 +333,25 @@ void Script::tweenNumber(const std::string& /*name*/, double toValue,
         ->ease(kit::Easing::of(easing));
 }
 
+namespace {
+// The engine and a script's behaviour are held by plain pointers; by name they read as the
+// shared objects (null when nothing shares ownership of them).
+rt::Ref engineObject() {
+    return Script::engine ? Script::engine->weak_from_this().lock() : nullptr;
+}
+rt::Ref wrapperOf(Script& s) {
+    return s.wrapper ? s.wrapper->weak_from_this().lock() : nullptr;
+}
+}  // namespace
+
 RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     c.ctor<>();
+    c.staticProperty("engine", &engineObject);
+    c.staticField("FRONT", &Script::FRONT);
+    c.staticField("MIDDLE", &Script::MIDDLE);
+    c.staticField("BACK", &Script::BACK);
+    c.staticField("CHANNELS", &Script::CHANNELS);
+    c.property("wrapper", &wrapperOf);
     c.staticField("mpx", &Script::mpx);
     c.staticField("mpy", &Script::mpy);
     c.staticField("mrx", &Script::mrx);

@@ -426,6 +426,13 @@ void Script::describeImageDataFunctions(rt::ClassBuilder<Script>& c) {
     c.staticField("dummyRect", &Script::dummyRect);
     c.staticField("dummyPoint", &Script::dummyPoint);
     c.staticField("ma", &Script::ma);
+    c.staticProperty("drawData", [] {
+        auto list = rt::List::make();
+        for (double d : Script::drawData) list->push(rt::Value(d));
+        return list;
+    });
+    c.staticField("BASE_64_ENCODINGS", &Script::BASE_64_ENCODINGS);
+    c.staticField("BASE_64_PADDING", &Script::BASE_64_PADDING);
     c.staticMethod("captureScreenshot", &Script::captureScreenshot);
     c.staticMethod("getImageForActor", &Script::getImageForActor);
     c.staticMethod("getExternalImage", &Script::getExternalImage);

@@ -2,6 +2,7 @@
 
 #include "behavior/Script.h"
 #include "engine/Engine.h"
+#include "kit/geom/Point.h"
 #include "models/Actor.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2World.h"
@@ -9,7 +10,6 @@
 namespace com::vennic::behavior {
 
 using physics2d::common::math::P2Vec2;
-using physics2d::dynamics::P2World;
 
 P2Vec2 Script::dummyVec;
 
@@ -30,8 +30,9 @@ P2Vec2& Script::getGravity() {
     return dummyVec;
 }
 
+// A world switches continuous physics off as it is made, so without one there is nothing to do.
 void Script::enableContinuousCollisions() {
-    P2World::m_continuousPhysics = true;
+    if (engine && engine->world) engine->world->setContinuousPhysics(true);
 }
 
 double Script::toPhysicalUnits(double value) {
@@ -44,14 +45,27 @@ double Script::toPixelUnits(double value) {
 
 void Script::makeActorNotPassThroughTerrain(const std::shared_ptr<models::Actor>& a) {
     if (!Engine::NO_PHYSICS) {
-        P2World::m_continuousPhysics = true;
+        if (engine && engine->world) engine->world->setContinuousPhysics(true);
         if (a && a->physicsMode == 0 && a->body) a->body->setBullet(true);
     } else if (a && a->physicsMode == 1) {
         a->continuousCollision = true;
     }
 }
 
+namespace {
+// By name a gravity vector reads as a point (x, y): the same figures, in the form scripts can
+// read by field name.
+kit::PointRef pointOf(const P2Vec2& v) {
+    return std::make_shared<kit::Point>(v.x, v.y);
+}
+kit::PointRef gravityByName() {
+    return pointOf(Script::getGravity());
+}
+}  // namespace
+
 void Script::describePhysicsFunctions(rt::ClassBuilder<Script>& c) {
+    c.staticProperty("dummyVec", [] { return pointOf(Script::dummyVec); });
+    c.staticMethod("getGravity", &gravityByName);
     c.staticMethod("setGravity", &Script::setGravity);
     c.staticMethod("enableContinuousCollisions", &Script::enableContinuousCollisions);
     c.staticMethod("toPhysicalUnits", &Script::toPhysicalUnits);

@@ -10,8 +10,17 @@
 #include "rt/Runtime.h"
 
 const std::string ApplicationMain::TITLE = "Clattermoor";
+const std::string ApplicationMain::COMPANY = "Vennic";
+const std::string ApplicationMain::FILE = "Clattermoor";
+const std::string ApplicationMain::PACKAGE = "com.vennic.clattermoor";
+const std::string ApplicationMain::VERSION = "1.0";
+
+void ApplicationMain::registerIdentity() {
+    kit::Lib::setPackage(COMPANY, FILE, PACKAGE, VERSION);
+}
 
 void ApplicationMain::main() {
+    registerIdentity();
     kit::Lib::create(&ApplicationMain::onLoaded, WIDTH, HEIGHT, FRAME_RATE, BACKGROUND,
                      kit::Lib::HARDWARE | kit::Lib::ALLOW_SHADERS | kit::Lib::VSYNC, TITLE);
 }

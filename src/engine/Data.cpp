@@ -1,5 +1,6 @@
 #include "engine/Data.h"
 
+#include "behavior/Behavior.h"
 #include "io/ActorTypeReader.h"
 #include "io/BackgroundReader.h"
 #include "io/BehaviorReader.h"
@@ -8,7 +9,10 @@
 #include "io/SpriteReader.h"
 #include "io/TilesetReader.h"
 #include "kit/assets/Assets.h"
+#include "kit/display/BitmapData.h"
 #include "models/GameModel.h"
+#include "models/actor/ActorType.h"
+#include "models/actor/Animation.h"
 #include "models/actor/Sprite.h"
 
 namespace com::vennic {
@@ -57,6 +61,8 @@ Data::Data() {
             "Data - Could not load game. Check your logs for a possible cause (likely a bad MP3 "
             "file).");
 }
+
+Data::~Data() = default;
 
 io::XmlElement Data::readXML(const std::string& id) {
     std::optional<std::string> text = assetText(id);
@@ -116,7 +122,9 @@ void Data::loadResources() {
 }
 
 void Data::readResourceXML(const io::XmlElement& list) {
+    // A new list replaces the old one whole, with the shared timers of its animation records.
     resources.clear();
+    models::actor::Animation::allAnimations.clear();
     for (const io::XmlElement& e : list.children()) {
         int32_t atlasID = e.has("atlasID") ? e.intAtt("atlasID") : 0;
         int32_t ID = e.intAtt("id");

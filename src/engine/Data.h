@@ -10,13 +10,24 @@
 #include <unordered_map>
 #include <vector>
 
-#include "behavior/Behavior.h"
 #include "engine/AssetLoader.h"
-#include "io/AbstractReader.h"
 #include "io/XmlElement.h"
-#include "kit/display/BitmapData.h"
 #include "models/Resource.h"
-#include "models/actor/ActorType.h"
+
+namespace com::vennic::behavior {
+class Behavior;
+using BehaviorRef = std::shared_ptr<Behavior>;
+}  // namespace com::vennic::behavior
+namespace com::vennic::io {
+class AbstractReader;
+}
+namespace kit {
+class BitmapData;
+}
+namespace com::vennic::models::actor {
+class ActorType;
+using ActorTypeRef = std::shared_ptr<ActorType>;
+}  // namespace com::vennic::models::actor
 
 namespace com::vennic {
 
@@ -32,6 +43,8 @@ public:
 
     // Reads the text of "assets/data/game.xml"; raises when it is empty.
     Data();
+    // Out of line: the readers are destroyed where their type is complete.
+    ~Data() override;
 
     std::shared_ptr<AssetLoader> loader;
     std::vector<std::unique_ptr<io::AbstractReader>> readers;

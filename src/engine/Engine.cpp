@@ -14,6 +14,7 @@
 #include "engine/Input.h"
 #include "event/EventMaster.h"
 #include "graphics/G.h"
+#include "graphics/StatsOverlay.h"
 #include "graphics/shaders/PostProcess.h"
 #include "graphics/transitions/FadeInTransition.h"
 #include "graphics/transitions/Transition.h"
@@ -216,6 +217,8 @@ Engine::~Engine() {
             stage->removeEventListener(kit::Event::DEACTIVATE, deactivateListener_);
         if (activateListener_) stage->removeEventListener(kit::Event::ACTIVATE, activateListener_);
     }
+    if (stats)
+        if (auto parent = stats->parentRef()) parent->removeChild(stats);
     if (engine == this) engine = nullptr;
     if (behavior::Script::engine == this) behavior::Script::engine = nullptr;
 }
@@ -260,6 +263,11 @@ void Engine::begin(int32_t initSceneID) {
     root->addChild(debugLayer);
     actorsToCreateInNextScene.clear();
     gameAttributes = rt::StrMap::make();
+    if (config().showConsole) {
+        // On the stage itself, above the root sprite: a new begin keeps the one overlay.
+        if (!stats) stats = std::make_shared<graphics::StatsOverlay>(kit::Lib::getTimer());
+        if (stage) stage->addChild(stats);
+    }
     copyGameAttributes();
     makeChannels();
     enter = std::make_shared<graphics::transitions::FadeInTransition>(0.5);

@@ -69,6 +69,7 @@ class BackgroundLayer;
 
 namespace com::vennic::graphics {
 class G;
+class StatsOverlay;
 namespace transitions {
 class Transition;
 }
@@ -221,7 +222,8 @@ public:
     std::shared_ptr<kit::Sprite> shaderLayer;
     std::vector<std::shared_ptr<graphics::shaders::PostProcess>> shaders;
     bool isFullScreen = false;
-    std::shared_ptr<kit::DisplayObject> stats;
+    // The frame-rate and memory overlay on the stage, when the configuration shows the console.
+    std::shared_ptr<graphics::StatsOverlay> stats;
 
     // ---- construction (Engine.cpp) ----
     // Makes the engine on the root sprite and begins play with the configured first scene.
@@ -439,6 +441,8 @@ public:
     void stopShakingScreen();
     void onKeyDown(const rt::Value& event);
     void toggleFullscreen(bool leave = false);
+    // Puts the statistics overlay at the top with its right side at rightEdge.
+    void placeStats(int32_t rightEdge);
     bool isInFullScreen() const;
     // Puts a pass into the shader list (and, with addToDisplay, on top of the shader layer). A
     // pass that draws to the screen replaces the list when the list already holds one.

@@ -29,32 +29,7 @@ namespace com::vennic {
 // ---- actors: creation, lookup, removal, recycling, layer moves ----------------------------
 
 namespace {
-
 const char* const NULL_TYPE_TRACE = "Tried to create actor with null or invalid type.";
-
-// The recycling pool keeps a sleeping actor's body but takes it out of the world's body list, so
-// that the world's steps do not walk it; waking links it in again at the head.
-void unlinkBody(physics2d::dynamics::P2World& world, physics2d::dynamics::P2Body* body) {
-    if (body->m_prev) body->m_prev->m_next = body->m_next;
-    if (body->m_next) body->m_next->m_prev = body->m_prev;
-    if (world.m_bodyList == body) world.m_bodyList = body->m_next;
-    body->m_prev = body->m_next = nullptr;
-    --world.m_bodyCount;
-}
-
-void linkBody(physics2d::dynamics::P2World& world, physics2d::dynamics::P2Body* body) {
-    body->m_prev = nullptr;
-    body->m_next = world.m_bodyList;
-    if (world.m_bodyList) world.m_bodyList->m_prev = body;
-    world.m_bodyList = body;
-    ++world.m_bodyCount;
-}
-
-bool bodyLinked(const physics2d::dynamics::P2World& world,
-                const physics2d::dynamics::P2Body* body) {
-    return body->m_prev || body->m_next || world.m_bodyList == body;
-}
-
 }  // namespace
 
 void Engine::callTypeGroupListeners(const rt::ValueMapRef& table, const ActorRef& actor) {
@@ -188,10 +163,6 @@ void Engine::removeActor(const ActorRef& actor) {
     removeActorFromLayer(actor, actor->layerID);
     if (auto group = groups.get(actor->getGroupID())) group->removeChild(rt::Value(actor));
     if (actor->isHUD || actor->alwaysSimulate) hudActors.remove(actor->ID);
-    // A sleeping actor's body is out of the world's list; it goes back in so that the world
-    // destroys it with its list and count intact.
-    if (actor->physicsMode == 0 && actor->body && world && !bodyLinked(*world, actor->body))
-        linkBody(*world, actor->body);
     actor->destroy();
     auto data = Data::get();
     auto it = data->resources.find(actor->typeID);
@@ -233,20 +204,13 @@ void Engine::recycleActor(const ActorRef& actor) {
     actor->disableActorDrawing();
     actor->removeAttachedImages();
     bool physical = actor->physicsMode == 0 && actor->body;
-    if (physical && world) {
-        // The actors, regions and terrain touching it see the contacts end.
-        auto* listener = world->m_contactManager.m_contactListener;
-        for (auto* edge = actor->body->getContactList(); edge && listener; edge = edge->next)
-            listener->endContact(edge->contact);
-    }
+    // The actors, regions and terrain touching it see the contacts end.
+    if (physical && world) world->endContacts(actor->body);
     actor->removeAllListeners();
     actor->resetListeners();
     removeActorFromLayer(actor, actor->layerID);
-    if (physical) {
-        actor->body->setActive(false);
-        actor->body->setAwake(false);
-        if (world && bodyLinked(*world, actor->body)) unlinkBody(*world, actor->body);
-    }
+    // The pool keeps the sleeping actor's body whole, out of the world's steps until reused.
+    if (physical && world) world->parkBody(actor->body);
     actor->xSpeed = actor->ySpeed = actor->rSpeed = 0;
     actor->continuousCollision = false;
     for (size_t i = 0; i < tasks.size();) {
@@ -267,11 +231,7 @@ void Engine::reuseActor(const ActorRef& actor, double x, double y, int32_t layer
     actor->switchToDefaultAnimation();
     actor->enableAllBehaviors();
     bool physical = actor->physicsMode == 0 && actor->body;
-    if (physical) {
-        actor->body->setActive(true);
-        actor->body->setAwake(true);
-        if (world && !bodyLinked(*world, actor->body)) linkBody(*world, actor->body);
-    }
+    if (physical && world) world->restoreBody(actor->body);
     // The actor values start empty; the sleeping actor's own map is emptied and kept.
     if (actor->registry)
         actor->registry->clear();

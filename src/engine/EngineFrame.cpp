@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "graphics/G.h"
 #include "graphics/SheetAnimation.h"
+#include "graphics/StatsOverlay.h"
 #include "graphics/shaders/PostProcess.h"
 #include "graphics/transitions/Transition.h"
 #include "kit/app/Lib.h"
@@ -55,6 +56,7 @@ void Engine::postUpdate(double now) {
     lastTime = now;
     refreshActors();
     draw();
+    if (stats) stats->frame(static_cast<int32_t>(now));
 }
 
 void Engine::update(double elapsed) {

@@ -44,6 +44,21 @@ std::shared_ptr<J> jointHandle(physics2d::dynamics::joints::P2Joint* joint) {
     return std::shared_ptr<J>(std::shared_ptr<void>(), static_cast<J*>(joint));
 }
 
+// The joint registered from a definition, as the type its maker hands out; null when none was
+// made.
+template <class J>
+std::shared_ptr<J> typedJoint(const Engine::JointRef& joint) {
+    return joint ? jointHandle<J>(joint.get()) : nullptr;
+}
+
+// A hinge or slider joins body one to body two, or to the world's ground body when two is null;
+// false when it cannot be made (no world, no body one, no ground body).
+bool jointBodies(physics2d::dynamics::P2World* world, P2Body* one, P2Body*& two) {
+    if (!world || !one) return false;
+    if (!two) two = world->getGroundBody();
+    return two != nullptr;
+}
+
 // The half-size point of a static body's actor, or the given point for other bodies.
 P2Vec2 anchorPoint(physics2d::dynamics::P2Body* body, const P2Vec2& fallback) {
     if (body->getType() == P2Body::p2_staticBody)
@@ -54,11 +69,11 @@ P2Vec2 anchorPoint(physics2d::dynamics::P2Body* body, const P2Vec2& fallback) {
 }  // namespace
 
 void Engine::enableGlobalSleeping() {
-    if (world) world->m_allowSleep = true;
+    if (world) world->setAllowSleep(true);
 }
 
 void Engine::disableGlobalSleeping() {
-    if (world) world->m_allowSleep = false;
+    if (world) world->setAllowSleep(false);
 }
 
 int32_t Engine::nextJointID() const {
@@ -109,8 +124,7 @@ std::shared_ptr<physics2d::dynamics::joints::P2DistanceJoint> Engine::createStic
     def.dampingRatio = damping;
     def.collideConnected = collide;
     def.frequencyHz = frequency;
-    auto joint = registerJoint(def, jointID);
-    return joint ? jointHandle<physics2d::dynamics::joints::P2DistanceJoint>(joint.get()) : nullptr;
+    return typedJoint<physics2d::dynamics::joints::P2DistanceJoint>(registerJoint(def, jointID));
 }
 
 std::shared_ptr<physics2d::dynamics::joints::P2DistanceJoint> Engine::createCustomStickJoint(
@@ -119,16 +133,13 @@ std::shared_ptr<physics2d::dynamics::joints::P2DistanceJoint> Engine::createCust
     physics2d::dynamics::joints::P2DistanceJointDef def;
     def.initialize(one, two, one->getWorldPoint(P2Vec2(toPhysicalUnits(x1), toPhysicalUnits(y1))),
                    two->getWorldPoint(P2Vec2(toPhysicalUnits(x2), toPhysicalUnits(y2))));
-    auto joint = registerJoint(def, -1);
-    return joint ? jointHandle<physics2d::dynamics::joints::P2DistanceJoint>(joint.get()) : nullptr;
+    return typedJoint<physics2d::dynamics::joints::P2DistanceJoint>(registerJoint(def, -1));
 }
 
 std::shared_ptr<physics2d::dynamics::joints::P2RevoluteJoint> Engine::createHingeJoint(
     P2Body* one, P2Body* two, const P2Vec2* anchor, int32_t jointID, bool collide, bool limit,
     bool motor, double lower, double upper, double torque, double speed) {
-    if (!world || !one) return nullptr;
-    if (!two) two = world->getGroundBody();
-    if (!two) return nullptr;
+    if (!jointBodies(world.get(), one, two)) return nullptr;
     P2Vec2 local = anchor ? P2Vec2(toPhysicalUnits(anchor->x), toPhysicalUnits(anchor->y))
                           : one->getLocalCenter();
     physics2d::dynamics::joints::P2RevoluteJointDef def;
@@ -143,16 +154,13 @@ std::shared_ptr<physics2d::dynamics::joints::P2RevoluteJoint> Engine::createHing
     def.enableLimit = limit;
     def.enableMotor = motor;
     def.motorSpeed = speed;
-    auto joint = registerJoint(def, jointID);
-    return joint ? jointHandle<physics2d::dynamics::joints::P2RevoluteJoint>(joint.get()) : nullptr;
+    return typedJoint<physics2d::dynamics::joints::P2RevoluteJoint>(registerJoint(def, jointID));
 }
 
 std::shared_ptr<physics2d::dynamics::joints::P2LineJoint> Engine::createSlidingJoint(
     P2Body* one, P2Body* two, const P2Vec2* axis, int32_t jointID, bool collide, bool limit,
     bool motor, double lower, double upper, double force, double speed) {
-    if (!world || !one) return nullptr;
-    if (!two) two = world->getGroundBody();
-    if (!two) return nullptr;
+    if (!jointBodies(world.get(), one, two)) return nullptr;
     P2Vec2 dir = axis ? *axis : P2Vec2(1, 0);
     double len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
     dir = len > 0 ? P2Vec2(dir.x / len, dir.y / len) : P2Vec2(1, 0);
@@ -168,8 +176,7 @@ std::shared_ptr<physics2d::dynamics::joints::P2LineJoint> Engine::createSlidingJ
     def.upperTranslation = upper / physicsScale;
     def.maxMotorForce = force;
     def.motorSpeed = speed / physicsScale;
-    auto joint = registerJoint(def, jointID);
-    return joint ? jointHandle<physics2d::dynamics::joints::P2LineJoint>(joint.get()) : nullptr;
+    return typedJoint<physics2d::dynamics::joints::P2LineJoint>(registerJoint(def, jointID));
 }
 
 }  // namespace com::vennic

@@ -29,6 +29,7 @@
 #include "models/scene/DeferredActor.h"
 #include "models/scene/Layer.h"
 #include "models/scene/Tile.h"
+#include "models/scene/TileLayer.h"
 #include "models/scene/layers/BackgroundLayer.h"
 #include "models/scene/layers/RegularLayer.h"
 #include "physics2d/dynamics/P2Body.h"
@@ -219,8 +220,8 @@ void Engine::initPhysics() {
     using physics2d::dynamics::P2DebugDraw;
     using physics2d::dynamics::P2World;
     world = std::make_shared<P2World>(P2Vec2(scene->gravityX, scene->gravityY), false);
-    P2World::m_continuousPhysics = false;
-    P2World::m_warmStarting = true;
+    world->setContinuousPhysics(false);
+    world->setWarmStarting(true);
     physics2d::collision::P2AABB bounds;
     bounds.lowerBound = P2Vec2(0, 0);
     bounds.upperBound = P2Vec2(screenWidth / physicsScale, screenHeight / physicsScale);
@@ -528,6 +529,8 @@ void Engine::cleanup() {
             if (actor && !actor->destroyed) actor->destroy();
         pool->clear();
     }
+    for (const auto& layer : interactiveLayers)
+        if (layer && layer->tiles) layer->tiles->clearBitmap();
     for (const auto& [id, actor] : allActors)
         if (actor) actor->destroy();
     allActors.clear();

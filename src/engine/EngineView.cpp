@@ -9,7 +9,9 @@
 #include "engine/EngineInternal.h"
 #include "engine/GameConfig.h"
 #include "engine/Universal.h"
+#include "graphics/StatsOverlay.h"
 #include "graphics/shaders/PostProcess.h"
+#include "kit/app/Capabilities.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "kit/events/KeyboardEvent.h"
@@ -125,18 +127,26 @@ void Engine::toggleFullscreen(bool leaveFullScreen) {
         if (stage) stage->setDisplayState(kit::StageDisplayState::NORMAL);
         root->scaleX = root->scaleY = config().gameScale;
         root->x = root->y = 0;
+        if (stats) placeStats(rt::truncToInt(config().stageWidth * config().gameScale));
     } else {
         isFullScreen = true;
         if (stage) stage->setDisplayState(kit::StageDisplayState::FULL_SCREEN_INTERACTIVE);
         root->scaleX = root->scaleY = 1;
         if (auto universal = std::dynamic_pointer_cast<Universal>(root))
             universal->initScreen(true);
+        if (stats) placeStats(rt::truncToInt(kit::Capabilities::screenResolutionX()));
     }
     screenScaleX = originalScaleX = root->scaleX;
     screenScaleY = originalScaleY = root->scaleY;
     screenOffsetX = rt::truncToInt(root->x);
     screenOffsetY = rt::truncToInt(root->y);
     resetShaders();
+}
+
+void Engine::placeStats(int32_t rightEdge) {
+    // The overlay keeps to the top of the screen, its right side on the given edge.
+    stats->x = rightEdge - stats->getBounds(stats.get())->width;
+    stats->y = 0;
 }
 
 // ---- screen effects -----------------------------------------------------------------------------

@@ -224,6 +224,7 @@ RT_DEFINE_CLASS(BitmapFont, "com.vennic.graphics.BitmapFont", kit::Bitmap) {
     c.method("pasteLine", &pasteLineOf);
     c.method("getLongestLine", &BitmapFont::getLongestLine);
     c.method("removeUnsupportedCharacters", &removeUnsupportedOf);
+    c.property("text", &BitmapFont::get_text, &BitmapFont::set_text);
     c.staticField("ALIGN_LEFT", &BitmapFont::ALIGN_LEFT);
     c.staticField("ALIGN_RIGHT", &BitmapFont::ALIGN_RIGHT);
     c.staticField("ALIGN_CENTER", &BitmapFont::ALIGN_CENTER);

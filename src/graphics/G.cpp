@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
 #include "graphics/fonts/BitmapFont.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
@@ -35,8 +34,8 @@ bool drawable(double v, D... more) {
 
 G::G()
     : defaultFont(std::make_shared<models::Font>(-1, 0, "", true)),
-      scaleX(Engine::SCALE),
-      scaleY(Engine::SCALE),
+      scaleX(models::engine_link::scale()),
+      scaleY(models::engine_link::scale()),
       font(defaultFont) {}
 
 bool G::cameraApplies() const {
@@ -61,8 +60,8 @@ void G::resetFont() {
 
 void G::startGraphics() {
     if (!cameraOn_ && cameraApplies()) {
-        cameraDx_ = Engine::cameraX;
-        cameraDy_ = Engine::cameraY;
+        cameraDx_ = models::engine_link::cameraX();
+        cameraDy_ = models::engine_link::cameraY();
         x += cameraDx_;
         y += cameraDy_;
         cameraOn_ = true;
@@ -143,8 +142,8 @@ void G::drawString(const std::string& s, double px, double py) {
     if (!font) font = defaultFont;
     double dx = x + px * scaleX, dy = y + py * scaleY;
     if (cameraApplies() && !cameraOn_) {
-        dx += Engine::cameraX;
-        dy += Engine::cameraY;
+        dx += models::engine_link::cameraX();
+        dy += models::engine_link::cameraY();
     }
     drawData.clear();
     const fonts::BitmapFontRef& bf = font ? font->font : nullptr;
@@ -164,7 +163,7 @@ void G::drawLine(double x1, double y1, double x2, double y2) {
 }
 
 void G::fillPixel(double px, double py) {
-    const double scale = Engine::SCALE;
+    const double scale = models::engine_link::scale();
     const double fx = std::trunc(scale * px), fy = std::trunc(scale * py), side = std::trunc(scale);
     if (!graphics || !drawable(x + fx, y + fy, side)) return;
     operation(
@@ -257,8 +256,8 @@ void G::drawImage(const std::shared_ptr<kit::BitmapData>& img, double px, double
     rect.setTo(0, 0, img->width(), img->height());
     double ax = x + sx, ay = y + sy;
     if (cameraApplies() && !cameraOn_) {
-        ax += Engine::cameraX;
-        ay += Engine::cameraY;
+        ax += models::engine_link::cameraX();
+        ay += models::engine_link::cameraY();
     }
     point.setTo(ax, ay);
     if (!drawable(ax, ay) || std::isnan(angle)) return;

@@ -31,7 +31,7 @@ models::ResourceRef BackgroundReader::read(int32_t ID, int32_t atlasID, const st
     }
     double dx = xml.floatAtt("dx"), dy = xml.floatAtt("dy");
     double xpf = xml.floatAtt("xpf"), ypf = xml.floatAtt("ypf");
-    int32_t numFrames = xml.intAtt("numframes");
+    int32_t numFrames = xml.intAtt("numframes", 0, MAX_FRAMES);
     std::vector<int32_t> durations;
     if (numFrames > 0) {
         for (const std::string& piece : split(xml.att("durations"), ','))

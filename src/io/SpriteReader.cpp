@@ -43,8 +43,8 @@ int32_t pointCount(const std::string& kind, const std::vector<std::string>& para
 
 models::ResourceRef SpriteReader::read(int32_t ID, int32_t atlasID, const std::string& type,
                                        const std::string& name, const XmlElement& xml) {
-    int32_t width = xml.intAtt("width");
-    int32_t height = xml.intAtt("height");
+    int32_t width = xml.intAtt("width", 0, MAX_SIDE);
+    int32_t height = xml.intAtt("height", 0, MAX_SIDE);
     int32_t defaultAnimation = xml.has("defaultAnimation") ? xml.intAtt("defaultAnimation") : 0;
     auto sprite =
         std::make_shared<models::actor::Sprite>(ID, atlasID, name, width, height, defaultAnimation);
@@ -57,17 +57,23 @@ models::actor::AnimationRef SpriteReader::readAnimation(const XmlElement& elemen
                                                         const models::actor::Sprite& sprite) {
     int32_t id = element.intAtt("id");
     std::string animName = element.att("name");
-    int32_t width = element.intAtt("width");
-    int32_t height = element.intAtt("height");
-    double originX = element.floatAtt("originx");
-    double originY = element.floatAtt("originy");
-    int32_t numFrames = element.intAtt("numframes");
-    int32_t across = element.intAtt("across");
-    int32_t down = element.intAtt("down");
+    int32_t width = element.intAtt("width", 0, MAX_SIDE);
+    int32_t height = element.intAtt("height", 0, MAX_SIDE);
+    double originX = element.floatAtt("originx", -MAX_SIDE, MAX_SIDE);
+    double originY = element.floatAtt("originy", -MAX_SIDE, MAX_SIDE);
+    int32_t numFrames = element.intAtt("numframes", 0, MAX_FRAMES);
+    int32_t across = element.intAtt("across", 1, MAX_FRAMES);
+    int32_t down = element.intAtt("down", 1, MAX_FRAMES);
     bool loop = element.boolAtt("loop");
     bool sync = element.boolAtt("sync");
     std::vector<int32_t> durations = readDurations(element.att("durations"));
-    if (across < 1 || down < 1) element.fail("\"across\" and \"down\" must be at least 1");
+    // The strip and its frames together stay within one image's pixels.
+    int64_t frameArea = int64_t{width / across} * (height / down);
+    if (int64_t{width} * height > MAX_PIXELS || numFrames * frameArea > MAX_PIXELS)
+        element.fail("a strip of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels in " + std::to_string(numFrames) + " frames of " +
+                     std::to_string(across) + " x " + std::to_string(down) +
+                     " is too large (at most " + std::to_string(MAX_PIXELS) + " pixels)");
     double frameWidth = static_cast<double>(width) / across;
     double frameHeight = static_cast<double>(height) / down;
     auto simple = readSimpleShapes(element, frameWidth, frameHeight);

@@ -9,10 +9,10 @@ using models::scene::Tile;
 
 models::ResourceRef TilesetReader::read(int32_t ID, int32_t atlasID, const std::string& type,
                                         const std::string& name, const XmlElement& xml) {
-    int32_t across = xml.intAtt("across");
-    int32_t down = xml.intAtt("down");
-    int32_t tw = xml.intAtt("tw");
-    int32_t th = xml.intAtt("th");
+    int32_t across = xml.intAtt("across", 0, MAX_FRAMES);
+    int32_t down = xml.intAtt("down", 0, MAX_FRAMES);
+    int32_t tw = xml.intAtt("tw", 0, MAX_SIDE);
+    int32_t th = xml.intAtt("th", 0, MAX_SIDE);
     auto tileset = std::make_shared<models::scene::Tileset>(ID, atlasID, name, across, down, tw, th,
                                                             std::vector<models::scene::TileRef>());
     for (const XmlElement& child : xml.children()) {

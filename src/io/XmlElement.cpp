@@ -31,6 +31,32 @@ pugi::xml_node nodeOf(const void* p) {
     return pugi::xml_node(static_cast<pugi::xml_node_struct*>(const_cast<void*>(p)));
 }
 
+// Whether the integer at the start of `text` (decimal or 0x hexadecimal, after blanks and a sign)
+// has more significant digits than 32 bits hold; the plain reading wraps such a number.
+bool beyond32Bits(std::string_view text) {
+    size_t i = text.find_first_not_of(" \t\r\n");
+    if (i == std::string_view::npos) return false;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    bool hex = text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X";
+    if (hex) i += 2;
+    while (i < text.size() && text[i] == '0') ++i;
+    uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        int digit =
+            hex ? rt::hexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        if (digit < 0) break;
+        value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+        if (value > 0xFFFFFFFFu) return true;
+    }
+    return false;
+}
+
+// The attribute's text for a message: long texts are cut.
+std::string shown(const std::string& text) {
+    constexpr size_t kLongest = 40;
+    return text.size() <= kLongest ? text : text.substr(0, kLongest) + "...";
+}
+
 }  // namespace
 
 XmlElement XmlElement::parse(std::string_view text, std::string source) {
@@ -76,6 +102,28 @@ double XmlElement::floatAtt(std::string_view attribute) const {
 }
 bool XmlElement::boolAtt(std::string_view attribute) const {
     return rt::parseBool(att(attribute));
+}
+
+int32_t XmlElement::intAtt(std::string_view attribute, int32_t min, int32_t max) const {
+    std::string text = att(attribute);
+    int32_t value = rt::leadingInt(text);
+    if (beyond32Bits(text) || value < min || value > max)
+        failRange(attribute, text, std::to_string(min), std::to_string(max));
+    return value;
+}
+
+double XmlElement::floatAtt(std::string_view attribute, double min, double max) const {
+    std::string text = att(attribute);
+    double value = rt::parseFloat(text);
+    if (!(value >= min && value <= max))
+        failRange(attribute, text, rt::floatText(min), rt::floatText(max));
+    return value;
+}
+
+void XmlElement::failRange(std::string_view attribute, const std::string& text,
+                           const std::string& min, const std::string& max) const {
+    fail("attribute \"" + std::string(attribute) + "\" is " + shown(text) + ", out of range " +
+         min + " to " + max);
 }
 
 XmlElement XmlElement::findChild(std::string_view name) const {

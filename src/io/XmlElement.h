@@ -36,6 +36,11 @@ public:
     int32_t intAtt(std::string_view attribute) const;
     double floatAtt(std::string_view attribute) const;
     bool boolAtt(std::string_view attribute) const;
+    // Bounded readings for numbers that become a size, a count or a loop bound: a value outside
+    // min to max (an integer beyond 32 bits or a real that is not a number included) raises an
+    // rt::TextError naming the file, the element, the attribute and the value as written.
+    int32_t intAtt(std::string_view attribute, int32_t min, int32_t max) const;
+    double floatAtt(std::string_view attribute, double min, double max) const;
     // The first child element of that name; raises when there is none.
     XmlElement child(std::string_view name) const;
     // The first child element of that name, or no element.
@@ -56,6 +61,9 @@ public:
     [[noreturn]] void rethrowWithin(const std::exception& error) const;
 
 private:
+    [[noreturn]] void failRange(std::string_view attribute, const std::string& text,
+                                const std::string& min, const std::string& max) const;
+
     struct Doc;
     XmlElement(std::shared_ptr<const Doc> doc, const void* node)
         : doc_(std::move(doc)), node_(node) {}

@@ -116,7 +116,7 @@ Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t l
 
     auto* world = engine ? engine->world.get() : nullptr;
     if (def && physicsMode == 0 && world) {
-        if (def->bullet) physics2d::dynamics::P2World::m_continuousPhysics = true;
+        if (def->bullet) world->setContinuousPhysics(true);
         def->groupID = groupID;
         initFromBody(def);
         P2PolygonShape placeholder;
@@ -366,8 +366,10 @@ void Actor::destroy() {
         if (display) display->visible = false;
     Utils::removeAllChildren(std::static_pointer_cast<kit::DisplayObjectContainer>(self()));
     if (body && physicsMode == 0) {
-        endContacts(body);
-        if (auto* world = body->getWorld()) world->destroyBody(body);
+        if (auto* world = body->getWorld()) {
+            world->endContacts(body);
+            world->destroyBody(body);
+        }
     }
     cancelTweens();
     lastCollided = {};

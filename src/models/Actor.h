@@ -58,6 +58,9 @@ class Behavior;
 namespace com::vennic::graphics {
 class G;
 class SheetAnimation;
+namespace fonts {
+class Label;
+}
 }  // namespace com::vennic::graphics
 namespace com::vennic::models::actor {
 class ActorType;
@@ -187,7 +190,8 @@ public:
     std::shared_ptr<kit::Matrix> transformMatrix;
     bool updateMatrix = true;
     std::shared_ptr<kit::Matrix> drawMatrix;
-    rt::Value label;
+    // Text shown with the actor; its alpha follows the actor's each step.
+    std::shared_ptr<graphics::fonts::Label> label;
     std::vector<std::shared_ptr<kit::DisplayObject>> attachedImages;
     bool smoothMove = false, firstMove = false, snapOnSet = false;
     double drawX = 0, drawY = 0;

@@ -115,7 +115,7 @@ void Actor::rebuildFixtures(const std::vector<FixtureDefRef>& defs, const P2Vec2
         if (auto* r = dynamic_cast<Region*>(edge->other->getUserData()))
             if (std::find(touched.begin(), touched.end(), r) == touched.end()) touched.push_back(r);
     }
-    endContacts(body);
+    if (auto* world = body->getWorld()) world->endContacts(body);
     resetCollisionTables();
     while (body->getFixtureList()) body->DestroyFixture(body->getFixtureList());
     double ox = toPhysical(cx), oy = toPhysical(cy);

@@ -1,15 +1,12 @@
 #pragma once
-// Helpers shared by the Actor sources (Actor*.cpp) and by nothing else: unit conversions and the
-// ending of a body's contacts; inline, so that a source using only some of them compiles without
-// unused-function warnings.
+// Helpers shared by the Actor sources (Actor*.cpp) and by nothing else: unit conversions; inline,
+// so that a source using only some of them compiles without unused-function warnings.
 
 #include <cmath>
 #include <cstdint>
 
 #include "engine/Engine.h"
 #include "physics2d/dynamics/P2Body.h"
-#include "physics2d/dynamics/P2World.h"
-#include "physics2d/dynamics/contacts/P2ContactEdge.h"
 
 namespace com::vennic::models {
 
@@ -32,17 +29,6 @@ inline double wholePixel(double v) {
     return std::floor(v + 0.5);
 }
 
-// Every contact of the body is ended through the world's contact listener.
-inline void endContacts(P2Body* body) {
-    if (!body || !body->getWorld()) return;
-    auto* listener = body->getWorld()->m_contactManager.m_contactListener;
-    if (!listener) return;
-    for (auto* edge = body->getContactList(); edge;) {
-        auto* next = edge->next;
-        listener->endContact(edge->contact);
-        edge = next;
-    }
-}
 }  // namespace
 
 }  // namespace com::vennic::models

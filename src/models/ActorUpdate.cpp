@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "graphics/SheetAnimation.h"
+#include "graphics/fonts/Label.h"
 #include "models/Actor.h"
 #include "models/ActorInternal.h"
 #include "models/actor/ActorType.h"
@@ -54,6 +55,7 @@ void Actor::innerUpdate(double elapsedTime, bool skipOwnPass) {
     if (physicsMode < 2) rt::callListeners(whenUpdatedListeners, elapsedTime);
     if (positionListenerCount > 0 || (engine && engineTableHas(engine->typeGroupPositionListeners)))
         checkScreenState();
+    if (label) label->setAlpha(alpha);
 }
 
 void Actor::internalUpdate(double elapsedTime, bool animate) {
@@ -93,8 +95,11 @@ void Actor::internalUpdate(double elapsedTime, bool animate) {
 }
 
 void Actor::updateTweenProperties() {
-    // The body's fixtures keep the size they were built with: following the actor's scale belongs
-    // to the body's physics operations, which are not part of the actor yet.
+    // A moving body's fixtures follow the actor's scale; a zero scale would collapse them for good.
+    if (autoScale && physicsMode == 0 && body && bodyDef &&
+        bodyDef->type != physics2d::dynamics::P2Body::p2_staticBody && realScaleX != 0 &&
+        realScaleY != 0 && (!bodyScale || bodyScale->x != realScaleX || bodyScale->y != realScaleY))
+        scaleBody(realScaleX, realScaleY);
     if (activePositionTweens > 0 && activeAngleTweens > 0) {
         if (physicsMode != 0) {
             moveActorBy(tweenLoc->x - getX(false), tweenLoc->y - getY(false), &groupsToCollideWith);

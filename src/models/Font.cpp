@@ -1,8 +1,9 @@
 #include "models/Font.h"
 
 #include "engine/Data.h"
-#include "engine/Engine.h"
+#include "graphics/fonts/BitmapFont.h"
 #include "kit/assets/Assets.h"
+#include "models/EngineLink.h"
 
 namespace com::vennic::models {
 
@@ -21,7 +22,7 @@ Font::Font(int32_t ID, int32_t atlasID, std::string name, bool isDefault)
 
 std::string Font::descriptionName() const {
     if (isDefault) return kDefaultDescription;
-    return "assets/graphics/" + Engine::IMG_BASE + "/font-" + std::to_string(ID) + ".fnt";
+    return "assets/graphics/" + engine_link::imgBase() + "/font-" + std::to_string(ID) + ".fnt";
 }
 
 std::optional<std::string> Font::descriptionText() const {
@@ -43,7 +44,8 @@ void Font::loadGraphics() {
         imageName = kDefaultImage;
         image = kit::Assets::getBitmapData(imageName);
     } else {
-        imageName = "assets/graphics/" + Engine::IMG_BASE + "/font-" + std::to_string(ID) + ".png";
+        imageName =
+            "assets/graphics/" + engine_link::imgBase() + "/font-" + std::to_string(ID) + ".png";
         image = Data::get()->getGraphicAsset(std::to_string(ID) + ".png", imageName);
     }
     io::XmlElement xml;
@@ -68,7 +70,7 @@ void Font::loadGraphics() {
     if (xml) font->loadAngelCode(image, xml);
     if (isDefault) {
         defaultFont = font;
-        fontScale = Engine::SCALE;
+        fontScale = engine_link::scale();
     } else {
         fontScale = 1;
     }

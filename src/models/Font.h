@@ -6,8 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "graphics/fonts/BitmapFont.h"
 #include "models/Resource.h"
+
+namespace com::vennic::graphics::fonts {
+class BitmapFont;
+using BitmapFontRef = std::shared_ptr<BitmapFont>;
+}  // namespace com::vennic::graphics::fonts
 
 namespace com::vennic::models {
 

@@ -153,8 +153,8 @@ std::map<int32_t, scene::AutotileFormatRef> GameModel::readAutotileFormats(
     for (const XmlElement& e : elements) {
         std::string formatName = e.att("name");
         int32_t id = e.intAtt("id");
-        int32_t across = e.intAtt("across");
-        int32_t down = e.intAtt("down");
+        int32_t across = e.intAtt("across", 0, io::MAX_FRAMES);
+        int32_t down = e.intAtt("down", 0, io::MAX_FRAMES);
         std::vector<scene::CornersRef> corners;
         // Only neighbourhood values 0 to 255 exist; flags beyond them are not stored.
         auto put = [&](int64_t index, const scene::CornersRef& c) {

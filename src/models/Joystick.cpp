@@ -176,8 +176,6 @@ void Joystick::take(int32_t touchID) {
     isPressed = true;
     if (outerImage) outerImage->alpha = outerAlphaWhenPressed;
     if (innerImage) innerImage->alpha = innerAlphaWhenPressed;
-    // A joystick hidden while released shows while it is pushed.
-    if (hideWhenReleased) setImageVisible(true);
 }
 
 void Joystick::onBegin(double x, double y, int32_t touchID) {
@@ -196,6 +194,8 @@ void Joystick::onBegin(double x, double y, int32_t touchID) {
         center.x = fx - viewOffsetX;
         center.y = fy - viewOffsetY;
         centreImages();
+        // It shows where it is pressed; a hidden fixed joystick stays an invisible touch area.
+        if (hideWhenReleased) setImageVisible(true);
         take(touchID);
     }
 }

@@ -13,6 +13,7 @@
 #include "models/EngineLink.h"
 #include "models/GameModel.h"
 #include "models/scene/Layer.h"
+#include "models/scene/TileLayer.h"
 #include "models/scene/Tileset.h"
 #include "models/scene/layers/BackgroundLayer.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
@@ -70,6 +71,9 @@ private:
 
 namespace {
 
+// A scene side in pixels: as many tiles of the largest size as a tile layer has columns.
+constexpr int32_t MAX_SCENE_SIDE = scene::TileLayer::MAX_COLUMNS * io::MAX_SIDE;
+
 std::string sceneFile(int32_t id, const char* ext) {
     return "assets/data/scene-" + std::to_string(id) + ext;
 }
@@ -81,8 +85,7 @@ void requireTileSize(int32_t tw, int32_t th, const std::string& where) {
 // A tile layer of the scene's grid of `columns` x `rows` cells. Counts come in 64 bits, as sizes
 // such as a width of -2147483648 in tiles of -1 give one that no 32-bit integer holds; a grid
 // beyond the tile layer's bounds raises an rt::TextError that gives the scene sizes it came from.
-scene::TileLayerRef makeTileLayer(Scene& s, int32_t layerID, int32_t zOrder, int64_t columns,
-                                  int64_t rows) {
+void checkGrid(const Scene& s, int64_t columns, int64_t rows) {
     try {
         scene::TileLayer::checkSize(columns, rows);
     } catch (const rt::TextError& err) {
@@ -91,6 +94,11 @@ scene::TileLayerRef makeTileLayer(Scene& s, int32_t layerID, int32_t zOrder, int
                             std::to_string(s.tileWidth) + ", tileh " +
                             std::to_string(s.tileHeight) + ": " + err.text());
     }
+}
+
+scene::TileLayerRef makeTileLayer(Scene& s, int32_t layerID, int32_t zOrder, int64_t columns,
+                                  int64_t rows) {
+    checkGrid(s, columns, rows);
     return std::make_shared<scene::TileLayer>(layerID, zOrder, &s, static_cast<int32_t>(columns),
                                               static_cast<int32_t>(rows));
 }
@@ -111,11 +119,21 @@ void Scene::loadFrom(const std::string& xmlText, const std::vector<uint8_t>* til
                      const std::string& source) {
     XmlElement root = XmlElement::parse(xmlText, source);
     if (!root) throw rt::TextError(source + " holds no element");
-    int32_t depth = root.intAtt("depth");
-    sceneWidth = root.intAtt("width");
-    sceneHeight = root.intAtt("height");
-    tileWidth = root.intAtt("tilew");
-    tileHeight = root.intAtt("tileh");
+    int32_t depth = root.intAtt("depth", 0, io::MAX_LAYERS);
+    sceneWidth = root.intAtt("width", 0, MAX_SCENE_SIDE);
+    sceneHeight = root.intAtt("height", 0, MAX_SCENE_SIDE);
+    tileWidth = root.intAtt("tilew", 0, io::MAX_SIDE);
+    tileHeight = root.intAtt("tileh", 0, io::MAX_SIDE);
+    // The tile file's layers take their grid from these values: they are checked here, so that
+    // an error names this file and element rather than the tile file.
+    if (tileBytes) {
+        requireTileSize(tileWidth, tileHeight, root.where());
+        try {
+            checkGrid(*this, sceneWidth / tileWidth, sceneHeight / tileHeight);
+        } catch (const rt::TextError& err) {
+            root.rethrowWithin(err);
+        }
+    }
     gravityX = root.floatAtt("gravx");
     gravityY = root.floatAtt("gravy");
     animatedTiles.clear();

@@ -1,6 +1,6 @@
 #include "models/Terrain.h"
 
-#include "engine/Engine.h"
+#include "models/EngineLink.h"
 #include "models/GameModel.h"
 
 namespace com::vennic::models {
@@ -9,7 +9,7 @@ using physics2d::collision::shapes::P2Shape;
 
 Terrain::Terrain(Engine* eng, double x, double y, const ShapeList& shapes, int32_t gid,
                  int32_t fill)
-    : Actor(eng, UNSET_ID, gid, x, y, eng ? eng->getTopLayer() : 0, 1.0, 1.0, nullptr, nullptr,
+    : Actor(eng, UNSET_ID, gid, x, y, engine_link::topLayer(eng), 1.0, 1.0, nullptr, nullptr,
             nullptr, nullptr, false, true, false, false,
             shapes.empty() || !shapes[0] ? ActorShape{}
                                          : ActorShape{std::shared_ptr<const P2Shape>(shapes[0])}),
@@ -30,10 +30,10 @@ Terrain::Terrain(Engine* eng, double x, double y, const ShapeList& shapes, int32
 
 void Terrain::setRegionSize(double w, double h) {
     double oldW = regionWidth, oldH = regionHeight;
-    double W = Engine::toPhysicalUnits(w), H = Engine::toPhysicalUnits(h);
+    double W = engine_link::toPhysicalUnits(w), H = engine_link::toPhysicalUnits(h);
     if (Region::replaceFixtures(*this, isCircle, W, H, false, groupID, 1.0, 0.1)) {
-        regionWidth = cacheWidth = Engine::toPixelUnits(W);
-        regionHeight = cacheHeight = Engine::toPixelUnits(isCircle ? W : H);
+        regionWidth = cacheWidth = engine_link::toPixelUnits(W);
+        regionHeight = cacheHeight = engine_link::toPixelUnits(isCircle ? W : H);
     }
     setLocation(getX() + (regionWidth - oldW) * 0.5, getY() + (regionHeight - oldH) * 0.5);
 }

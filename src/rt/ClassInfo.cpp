@@ -57,6 +57,10 @@ void ClassInfo::addField(FieldInfo f) {
     std::string key = f.name;
     fields_.insert_or_assign(std::move(key), std::move(f));
 }
+void ClassInfo::addProperty(FieldInfo f) {
+    std::string key = f.name;
+    fields_.insert_or_assign(std::move(key), std::move(f));
+}
 void ClassInfo::addMethod(MethodInfo m) {
     std::string key = m.name;
     methods_.insert_or_assign(std::move(key), std::move(m));
@@ -124,7 +128,12 @@ Value getField(Object& obj, std::string_view name) {
 
 void setField(Object& obj, std::string_view name, const Value& v) {
     if (const FieldInfo* f = obj.classInfo()->findField(name)) {
-        f->set(obj, v);
+        if (f->set)
+            f->set(obj, v);
+        else
+            trace(kUnit, 0,
+                  "Property " + quoted(name) + " of class " + obj.classInfo()->name() +
+                      " is read-only; nothing is set");
         return;
     }
     trace(kUnit, 0,
@@ -173,7 +182,13 @@ Value getStatic(const ClassInfo& cls, std::string_view name) {
 }
 
 void setStatic(const ClassInfo& cls, std::string_view name, const Value& v) {
-    if (const StaticFieldInfo* f = cls.findStaticField(name)) f->set(v);
+    const StaticFieldInfo* f = cls.findStaticField(name);
+    if (f && f->set)
+        f->set(v);
+    else if (f)
+        trace(
+            kUnit, 0,
+            "Static " + quoted(name) + " of class " + cls.name() + " is read-only; nothing is set");
 }
 
 bool hasStaticMethod(const ClassInfo& cls, std::string_view name) {

@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "rt/Function.h"
@@ -31,9 +32,24 @@
 
 namespace rt {
 
+namespace detail {
+// The argument type of a property setter.
+template <class S>
+struct SetterArg;
+template <class C, class R, class A>
+struct SetterArg<R (C::*)(A)> {
+    using type = A;
+};
+template <class R, class Self, class A>
+struct SetterArg<R (*)(Self&, A)> {
+    using type = A;
+};
+}  // namespace detail
+
 struct FieldInfo {
     std::string name;
     std::function<Value(Object&)> get;
+    // Empty for a read-only property.
     std::function<void(Object&, const Value&)> set;
 };
 
@@ -46,6 +62,7 @@ struct MethodInfo {
 struct StaticFieldInfo {
     std::string name;
     std::function<Value()> get;
+    // Empty for a read-only static.
     std::function<void(const Value&)> set;
 };
 
@@ -85,6 +102,8 @@ public:
     // Used by ClassBuilder.
     void setFactory(Factory f) { factory_ = std::move(f); }
     void addField(FieldInfo f);
+    // A property is found like a field but is not a stored one: fieldNames() leaves it out.
+    void addProperty(FieldInfo f);
     void addMethod(MethodInfo m);
     void addStaticField(StaticFieldInfo f);
     void addStaticMethod(StaticMethodInfo m);
@@ -177,6 +196,22 @@ public:
              }});
     }
 
+    // A property: read by name through the getter, written by name through the setter (whose
+    // result is dropped). Either accessor is a member function or a free function taking the
+    // object first.
+    template <class G, class S>
+    void property(std::string name, G getter, S setter) {
+        using Arg = typename detail::SetterArg<S>::type;
+        info_.addProperty({std::move(name), getterOf(getter), [setter](Object& o, const Value& v) {
+                               std::invoke(setter, static_cast<T&>(o), ConvOf<Arg>::from(v));
+                           }});
+    }
+    // A read-only property: a write by name is traced and changes nothing.
+    template <class G>
+    void property(std::string name, G getter) {
+        info_.addProperty({std::move(name), getterOf(getter), {}});
+    }
+
     template <class C, class R, class... A>
     void method(std::string name, R (C::*m)(A...)) {
         addMethod<R, A...>(std::move(name), m);
@@ -200,10 +235,23 @@ public:
                          }});
     }
 
+    // A static variable; a constant one reads by name and a write to it is traced.
     template <class V>
     void staticField(std::string name, V* var) {
-        info_.addStaticField({std::move(name), [var]() -> Value { return ConvOf<V>::to(*var); },
-                              [var](const Value& v) { *var = ConvOf<V>::from(v); }});
+        std::function<void(const Value&)> set;
+        if constexpr (!std::is_const_v<V>)
+            set = [var](const Value& v) { *var = ConvOf<V>::from(v); };
+        info_.addStaticField(
+            {std::move(name), [var]() -> Value { return ConvOf<V>::to(*var); }, std::move(set)});
+    }
+    // A read-only static whose by-name value the getter gives (for a static held in a form that
+    // has no by-name conversion of its own).
+    template <class G>
+    void staticProperty(std::string name, G getter) {
+        info_.addStaticField(
+            {std::move(name),
+             [getter]() -> Value { return ConvOf<std::invoke_result_t<G>>::to(getter()); },
+             {}});
     }
 
     template <class R, class... A>
@@ -218,6 +266,13 @@ public:
     void markEnum() { info_.markEnum(); }
 
 private:
+    template <class G>
+    static std::function<Value(Object&)> getterOf(G getter) {
+        return [getter](Object& o) -> Value {
+            return ConvOf<std::invoke_result_t<G, T&>>::to(std::invoke(getter, static_cast<T&>(o)));
+        };
+    }
+
     template <class... A, size_t... I>
     static Ref make([[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>) {
         return std::make_shared<T>(ConvOf<A>::from(argAt(args, I))...);

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "kit/display/DisplayObjectContainer.h"
+#include "kit/display/Sprite.h"
+#include "kit/display/Stage.h"
+#include "kit/geom/Matrix.h"
 #include "kit/geom/Point.h"
 #include "kit/geom/Rectangle.h"
 #include "kit/sound/SoundTransform.h"
@@ -12,6 +15,14 @@
 
 namespace com::vennic::utils {
 
+double Utils::width = 0, Utils::height = 0, Utils::elapsed = 0, Utils::time = 0;
+double Utils::_updateTime = 0, Utils::_renderTime = 0, Utils::_gameTime = 0, Utils::_flashTime = 0,
+       Utils::_getSeed = 0;
+std::shared_ptr<kit::Rectangle> Utils::bounds;
+std::shared_ptr<kit::Stage> Utils::stage;
+rt::StrMapRef Utils::_bitmap = rt::StrMap::make();
+std::shared_ptr<kit::Matrix> Utils::matrix = std::make_shared<kit::Matrix>();
+std::shared_ptr<kit::Sprite> Utils::sprite = std::make_shared<kit::Sprite>();
 double Utils::_time = 0;
 double Utils::_volume = 1;
 double Utils::_pan = 0;
@@ -324,6 +335,21 @@ RT_DEFINE_CLASS(Utils, "com.vennic.utils.Utils", rt::Object) {
     c.staticField("rect", &Utils::rect);
     c.staticField("zero", &Utils::zero);
     c.staticField("camera", &Utils::camera);
+    c.staticField("width", &Utils::width);
+    c.staticField("height", &Utils::height);
+    c.staticField("elapsed", &Utils::elapsed);
+    c.staticField("time", &Utils::time);
+    c.staticField("_updateTime", &Utils::_updateTime);
+    c.staticField("_renderTime", &Utils::_renderTime);
+    c.staticField("_gameTime", &Utils::_gameTime);
+    c.staticField("_flashTime", &Utils::_flashTime);
+    c.staticField("_getSeed", &Utils::_getSeed);
+    c.staticField("bounds", &Utils::bounds);
+    c.staticField("stage", &Utils::stage);
+    c.staticField("_bitmap", &Utils::_bitmap);
+    c.staticField("matrix", &Utils::matrix);
+    c.staticField("sprite", &Utils::sprite);
+    c.staticProperty("collision", &Utils::collisionValue);
     c.staticMethod("setCamera", &Utils::setCamera);
     c.staticMethod("resetCamera", &Utils::resetCamera);
     c.staticMethod("removeAllChildren", &Utils::removeAllChildren);

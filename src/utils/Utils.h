@@ -12,11 +12,18 @@
 
 namespace kit {
 class DisplayObjectContainer;
+class Matrix;
 class Point;
 class Rectangle;
 class SharedObject;
 class SoundTransform;
+class Sprite;
+class Stage;
 }  // namespace kit
+
+namespace com::vennic::models::actor {
+class Collision;
+}
 
 namespace com::vennic::utils {
 
@@ -41,6 +48,19 @@ public:
     static std::shared_ptr<kit::Point> zero;
     // Set by setCamera, reset by resetCamera.
     static std::shared_ptr<kit::Point> camera;
+
+    // Declared for game code; the engine neither reads nor writes them.
+    static double width, height, elapsed, time;
+    static double _updateTime, _renderTime, _gameTime, _flashTime, _getSeed;
+    static std::shared_ptr<kit::Rectangle> bounds;               // none
+    static std::shared_ptr<kit::Stage> stage;                    // none
+    static rt::StrMapRef _bitmap;                                // empty
+    static std::shared_ptr<kit::Matrix> matrix;                  // identity
+    static std::shared_ptr<kit::Sprite> sprite;                  // empty
+    static std::shared_ptr<models::actor::Collision> collision;  // empty
+    // `collision` as a by-name value. It and the record are defined beside the collision record
+    // (models/actor/Collision.cpp), since the utilities do not include the models.
+    static rt::Value collisionValue();
 
     // Reference time of timeFlag, in seconds.
     static double _time;

@@ -4,6 +4,7 @@
 // and what the readers build must hold together: every placed actor has its type, every sprite
 // animation has its strip at the scale's size, every behaviour names a class the program knows.
 #include "GameFiles.h"
+#include "behavior/Behavior.h"
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"

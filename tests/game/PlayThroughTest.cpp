@@ -10,10 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "Timeline.h"
 #include "behavior/Script.h"
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
@@ -42,38 +41,7 @@ using com::vennic::behavior::Script;
 
 const fs::path kSource = CLATTER_SOURCE_DIR;
 
-// One line of the timeline.
-struct Step {
-    double ms = 0;
-    std::string what;  // press, down, up, click, shot, quit
-    std::string key;
-    double x = 0, y = 0;
-};
-
-std::vector<Step> readTimeline(const fs::path& file) {
-    std::vector<Step> steps;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        Step s;
-        words >> s.ms >> s.what;
-        if (s.what == "click")
-            words >> s.x >> s.y;
-        else
-            words >> s.key;
-        steps.push_back(s);
-    }
-    return steps;
-}
-
-int32_t keyCode(const std::string& name) {
-    static const std::map<std::string, int32_t> codes = {
-        {"space", 32}, {"Return", 13}, {"Up", 38}, {"Down", 40}};
-    auto it = codes.find(name);
-    return it == codes.end() ? -1 : it->second;
-}
+using timeline::Step;
 
 // What the run left to look at.
 struct Started {
@@ -109,7 +77,7 @@ int32_t soundIdOf(const std::string& file) {
 const GameRun& playedGame() {
     static GameRun run = [] {
         GameRun r;
-        r.timeline = readTimeline(kSource / "tests/game/playthrough.timeline");
+        r.timeline = timeline::read(kSource / "tests/game/playthrough.timeline");
         fs::path store = fs::temp_directory_path() / ("clatter-play-" + std::to_string(::getpid()));
         fs::remove_all(store);
         fs::create_directories(store);
@@ -123,29 +91,7 @@ const GameRun& playedGame() {
 
         auto backend = std::make_shared<kit::HeadlessBackend>();
         backend->setScreen({1280, 720, 96});
-        for (const auto& s : r.timeline) {
-            kit::InputRecord rec;
-            if (s.what == "press" || s.what == "down" || s.what == "up") {
-                rec.keyCode = keyCode(s.key);
-                if (s.what != "up") {
-                    rec.kind = kit::InputRecord::Kind::KeyDown;
-                    backend->injectAt(s.ms, rec);
-                }
-                if (s.what != "down") {
-                    rec.kind = kit::InputRecord::Kind::KeyUp;
-                    backend->injectAt(s.what == "press" ? s.ms + 100 : s.ms, rec);
-                }
-            } else if (s.what == "click") {
-                rec.x = s.x;
-                rec.y = s.y;
-                rec.kind = kit::InputRecord::Kind::MouseDown;
-                backend->injectAt(s.ms, rec);
-                rec.kind = kit::InputRecord::Kind::MouseUp;
-                backend->injectAt(s.ms + 100, rec);
-            } else if (s.what == "quit") {
-                backend->quitAt(s.ms);
-            }
-        }
+        timeline::schedule(*backend, r.timeline);
         kit::Lib::useBackend(backend);
 
         kit::Mixer::shared().observeStarts(

@@ -7,6 +7,9 @@ Dependencies point one way (rt <- kit <- physics2d <- engine <- scripts <- main)
 - src/rt includes only rt/ and standard or system headers;
 - src/kit includes only kit/ and rt/ of the project;
 - src/physics2d includes only physics2d/ and rt/, and no third-party library;
+- src/utils includes only utils/, rt/ and kit/ of the project;
+- src/event includes only event/ and rt/ of the project;
+- src/io includes no engine/ and no graphics/ (it reads data into models, below the engine);
 - only src/kit/backend includes SDL or GL headers;
 - only src/scripts and src/main.cpp include scripts/.
 
@@ -53,6 +56,7 @@ def rule_for(rel_path):
     parts = rel_path.split("/")
     area = parts[0] if len(parts) > 1 else ""
     allowed_areas = None  # None: any area
+    forbidden_areas = set()
     libraries_allowed = True
     if area == "rt":
         allowed_areas, libraries_allowed = {"rt"}, False
@@ -60,14 +64,20 @@ def rule_for(rel_path):
         allowed_areas = {"kit", "rt"}
     elif area == "physics2d":
         allowed_areas, libraries_allowed = {"physics2d", "rt"}, False
+    elif area == "utils":
+        allowed_areas = {"utils", "rt", "kit"}
+    elif area == "event":
+        allowed_areas = {"event", "rt"}
+    elif area == "io":
+        forbidden_areas = {"engine", "graphics"}
     platform_allowed = parts[:2] == ["kit", "backend"]
     scripts_allowed = area == "scripts" or rel_path == "main.cpp"
-    return allowed_areas, libraries_allowed, platform_allowed, scripts_allowed
+    return allowed_areas, forbidden_areas, libraries_allowed, platform_allowed, scripts_allowed
 
 
 def check_file(src, path):
     rel = os.path.relpath(path, src).replace(os.sep, "/")
-    allowed_areas, libraries_allowed, platform_allowed, scripts_allowed = rule_for(rel)
+    allowed_areas, forbidden_areas, libraries_allowed, platform_allowed, scripts_allowed = rule_for(rel)
     findings = []
     with open(path, encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
@@ -78,12 +88,16 @@ def check_file(src, path):
             area = project_area(src, os.path.dirname(path), quoted, name)
             reason = None
             if area is not None:
+                here = rel.split("/")[0]
                 if area == "scripts" and not scripts_allowed:
                     reason = "only src/scripts and src/main.cpp include scripts/"
                 elif allowed_areas is not None and area not in allowed_areas:
-                    here = rel.split("/")[0]
-                    reason = "src/%s includes only %s" % (
-                        here, " and ".join(a + "/" for a in sorted(allowed_areas, key=lambda a: a != here)))
+                    names = [a + "/" for a in sorted(allowed_areas, key=lambda a: (a != here, a))]
+                    reason = "src/%s includes only %s" % (here, " and ".join(
+                        [", ".join(names[:-1]), names[-1]] if len(names) > 2 else names))
+                elif area in forbidden_areas:
+                    reason = "src/%s includes no %s" % (
+                        here, " and no ".join(a + "/" for a in sorted(forbidden_areas)))
             elif PLATFORM_HEADER.match(name):
                 if not platform_allowed:
                     reason = "only src/kit/backend includes SDL or GL headers"

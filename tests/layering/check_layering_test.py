@@ -39,10 +39,25 @@ CASES = [
     ("models/Actor.h", "#include <EGL/egl.h>", True),
     ("scripts/ClassList.cpp", '#include "scripts/MyAssets.h"', False),
     ("main.cpp", '#include "scripts/ClassList.h"', False),
+    ("utils/Mathematics.cpp", '#include "utils/Utils.h"', False),
+    ("utils/Mathematics.cpp", '#include "rt/Value.h"', False),
+    ("utils/Mathematics.cpp", '#include "kit/display/Stage.h"', False),
+    ("utils/Mathematics.cpp", '#include "models/Region.h"', True),
+    ("utils/Mathematics.cpp", '#include "../event/EventMaster.h"', True),
+    ("event/NativeListener.cpp", '#include "event/EventMaster.h"', False),
+    ("event/NativeListener.cpp", '#include "rt/Value.h"', False),
+    ("event/NativeListener.cpp", '#include "kit/display/Stage.h"', True),
+    ("event/NativeListener.cpp", '#include "utils/Utils.h"', True),
+    ("io/SpriteReader.cpp", '#include "io/XmlElement.h"', False),
+    ("io/SpriteReader.cpp", '#include "models/Region.h"', False),
+    ("io/SpriteReader.cpp", '#include "physics2d/P2World.h"', False),
+    ("io/SpriteReader.cpp", '#include "engine/Engine.h"', True),
+    ("io/SpriteReader.cpp", '#include "graphics/G.h"', True),
 ]
 
 HEADERS = ["rt/Value.h", "rt/List.h", "kit/display/Stage.h", "physics2d/P2World.h", "engine/Engine.h",
-           "scripts/MyAssets.h", "scripts/ClassList.h"]
+           "scripts/MyAssets.h", "scripts/ClassList.h", "utils/Utils.h", "event/EventMaster.h",
+           "io/XmlElement.h", "graphics/G.h", "models/Region.h"]
 
 
 def write(path, text):
@@ -75,13 +90,21 @@ class LayeringCheckTest(unittest.TestCase):
             self.assertEqual(status, 1)
 
     def test_names_the_rule_that_a_line_breaks(self):
-        with tempfile.TemporaryDirectory() as d:
-            src = os.path.join(d, "src")
-            write(os.path.join(src, "kit/Thing.cpp"), '#include "engine/Engine.h"\n')
-            write(os.path.join(src, "engine/Engine.h"), "#pragma once\n")
-            status, out = run(src)
-            self.assertIn("Thing.cpp:1: #include \"engine/Engine.h\" (src/kit includes only kit/ and rt/)", out)
-            self.assertEqual(status, 1)
+        # (includer, include line, rule named)
+        rules = [
+            ("kit/Thing.cpp", '#include "engine/Engine.h"', "src/kit includes only kit/ and rt/"),
+            ("utils/Thing.cpp", '#include "engine/Engine.h"', "src/utils includes only utils/, kit/ and rt/"),
+            ("event/Thing.cpp", '#include "engine/Engine.h"', "src/event includes only event/ and rt/"),
+            ("io/Thing.cpp", '#include "engine/Engine.h"', "src/io includes no engine/ and no graphics/"),
+        ]
+        for rel, include, rule in rules:
+            with self.subTest(rel=rel), tempfile.TemporaryDirectory() as d:
+                src = os.path.join(d, "src")
+                write(os.path.join(src, rel), include + "\n")
+                write(os.path.join(src, "engine/Engine.h"), "#pragma once\n")
+                status, out = run(src)
+                self.assertIn("%s:1: %s (%s)" % (os.path.basename(rel), include, rule), out)
+                self.assertEqual(status, 1)
 
     def test_a_clean_tree_passes(self):
         with tempfile.TemporaryDirectory() as d:

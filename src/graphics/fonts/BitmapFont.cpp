@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/GameConfig.h"
+#include "rt/TextError.h"
 
 namespace com::vennic::graphics::fonts {
 
@@ -294,6 +295,27 @@ BitmapFontRef loadPixelizerOf(BitmapFont& f, kit::BitmapDataRef image, std::stri
     f.loadPixelizer(image, letters);
     return std::static_pointer_cast<BitmapFont>(f.shared_from_this());
 }
+// By name the description comes as its XML text; text that does not parse is traced and leaves
+// the font empty, as a null image does.
+BitmapFontRef loadAngelCodeOf(BitmapFont& f, kit::BitmapDataRef image, std::string xmlText) {
+    io::XmlElement xml;
+    try {
+        xml = io::XmlElement::parse(xmlText, "font description");
+    } catch (const rt::TextError& e) {
+        rt::trace(kUnit, 0, std::string("Font description not read: ") + e.what());
+        image = nullptr;
+    }
+    f.loadAngelCode(image, xml);
+    return std::static_pointer_cast<BitmapFont>(f.shared_from_this());
+}
+// By name the glyph boxes are appended to a list of rectangles.
+kit::BitmapDataRef prepareBitmapDataOf(BitmapFont& f, kit::BitmapDataRef image, rt::ListRef rects) {
+    std::vector<kit::RectangleRef> found;
+    kit::BitmapDataRef prepared = f.prepareBitmapData(image, found);
+    if (rects)
+        for (auto& r : found) rects->push(rt::Value(r));
+    return prepared;
+}
 void setGlyphOf(BitmapFont& f, int32_t charID, kit::RectangleRef rect, int32_t glyphID,
                 int32_t xoffset, int32_t yoffset, int32_t xadvance) {
     static const kit::Rectangle none;
@@ -328,6 +350,8 @@ RT_DEFINE_CLASS(BitmapFont, "com.vennic.graphics.fonts.BitmapFont", rt::Object) 
     c.field("_maxHeight", &BitmapFont::_maxHeight);
     c.field("_point", &BitmapFont::_point);
     c.method("loadPixelizer", &loadPixelizerOf);
+    c.method("loadAngelCode", &loadAngelCodeOf);
+    c.method("prepareBitmapData", &prepareBitmapDataOf);
     c.method("reset", &BitmapFont::reset);
     c.method("dispose", &BitmapFont::dispose);
     c.method("setGlyph", &setGlyphOf);
@@ -338,6 +362,7 @@ RT_DEFINE_CLASS(BitmapFont, "com.vennic.graphics.fonts.BitmapFont", rt::Object) 
     c.method("getFontHeight", &BitmapFont::getFontHeight);
     c.method("get_numLetters", &BitmapFont::get_numLetters);
     c.method("containsCharacter", &BitmapFont::containsCharacter);
+    c.property("numLetters", &BitmapFont::get_numLetters);
     c.staticMethod("store", &BitmapFont::store);
     c.staticMethod("fetch", &BitmapFont::fetch);
     c.staticField("_flags", &BitmapFont::_flags);

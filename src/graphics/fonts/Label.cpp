@@ -373,6 +373,25 @@ RT_DEFINE_CLASS(Label, "com.vennic.graphics.fonts.Label", kit::Sprite) {
     c.method("get_fixedWidth", &Label::get_fixedWidth);
     c.method("set_fixedWidth", &Label::set_fixedWidth);
     c.method("updateGlyphs", &Label::updateGlyphs);
+    c.property("text", &Label::get_text, &Label::set_text);
+    c.property("background", &Label::get_background, &Label::set_background);
+    c.property("backgroundColor", &Label::get_backgroundColor, &Label::set_backgroundColor);
+    c.property("shadow", &Label::get_shadow, &Label::set_shadow);
+    c.property("shadowColor", &Label::get_shadowColor, &Label::set_shadowColor);
+    c.property("padding", &Label::get_padding, &Label::set_padding);
+    c.property("color", &Label::get_color, &Label::set_color);
+    c.property("useColor", &Label::get_useColor, &Label::set_useColor);
+    c.property("alignment", &Label::get_alignment, &Label::set_alignment);
+    c.property("multiLine", &Label::get_multiLine, &Label::set_multiLine);
+    c.property("outline", &Label::get_outline, &Label::set_outline);
+    c.property("outlineColor", &Label::get_outlineColor, &Label::set_outlineColor);
+    c.property("font", &Label::get_font, &Label::set_font);
+    c.property("lineSpacing", &Label::get_lineSpacing, &Label::set_lineSpacing);
+    c.property("fontScale", &Label::get_fontScale, &Label::set_fontScale);
+    c.property("letterSpacing", &Label::get_letterSpacing, &Label::set_letterSpacing);
+    c.property("autoUpperCase", &Label::get_autoUpperCase, &Label::set_autoUpperCase);
+    c.property("wordWrap", &Label::get_wordWrap, &Label::set_wordWrap);
+    c.property("fixedWidth", &Label::get_fixedWidth, &Label::set_fixedWidth);
 }
 
 }  // namespace com::vennic::graphics::fonts

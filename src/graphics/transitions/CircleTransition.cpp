@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/Shape.h"
+#include "models/EngineLink.h"
 
 namespace com::vennic::graphics::transitions {
 
 namespace {
 double centreX() {
-    return Engine::screenWidthHalf * Engine::SCALE;
+    return models::engine_link::screenWidthHalf() * models::engine_link::scale();
 }
 double centreY() {
-    return Engine::screenHeightHalf * Engine::SCALE;
+    return models::engine_link::screenHeightHalf() * models::engine_link::scale();
 }
 }  // namespace
 

@@ -71,6 +71,12 @@ struct App {
     Lib::Package package;
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
     bool soundFollowsClock = false;  // open() made the mixer follow getTimer
+    // The size the stage's picture is laid out for: the drawable's size when the window opened or
+    // last changed display state. Where the drawable differs (a window manager refused full
+    // screen, or resized the window later), the picture is letterboxed into it.
+    int32_t pictureWidth = 0, pictureHeight = 0;
+    bool resizable = false;  // a resizable window lays the picture out for its new size
+    Letterbox box;           // the picture's place in the drawable, as of the last frame
 };
 
 App& app() {
@@ -95,6 +101,12 @@ void drawFrame(App& a) {
     if (RenderDevice* dev = b.device()) {
         int32_t w = 0, h = 0;
         b.drawableSize(w, h);
+        a.box = Letterbox::fit(a.pictureWidth, a.pictureHeight, w, h);
+        if (!a.box.identity()) {
+            w = a.pictureWidth;
+            h = a.pictureHeight;
+        }
+        dev->placeWindowFrame(a.box);
         if (!a.renderer) a.renderer = std::make_unique<Renderer>();
         a.renderer->renderStage(*a.stage, *dev, w, h);
     }
@@ -129,8 +141,12 @@ void Lib::create(const std::function<void()>& onLoaded, int32_t width, int32_t h
     struct Closer {
         ~Closer() { Lib::shutdown(); }
     } closer;
-    if (onLoaded) onLoaded();
-    while (runOnce()) {
+    try {
+        if (onLoaded) onLoaded();
+        while (runOnce()) {
+        }
+    } catch (const StopRequested&) {
+        runOnce();  // the loop's own stop: its trace line, and no further pass
     }
 }
 
@@ -146,7 +162,7 @@ void Lib::open(int32_t width, int32_t height, double frameRate, int32_t color, i
     cfg.frameRate = frameRate > 0 && std::isfinite(frameRate) ? frameRate : 60;
     cfg.color = static_cast<uint32_t>(color) & 0xFFFFFF;
     cfg.flags = flags;
-    cfg.title = title;
+    cfg.title = title.empty() ? a.package.file : title;
     if (!a.backend->open(cfg)) {
         std::string why = a.backend->error();
         a.backend.reset();
@@ -155,6 +171,10 @@ void Lib::open(int32_t width, int32_t height, double frameRate, int32_t color, i
     ensureStage();
     int32_t w = width, h = height;
     a.backend->drawableSize(w, h);
+    a.pictureWidth = w;
+    a.pictureHeight = h;
+    a.resizable = (flags & Lib::RESIZABLE) != 0;
+    a.box = Letterbox::fit(w, h, w, h);
     a.stage->setSize(w, h);
     a.stage->frameRate = cfg.frameRate;
     a.stage->color = static_cast<int32_t>(cfg.color);
@@ -164,6 +184,8 @@ void Lib::open(int32_t width, int32_t height, double frameRate, int32_t color, i
         s.backend->setFullScreen(full);
         int32_t nw = 0, nh = 0;
         s.backend->drawableSize(nw, nh);
+        s.pictureWidth = nw;
+        s.pictureHeight = nh;
         s.stage->setSize(nw, nh);
     };
     a.frameRate = cfg.frameRate;
@@ -177,6 +199,10 @@ void Lib::open(int32_t width, int32_t height, double frameRate, int32_t color, i
     // time, so that what plays matches what the steps see.
     a.soundFollowsClock = !a.backend->wallClock();
     if (a.soundFollowsClock) Mixer::shared().followClock([] { return int64_t{getTimer()}; });
+}
+
+void Lib::stopIfSignalled() {
+    if (stopSignal != 0) throw StopRequested();
 }
 
 bool Lib::runOnce() {
@@ -312,9 +338,10 @@ void Lib::dispatchInput(const InputRecord& r) {
                                       : r.kind == K::MouseUp   ? *up[b]
                                       : r.kind == K::MouseMove ? MouseEvent::MOUSE_MOVE
                                                                : MouseEvent::MOUSE_WHEEL;
-            st.mouseX = r.x;
-            st.mouseY = r.y;
-            st.dispatchEvent(std::make_shared<MouseEvent>(type, true, false, r.x, r.y, r.delta,
+            double x = a.box.toPictureX(r.x), y = a.box.toPictureY(r.y);
+            st.mouseX = x;
+            st.mouseY = y;
+            st.dispatchEvent(std::make_shared<MouseEvent>(type, true, false, x, y, r.delta,
                                                           r.kind == K::MouseDown));
             break;
         }
@@ -326,8 +353,9 @@ void Lib::dispatchInput(const InputRecord& r) {
             const std::string& type = r.kind == K::TouchBegin  ? TouchEvent::TOUCH_BEGIN
                                       : r.kind == K::TouchMove ? TouchEvent::TOUCH_MOVE
                                                                : TouchEvent::TOUCH_END;
-            st.dispatchEvent(
-                std::make_shared<TouchEvent>(type, true, false, r.touchId, primary, r.x, r.y));
+            st.dispatchEvent(std::make_shared<TouchEvent>(type, true, false, r.touchId, primary,
+                                                          a.box.toPictureX(r.x),
+                                                          a.box.toPictureY(r.y)));
             if (r.kind == K::TouchEnd && primary) a.primaryTouch = -1;
             break;
         }
@@ -354,7 +382,12 @@ void Lib::dispatchInput(const InputRecord& r) {
             st.dispatchEvent(std::make_shared<Event>(Event::DEACTIVATE));
             break;
         case K::Resize:
-            st.setSize(r.width, r.height);
+            // A fixed-size picture keeps its layout and is letterboxed into the new drawable.
+            if (a.resizable) {
+                a.pictureWidth = r.width;
+                a.pictureHeight = r.height;
+                st.setSize(r.width, r.height);
+            }
             break;
         case K::Quit:
             a.quit = true;

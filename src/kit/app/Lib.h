@@ -35,8 +35,10 @@ public:
     static constexpr int32_t DEPTH_BUFFER = 512;
     static constexpr int32_t STENCIL_BUFFER = 1024;
 
-    // Opens the window, calls onLoaded once, runs the event loop until the window is closed (or
-    // close() is called, or SIGINT or SIGTERM arrives) and then tears everything down. Throws a
+    // Opens the window (titled with the registered file name when title is empty), calls onLoaded
+    // once, runs the event loop until the window is closed (or close() is called, or SIGINT or
+    // SIGTERM arrives, also during onLoaded or a frame's long work, see stopIfSignalled) and then
+    // tears everything down. Throws a
     // TextError when the window cannot be opened. icon and stageClass are accepted and not used.
     static void create(const std::function<void()>& onLoaded, int32_t width, int32_t height,
                        double frameRate = 60, int32_t color = 0xFFFFFF, int32_t flags = 0,
@@ -44,7 +46,8 @@ public:
                        const rt::Value& stageClass = {});
 
     // The application's identity, registered before the window is made (company, file name,
-    // reverse-domain package identifier, version).
+    // reverse-domain package identifier, version). The file name names the local store's folder
+    // (SharedObject) and is the window's title when open() is given none.
     struct Package {
         std::string company;
         std::string file;
@@ -64,6 +67,12 @@ public:
                      const std::string& title);
     // One pass of the loop; false once the application should end.
     static bool runOnce();
+    // Thrown by stopIfSignalled: long work on the main thread (loading data, decoding assets)
+    // ends there, and create() stops in the same order as when the loop sees the signal.
+    struct StopRequested {};
+    // Throws StopRequested once SIGINT or SIGTERM has arrived; cheap enough to call between
+    // any two assets.
+    static void stopIfSignalled();
     // Ends the loop at its next pass.
     static void close();
     // Releases the stage, the root container and the window.

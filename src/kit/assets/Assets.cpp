@@ -3,6 +3,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "kit/app/Lib.h"
 #include "kit/assets/AssetType.h"
 
 namespace kit {
@@ -54,6 +55,8 @@ std::pair<AssetLibraryRef, std::string> resolve(const std::string& id) {
 // The library and inner id when it holds `id` as `type` locally; traces and answers no library
 // otherwise.
 std::pair<AssetLibraryRef, std::string> holder(const std::string& id, const std::string& type) {
+    // Every synchronous request passes here: loading many assets stops soon after a stop signal.
+    Lib::stopIfSignalled();
     auto [lib, inner] = resolve(id);
     if (lib && lib->exists(inner, type) && lib->isLocal(inner, type)) return {lib, inner};
     rt::trace("Assets", 0, "There is no " + type + " asset with an ID of \"" + id + "\"");

@@ -162,6 +162,51 @@ struct GlDevice::State {
     bool clearFrame = false;
     uint32_t clearArgb = 0;
     std::shared_ptr<Rectangle> viewport;  // handed to GL views
+    Letterbox box;                        // where window frames go in the window
+
+    // The size of the destination copy the difference program samples by window position: the
+    // whole window when the frame is boxed in it.
+    int32_t copyWidth() const { return boxed() ? box.windowWidth : width; }
+    int32_t copyHeight() const { return boxed() ? box.windowHeight : height; }
+
+    // Whether this frame draws into the window through a box that is not the whole window.
+    bool boxed() const { return fbo == 0 && !target && box.windowWidth > 0 && !box.identity(); }
+
+    // The viewport of the frame: the whole target, or the picture's box in the window.
+    void applyViewport() const {
+        if (boxed())
+            glViewport(box.x, box.windowHeight - box.y - box.height, box.width, box.height);
+        else
+            glViewport(0, 0, width, height);
+    }
+
+    // A scissor rectangle in GL's bottom-up frame coordinates, placed like the viewport.
+    void applyScissor(int32_t x, int32_t y, int32_t w, int32_t h) const {
+        if (!boxed()) {
+            glScissor(x, y, w, h);
+            return;
+        }
+        double k = box.scale;
+        int32_t bx = box.x, by = box.windowHeight - box.y - box.height;
+        int32_t x0 = int32_t(std::lround(bx + x * k)), y0 = int32_t(std::lround(by + y * k));
+        int32_t x1 = int32_t(std::lround(bx + (x + w) * k));
+        int32_t y1 = int32_t(std::lround(by + (y + h) * k));
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+    }
+
+    // Clears the frame; a boxed window frame is black outside its picture.
+    void clearFrameTo(uint32_t argb) {
+        if (!boxed()) {
+            clearTo(argb);
+            return;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        clearTo(0xFF000000u);
+        glEnable(GL_SCISSOR_TEST);
+        applyScissor(0, 0, width, height);
+        clearTo(argb);
+        glDisable(GL_SCISSOR_TEST);
+    }
 
     void clearTo(uint32_t argb) {
         glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
@@ -290,7 +335,7 @@ void use(GlDevice::State& s, Program& p) {
     glUniform1i(p.uTex, 0);
     if (p.uDst >= 0) {
         glUniform1i(p.uDst, 1);
-        glUniform2f(p.uDstScale, 1.0f / float(s.width), 1.0f / float(s.height));
+        glUniform2f(p.uDstScale, 1.0f / float(s.copyWidth()), 1.0f / float(s.copyHeight()));
     }
     s.current = &p;
 }
@@ -306,7 +351,7 @@ void GlDevice::resetState() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    glViewport(0, 0, s.width, s.height);
+    s.applyViewport();
     use(s, s.programs[kPlain]);
 }
 
@@ -332,7 +377,11 @@ void GlDevice::begin(BitmapData* target, int32_t width, int32_t height, bool cle
     s.inFrame = true;
     resetState();
     glDisable(GL_SCISSOR_TEST);
-    if (clear) s.clearTo(clearArgb);
+    if (clear) s.clearFrameTo(clearArgb);
+}
+
+void GlDevice::placeWindowFrame(const Letterbox& box) {
+    s_->box = box;
 }
 
 void GlDevice::divertUntil(const OpenGLView* until, int32_t framebuffer) {
@@ -347,9 +396,9 @@ void returnToWindow(GlDevice::State& s) {
     s.captureUntil = nullptr;
     s.fbo = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, s.width, s.height);
+    s.applyViewport();
     glDisable(GL_SCISSOR_TEST);
-    if (s.clearFrame) s.clearTo(s.clearArgb);
+    if (s.clearFrame) s.clearFrameTo(s.clearArgb);
 }
 
 }  // namespace
@@ -396,17 +445,17 @@ void copyDestination(GlDevice::State& s) {
     glActiveTexture(GL_TEXTURE1);
     if (!s.dst) glGenTextures(1, &s.dst);
     glBindTexture(GL_TEXTURE_2D, s.dst);
-    if (s.dstWidth != s.width || s.dstHeight != s.height) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, s.width, s.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
+    const int32_t w = s.copyWidth(), h = s.copyHeight();
+    if (s.dstWidth != w || s.dstHeight != h) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        s.dstWidth = s.width;
-        s.dstHeight = s.height;
+        s.dstWidth = w;
+        s.dstHeight = h;
     }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, s.width, s.height);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -489,7 +538,7 @@ void GlDevice::draw(const FrameData& f) {
         if (b.scissor.on) {
             glEnable(GL_SCISSOR_TEST);
             int32_t y = s.target ? b.scissor.y : s.height - b.scissor.y - b.scissor.h;
-            glScissor(b.scissor.x, y, b.scissor.w, b.scissor.h);
+            s.applyScissor(b.scissor.x, y, b.scissor.w, b.scissor.h);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

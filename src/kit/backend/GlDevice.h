@@ -32,6 +32,7 @@ public:
     void resetState() override;
     bool canDrawInto(BitmapData& target) override;
     void divertUntil(const OpenGLView* until, int32_t framebuffer) override;
+    void placeWindowFrame(const Letterbox& box) override;
 
     void readBack(const BitmapData& surface, uint32_t* out) override;
     bool fill(BitmapData& surface, int32_t x, int32_t y, int32_t w, int32_t h,

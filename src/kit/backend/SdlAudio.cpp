@@ -15,6 +15,28 @@ struct Device {
     SdlAudio::Pull pull = nullptr;
     void* user = nullptr;
 };
+// A copy of a RIFF file whose chunk sizes (the RIFF size, then each chunk's) are cut to what the
+// file holds: the WAV reader sizes its buffers by them, so a damaged size of up to 4 GB would
+// otherwise be allocated before the bytes run out. A cut data chunk plays what it holds.
+std::vector<uint8_t> withChunkSizesInFile(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> out(bytes);
+    auto clamp = [&out](size_t at, size_t room) {
+        uint32_t size = uint32_t(out[at]) | uint32_t(out[at + 1]) << 8 |
+                        uint32_t(out[at + 2]) << 16 | uint32_t(out[at + 3]) << 24;
+        if (size <= room) return size_t(size);
+        size = static_cast<uint32_t>(room);
+        for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(size >> (8 * i));
+        return size_t(size);
+    };
+    if (out.size() < 12) return out;
+    clamp(4, out.size() - 8);
+    for (size_t at = 12; at + 8 <= out.size();) {
+        size_t size = clamp(at + 4, out.size() - at - 8);
+        at += 8 + size + (size & 1);  // chunks are padded to an even length
+    }
+    return out;
+}
+
 Device& device() {
     static Device d;
     return d;
@@ -73,7 +95,8 @@ PcmDataRef SdlAudio::decodeWav(const std::vector<uint8_t>& bytes, int64_t maxFra
         error = "no data";
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const std::vector<uint8_t> file = withChunkSizesInFile(bytes);
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     SDL_AudioSpec spec{};
     Uint8* buf = nullptr;
     Uint32 len = 0;

@@ -1,6 +1,7 @@
 #include "kit/backend/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -263,6 +264,9 @@ public:
         }
         GL::setAvailable(true);
         watchXConnection();
+        windowWidth_ = cfg.width;
+        windowHeight_ = cfg.height;
+        if (cfg.flags & Lib::FULLSCREEN) coverScreen();
         return true;
     }
 
@@ -308,7 +312,12 @@ public:
     }
 
     void setFullScreen(bool on) override {
-        if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!window_) return;
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (on)
+            coverScreen();
+        else
+            leaveScreen();
     }
 
     void showCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
@@ -409,6 +418,82 @@ private:
         out.push_back(std::move(r));
     }
 
+    // Full screen is asked of the window manager; where none grants it (no window manager at
+    // all, as in a kiosk session or on a bare X server), the window leaves SDL's full-screen
+    // state and is placed over the screen and sized to it by hand, without a border.
+    void coverScreen() {
+        SDL_Rect screen;
+        int index = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &screen) != 0) return;
+        if (settle(screen, true, kGrantWaitMs)) return;
+        placedByHand_ = true;
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        settle(screen, true, kGrantWaitMs);
+    }
+
+    // Back to the window of the configured size.
+    void leaveScreen() {
+        SDL_Rect want{0, 0, windowWidth_, windowHeight_};
+        if (placedByHand_) {
+            placedByHand_ = false;
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowWidth_, windowHeight_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        settle(want, false, kGrantWaitMs);
+    }
+
+    // The window's place and size as the window system has them. SDL reports a full-screen
+    // window as covering the screen whether or not it does; on X the server is asked.
+    void realGeometry(int& x, int& y, int& w, int& h) {
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+#if defined(SDL_VIDEO_DRIVER_X11)
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!xlib) return;
+        auto geometry = reinterpret_cast<decltype(&XGetGeometry)>(dlsym(xlib, "XGetGeometry"));
+        auto translate = reinterpret_cast<decltype(&XTranslateCoordinates)>(
+            dlsym(xlib, "XTranslateCoordinates"));
+        Window root = 0, child = 0;
+        int gx = 0, gy = 0;
+        unsigned gw = 0, gh = 0, border = 0, depth = 0;
+        if (geometry && translate &&
+            geometry(info.info.x11.display, info.info.x11.window, &root, &gx, &gy, &gw, &gh,
+                     &border, &depth) &&
+            translate(info.info.x11.display, info.info.x11.window, root, 0, 0, &gx, &gy, &child)) {
+            x = gx;
+            y = gy;
+            w = int(gw);
+            h = int(gh);
+        }
+        dlclose(xlib);
+#endif
+    }
+
+    // Waits up to `ms` for the window to take the rectangle's size (and place), pumping events
+    // so that the window system's answers arrive; whether it did.
+    bool settle(const SDL_Rect& want, bool place, int ms) {
+        Uint64 until = SDL_GetTicks64() + Uint64(ms);
+        for (;;) {
+            SDL_PumpEvents();
+            int x = 0, y = 0, w = 0, h = 0;
+            realGeometry(x, y, w, h);
+            if (w == want.w && h == want.h && (!place || (x == want.x && y == want.y))) return true;
+            if (SDL_GetTicks64() >= until) return false;
+            SDL_Delay(5);
+        }
+    }
+
+    // How long a window manager has to grant a change of size before the window is placed by
+    // hand; one answers within a few frames.
+    static constexpr int kGrantWaitMs = 150;
+
     // Window points -> drawable pixels (they differ on high-density screens).
     double scaleX() {
         int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -432,6 +517,8 @@ private:
     bool joyUp_ = false;
     Uint64 start_ = 0;
     double freq_ = 1;
+    int windowWidth_ = 0, windowHeight_ = 0;  // the configured window size
+    bool placedByHand_ = false;               // full screen by hand, not by a window manager
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "kit/display/BlendMode.h"
+#include "kit/render/Letterbox.h"
 #include "kit/render/Vertex.h"
 
 namespace kit {
@@ -38,6 +39,10 @@ public:
     // window, up to the batch of the GL view `until`; there the device returns to the window and
     // clears it. A device without GL ignores it.
     virtual void divertUntil(const OpenGLView* until, int32_t framebuffer) {}
+    // Where the next window frames go in the window: the frame, of the size begin() is given, is
+    // drawn into the box's area and the rest of the window is black. A device that draws the
+    // window one to one ignores it.
+    virtual void placeWindowFrame(const Letterbox& box) {}
 };
 
 }  // namespace kit

@@ -1,10 +1,12 @@
 #include "kit/store/SharedObject.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
+#include "kit/app/Lib.h"
 #include "kit/store/AtomicFile.h"
 #include "kit/store/JsonValue.h"
 
@@ -20,13 +22,23 @@ Registry& registry() {
     return r;
 }
 
+// The application's own folder name: its registered file name in lower case (so that the folder
+// of earlier runs, made before any identity was registered, stays the same).
+std::string applicationFolder() {
+    std::string name = Lib::package().file;
+    if (name.empty()) return "clattermoor";
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 std::string defaultFolder() {
     if (const char* dir = std::getenv("CLATTER_STORE_DIR"); dir && *dir) return dir;
+    std::string app = applicationFolder();
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
-        return std::string(xdg) + "/clattermoor";
+        return std::string(xdg) + "/" + app;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/clattermoor";
-    return "clattermoor-data";
+        return std::string(home) + "/.local/share/" + app;
+    return app + "-data";
 }
 
 uint64_t fnv1a(const std::string& s) {

@@ -48,8 +48,10 @@ public:
     // The store's file.
     const std::string& path() const { return path_; }
 
-    // The folder of the store files: CLATTER_STORE_DIR when set, else $XDG_DATA_HOME/clattermoor,
-    // else ~/.local/share/clattermoor. Setting it (tests) also forgets the stores opened so far.
+    // The folder of the store files: CLATTER_STORE_DIR when set, else $XDG_DATA_HOME/<app>, else
+    // ~/.local/share/<app>, where <app> is the registered application file name in lower case
+    // ("clattermoor" when none is registered). Setting it (tests) also forgets the stores opened
+    // so far.
     static std::string storeFolder();
     static void setStoreFolder(const std::string& folder);
     // The file name (without folder) a store name is kept under.

@@ -3,6 +3,7 @@
 #include "models/Actor.h"
 #include "models/actor/ActorType.h"
 #include "models/collision/Mask.h"
+#include "utils/Utils.h"
 
 namespace com::vennic::models::actor {
 
@@ -130,3 +131,14 @@ RT_DEFINE_CLASS(Collision, "com.vennic.models.actor.Collision", rt::Object) {
 }
 
 }  // namespace com::vennic::models::actor
+
+namespace com::vennic::utils {
+
+std::shared_ptr<models::actor::Collision> Utils::collision =
+    std::make_shared<models::actor::Collision>();
+
+rt::Value Utils::collisionValue() {
+    return rt::Value(collision);
+}
+
+}  // namespace com::vennic::utils

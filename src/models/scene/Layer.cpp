@@ -19,7 +19,7 @@ Layer::Layer(int32_t ID, std::string layerName, int32_t order, double scrollFact
       overlay(std::make_shared<kit::Sprite>()),
       bitmapOverlay(std::make_shared<kit::Sprite>()) {
     if (this->tiles) {
-        this->tiles->alpha = 1;  // reset
+        this->tiles->reset();
         this->tiles->blendName = blendMode ? *blendMode : "null";
     }
 }

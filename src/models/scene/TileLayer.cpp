@@ -81,11 +81,17 @@ void TileLayer::setTileAt(int32_t row, int32_t col, const TileRef& tile, bool up
     }
     rows[row][col] = tile;
     autotileData[row][col] = 0;
-    if (updateAutotiles) {
-        for (int32_t r = row - 1; r <= row + 1; ++r)
-            for (int32_t c = col - 1; c <= col + 1; ++c)
-                if (r >= 0 && r < numRows && c >= 0 && c < numCols) updateAutotile(r, c);
-    }
+    if (updateAutotiles) updateAutotilesNear(row, col);
+}
+
+void TileLayer::updateAutotilesNear(int32_t row, int32_t col) {
+    for (int32_t r = row - 1; r <= row + 1; ++r)
+        for (int32_t c = col - 1; c <= col + 1; ++c)
+            if (r >= 0 && r < numRows && c >= 0 && c < numCols) updateAutotile(r, c);
+}
+
+void TileLayer::reset() {
+    alpha = 1;
 }
 
 void TileLayer::updateAutotile(int32_t row, int32_t col) {
@@ -201,7 +207,11 @@ RT_DEFINE_CLASS(TileLayer, "com.vennic.models.scene.TileLayer", kit::Sprite) {
     c.field("numRows", &TileLayer::numRows);
     c.field("numCols", &TileLayer::numCols);
     c.field("noTiles", &TileLayer::noTiles);
+    c.method("reset", &TileLayer::reset);
+    c.method("clearBitmap", &TileLayer::clearBitmap);
+    c.method("setPosition", &TileLayer::setPosition);
     c.method("getTileAt", &TileLayer::getTileAt);
+    c.method("updateAutotilesNear", &TileLayer::updateAutotilesNear);
     c.method("updateAutotile", &TileLayer::updateAutotile);
 }
 

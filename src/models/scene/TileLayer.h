@@ -49,6 +49,13 @@ public:
     std::string blendName = "NORMAL";
     bool noTiles = true;
 
+    // Shows the layer fully opaque again.
+    virtual void reset();
+    // The layer keeps no bitmap or position of its own (draw rebuilds its graphics from the cells
+    // in view, and its layer places it), so these do nothing.
+    virtual void clearBitmap() {}
+    virtual void setPosition(double /*x*/, double /*y*/) {}
+
     // Turns the collision grid (when there is one) into the invisible terrain actor of the simple
     // collision mode, in the engine's terrain group.
     virtual void mountGrid();
@@ -57,6 +64,8 @@ public:
     virtual void setTileAt(int32_t row, int32_t col, const TileRef& tile,
                            bool updateAutotiles = true);
     virtual TileRef getTileAt(int32_t row, int32_t col) const;
+    // Re-chooses the autotile pieces of the cell and of its eight neighbours inside the grid.
+    virtual void updateAutotilesNear(int32_t row, int32_t col);
     virtual void updateAutotile(int32_t row, int32_t col);
 
     // Source rectangles (x, y, width, height) by tileset ID * TILESET_CACHE_MULTIPLIER + tile id,

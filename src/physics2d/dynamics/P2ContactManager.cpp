@@ -84,11 +84,13 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
     ++m_world->m_contactCount;
 }
 
+void P2ContactManager::reportEnd(P2Contact* c) {
+    if (m_contactListener) m_contactListener->endContact(c);
+    P2ContactListener::releaseKey(c);
+}
+
 void P2ContactManager::destroy(P2Contact* c) {
-    if (c->isTouching()) {
-        if (m_contactListener) m_contactListener->endContact(c);
-        P2ContactListener::releaseKey(c);
-    }
+    if (c->isTouching()) reportEnd(c);
     if (c->m_prev) c->m_prev->m_next = c->m_next;
     if (c->m_next) c->m_next->m_prev = c->m_prev;
     if (c == m_world->m_contactList) m_world->m_contactList = c->m_next;

@@ -31,6 +31,8 @@ public:
     void addPair(void* proxyUserDataA, void* proxyUserDataB) override;
     void findNewContacts() { m_broadPhase->updatePairs(*this); }
     void destroy(contacts::P2Contact* c);
+    // Tells the listener a touching contact ended and frees the contact's key.
+    void reportEnd(contacts::P2Contact* c);
     void collide();
 
     // Readies memory for the contacts and contact constraints that proxyCount proxies typically

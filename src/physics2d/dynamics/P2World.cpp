@@ -78,6 +78,11 @@ P2Body* P2World::createBody(const P2BodyDef& def) {
     if (isLocked()) return nullptr;
     auto* b = new P2Body(def, this);
     m_ownedBodies.push_back(b);
+    listBody(b);
+    return b;
+}
+
+void P2World::listBody(P2Body* b) {
     b->m_prev = nullptr;
     b->m_next = m_bodyList;
     if (m_bodyList) m_bodyList->m_prev = b;
@@ -85,7 +90,50 @@ P2Body* P2World::createBody(const P2BodyDef& def) {
     ++m_bodyCount;
     // The island search's stack can hold every body: readied as bodies come rather than in a step.
     common::growTo(m_stack, m_bodyCount);
-    return b;
+}
+
+void P2World::unlistBody(P2Body* b) {
+    if (b->m_prev) b->m_prev->m_next = b->m_next;
+    if (b->m_next) b->m_next->m_prev = b->m_prev;
+    if (b == m_bodyList) m_bodyList = b->m_next;
+    b->m_prev = b->m_next = nullptr;
+    --m_bodyCount;
+}
+
+bool P2World::isParked(const P2Body* b) const {
+    return b != m_bodyList && !b->m_prev && !b->m_next;
+}
+
+void P2World::parkBody(P2Body* b) {
+    if (!b || isParked(b)) return;
+    b->setActive(false);
+    b->setAwake(false);
+    unlistBody(b);
+}
+
+void P2World::restoreBody(P2Body* b) {
+    if (!b || !isParked(b)) return;
+    b->setActive(true);
+    b->setAwake(true);
+    listBody(b);
+}
+
+void P2World::endContacts(P2Body* b) {
+    if (!b || !b->m_contactList) return;
+    // What the listener runs may deactivate or destroy bodies and so destroy contacts of this one,
+    // so the touching contacts are copied first and each is ended only while the body still has
+    // it and it still touches. Its touching flag goes before the report, so that a call the
+    // listener makes meanwhile skips it.
+    std::vector<P2Contact*> touching;
+    for (P2ContactEdge* e = b->m_contactList; e; e = e->next)
+        if (e->contact->isTouching()) touching.push_back(e->contact);
+    for (P2Contact* c : touching) {
+        bool held = false;
+        for (P2ContactEdge* e = b->m_contactList; e && !held; e = e->next) held = e->contact == c;
+        if (!held || !c->isTouching()) continue;
+        c->setFlag(P2Contact::e_touchingFlag, false);
+        m_contactManager.reportEnd(c);
+    }
 }
 
 void P2World::destroyBody(P2Body* b) {
@@ -116,12 +164,7 @@ void P2World::destroyBody(P2Body* b) {
     }
     b->m_fixtureList = nullptr;
     b->m_fixtureCount = 0;
-    // The engine may have taken the body out of the list itself; unlink only what is linked.
-    bool listed = b == m_bodyList || b->m_prev || b->m_next;
-    if (b->m_prev) b->m_prev->m_next = b->m_next;
-    if (b->m_next) b->m_next->m_prev = b->m_prev;
-    if (b == m_bodyList) m_bodyList = b->m_next;
-    if (listed) --m_bodyCount;
+    if (!isParked(b)) unlistBody(b);
     for (size_t i = 0; i < m_ownedBodies.size(); ++i) {
         if (m_ownedBodies[i] == b) {
             m_ownedBodies[i] = m_ownedBodies.back();

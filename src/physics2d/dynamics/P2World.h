@@ -73,7 +73,22 @@ public:
     int getProxyCount() const { return m_contactManager.m_broadPhase->getProxyCount(); }
     // Null while the world is locked.
     P2Body* createBody(const P2BodyDef& def);
+    // Takes a listed or parked body.
     void destroyBody(P2Body* body);
+    // A parked body stays whole (fixtures, joints, user data, position) and owned by the world,
+    // but out of the simulation: it is deactivated (its broad-phase proxies and its contacts go),
+    // put to sleep and taken out of the body list, so steps and queries pass it by and the body
+    // count leaves it out. Restoring links it in again at the head of the list, active and awake.
+    // Parking a parked body or restoring a listed one does nothing. Not while the world steps.
+    void parkBody(P2Body* body);
+    void restoreBody(P2Body* body);
+    bool isParked(const P2Body* body) const;
+    // Ends every touching contact of the body: the listener is told endContact once for each and
+    // the contact counts as not touching from then on, so neither a second call nor the contact's
+    // later destruction reports it again (if the fixtures still overlap at the next step, the
+    // contact begins anew). The contacts stay listed. Safe from inside a listener callback, and
+    // while the listener itself ends or destroys contacts of the body.
+    void endContacts(P2Body* body);
     // Null for a definition of an unknown kind.
     joints::P2Joint* createJoint(const joints::P2JointDef& def);
     void destroyJoint(joints::P2Joint* joint);
@@ -82,6 +97,9 @@ public:
     // Throws "Controller can only be a member of one world" unless c already names this world.
     controllers::P2Controller* createController(controllers::P2Controller* c);
     void destroyController(controllers::P2Controller* c);
+    // Whether the steps may put resting bodies to sleep.
+    void setAllowSleep(bool flag) { m_allowSleep = flag; }
+    bool getAllowSleep() const { return m_allowSleep; }
     void setWarmStarting(bool flag) { m_warmStarting = flag; }
     void setContinuousPhysics(bool flag) { m_continuousPhysics = flag; }
     int getBodyCount() const { return m_bodyCount; }
@@ -127,6 +145,9 @@ public:
     collision::P2AABB* getScreenBounds() { return m_hasScreenBounds ? &m_aabb : nullptr; }
 
 private:
+    // The body list and its count change together, only here.
+    void listBody(P2Body* body);
+    void unlistBody(P2Body* body);
     void flagContactsBetween(P2Body* bodyA, P2Body* bodyB);
     collision::P2AABB m_aabb;
     bool m_hasScreenBounds = false;

@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "graphics/G.h"
 #include "graphics/SheetAnimation.h"
+#include "graphics/fonts/Label.h"
 #include "kit/display/Tilesheet.h"
 #include "kit/tween/Tweener.h"
 #include "models/actor/AngleHolder.h"
@@ -221,6 +222,25 @@ TEST_F(ActorTest, HaltedActorsDoNothingInTheirStep) {
         EXPECT_EQ(calls, 0);
         EXPECT_EQ(a->mouseState, 0);
     }
+}
+
+// A label shown with the actor takes the actor's alpha in each step, also while the actor fades,
+// and keeps its own while the actor is halted.
+TEST_F(ActorTest, ALabelFollowsTheActorsAlphaEachStep) {
+    auto a = make(type, 100, 100);
+    a->label = std::make_shared<com::vennic::graphics::fonts::Label>();
+    a->alpha = 0.4;
+    a->innerUpdate(10, false);
+    EXPECT_EQ(a->label->getAlpha(), 0.4);
+    a->fadeTo(0, 0.1, rt::Value());
+    steps(a, 5);
+    EXPECT_GT(a->alpha, 0);
+    EXPECT_LT(a->alpha, 0.4);
+    EXPECT_EQ(a->label->getAlpha(), a->alpha);
+    a->paused = true;
+    a->alpha = 1;
+    a->innerUpdate(10, false);
+    EXPECT_LT(a->label->getAlpha(), 0.4);
 }
 
 TEST_F(ActorTest, UpdateListenersRunOnlyBelowModeTwoAndGravityMovesSimpleActors) {

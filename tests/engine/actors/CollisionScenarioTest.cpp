@@ -275,9 +275,9 @@ TEST_F(Joints, UnitsAxesAndAnchorsAreConvertedWithoutTouchingTheBodies) {
     EXPECT_EQ(a->body->getLocalCenter().x, centreBefore.x);
     EXPECT_EQ(ground->body->getLocalCenter().x, 0) << "a static body's centre stays as it was";
     engine->disableGlobalSleeping();
-    EXPECT_FALSE(engine->world->m_allowSleep);
+    EXPECT_FALSE(engine->world->getAllowSleep());
     engine->enableGlobalSleeping();
-    EXPECT_TRUE(engine->world->m_allowSleep);
+    EXPECT_TRUE(engine->world->getAllowSleep());
 }
 
 TEST_F(Joints, AJointThatDiesWithItsBodyLeavesTheTable) {

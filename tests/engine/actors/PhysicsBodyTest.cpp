@@ -104,6 +104,42 @@ TEST_F(BodyOps, ShapesAreAddedInTheActorsFrameAndScalingMirrorsThemKeepingTheirW
     }
 }
 
+// A physics actor grown to twice its size reaches a neighbour 8 pixels away only when its body
+// follows its scale: a static body and one whose actor does not scale its body keep their size.
+TEST_F(BodyOps, GrowingAMovingBodysActorGrowsItsFixturesUnlessStaticOrNotAutoScaled) {
+    struct Case {
+        const char* name;
+        bool stationary, autoScale, grows;
+    };
+    for (const Case& c : {Case{"dynamic", false, true, true}, Case{"static", true, true, false},
+                          Case{"no auto scale", false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        physicsWorld();
+        auto a = box(1, 3, 0, 0, 32, 32, -1, c.stationary);
+        a->autoScale = c.autoScale;
+        auto b = box(2, 4, 40, 0);
+        std::vector<rt::Value> heard;
+        b->collisionListeners->push(rt::Value(recorder(heard)));
+        b->collisionListenerCount = 1;
+        a->growTo(2, 2, 0.1, rt::Value());
+        for (int i = 0; i < 20; ++i) {
+            clock += 10;
+            engine->update(Engine::STEP_SIZE);
+        }
+        EXPECT_EQ(a->realScaleX, 2);
+        auto* poly = dynamic_cast<P2PolygonShape*>(a->body->getFixtureList()->getShape());
+        ASSERT_TRUE(poly);
+        double halfWidth = 0;
+        for (int i = 0; i < poly->m_vertexCount; ++i)
+            halfWidth = std::max(halfWidth, std::abs(poly->m_vertices[i].x));
+        EXPECT_NEAR(halfWidth, c.grows ? 3.2 : 1.6, 1e-9);
+        EXPECT_EQ(!heard.empty(), c.grows) << "the neighbour is touched only by a grown body";
+        for (auto& m : made) m->destroy();
+        made.clear();
+        engine->allActors.clear();
+    }
+}
+
 TEST_F(BodyOps, ScriptGravityAndContinuousCollisionFollowTheMode) {
     using com::vennic::behavior::Script;
     Engine::NO_PHYSICS = true;

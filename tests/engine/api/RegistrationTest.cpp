@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "behavior/Script.h"
+#include "kit/geom/Point.h"
 #include "scripts/ClassList.h"
 
+using com::vennic::Engine;
 using com::vennic::behavior::Script;
 
 namespace {
@@ -132,6 +134,386 @@ TEST(ScriptRegistration, EachFunctionHasItsFixedArity) {
         ASSERT_TRUE(f) << name;
         EXPECT_EQ(f->arity, arity) << name;
     }
+}
+
+// Every static function and field of the scripting families, by family, resolves by name: a
+// script or message that looks one up finds it.
+TEST(ScriptRegistration, EveryFunctionAndFieldOfTheFamiliesResolvesByName) {
+    scripts::registerAllClasses();
+    const rt::ClassInfo* script = rt::resolveClass("com.vennic.behavior.Script");
+    ASSERT_TRUE(script);
+    const char* const fields[] = {
+        "engine",
+        "FRONT",
+        "MIDDLE",
+        "BACK",
+        "CHANNELS",
+        "lastCreatedActor",
+        "lastCreatedJoint",
+        "lastCreatedRegion",
+        "lastCreatedTerrainRegion",
+        "mpx",
+        "mpy",
+        "mrx",
+        "mry",
+        "dummyVec",
+        "drawData",
+        "ma",
+        "dummyRect",
+        "dummyPoint",
+        "BASE_64_ENCODINGS",
+        "BASE_64_PADDING",
+    };
+    for (const char* name : fields) EXPECT_TRUE(script->findStaticField(name)) << name;
+    const char* const functions[] = {
+        // conventions, values and messages
+        "sameAs",
+        "sameAsAny",
+        "asBoolean",
+        "strCompare",
+        "strCompareBefore",
+        "strCompareAfter",
+        "asNumber",
+        "hasValue",
+        "isPrimitive",
+        "getDefaultValue",
+        "getGroupByName",
+        "sceneHasBehavior",
+        "enableBehaviorForScene",
+        "disableBehaviorForScene",
+        "isBehaviorEnabledForScene",
+        "getValueForScene",
+        "setValueForScene",
+        "shoutToScene",
+        "sayToScene",
+        // scenes, transitions, camera and screen shake
+        "getScene",
+        "getCurrentScene",
+        "getIDForScene",
+        "getCurrentSceneName",
+        "getSceneWidth",
+        "getSceneHeight",
+        "getTileWidth",
+        "getTileHeight",
+        "reloadCurrentScene",
+        "switchScene",
+        "createPixelizeOut",
+        "createPixelizeIn",
+        "createBubblesOut",
+        "createBubblesIn",
+        "createBlindsOut",
+        "createBlindsIn",
+        "createRectangleOut",
+        "createRectangleIn",
+        "createSlideTransition",
+        "createSlideUpTransition",
+        "createSlideDownTransition",
+        "createSlideLeftTransition",
+        "createSlideRightTransition",
+        "createCrossfadeTransition",
+        "createFadeOut",
+        "createFadeIn",
+        "createCircleOut",
+        "createCircleIn",
+        "getScreenX",
+        "getScreenY",
+        "getScreenXCenter",
+        "getScreenYCenter",
+        "getCamera",
+        "startShakingScreen",
+        "stopShakingScreen",
+        "isTransitioning",
+        // sound and music
+        "mute",
+        "unmute",
+        "getSound",
+        "getSoundByName",
+        "playSound",
+        "loopSound",
+        "playSoundOnChannel",
+        "loopSoundOnChannel",
+        "stopSoundOnChannel",
+        "pauseSoundOnChannel",
+        "resumeSoundOnChannel",
+        "setVolumeForChannel",
+        "stopAllSounds",
+        "setVolumeForAllSounds",
+        "fadeInSoundOnChannel",
+        "fadeOutSoundOnChannel",
+        "fadeInForAllSounds",
+        "fadeOutForAllSounds",
+        "getPositionForChannel",
+        "getSoundLengthForChannel",
+        "getSoundLength",
+        // actors and regions
+        "getLastCreatedRegion",
+        "getAllRegions",
+        "getRegion",
+        "removeRegion",
+        "createBoxRegion",
+        "createCircularRegion",
+        "isInRegion",
+        "getActorsInRegion",
+        "getLastCreatedActor",
+        "createActor",
+        "createRecycledActor",
+        "createRecycledActorOnLayer",
+        "recycleActor",
+        "createActorInNextScene",
+        "getActorTypeByName",
+        "getActorType",
+        "getAllActorTypes",
+        "getActorsOfType",
+        "getActor",
+        "getActorGroup",
+        // timers and game attributes
+        "runLater",
+        "runPeriodically",
+        "getStepSize",
+        "setGameAttribute",
+        "getGameAttribute",
+        "saveGame",
+        "loadGame",
+        "saveData",
+        "loadData",
+        "checkData",
+        // layers and drawing layers
+        "getLayer",
+        "setBlendModeForLayer",
+        "showTileLayer",
+        "hideTileLayer",
+        "fadeTileLayerTo",
+        "getTileLayerOpacity",
+        "transitionToLayer",
+        "setDrawingLayer",
+        "setDrawingLayerToActorLayer",
+        "setDrawingLayerToSceneLayer",
+        "getTopLayer",
+        "getBottomLayer",
+        "getMiddleLayer",
+        // backgrounds
+        "setColorBackground",
+        "setScrollSpeedForBackground",
+        "setScrollFactorForLayer",
+        "changeBackground",
+        "changeBackgroundImage",
+        "addBackground",
+        "addBackgroundFromImage",
+        "removeBackground",
+        // tiles
+        // (createDynamicTile takes a physics shape, which has no by-name form yet)
+        "getTileLayerAt",
+        "getTilesetIDByName",
+        "setTileAt",
+        "tileExistsAt",
+        "tileCollisionAt",
+        "getTilePosition",
+        "getTileIDAt",
+        "getTileColIDAt",
+        "getTileDataAt",
+        "getTilesetIDAt",
+        "getTileAt",
+        "removeTileAt",
+        "getTileForCollision",
+        "getTileDataForCollision",
+        // images on screen
+        "attachImageToActor",
+        "attachImageToHUD",
+        "attachImageToLayer",
+        "removeImage",
+        "setOrderForImage",
+        "getOrderForImage",
+        "bringImageBack",
+        "bringImageForward",
+        "bringImageToBack",
+        "bringImagetoFront",
+        "setXForImage",
+        "setYForImage",
+        "setOriginForImage",
+        "fadeImageTo",
+        "growImageTo",
+        "spinImageTo",
+        "spinImageBy",
+        "moveImageTo",
+        "moveImageBy",
+        "setFilterForImage",
+        "clearFiltersForImage",
+        // image data
+        "captureScreenshot",
+        "getImageForActor",
+        "getExternalImage",
+        "loadImageFromURL",
+        "getSubImage",
+        "resizeImage",
+        "drawImageOnImage",
+        "drawTextOnImage",
+        "clearImage",
+        "clearImagePartially",
+        "clearImageUsingMask",
+        "retainImageUsingMask",
+        "fillImage",
+        "filterImage",
+        "imageSetPixel",
+        "imageGetPixel",
+        "imageSwapColor",
+        "flipImageHorizontal",
+        "flipImageVertical",
+        "imageToText",
+        "imageFromText",
+        "toBase64",
+        "fromBase64",
+        // input
+        "isCtrlDown",
+        "isShiftDown",
+        "simulateKeyPress",
+        "simulateKeyRelease",
+        "isKeyDown",
+        "isKeyPressed",
+        "isKeyReleased",
+        "isMouseDown",
+        "isMousePressed",
+        "isMouseReleased",
+        "getMouseX",
+        "getMouseY",
+        "getMouseWorldX",
+        "getMouseWorldY",
+        "getMousePressedX",
+        "getMousePressedY",
+        "getMouseReleasedX",
+        "getMouseReleasedY",
+        "showCursor",
+        "hideCursor",
+        "charFromCharCode",
+        // game state, random numbers, fonts and atlases
+        "pause",
+        "unpause",
+        "toggleFullScreen",
+        "pauseAll",
+        "unpauseAll",
+        "getScreenWidth",
+        "getScreenHeight",
+        "getStageWidth",
+        "getStageHeight",
+        "setOffscreenTolerance",
+        "setTimeScale",
+        "randomFloat",
+        "randomFloatBetween",
+        "randomInt",
+        "abortTween",
+        "getFont",
+        "loadAtlas",
+        "unloadAtlas",
+        "atlasIsLoaded",
+        "enableDebugDrawing",
+        "disableDebugDrawing",
+        "gameURL",
+        "exitGame",
+        // web
+        "defaultURLHandler",
+        "openURLInBrowser",
+        "visitURL",
+        "postToURL",
+        "convertToPseudoUnicode",
+        "simpleTweet",
+        // outside services and mobile functions
+        "newgroundsShowAd",
+        "newgroundsSetMedalPosition",
+        "newgroundsUnlockMedal",
+        "newgroundsSubmitScore",
+        "newgroundsShowScore",
+        "newgroundsHelper",
+        "kongregateInitAPI",
+        "kongregateSubmitStat",
+        "kongregateIsGuest",
+        "kongregateGetUsername",
+        "kongregateGetUserID",
+        "initGooglePlayGames",
+        "stopGooglePlayGames",
+        "getGPGConnectionInfo",
+        "showGPGAchievements",
+        "showGPGLeaderboards",
+        "showGPGLeaderboard",
+        "showGPGQuests",
+        "unlockGPGAchievement",
+        "incrementGPGAchievement",
+        "submitGPGScore",
+        "updateGPGEvent",
+        "getCompletedGPGQuests",
+        "gameCenterInitialize",
+        "gameCenterIsAuthenticated",
+        "gameCenterGetPlayerName",
+        "gameCenterGetPlayerID",
+        "gameCenterShowLeaderboard",
+        "gameCenterShowAchievements",
+        "gameCenterSubmitScore",
+        "gameCenterSubmitAchievement",
+        "gameCenterResetAchievements",
+        "gameCenterShowBanner",
+        "showAlert",
+        "vibrate",
+        "showKeyboard",
+        "hideKeyboard",
+        "setKeyboardText",
+        "setIconBadgeNumber",
+        // colour filters
+        "createGrayscaleFilter",
+        "createSepiaFilter",
+        "createNegativeFilter",
+        "createTintFilter",
+        "createHueFilter",
+        "createSaturationFilter",
+        "createBrightnessFilter",
+        // physics
+        "setGravity",
+        "getGravity",
+        "enableContinuousCollisions",
+        "toPhysicalUnits",
+        "toPixelUnits",
+        "makeActorNotPassThroughTerrain",
+    };
+    for (const char* name : functions) EXPECT_TRUE(script->findStaticMethod(name)) << name;
+}
+
+// The statics added for by-name reading give the values the engine itself uses, and the constants
+// refuse a write.
+TEST(ScriptRegistration, StaticFieldsReadTheirValuesByName) {
+    scripts::registerAllClasses();
+    const rt::ClassInfo& script = Script::staticClass();
+    EXPECT_EQ(rt::getStatic(script, "FRONT").asInt(), Script::FRONT);
+    EXPECT_EQ(rt::getStatic(script, "MIDDLE").asInt(), 1);
+    EXPECT_EQ(rt::getStatic(script, "BACK").asInt(), 2);
+    EXPECT_EQ(rt::getStatic(script, "CHANNELS").asInt(), 32);
+    EXPECT_EQ(rt::getStatic(script, "BASE_64_PADDING").asText(), "=");
+    EXPECT_EQ(rt::getStatic(script, "BASE_64_ENCODINGS").asText().size(), 64u);
+    {
+        rt::TraceCapture trace;
+        rt::setStatic(script, "CHANNELS", rt::Value(4));
+        EXPECT_TRUE(trace.contains("read-only"));
+        EXPECT_EQ(rt::getStatic(script, "CHANNELS").asInt(), 32);
+    }
+
+    Script::drawData = {1.5, 2.5};
+    auto data = rt::getStatic(script, "drawData").as<rt::List>();
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->size(), 2);
+    EXPECT_EQ(data->get(1).asFloat(), 2.5);
+    Script::drawData.clear();
+
+    // Without an engine there is no world: getGravity answers the shared vector, reset to zero.
+    Engine* const engine = Script::engine;
+    Script::engine = nullptr;
+    EXPECT_TRUE(rt::getStatic(script, "engine").isNull());
+    Script::dummyVec.x = 7;
+    auto g = rt::callStatic(script, "getGravity", {}).as<kit::Point>();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->x, 0);
+    EXPECT_EQ(g->y, 0);
+    Script::dummyVec.y = 3;
+    auto v = rt::getStatic(script, "dummyVec").as<kit::Point>();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->y, 3);
+    Script::dummyVec = {};
+    Script::engine = engine;
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(Joysticks, AShowWherePressedJoystickCentresOnTheTouchInItsRegion) {
     EXPECT_FALSE(j->outerImage->visible);
 }
 
-TEST_F(Joysticks, OpacitiesFollowThePressAndAHiddenFixedJoystickShowsWhilePressed) {
+TEST_F(Joysticks, OpacitiesFollowThePressAndAHiddenFixedJoystickStaysHiddenWhilePressed) {
     Joystick::addJoystick(0, 200, 200, Joystick::fixedCenter, 0, 0, 0, 0, true);
     Joystick::setJoystickAlpha(0, true, 0.25, true);
     Joystick::setJoystickAlpha(0, true, 0.75, false);
@@ -119,7 +119,8 @@ TEST_F(Joysticks, OpacitiesFollowThePressAndAHiddenFixedJoystickShowsWhilePresse
     EXPECT_EQ(j->outerImage->alpha, 0.25);
     begin(200, 200);
     EXPECT_EQ(j->outerImage->alpha, 0.75);
-    EXPECT_TRUE(j->outerImage->visible);
+    EXPECT_TRUE(Joystick::isJoystickPressed(0));
+    EXPECT_FALSE(j->outerImage->visible || j->innerImage->visible);
     end(200, 200);
     EXPECT_EQ(j->outerImage->alpha, 0.25);
     EXPECT_FALSE(j->outerImage->visible);

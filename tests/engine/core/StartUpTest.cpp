@@ -134,3 +134,30 @@ TEST_F(StartUp, TheLoadedStepMovesToTheExecutablesFolderAndFindsTheRootByName) {
     EXPECT_EQ(kit::Lib::stage()->scaleMode, kit::StageScaleMode::NO_SCALE);
     EXPECT_NE(kit::Lib::current()->loaderInfo, nullptr);
 }
+
+// Start-up registers the application's identity (which names the local store's folder) before
+// it opens the window.
+TEST_F(StartUp, MainRegistersTheIdentityBeforeOpeningTheWindow) {
+    InFolder here(fixture("start"));
+    kit::Lib::setPackage("", "", "", "");
+    // A window that notes the identity known when it is made.
+    struct NotingBackend : kit::HeadlessBackend {
+        kit::Lib::Package atOpen;
+        bool open(const kit::WindowConfig& config) override {
+            atOpen = kit::Lib::package();
+            return HeadlessBackend::open(config);
+        }
+    };
+    auto noting = std::make_shared<NotingBackend>();
+    kit::Lib::useBackend(noting);
+    const kit::Lib::Package& atOpen = noting->atOpen;
+    // The test program's folder has no game description, so start-up stops once the window is
+    // open.
+    EXPECT_THROW(ApplicationMain::main(), rt::TextError);
+    EXPECT_EQ(noting->config().title, "Clattermoor");
+    EXPECT_EQ(atOpen.company, "Vennic");
+    EXPECT_EQ(atOpen.file, "Clattermoor");
+    EXPECT_EQ(atOpen.version, "1.0");
+    EXPECT_EQ(atOpen.packageId.rfind("com.vennic.", 0), 0u) << atOpen.packageId;
+    kit::Lib::setPackage("", "", "", "");
+}

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "kit/display/Sprite.h"
+#include "kit/geom/Matrix.h"
 #include "kit/geom/Point.h"
+#include "models/actor/Collision.h"
 #include "utils/Mathematics.h"
 #include "utils/Random.h"
 #include "utils/Utils.h"
@@ -253,6 +255,49 @@ TEST(Utils, SmallNumberHelpers) {
     EXPECT_DOUBLE_EQ(Utils::scale(5, 0, 10, 0, 100), 50);
     EXPECT_DOUBLE_EQ(Utils::distance(0, 0, 3, 4), 5);
     EXPECT_DOUBLE_EQ(Utils::distanceSquared(3, 4), 25);
+}
+
+// The statics kept for game code read by name with their first values; the number ones write by
+// name into the statics the engine's own code sees.
+TEST(Utils, GameCodeStaticsReadAndWriteByName) {
+    // A class is described on first use; the game's class list does it for every class at start.
+    Utils::staticClass();
+    const rt::ClassInfo* cls = rt::resolveClass("com.vennic.utils.Utils");
+    ASSERT_NE(cls, nullptr);
+    struct Number {
+        const char* name;
+        double* var;
+    };
+    for (const Number& n :
+         {Number{"width", &Utils::width}, Number{"height", &Utils::height},
+          Number{"elapsed", &Utils::elapsed}, Number{"time", &Utils::time},
+          Number{"_updateTime", &Utils::_updateTime}, Number{"_renderTime", &Utils::_renderTime},
+          Number{"_gameTime", &Utils::_gameTime}, Number{"_flashTime", &Utils::_flashTime},
+          Number{"_getSeed", &Utils::_getSeed}}) {
+        SCOPED_TRACE(n.name);
+        Value v = rt::getStatic(*cls, n.name);
+        EXPECT_TRUE(v.isNumber());
+        EXPECT_EQ(v.number(), 0);
+        rt::setStatic(*cls, n.name, Value(7.5));
+        EXPECT_EQ(*n.var, 7.5);
+        *n.var = 0;
+    }
+    EXPECT_TRUE(rt::getStatic(*cls, "bounds").isNull());
+    EXPECT_TRUE(rt::getStatic(*cls, "stage").isNull());
+    auto bitmap = rt::getStatic(*cls, "_bitmap").as<rt::StrMap>();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->size(), 0);
+    auto m = rt::getStatic(*cls, "matrix").as<kit::Matrix>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(std::vector<double>({m->a, m->b, m->c, m->d, m->tx, m->ty}),
+              std::vector<double>({1, 0, 0, 1, 0, 0}));
+    auto sprite = rt::getStatic(*cls, "sprite").as<kit::Sprite>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->numChildren(), 0);
+    auto collision = rt::getStatic(*cls, "collision").as<com::vennic::models::actor::Collision>();
+    ASSERT_NE(collision, nullptr);
+    EXPECT_EQ(collision->otherActor, nullptr);
+    EXPECT_TRUE(collision->points->empty());
 }
 
 TEST(RandomTest, SeededSequencesRepeatAndStayInTheUnitInterval) {

@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "DataFixture.h"
+#include "behavior/Behavior.h"
 #include "models/Font.h"
 #include "models/Sound.h"
 #include "models/actor/ActorType.h"
+#include "models/actor/Animation.h"
 #include "models/actor/Sprite.h"
 #include "models/background/ImageBackground.h"
 #include "models/background/ScrollingBackground.h"
@@ -195,6 +197,23 @@ TEST(Data, ReusedResourceIDIsReported) {
                               "resources.xml"));
     EXPECT_EQ(data->resources.at(5), nullptr);  // the later element replaces the sound
     EXPECT_TRUE(trace.contains("resource id 5 is used twice"));
+}
+
+TEST(Data, ReadingTheResourceListAgainKeepsOnlyTheNewAnimationRecords) {
+    auto data = fixture::loadFixture();
+    const auto list = io::XmlElement::parse(
+        "<resources><sprite id='1' name='Drummer' width='32' height='32' defaultAnimation='0'>"
+        "<anim id='0' name='Idle' width='64' height='32' originx='16' originy='16' numframes='2' "
+        "across='2' down='1' loop='true' sync='false' durations='205,200'/></sprite></resources>",
+        "resources.xml");
+    data->readResourceXML(list);
+    ASSERT_EQ(actor::Animation::allAnimations.size(), 1u);
+    data->readResourceXML(list);
+    ASSERT_EQ(actor::Animation::allAnimations.size(), 1u);
+    auto sprite = std::dynamic_pointer_cast<actor::Sprite>(data->resource(1));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(actor::Animation::allAnimations[0], sprite->animations.at(0))
+        << "the record of the replaced list is still timed";
 }
 
 TEST(Data, AConfigurationWithoutTheLoadersOperationsIsNamedInTheError) {

@@ -7,6 +7,7 @@
 #include "io/BehaviorReader.h"
 #include "io/SpriteReader.h"
 #include "io/TextParts.h"
+#include "models/actor/ActorType.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/dynamics/P2Body.h"
 
@@ -253,6 +254,72 @@ TEST(SpriteReader, SpritesAnimationsAndSimpleShapes) {
     EXPECT_EQ(box->_y, 2);
     EXPECT_FALSE(box->solid);
     EXPECT_EQ(box->groupID, 4);
+}
+
+// Sizes, counts and origins of a sprite are bounded as they are read: a damaged value is named
+// with its file and element instead of making later code loop or allocate by it.
+TEST(SpriteReader, SizesAndCountsAreBoundedAsRead) {
+    fixture::loadFixture();
+    auto sprite = [](const std::string& size, const std::string& anim) {
+        return "<sprite id='90' name='S' " + size +
+               ">\n<anim id='0' name='A' loop='true' sync='false' durations='100' " + anim +
+               "/></sprite>";
+    };
+    const std::string fine = "width='32' height='32'";
+    const std::string frames = "originx='8' originy='8' numframes='2' across='2' down='1'";
+    auto read = [](const std::string& text) {
+        io::SpriteReader reader;
+        return reader.read(90, 0, "sprite", "S",
+                           XmlElement::parse(text, "assets/data/resources.xml"));
+    };
+    // The largest strip allowed: 4096 frames of 128 x 128 pixels.
+    EXPECT_TRUE(read(sprite(fine,
+                            "width='8192' height='8192' originx='0' originy='0' "
+                            "numframes='4096' across='64' down='64'")));
+    const std::string huge = "99999999999";
+    struct Case {
+        std::string text, element, message;
+    };
+    const Case cases[] = {
+        {sprite("width='" + huge + "' height='32'", "width='64' height='32' " + frames), "sprite",
+         "attribute \"width\" is 99999999999"},
+        {sprite(fine, "width='64' height='-1' " + frames), "anim", "attribute \"height\" is -1"},
+        {sprite(fine, "width='64' height='32' originx='" + huge +
+                          "' originy='8' numframes='2' across='2' down='1'"),
+         "anim", "attribute \"originx\" is 99999999999"},
+        {sprite(fine, "width='64' height='32' originx='8' originy='8' numframes='" + huge +
+                          "' across='2' down='1'"),
+         "anim", "attribute \"numframes\" is 99999999999"},
+        {sprite(fine,
+                "width='64' height='32' originx='8' originy='8' numframes='2' across='0' "
+                "down='1'"),
+         "anim", "attribute \"across\" is 0"},
+        {sprite(fine,
+                "width='64' height='32' originx='8' originy='8' numframes='2' across='2' "
+                "down='5000'"),
+         "anim", "attribute \"down\" is 5000"},
+        // Each value within its bounds, but 4096 frames of a whole 16384 x 4096 strip each.
+        {sprite(fine,
+                "width='16384' height='4096' originx='8' originy='8' numframes='4096' "
+                "across='1' down='1'"),
+         "anim", "is too large (at most 67108864 pixels)"},
+        // The damaged file as a user left it: every value at 99999999999.
+        {sprite("width='" + huge + "' height='" + huge + "'",
+                "width='" + huge + "' height='" + huge + "' originx='" + huge + "' originy='" +
+                    huge + "' numframes='" + huge + "' across='" + huge + "' down='" + huge + "'"),
+         "sprite", "attribute \"width\" is 99999999999"},
+    };
+    for (const Case& c : cases) {
+        try {
+            read(c.text);
+            ADD_FAILURE() << "no exception for " << c.message;
+        } catch (const rt::TextError& e) {
+            EXPECT_EQ(e.text().rfind("assets/data/resources.xml: element <" + c.element + ">", 0),
+                      0u)
+                << e.text();
+            EXPECT_NE(e.text().find(c.message), std::string::npos) << e.text();
+        }
+    }
 }
 
 TEST(SpriteReader, LoopingAnimationsShareATimerList) {

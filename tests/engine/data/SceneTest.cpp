@@ -247,7 +247,7 @@ TEST(Scene, BadDescriptionsRaiseNamingTheElement) {
                   "opacity='1'/></layers>"),
          "is missing attribute \"blendMode\""},
         {sceneXML("", "<atlases members='1,'/>"), "is missing attribute \"retainAtlases\""},
-        {"<scene depth='0' width='99999999' height='99999999' tilew='1' tileh='1' gravx='0' "
+        {"<scene depth='0' width='5000000' height='5000000' tilew='1' tileh='1' gravx='0' "
          "gravy='0'><actors/><snippets/>"
          "<joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' name='L' "
          "scrollFactorX='1' "
@@ -260,16 +260,20 @@ TEST(Scene, BadDescriptionsRaiseNamingTheElement) {
          "<joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' name='L' "
          "scrollFactorX='1' "
          "scrollFactorY='1' opacity='1' blendMode='normal'/></layers></scene>",
-         "element <layer> (line 1): width 2000000000, height 0, tilew 2, tileh 32: a tile layer of "
-         "1000000000 x 0 "
-         "cells is too large"},
-        // 2147483648 reads as -2147483648; in tiles of -1 it gives a column count beyond 32 bits.
-        {"<scene depth='0' width='2147483648' height='480' tilew='-1' tileh='32' gravx='0' "
+         "element <scene> (line 1): attribute \"width\" is 2000000000, out of range 0 to "
+         "67108864"},
+        // 2147483648 would read as -2147483648: a number beyond 32 bits is refused as written.
+        {"<scene depth='0' width='2147483648' height='480' tilew='1' tileh='32' gravx='0' "
          "gravy='0'><actors/>"
          "<snippets/><joints/><regions/><terrainRegions/><terrain/><layers><layer id='0' order='0' "
          "name='L' "
          "scrollFactorX='1' scrollFactorY='1' opacity='1' blendMode='normal'/></layers></scene>",
-         "a tile layer of 2147483648 x 15 cells is too large"},
+         "attribute \"width\" is 2147483648, out of range"},
+        {"<scene depth='0' width='480' height='480' tilew='-1' tileh='32' gravx='0' gravy='0'/>",
+         "attribute \"tilew\" is -1, out of range 0 to 16384"},
+        {"<scene depth='99999999999' width='480' height='480' tilew='32' tileh='32' gravx='0' "
+         "gravy='0'/>",
+         "attribute \"depth\" is 99999999999, out of range 0 to 1024"},
     };
     for (const Case& c : cases) {
         Scene s(5, "S");
@@ -280,6 +284,37 @@ TEST(Scene, BadDescriptionsRaiseNamingTheElement) {
             EXPECT_NE(e.text().find(c.message), std::string::npos) << e.text();
             EXPECT_EQ(e.text().rfind("assets/data/scene-5.xml", 0), 0u) << e.text();
         }
+    }
+}
+
+// The tile file's layers take their grid from the description's sizes: a bad size is reported
+// against the description, where the value was written, and not against the tile file.
+TEST(Scene, SizesOfTheTileFileGridNameTheDescription) {
+    fixture::loadFixture();
+    const auto tileFile = cat({be32({16, 1, 0}), be16({0, 3, 0, 1})});
+    struct Case {
+        std::string sizes, message;
+    };
+    const Case cases[] = {
+        {"width='640' height='480' tilew='0' tileh='32'", "Illegal Grid, sizes cannot be 0."},
+        {"width='640' height='480' tilew='32' tileh='0'", "Illegal Grid, sizes cannot be 0."},
+        {"width='5000000' height='5000000' tilew='1' tileh='1'",
+         "width 5000000, height 5000000, tilew 1, tileh 1: a tile layer of 5000000 x 5000000 "
+         "cells is too large"},
+        {"width='99999999999' height='480' tilew='32' tileh='32'",
+         "attribute \"width\" is 99999999999, out of range"},
+    };
+    for (const Case& c : cases) {
+        Scene s(4, "S");
+        expectErrorStartingWith("assets/data/scene-4.xml: element <scene> (line 1): ", [&] {
+            try {
+                s.loadFrom("<scene depth='1' " + c.sizes + " gravx='0' gravy='0'/>", &tileFile,
+                           "assets/data/scene-4.xml");
+            } catch (const rt::TextError& e) {
+                EXPECT_NE(e.text().find(c.message), std::string::npos) << e.text();
+                throw;
+            }
+        });
     }
 }
 

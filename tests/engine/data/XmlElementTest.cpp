@@ -1,6 +1,8 @@
 // Required attributes and children, document-order children and number readings of the data files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "io/TextParts.h"
 #include "io/XmlElement.h"
 #include "rt/Runtime.h"
@@ -57,6 +59,44 @@ TEST(XmlElement, NumberReadings) {
     EXPECT_TRUE(e.boolAtt("b1"));
     EXPECT_FALSE(e.boolAtt("b2"));
     EXPECT_FALSE(e.boolAtt("b3"));
+}
+
+TEST(XmlElement, BoundedReadingsRefuseValuesOutsideTheirRange) {
+    XmlElement e = XmlElement::parse(
+        "<e\n in='16384' hex='0x10' low='-1' high='16385' huge='99999999999' wraps='4294967297' "
+        "long='123456789012345678901234567890123456789012345678901234567890' "
+        "f='-2.5' nan='x' inf='1e999'/>",
+        "d.xml");
+    EXPECT_EQ(e.intAtt("in", 0, 16384), 16384);
+    EXPECT_EQ(e.intAtt("hex", 1, 16), 16);
+    EXPECT_EQ(e.floatAtt("f", -3, 3), -2.5);
+    struct Case {
+        std::function<void()> read;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[&] { e.intAtt("low", 0, 9); }, "attribute \"low\" is -1, out of range 0 to 9"},
+        {[&] { e.intAtt("high", 0, 16384); },
+         "attribute \"high\" is 16385, out of range 0 to 16384"},
+        {[&] { e.intAtt("huge", 0, 16384); }, "attribute \"huge\" is 99999999999, out of range"},
+        // The plain reading wraps this to 1, inside the range.
+        {[&] { e.intAtt("wraps", 0, 16384); }, "attribute \"wraps\" is 4294967297, out of range"},
+        {[&] { e.intAtt("long", 0, 9); },
+         "attribute \"long\" is 1234567890123456789012345678901234567890..., out of range"},
+        {[&] { e.floatAtt("nan", -1, 1); }, "attribute \"nan\" is x, out of range -1 to 1"},
+        {[&] { e.floatAtt("inf", -1e6, 1e6); }, "attribute \"inf\" is 1e999, out of range"},
+        {[&] { e.floatAtt("f", 0, 1); }, "attribute \"f\" is -2.5, out of range 0 to 1"},
+        {[&] { e.intAtt("absent", 0, 1); }, "is missing attribute \"absent\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << "no exception for " << c.message;
+        } catch (const rt::TextError& err) {
+            EXPECT_EQ(err.text().rfind("d.xml: element <e> (line 1)", 0), 0u) << err.text();
+            EXPECT_NE(err.text().find(c.message), std::string::npos) << err.text();
+        }
+    }
 }
 
 TEST(TextParts, DurationsAreCutToTenMilliseconds) {

@@ -303,6 +303,47 @@ TEST(BitmapFont, ByNameCallsReachTheSameOperations) {
     EXPECT_EQ(rt::getStatic(*cls, "_flags").asInt(), 15);
 }
 
+// The loaders reach the font by name too: the description as its XML text, the pixelizer boxes
+// into a list; the glyph count reads as the read-only property numLetters.
+TEST(BitmapFont, LoadersAndGlyphCountByName) {
+    rt::registerClasses<BitmapFont>();
+    auto font = rt::createInstance("com.vennic.graphics.fonts.BitmapFont", {});
+    ASSERT_TRUE(font);
+    const auto direct = smallFont();
+    rt::Value load[] = {rt::Value(smallImage()), rt::Value(readFile(fixturePath("small.fnt")))};
+    EXPECT_EQ(rt::callMethod(*font, "loadAngelCode", load).asObject(), font);
+    EXPECT_EQ(rt::getField(*font, "numLetters").asInt(), direct->get_numLetters());
+    EXPECT_GT(direct->get_numLetters(), 0);
+    {
+        rt::TraceCapture trace;
+        rt::setField(*font, "numLetters", rt::Value(99));
+        EXPECT_TRUE(trace.contains("read-only"));
+        EXPECT_EQ(rt::getField(*font, "numLetters").asInt(), direct->get_numLetters());
+    }
+    {
+        rt::TraceCapture trace;
+        rt::Value broken[] = {rt::Value(smallImage()), rt::Value("<font><chars>")};
+        rt::callMethod(*font, "loadAngelCode", broken);
+        EXPECT_EQ(trace.lines().size(), 1u) << "unreadable text is traced";
+        EXPECT_EQ(rt::getField(*font, "numLetters").asInt(), 0) << "and leaves the font empty";
+    }
+
+    const int32_t magenta = static_cast<int32_t>(0xFFFF00FF);
+    auto sheet = std::make_shared<kit::BitmapData>(10, 5, false, magenta);
+    sheet->fillRect(kit::Rectangle(1, 0, 3, 5), -1);
+    sheet->fillRect(kit::Rectangle(6, 0, 2, 5), -1);
+    auto rects = rt::List::make();
+    rt::Value prepare[] = {rt::Value(sheet), rt::Value(rects)};
+    auto copy = rt::callMethod(*font, "prepareBitmapData", prepare).as<kit::BitmapData>();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getPixel32(0, 0), 0) << "the background is cleared";
+    ASSERT_EQ(rects->size(), 2);
+    auto second = rects->get(1).as<kit::Rectangle>();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(std::vector<double>({second->x, second->y, second->width, second->height}),
+              std::vector<double>({6, 0, 2, 5}));
+}
+
 // Glyphs that cannot be drawn as described are traced with the element and left out; the glyphs
 // around them keep their tiles in order.
 TEST(BitmapFont, UntrustworthyDescriptionsAreTracedNeverTrusted) {

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/data/DataFixture.h"
 #include "engine/data/FixtureAssets.h"
+#include "graphics/fonts/BitmapFont.h"
 #include "io/FontReader.h"
 #include "kit/assets/Assets.h"
 #include "models/Font.h"

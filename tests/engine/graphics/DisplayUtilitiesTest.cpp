@@ -188,6 +188,13 @@ TEST_F(GridFontTest, MadeByName) {
     ASSERT_TRUE(f);
     rt::callMethod(*f, "set_text", std::vector<rt::Value>{rt::Value(std::string("ba"))});
     EXPECT_EQ(rt::getField(*f, "_text").asText(), "BA");
+    // The text property writes through set_text (upper case, rebuilt) and reads through get_text.
+    auto* grid = dynamic_cast<GridFont*>(f.get());
+    ASSERT_TRUE(grid);
+    rt::setField(*f, "text", rt::Value("ab"));
+    EXPECT_EQ(grid->_text, "AB");
+    EXPECT_EQ(rt::getField(*f, "text").asText(), "AB");
+    EXPECT_EQ(grid->bitmapData->width(), 16) << "rebuilt for two cells";
 }
 
 }  // namespace

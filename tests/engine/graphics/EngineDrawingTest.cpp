@@ -5,6 +5,7 @@
 
 #include "engine/core/EngineHarness.h"
 #include "graphics/G.h"
+#include "graphics/fonts/BitmapFont.h"
 #include "kit/render/Renderer.h"
 #include "kit/render/SoftwareDevice.h"
 #include "models/Font.h"

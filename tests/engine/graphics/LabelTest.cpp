@@ -12,6 +12,7 @@
 #include "graphics/fonts/Label.h"
 #include "graphics/fonts/TextAlign.h"
 #include "kit/display/Tilesheet.h"
+#include "rt/Runtime.h"
 
 namespace {
 
@@ -99,6 +100,64 @@ TEST(LabelTest, SetterValues) {
     EXPECT_FALSE(l->_outline);
     l->set_outline(true);
     EXPECT_FALSE(l->_shadow);
+}
+
+// Scripts drive labels by property name: a read goes through the getter, a write through the
+// setter (so its corrections and the rebuild happen), never straight to the stored field.
+TEST(LabelTest, PropertiesByName) {
+    rt::registerClasses<Label>();
+    auto font = wideFont();
+    auto obj = rt::createInstance("com.vennic.graphics.fonts.Label", {rt::Value(font)});
+    ASSERT_TRUE(obj);
+    auto& l = dynamic_cast<Label&>(*obj);
+    const struct {
+        const char* property;
+        rt::Value given;
+        rt::Value read;
+    } cases[] = {
+        {"text", rt::Value("W\\nW"),
+         rt::Value("W\nW")},  // the setter turns "\\n" into a line break
+        {"background", rt::Value(true), rt::Value(true)},
+        {"backgroundColor", rt::Value(0x123456), rt::Value(0x123456)},
+        {"shadow", rt::Value(true), rt::Value(true)},
+        {"shadowColor", rt::Value(0x111111), rt::Value(0x111111)},
+        {"outline", rt::Value(true), rt::Value(true)},
+        {"outlineColor", rt::Value(0x222222), rt::Value(0x222222)},
+        {"padding", rt::Value(4.9), rt::Value(4)},
+        {"color", rt::Value(0xFF0000), rt::Value(0xFF0000)},
+        {"useColor", rt::Value(false), rt::Value(false)},
+        {"alignment", rt::Value(TextAlign::CENTER), rt::Value(TextAlign::CENTER)},
+        {"multiLine", rt::Value(true), rt::Value(true)},
+        {"lineSpacing", rt::Value(-3), rt::Value(3)},  // never negative
+        {"fontScale", rt::Value(-2.0), rt::Value(2.0)},
+        {"letterSpacing", rt::Value(-1), rt::Value(1)},
+        {"autoUpperCase", rt::Value(true), rt::Value(true)},
+        {"wordWrap", rt::Value(false), rt::Value(false)},
+        {"fixedWidth", rt::Value(false), rt::Value(false)},
+        {"font", rt::Value(font), rt::Value(font)},
+    };
+    for (const auto& c : cases) {
+        rt::TraceCapture trace;
+        rt::setField(l, c.property, c.given);
+        rt::Value got = rt::getField(l, c.property);
+        EXPECT_TRUE(rt::dynEquals(got, c.read))
+            << c.property << " given " << rt::toText(c.given) << " read " << rt::toText(got);
+        EXPECT_TRUE(trace.lines().empty()) << trace.lines().front().message;
+    }
+    EXPECT_FALSE(l._shadow) << "setting the outline by name turned the shadow off";
+    EXPECT_EQ(l._lineSpacing, 3);
+
+    // A write by name rebuilds the drawing like a call of the setter.
+    l.setWidth(200);
+    rt::setField(l, "fontScale", rt::Value(1.0));
+    rt::setField(l, "outline", rt::Value(false));
+    rt::setField(l, "text", rt::Value("WWW"));
+    EXPECT_FALSE(l._pendingTextChange);
+    EXPECT_EQ(rows(l).size(), 1u);
+    EXPECT_EQ(rows(l).begin()->second, 3);
+    // A read by name answers what the getter answers: the stored text.
+    l._text = "set directly";
+    EXPECT_EQ(rt::getField(l, "text").asText(), "set directly");
 }
 
 TEST(LabelTest, OnlyChangesRebuild) {

@@ -176,7 +176,7 @@ TEST_F(SceneActors, PhysicsWorldTakesTheScenesGravityAndTheGamesCollisionMatrix)
     ASSERT_TRUE(engine->world);
     EXPECT_EQ(engine->world->getGravity().x, engine->scene->gravityX);
     EXPECT_EQ(engine->world->getGravity().y, engine->scene->gravityY);
-    EXPECT_FALSE(engine->world->m_allowSleep);
+    EXPECT_FALSE(engine->world->getAllowSleep());
     EXPECT_FALSE(physics2d::dynamics::P2World::m_continuousPhysics);
     EXPECT_EQ(physics2d::dynamics::P2ContactFilter::collisionMap, GameModel::collisionMap);
     ASSERT_TRUE(engine->world->getScreenBounds());

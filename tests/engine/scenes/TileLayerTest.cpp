@@ -190,3 +190,39 @@ TEST_F(TileLayers, LayerWithoutTilesIsNeverDrawn) {
     EXPECT_EQ(layer.graphics->version(), before);
     EXPECT_EQ(layer.graphics->commands().size(), 1u);
 }
+
+// The layer's named operations: reset shows it opaque again, updateAutotilesNear re-chooses the
+// pieces of the cell's neighbourhood and nothing beyond it, and the bitmap and position calls
+// leave the layer as it was.
+TEST_F(TileLayers, NamedOperationsResetTheAlphaAndRechooseOneNeighbourhood) {
+    std::vector<CornersRef> corners(256);
+    auto p = [](int x, int y) { return std::make_shared<kit::Point>(x, y); };
+    auto alike = std::make_shared<Corners>(p(0, 0), p(1, 0), p(0, 1), p(1, 1));
+    auto alone = std::make_shared<Corners>(p(2, 2), p(3, 2), p(2, 3), p(3, 3));
+    for (int v = 0; v < 255; ++v) corners[v] = alike;
+    corners[255] = alone;
+    TileRef wall = animated(ground, 7, 1, std::make_shared<AutotileFormat>("F", 0, 2, 2, corners));
+
+    auto layer = std::make_shared<TileLayer>(0, 0, &scene, 6, 6);
+    for (auto [r, c] : {std::pair{1, 1}, {3, 3}, {5, 5}}) layer->setTileAt(r, c, wall, false);
+    rt::Value at[] = {rt::Value(2), rt::Value(2)};
+    rt::callMethod(*layer, "updateAutotilesNear", at);
+    EXPECT_EQ(layer->autotileData[1][1], 1) << "a lone wall inside the neighbourhood";
+    EXPECT_EQ(layer->autotileData[3][3], 1);
+    EXPECT_EQ(layer->autotileData[5][5], 0) << "outside the neighbourhood: untouched";
+    rt::Value corner[] = {rt::Value(0), rt::Value(0)};
+    rt::callMethod(*layer, "updateAutotilesNear", corner);  // neighbours off the grid are skipped
+    EXPECT_EQ(layer->autotileData[1][1], 1);
+
+    layer->draw(0, 0);
+    const uint64_t drawn = layer->graphics->version();
+    layer->alpha = 0.25;
+    rt::callMethod(*layer, "reset", {});
+    EXPECT_EQ(layer->alpha, 1);
+    rt::Value to[] = {rt::Value(50.0), rt::Value(60.0)};
+    rt::callMethod(*layer, "setPosition", to);
+    rt::callMethod(*layer, "clearBitmap", {});
+    EXPECT_EQ(layer->x, 0);
+    EXPECT_EQ(layer->y, 0);
+    EXPECT_EQ(layer->graphics->version(), drawn);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "kit/app/Capabilities.h"
 #include "kit/app/Lib.h"
 #include "kit/backend/HeadlessBackend.h"
@@ -9,6 +11,7 @@
 #include "kit/events/MouseEvent.h"
 #include "kit/events/TouchEvent.h"
 #include "kit/render/SoftwareDevice.h"
+#include "kit/store/SharedObject.h"
 #include "kit/thread/MainThread.h"
 
 using namespace kit;
@@ -335,4 +338,41 @@ TEST_F(LibTest, WorkPostedToTheMainThreadIsDeliveredBeforeTheNextFrame) {
     MainThread::post([this] { log.push_back("posted later"); });
     while (log.size() < 4) ASSERT_TRUE(Lib::runOnce());
     EXPECT_EQ(log, (std::vector<std::string>{"posted", "frame", "posted later", "frame"}));
+}
+
+// The registered identity names the store's folder and titles a window opened without a title;
+// the store folder's environment overrides still win.
+TEST_F(LibTest, TheRegisteredIdentityNamesTheStoreFolderAndAnUntitledWindow) {
+    const char* oldStore = std::getenv("CLATTER_STORE_DIR");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    std::string keepStore = oldStore ? oldStore : "", keepXdg = oldXdg ? oldXdg : "";
+    ::unsetenv("CLATTER_STORE_DIR");
+    ::setenv("XDG_DATA_HOME", "/data/home", 1);
+    SharedObject::setStoreFolder("");
+    Lib::setPackage("", "", "", "");
+    EXPECT_EQ(SharedObject::storeFolder(), "/data/home/clattermoor") << "nothing registered";
+    Lib::setPackage("Acme", "Gizmo Works", "org.acme.gizmo", "2.3");
+    EXPECT_EQ(Lib::package().company, "Acme");
+    EXPECT_EQ(Lib::package().packageId, "org.acme.gizmo");
+    EXPECT_EQ(Lib::package().version, "2.3");
+    EXPECT_EQ(SharedObject::storeFolder(), "/data/home/gizmo works");
+    ::setenv("CLATTER_STORE_DIR", "/elsewhere", 1);
+    EXPECT_EQ(SharedObject::storeFolder(), "/elsewhere");
+
+    Lib::open(320, 200, 60, 0, 0, "");
+    EXPECT_EQ(backend->config().title, "Gizmo Works");
+    Lib::shutdown();
+    Lib::useBackend(backend);
+    Lib::open(320, 200, 60, 0, 0, "Own Title");
+    EXPECT_EQ(backend->config().title, "Own Title");
+
+    Lib::setPackage("", "", "", "");
+    if (oldStore)
+        ::setenv("CLATTER_STORE_DIR", keepStore.c_str(), 1);
+    else
+        ::unsetenv("CLATTER_STORE_DIR");
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }

@@ -147,6 +147,33 @@ TEST_F(SoundTest, MissingAndDamagedFilesGiveATraceAndSilenceNotACrash) {
     EXPECT_TRUE(trace.contains("damaged"));
 }
 
+TEST_F(SoundTest, AWavWhoseSizesClaimMoreThanItHoldsPlaysWhatItHolds) {
+    // The fixture: RIFF size at 4, "data" chunk size at 40, then 250 ms of 16-bit samples at 8 kHz.
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(kit::ByteArray::readFileBytes(fixture("tone-8000-mono.wav"), good));
+    auto setSize = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    struct Case {
+        const char* what;
+        size_t keep;        // bytes of the file kept
+        uint32_t dataSize;  // the data chunk's size as written
+        uint32_t riffSize;
+        double lengthMs;
+    };
+    const uint32_t riff = uint32_t(good.size() - 8), data = uint32_t(good.size() - 44);
+    for (Case c : {Case{"data size near 4 GB", good.size(), 0xFFFFFFA0u, riff, 250},
+                   Case{"both sizes near 4 GB", good.size(), 0xFFFFFFA0u, 0xFFFFFFF0u, 250},
+                   Case{"cut in half", 44 + (good.size() - 44) / 2, data, riff, 125}}) {
+        std::vector<uint8_t> bytes(good.begin(), good.begin() + std::ptrdiff_t(c.keep));
+        setSize(bytes, 4, c.riffSize);
+        setSize(bytes, 40, c.dataSize);
+        auto s = Sound::fromBytes(bytes, "damaged.wav");
+        ASSERT_TRUE(s) << c.what;
+        EXPECT_NEAR(s->length(), c.lengthMs, 2) << c.what;
+    }
+}
+
 TEST_F(SoundTest, CompletionIsOneEventOnTheMainThreadAfterTheLastLoop) {
     auto s = rampSound(1000);
     int complete = 0;

@@ -274,7 +274,7 @@ TEST(World, AnAssertionInsideAStepDoesNotLeaveTheWorldLocked) {
     (void)b;
 }
 
-TEST(World, DestroyBodyTakesItsContactsAndTheEngineMayUnlinkBodies) {
+TEST(World, DestroyBodyTakesItsContactsAndAParkedBodyGoesWithTheWorld) {
     P2World w(P2Vec2(0, 0), true);
     P2Body* a = addBox(w, P2Body::p2_dynamicBody, 0, 0, 1, 1);
     P2Body* b = addBox(w, P2Body::p2_dynamicBody, 0.5, 0, 1, 1);
@@ -285,12 +285,8 @@ TEST(World, DestroyBodyTakesItsContactsAndTheEngineMayUnlinkBodies) {
     EXPECT_EQ(w.getContactCount(), 0);
     EXPECT_EQ(b->getContactList(), nullptr);
     EXPECT_EQ(w.getBodyCount(), bodies - 1);
-    // A body unlinked by its owner (a recycled actor) is still freed with the world.
-    b->setActive(false);
-    w.m_bodyList = b->m_next;
-    if (b->m_next) b->m_next->m_prev = nullptr;
-    b->m_next = nullptr;
-    --w.m_bodyCount;
+    // A parked body (a recycled actor's) is still freed with the world.
+    w.parkBody(b);
     w.step(0.01, 3, 3);
 }
 

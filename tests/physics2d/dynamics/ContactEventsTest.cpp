@@ -9,15 +9,6 @@
 using namespace scenekit;
 using physics2d::dynamics::contacts::P2Contact;
 
-namespace {
-void run(P2World& w, int steps) {
-    for (int i = 0; i < steps; ++i) {
-        w.step(0.01, 3, 3);
-        w.clearForces();
-    }
-}
-}  // namespace
-
 TEST(ContactFactory, KindsOrderNullPairsAndPooling) {
     P2World w(P2Vec2(0, 0), true);
     P2Body* a = addBox(w, P2Body::p2_dynamicBody, 0, 0, 1, 1);

@@ -47,6 +47,14 @@ inline P2Body* addCircle(P2World& w, int type, double x, double y, double r, dou
     return b;
 }
 
+// Steps the world at a hundredth of a second, clearing forces after each step.
+inline void run(P2World& w, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        w.step(0.01, 3, 3);
+        w.clearForces();
+    }
+}
+
 inline int listLength(P2World& w) {
     int n = 0;
     for (auto* c = w.getContactList(); c; c = c->getNext()) ++n;

@@ -6,12 +6,6 @@ using namespace scenekit;
 using physics2d::collision::P2AABB;
 
 namespace {
-void run(P2World& w, int steps) {
-    for (int i = 0; i < steps; ++i) {
-        w.step(0.01, 3, 3);
-        w.clearForces();
-    }
-}
 P2Body* actorBox(P2World& w, int type, double x, double y) {
     P2Body* b = addBox(w, type, x, y, 1, 1);
     b->origin.set(-1, -1);

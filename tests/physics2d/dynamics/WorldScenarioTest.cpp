@@ -9,12 +9,6 @@ using namespace scenekit;
 
 namespace {
 const P2Vec2 kGravity(0, 10);
-void run(P2World& w, int steps) {
-    for (int i = 0; i < steps; ++i) {
-        w.step(0.01, 3, 3);
-        w.clearForces();
-    }
-}
 }  // namespace
 
 TEST(WorldScenario, FreeFallSpeedCapAndDamping) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -64,11 +65,47 @@ RT_DEFINE_CLASS(Script, "demo.Script", Base) {
     c.staticField("counter", &Script::counter);
 }
 
+// Properties over accessors that do more than store: the setter clamps and counts its calls,
+// so a write that bypassed it would show.
+class Gauge : public rt::Object {
+    RT_CLASS(Gauge)
+public:
+    int32_t _level = 0;
+    std::string _name = "gauge";
+    int32_t setterCalls = 0;
+    int32_t get_level() const { return _level; }
+    int32_t set_level(int32_t v) {
+        ++setterCalls;
+        return _level = std::clamp(v, 0, 10);
+    }
+    std::string get_name() const { return _name; }
+    double get_half() const { return _level / 2.0; }
+    static constexpr int32_t MAX = 10;
+    static int32_t made;
+};
+int32_t Gauge::made = 2;
+std::string renameOf(Gauge& g, const std::string& n) {
+    ++g.setterCalls;
+    return g._name = "[" + n + "]";
+}
+
+RT_DEFINE_CLASS(Gauge, "demo.Gauge", rt::Object) {
+    c.ctor<>();
+    c.field("_level", &Gauge::_level);
+    c.property("level", &Gauge::get_level, &Gauge::set_level);
+    c.property("name", &Gauge::get_name, &renameOf);
+    c.property("half", &Gauge::get_half);
+    c.staticField("MAX", &Gauge::MAX);
+    c.staticProperty("made", [] { return Gauge::made * 10; });
+}
+
 }  // namespace demo
 
 class Reflect : public ::testing::Test {
 protected:
-    void SetUp() override { rt::registerClasses<demo::Base, demo::Owner, demo::Script>(); }
+    void SetUp() override {
+        rt::registerClasses<demo::Base, demo::Owner, demo::Script, demo::Gauge>();
+    }
 };
 
 TEST_F(Reflect, CreateByNameWithBothScriptShapes) {
@@ -220,4 +257,68 @@ TEST_F(Reflect, MethodsByNameWithMissingAndExtraArguments) {
     EXPECT_TRUE(rt::hasStaticMethod(cls, "twice"));
     EXPECT_FALSE(rt::hasStaticMethod(cls, "main"));
     EXPECT_TRUE(trace.lines().empty()) << trace.lines().front().message;
+}
+
+TEST_F(Reflect, PropertiesReadThroughGetterAndWriteThroughSetter) {
+    auto obj = rt::createInstance("demo.Gauge", {});
+    auto& g = dynamic_cast<demo::Gauge&>(*obj);
+    const struct {
+        const char* property;
+        Value given;
+        Value read;
+    } cases[] = {
+        {"level", Value(4), Value(4)},
+        {"level", Value(25.7), Value(10)},  // converted to Int, then clamped by the setter
+        {"level", Value(-3), Value(0)},
+        {"name", Value("dial"), Value("[dial]")},  // a free-function setter
+        {"name", Value(), Value("[]")},
+    };
+    int32_t calls = 0;
+    for (const auto& c : cases) {
+        rt::TraceCapture trace;
+        rt::setField(g, c.property, c.given);
+        EXPECT_EQ(g.setterCalls, ++calls) << c.property << ": the write went through the setter";
+        Value got = rt::getField(g, c.property);
+        EXPECT_TRUE(rt::dynEquals(got, c.read))
+            << c.property << " given " << rt::toText(c.given) << " read " << rt::toText(got);
+        EXPECT_TRUE(trace.lines().empty()) << trace.lines().front().message;
+    }
+    g._level = 7;
+    EXPECT_EQ(rt::getField(g, "level").asInt(), 7) << "the getter reads the stored value";
+    EXPECT_EQ(rt::getField(g, "half").asFloat(), 3.5);
+    EXPECT_TRUE(rt::hasField(g, "level"));
+    EXPECT_EQ(rt::fieldNames(g), std::vector<std::string>{"_level"})
+        << "properties are not stored fields";
+}
+
+TEST_F(Reflect, WritingAReadOnlyMemberIsTracedAndChangesNothing) {
+    auto obj = rt::createInstance("demo.Gauge", {});
+    auto& g = dynamic_cast<demo::Gauge&>(*obj);
+    g._level = 4;
+    const auto& cls = demo::Gauge::staticClass();
+    EXPECT_EQ(rt::getStatic(cls, "MAX").asInt(), 10) << "a constant reads by name";
+    EXPECT_EQ(rt::getStatic(cls, "made").asInt(), 20) << "a static property reads its getter";
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        std::function<Value()> read;
+        Value unchanged;
+    } cases[] = {
+        {"half", [&] { rt::setField(g, "half", Value(9.0)); },
+         [&] { return rt::getField(g, "half"); }, Value(2.0)},
+        {"MAX", [&] { rt::setStatic(cls, "MAX", Value(3)); },
+         [&] { return rt::getStatic(cls, "MAX"); }, Value(10)},
+        {"made", [&] { rt::setStatic(cls, "made", Value(3)); },
+         [&] { return rt::getStatic(cls, "made"); }, Value(20)},
+    };
+    for (const auto& c : cases) {
+        rt::TraceCapture trace;
+        c.write();
+        ASSERT_EQ(trace.lines().size(), 1u) << c.name;
+        EXPECT_TRUE(trace.contains("\"" + std::string(c.name) + "\"")) << trace.lines()[0].message;
+        EXPECT_TRUE(trace.contains("read-only")) << trace.lines()[0].message;
+        EXPECT_TRUE(rt::dynEquals(c.read(), c.unchanged)) << c.name;
+    }
+    EXPECT_EQ(g._level, 4);
+    EXPECT_EQ(demo::Gauge::made, 2);
 }

@@ -12,77 +12,11 @@ using common::math::P2Mat22;
 using common::math::P2Math;
 using common::math::P2Vec2;
 
-P2LineJoint::P2LineJoint(const P2LineJointDef& def)
-    : P2Joint(def),
-      m_localAnchor1(def.localAnchorA),
-      m_localAnchor2(def.localAnchorB),
-      m_localXAxis1(def.localAxisA),
-      m_localYAxis1(-def.localAxisA.y, def.localAxisA.x),
-      m_lowerTranslation(def.lowerTranslation),
-      m_upperTranslation(def.upperTranslation),
-      m_maxMotorForce(def.maxMotorForce),
-      m_motorSpeed(def.motorSpeed),
-      m_enableLimit(def.enableLimit),
-      m_enableMotor(def.enableMotor) {}
-
-P2Vec2 P2LineJoint::getAnchorA() const {
-    return m_bodyA->getWorldPoint(m_localAnchor1);
-}
-P2Vec2 P2LineJoint::getAnchorB() const {
-    return m_bodyB->getWorldPoint(m_localAnchor2);
-}
-
 P2Vec2 P2LineJoint::getReactionForce(double inv_dt) const {
     double along = m_motorImpulse + m_impulse.y;
     return {inv_dt * (m_impulse.x * m_perp.x + along * m_axis.x),
             inv_dt * (m_impulse.x * m_perp.y + along * m_axis.y)};
 }
-
-double P2LineJoint::getJointTranslation() const {
-    return sliderTranslation(*m_bodyA, *m_bodyB, m_localAnchor1, m_localAnchor2, m_localXAxis1);
-}
-
-double P2LineJoint::getJointSpeed() const {
-    return sliderSpeed(*m_bodyA, *m_bodyB, m_localAnchor1, m_localAnchor2, m_localXAxis1);
-}
-
-void P2LineJoint::wake() {
-    m_bodyA->setAwake(true);
-    m_bodyB->setAwake(true);
-}
-void P2LineJoint::enableLimit(bool flag) {
-    wake();
-    m_enableLimit = flag;
-}
-void P2LineJoint::setLimits(double lower, double upper) {
-    wake();
-    m_lowerTranslation = lower;
-    m_upperTranslation = upper;
-}
-void P2LineJoint::enableMotor(bool flag) {
-    wake();
-    m_enableMotor = flag;
-}
-void P2LineJoint::setMotorSpeed(double speed) {
-    wake();
-    m_motorSpeed = speed;
-}
-void P2LineJoint::setMaxMotorForce(double force) {
-    wake();
-    m_maxMotorForce = force;
-}
-
-namespace {
-void applyLine(P2Body& a, P2Body& b, double m1, double m2, double i1, double i2, const P2Vec2& P,
-               double L1, double L2) {
-    a.m_linearVelocity.x -= m1 * P.x;
-    a.m_linearVelocity.y -= m1 * P.y;
-    a.m_angularVelocity -= i1 * L1;
-    b.m_linearVelocity.x += m2 * P.x;
-    b.m_linearVelocity.y += m2 * P.y;
-    b.m_angularVelocity += i2 * L2;
-}
-}  // namespace
 
 void P2LineJoint::initVelocityConstraints(const P2TimeStep& step) {
     P2Body* bA = m_bodyA;
@@ -123,7 +57,7 @@ void P2LineJoint::initVelocityConstraints(const P2TimeStep& step) {
                  m_impulse.x * m_perp.y + along * m_axis.y);
         double L1 = m_impulse.x * m_s1 + along * m_a1;
         double L2 = m_impulse.x * m_s2 + along * m_a2;
-        applyLine(*bA, *bB, m1, m2, i1, i2, P, L1, L2);
+        apply(P, L1, L2);
     } else {
         m_impulse.setZero();
         m_motorImpulse = 0;
@@ -133,7 +67,6 @@ void P2LineJoint::initVelocityConstraints(const P2TimeStep& step) {
 void P2LineJoint::solveVelocityConstraints(const P2TimeStep& step) {
     P2Body* bA = m_bodyA;
     P2Body* bB = m_bodyB;
-    double m1 = m_invMassA, m2 = m_invMassB, i1 = m_invIA, i2 = m_invIB;
     if (m_enableMotor && m_limitState != e_equalLimits) {
         double Cdot = m_axis.x * (bB->m_linearVelocity.x - bA->m_linearVelocity.x) +
                       m_axis.y * (bB->m_linearVelocity.y - bA->m_linearVelocity.y) +
@@ -143,8 +76,7 @@ void P2LineJoint::solveVelocityConstraints(const P2TimeStep& step) {
         double maxImpulse = step.dt * m_maxMotorForce;
         m_motorImpulse = P2Math::clamp(m_motorImpulse + impulse, -maxImpulse, maxImpulse);
         impulse = m_motorImpulse - oldImpulse;
-        applyLine(*bA, *bB, m1, m2, i1, i2, P2Vec2(impulse * m_axis.x, impulse * m_axis.y),
-                  impulse * m_a1, impulse * m_a2);
+        apply(P2Vec2(impulse * m_axis.x, impulse * m_axis.y), impulse * m_a1, impulse * m_a2);
     }
     double Cdot1 = m_perp.x * (bB->m_linearVelocity.x - bA->m_linearVelocity.x) +
                    m_perp.y * (bB->m_linearVelocity.y - bA->m_linearVelocity.y) +
@@ -165,13 +97,11 @@ void P2LineJoint::solveVelocityConstraints(const P2TimeStep& step) {
         m_impulse.x = m_K.col1.x != 0 ? b / m_K.col1.x + f1.x : f1.x;
         df.set(m_impulse.x - f1.x, m_impulse.y - f1.y);
         P2Vec2 P(df.x * m_perp.x + df.y * m_axis.x, df.x * m_perp.y + df.y * m_axis.y);
-        applyLine(*bA, *bB, m1, m2, i1, i2, P, df.x * m_s1 + df.y * m_a1,
-                  df.x * m_s2 + df.y * m_a2);
+        apply(P, df.x * m_s1 + df.y * m_a1, df.x * m_s2 + df.y * m_a2);
     } else {
         double df = m_K.col1.x != 0 ? -Cdot1 / m_K.col1.x : 0;
         m_impulse.x += df;
-        applyLine(*bA, *bB, m1, m2, i1, i2, P2Vec2(df * m_perp.x, df * m_perp.y), df * m_s1,
-                  df * m_s2);
+        apply(P2Vec2(df * m_perp.x, df * m_perp.y), df * m_s1, df * m_s2);
     }
 }
 
@@ -179,14 +109,9 @@ bool P2LineJoint::solvePositionConstraints(double) {
     P2Body* bA = m_bodyA;
     P2Body* bB = m_bodyB;
     double m1 = m_invMassA, m2 = m_invMassB, i1 = m_invIA, i2 = m_invIB;
-    P2Mat22 R1 = P2Mat22::fromAngle(bA->m_sweep.a);
-    P2Mat22 R2 = P2Mat22::fromAngle(bB->m_sweep.a);
-    P2Vec2 r1 = R1.multiplyV(
-        P2Vec2(m_localAnchor1.x - m_localCenterA.x, m_localAnchor1.y - m_localCenterA.y));
-    P2Vec2 r2 = R2.multiplyV(
-        P2Vec2(m_localAnchor2.x - m_localCenterB.x, m_localAnchor2.y - m_localCenterB.y));
-    P2Vec2 d(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x,
-             bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
+    P2Mat22 R1;
+    P2Vec2 r1, r2, d;
+    anchorArms(R1, r1, r2, d);
     P2Vec2 dr1(d.x + r1.x, d.y + r1.y);
     bool active = false;
     double C2 = 0, linearError = 0;

@@ -13,76 +13,10 @@ using common::math::P2Math;
 using common::math::P2Vec2;
 using common::math::P2Vec3;
 
-P2PrismaticJoint::P2PrismaticJoint(const P2PrismaticJointDef& def)
-    : P2Joint(def),
-      m_localAnchor1(def.localAnchorA),
-      m_localAnchor2(def.localAnchorB),
-      m_localXAxis1(def.localAxisA),
-      m_localYAxis1(-def.localAxisA.y, def.localAxisA.x),
-      m_refAngle(def.referenceAngle),
-      m_lowerTranslation(def.lowerTranslation),
-      m_upperTranslation(def.upperTranslation),
-      m_maxMotorForce(def.maxMotorForce),
-      m_motorSpeed(def.motorSpeed),
-      m_enableLimit(def.enableLimit),
-      m_enableMotor(def.enableMotor) {}
-
-P2Vec2 P2PrismaticJoint::getAnchorA() const {
-    return m_bodyA->getWorldPoint(m_localAnchor1);
-}
-P2Vec2 P2PrismaticJoint::getAnchorB() const {
-    return m_bodyB->getWorldPoint(m_localAnchor2);
-}
-
 P2Vec2 P2PrismaticJoint::getReactionForce(double inv_dt) const {
     double along = m_motorImpulse + m_impulse.z;
     return {inv_dt * (m_impulse.x * m_perp.x + along * m_axis.x),
             inv_dt * (m_impulse.x * m_perp.y + along * m_axis.y)};
-}
-
-double P2PrismaticJoint::getJointTranslation() const {
-    return sliderTranslation(*m_bodyA, *m_bodyB, m_localAnchor1, m_localAnchor2, m_localXAxis1);
-}
-
-double P2PrismaticJoint::getJointSpeed() const {
-    return sliderSpeed(*m_bodyA, *m_bodyB, m_localAnchor1, m_localAnchor2, m_localXAxis1);
-}
-
-void P2PrismaticJoint::wake() {
-    m_bodyA->setAwake(true);
-    m_bodyB->setAwake(true);
-}
-void P2PrismaticJoint::enableLimit(bool flag) {
-    wake();
-    m_enableLimit = flag;
-}
-void P2PrismaticJoint::setLimits(double lower, double upper) {
-    wake();
-    m_lowerTranslation = lower;
-    m_upperTranslation = upper;
-}
-void P2PrismaticJoint::enableMotor(bool flag) {
-    wake();
-    m_enableMotor = flag;
-}
-void P2PrismaticJoint::setMotorSpeed(double speed) {
-    wake();
-    m_motorSpeed = speed;
-}
-void P2PrismaticJoint::setMaxMotorForce(double force) {
-    wake();
-    m_maxMotorForce = force;
-}
-
-void P2PrismaticJoint::apply(const P2Vec2& P, double L1, double L2) {
-    P2Body* bA = m_bodyA;
-    P2Body* bB = m_bodyB;
-    bA->m_linearVelocity.x -= m_invMassA * P.x;
-    bA->m_linearVelocity.y -= m_invMassA * P.y;
-    bA->m_angularVelocity -= m_invIA * L1;
-    bB->m_linearVelocity.x += m_invMassB * P.x;
-    bB->m_linearVelocity.y += m_invMassB * P.y;
-    bB->m_angularVelocity += m_invIB * L2;
 }
 
 void P2PrismaticJoint::initVelocityConstraints(const P2TimeStep& step) {
@@ -182,14 +116,9 @@ bool P2PrismaticJoint::solvePositionConstraints(double) {
     P2Body* bA = m_bodyA;
     P2Body* bB = m_bodyB;
     double m1 = m_invMassA, m2 = m_invMassB, i1 = m_invIA, i2 = m_invIB;
-    P2Mat22 R1 = P2Mat22::fromAngle(bA->m_sweep.a);
-    P2Mat22 R2 = P2Mat22::fromAngle(bB->m_sweep.a);
-    P2Vec2 r1 = R1.multiplyV(
-        P2Vec2(m_localAnchor1.x - m_localCenterA.x, m_localAnchor1.y - m_localCenterA.y));
-    P2Vec2 r2 = R2.multiplyV(
-        P2Vec2(m_localAnchor2.x - m_localCenterB.x, m_localAnchor2.y - m_localCenterB.y));
-    P2Vec2 d(bB->m_sweep.c.x + r2.x - bA->m_sweep.c.x - r1.x,
-             bB->m_sweep.c.y + r2.y - bA->m_sweep.c.y - r1.y);
+    P2Mat22 R1;
+    P2Vec2 r1, r2, d;
+    anchorArms(R1, r1, r2, d);
     P2Vec2 dr1(d.x + r1.x, d.y + r1.y);
     bool active = false;
     double C2 = 0, linearError = 0;

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Checks that every C and C++ source under the given folders of a tree is formatted.
+
+Usage: check_format.py ROOT [FOLDER...]   (folders default to src, tests, bench and fuzz)
+
+Each file is run through `clang-format --dry-run --Werror` with ROOT's .clang-format. Every file
+that clang-format would change is printed; the exit status is 1 when any was found, 0 otherwise,
+and 77 (a skip) when clang-format is not installed.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".c", ".cc", ".cpp", ".cxx")
+FOLDERS = ("src", "tests", "bench", "fuzz")
+SKIP = 77
+
+
+def sources(root, folders):
+    for folder in folders:
+        for base, dirs, files in os.walk(os.path.join(root, folder)):
+            dirs.sort()
+            for name in sorted(files):
+                if name.endswith(SOURCE_SUFFIXES):
+                    yield os.path.join(base, name)
+
+
+def unformatted(tool, root, files):
+    """The files among FILES that clang-format would change, in batches to keep command lines short."""
+    found = []
+    for i in range(0, len(files), 100):
+        batch = files[i : i + 100]
+        p = subprocess.run([tool, "--style=file", "--dry-run", "--Werror"] + batch, cwd=root,
+                           capture_output=True, text=True)
+        if p.returncode != 0:
+            # Each finding starts with "path:line:col: error: code should be clang-formatted".
+            named = {line.split(":")[0] for line in p.stderr.splitlines() if ": error: " in line}
+            found.extend(f for f in batch if f in named)
+            if not named:  # clang-format failed for another reason: report the whole batch
+                print(p.stderr, file=sys.stderr)
+                found.extend(batch)
+    return found
+
+
+def main(argv):
+    if len(argv) < 2 or not os.path.isdir(argv[1]):
+        print("usage: check_format.py ROOT [FOLDER...]", file=sys.stderr)
+        return 2
+    tool = shutil.which(os.environ.get("CLANG_FORMAT", "clang-format"))
+    if not tool:
+        print("format: clang-format is not installed; the check is skipped")
+        return SKIP
+    root = os.path.abspath(argv[1])
+    files = [os.path.relpath(f, root) for f in sources(root, argv[2:] or FOLDERS)]
+    found = unformatted(tool, root, files)
+    for f in found:
+        print("%s: not formatted (run clang-format -i %s)" % (f, f))
+    if found:
+        print("format: %d of %d file(s) are not formatted" % (len(found), len(files)))
+        return 1
+    print("format: %d file(s) formatted" % len(files))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
