@@ -254,7 +254,7 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
         sc.used = true;
         sc.lastSurfaceDraw = surfaceDraws;
         const Tint& t = ctx.tint;
-        // The fringe width in the drawing's own units (its mean scale undone).
+        // The fringe half-width in the drawing's own units (its mean scale undone).
         const double scale = std::sqrt(std::abs(ctx.m.a * ctx.m.d - ctx.m.b * ctx.m.c));
         const float fringe = scale > 0 ? float(kEdgeFringe / scale) : 0.0f;
         for (const ShapePiece& p : sc.pieces) {
@@ -269,8 +269,8 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
                 const float x = lv.x + lv.ex * fringe, y = lv.y + lv.ey * fringe;
                 v.x = static_cast<float>(ctx.m.mapX(x, y));
                 v.y = static_cast<float>(ctx.m.mapY(x, y));
-                v.u = lv.u;
-                v.v = lv.v;
+                v.u = lv.u + lv.eu * fringe;
+                v.v = lv.v + lv.ev * fringe;
                 setColour(v, t, lv.r, lv.g, lv.b, lv.a);
                 vertices.push_back(v);
             }

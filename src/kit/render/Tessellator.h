@@ -14,14 +14,18 @@ struct LocalVertex {
     float x, y;
     float u, v;
     float r, g, b, a;  // straight colour 0..1
-    // Where the renderer moves the vertex, in fringe widths (kEdgeFringe target pixels): the
-    // outer corners of an edge's anti-aliasing fringe lie that far out of the shape whatever the
-    // shape's scale. Zero for every other vertex.
+    // Where the renderer moves the vertex, in fringe widths (kEdgeFringe target pixels), and how
+    // its texture coordinates change on the way: a filled outline's corners move in by one
+    // width and the outer corners of its anti-aliasing fringe out by one, whatever the shape's
+    // scale. Zero for every vertex off an outline.
     float ex = 0, ey = 0;
+    float eu = 0, ev = 0;
 };
 
-// Width in target pixels of the band outside every filled edge over which the coverage falls
-// from full to none, so that a pixel the edge cuts is partly drawn.
+// Half the width in target pixels of the band centred on every filled edge over which the
+// coverage falls from full to none: a pixel whose centre lies on the edge is half drawn, one
+// whose centre is half a pixel inside is fully drawn, so an edge on a pixel boundary stays
+// crisp and a pixel the edge cuts is drawn about as much as the shape covers it.
 constexpr float kEdgeFringe = 0.5f;
 
 struct ShapePiece {

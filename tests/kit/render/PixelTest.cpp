@@ -221,15 +221,17 @@ TEST_P(PixelTest, OutlinesOfOneFillCutHolesByTheEvenOddRule) {
 }
 
 TEST_P(PixelTest, EdgePixelsArePartlyCovered) {
-    // White shapes on black, each with an edge a quarter pixel from a pixel's centre on the
-    // shape's outside: that pixel is grey, its inner neighbour white and its outer one black.
+    // White shapes on black. Straight edges a quarter pixel from a pixel's centre on the shape's
+    // outside cover a quarter of that pixel: it is drawn a quarter, its inner neighbour fully and
+    // its outer one not at all (three quarters a quarter pixel inside). An edge on a pixel
+    // boundary leaves whole pixels on both sides.
     auto g = root->graphics;
     g->beginFill(0xFFFFFF);
     g->drawRect(9.75, 2, 10, 6);  // left edge: pixel 9 (centre 9.5)
     g->drawCircle(40, 12, 10);
     g->drawRect(36.25, 8, 7, 8);  // a hole, its left edge a quarter pixel left of (36, 12)
     g->endFill();
-    // Four times the size: the fringe is still half a target pixel wide.
+    // Four times the size: the fringe is still one target pixel wide.
     auto scaled = std::make_shared<Shape>();
     scaled->graphics->beginFill(0xFFFFFF);
     scaled->graphics->drawRect(2.4375, 7, 3, 4);  // left edge at 9.75 on screen
@@ -243,12 +245,24 @@ TEST_P(PixelTest, EdgePixelsArePartlyCovered) {
     struct Probe {
         int x, y;  // the cut pixel, inner neighbour at (x + dx, y + dy), outer at (x - dx, y - dy)
         int dx, dy;
+        uint32_t lo, hi;  // its grey level
     };
-    const Probe probes[] = {{9, 4, 1, 0}, {36, 12, -1, 0}, {9, 36, 1, 0}, {40, 42, 0, 1}};
+    const Probe probes[] = {
+        {9, 4, 1, 0, 0x3C, 0x44},
+        {36, 12, -1, 0, 0x3C, 0x44},
+        {9, 36, 1, 0, 0x3C, 0x44},
+        {40, 42, 0, 1, 0x3C, 0x44},
+        {19, 4, -1, 0, 0xBB, 0xC3},  // right edge: three quarters
+        {12, 2, 0, 1, 0xFD, 0xFF},   // the top edge on a pixel boundary: whole pixels
+        // The circle's edge crosses the pixel (47, 5) diagonally near its centre (9.92 from
+        // the circle's centre, its outline a polygon up to a fifth of a pixel inside the curve).
+        {47, 5, -1, 1, 0x50, 0xB0},
+    };
     for (const Probe& p : probes) {
+        SCOPED_TRACE("pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
         uint32_t edge = static_cast<uint32_t>(f->getPixel32(p.x, p.y)) & 0xFF;
-        EXPECT_GT(edge, 0x30u) << "pixel (" << p.x << ", " << p.y << ")";
-        EXPECT_LT(edge, 0xD0u) << "pixel (" << p.x << ", " << p.y << ")";
+        EXPECT_GE(edge, p.lo);
+        EXPECT_LE(edge, p.hi);
         expectRgb(*f, p.x + p.dx, p.y + p.dy, 0xFFFFFF);
         expectRgb(*f, p.x - p.dx, p.y - p.dy, 0x000000);
     }

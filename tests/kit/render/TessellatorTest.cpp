@@ -1,6 +1,6 @@
 // Circle outlines: every point on the circle, and no chord straying more than a quarter of a
 // pixel inside it (beyond the 256-segment cap), with a fill that covers the disc exactly once and
-// a fringe that leaves it outward.
+// a fringe centred on the outline.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,10 +31,17 @@ TEST(Tessellator, CircleOutlinesStayWithinAQuarterPixelOfTheCurve) {
         for (size_t i = 0; i < v.size(); ++i) {
             const auto& a = v[i];
             const auto& b = v[(i + 1) % v.size()];
-            // The fringe's outer vertex leaves the circle outward, transparent, by at least one
-            // fringe width.
-            const auto& outer = all[v.size() + 2 * i + 1];
+            // The fill's corner moves in by one fringe width at least, opaque; the fringe starts
+            // there and its outer vertex leaves the circle as far outward, transparent.
+            const auto &inner = all[v.size() + 2 * i], &outer = all[v.size() + 2 * i + 1];
+            EXPECT_EQ(a.a, 1.0f);
             EXPECT_EQ(outer.a, 0.0f);
+            EXPECT_EQ(inner.a, 1.0f);
+            EXPECT_EQ(inner.x, a.x);
+            EXPECT_EQ(inner.ex, a.ex);
+            EXPECT_EQ(inner.ey, a.ey);
+            EXPECT_EQ(outer.ex, -a.ex);
+            EXPECT_EQ(outer.ey, -a.ey);
             const double out = (outer.ex * (a.x - kCx) + outer.ey * (a.y - kCy)) / r;
             EXPECT_GE(out, 1 - 1e-3);
             EXPECT_LE(std::hypot(outer.ex, outer.ey), 1.1);
