@@ -30,7 +30,7 @@ declare -A SEEDS=(
   [fuzz_manifest]="$F/manifest"
   [fuzz_bmfont_xml]="game/assets/graphics/default-font.fnt,game/assets/graphics/1x/font-17.fnt,tests/fixtures/fonts/small.fnt"
   [fuzz_png]="game/assets/data/inner-joystick.png,game/assets/graphics/default-font.png,game/assets/graphics/1x/sprite-12-0.png"
-  [fuzz_sound]="game/assets/sfx/sound-5.ogg,game/assets/sfx/sound-1.ogg,tests/fixtures/sound/tone-8000-mono.wav,fuzz/sound/seeds/wav-data-size-past-end,fuzz/sound/seeds/ogg-damaged-headers"
+  [fuzz_sound]="game/assets/sfx/sound-5.ogg,game/assets/sfx/sound-1.ogg,tests/fixtures/sound/tone-8000-mono.wav,fuzz/sound/seeds/wav-data-size-past-end,fuzz/sound/seeds/ogg-damaged-headers,fuzz/sound/seeds/wav-empty-data-chunk"
   [fuzz_store]="fuzz/store/seeds/saved-game"
   [fuzz_resource_path]="game/assets/data/resources.xml"
 )

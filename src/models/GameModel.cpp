@@ -18,6 +18,8 @@ std::shared_ptr<GameModel> GameModel::instance;
 namespace {
 // Group ids make a square collision map; beyond this id the map would not fit in memory sensibly.
 constexpr int32_t MAX_GROUP_ID = 4095;
+// The game's scale: the asset scales go up to 4x.
+constexpr int32_t MAX_SCALE = 64;
 }  // namespace
 
 std::shared_ptr<GameModel> GameModel::get() {
@@ -34,11 +36,13 @@ std::shared_ptr<GameModel> GameModel::get() {
 
 GameModel::GameModel(const XmlElement& xml) {
     name = xml.att("name");
-    width = xml.intAtt("width");
-    height = xml.intAtt("height");
-    actualWidth = xml.intAtt("awidth");
-    actualHeight = xml.intAtt("aheight");
-    scale = xml.intAtt("scale");
+    // Sizes of a picture and its scale: bounded so a damaged file is refused with its value
+    // instead of reaching the screen set-up.
+    width = xml.intAtt("width", 0, io::MAX_SIDE);
+    height = xml.intAtt("height", 0, io::MAX_SIDE);
+    actualWidth = xml.intAtt("awidth", 0, io::MAX_SIDE);
+    actualHeight = xml.intAtt("aheight", 0, io::MAX_SIDE);
+    scale = xml.intAtt("scale", 0, MAX_SCALE);
     defaultSceneID = xml.has("defaultSceneID") ? xml.intAtt("defaultSceneID") : 0;
     shapes = readShapes(xml.child("collisions").children());
     atlases = readAtlases(xml.child("atlases").children());

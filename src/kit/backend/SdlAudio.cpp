@@ -104,6 +104,11 @@ PcmDataRef SdlAudio::decodeWav(const std::vector<uint8_t>& bytes, int64_t maxFra
         error = SDL_GetError();
         return nullptr;
     }
+    if (len == 0) {
+        error = "the data chunk holds no samples";
+        SDL_FreeWAV(buf);
+        return nullptr;
+    }
     // First to float at the file's own rate and channel count, then our own conversion.
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,

@@ -73,6 +73,36 @@ TEST(GameModel, DefaultSceneIDReadings) {
     }
 }
 
+TEST(GameModel, SizesAndScaleAreBoundedAndAnErrorNamesTheValue) {
+    struct Case {
+        std::string attribute, value;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"width", "16384", true}, Case{"scale", "64", true},
+                          Case{"width", "99999999999", false}, Case{"height", "-1", false},
+                          Case{"awidth", "16385", false}, Case{"aheight", "2147483648", false},
+                          Case{"scale", "1000000", false}}) {
+        std::string attrs =
+            "name='G' width='640' height='480' awidth='640' aheight='480' scale='1'";
+        size_t at = attrs.find(" " + c.attribute + "=");
+        size_t end = attrs.find('\'', attrs.find('\'', at) + 1);
+        attrs.replace(at, end + 1 - at, " " + c.attribute + "='" + c.value + "'");
+        std::string text = "<game " + attrs +
+                           "><collisions/><atlases/><autotileFormats/><groups/><cgroups/>"
+                           "<attributes/></game>";
+        try {
+            GameModel m(XmlElement::parse(text, "assets/data/game.xml"));
+            EXPECT_TRUE(c.accepted) << c.attribute << "=" << c.value << " was accepted";
+        } catch (const rt::TextError& e) {
+            std::string message = e.what();
+            EXPECT_FALSE(c.accepted) << message;
+            EXPECT_NE(message.find("assets/data/game.xml"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.attribute), std::string::npos) << message;
+            EXPECT_NE(message.find(c.value), std::string::npos) << message;
+        }
+    }
+}
+
 TEST(GameModel, BuiltInGroupsAndEmptyCollisionMap) {
     GameModel m(game("", ""));
     ASSERT_EQ(m.groups.size(), 5u);

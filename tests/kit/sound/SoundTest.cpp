@@ -172,6 +172,13 @@ TEST_F(SoundTest, AWavWhoseSizesClaimMoreThanItHoldsPlaysWhatItHolds) {
         ASSERT_TRUE(s) << c.what;
         EXPECT_NEAR(s->length(), c.lengthMs, 2) << c.what;
     }
+    // A data chunk with no samples at all is refused with a reason, not read.
+    std::vector<uint8_t> empty(good.begin(), good.begin() + 44);
+    setSize(empty, 4, 36);
+    setSize(empty, 40, 0);
+    rt::TraceCapture trace;
+    EXPECT_FALSE(Sound::fromBytes(empty, "empty.wav"));
+    EXPECT_TRUE(trace.contains("no samples"));
 }
 
 TEST_F(SoundTest, CompletionIsOneEventOnTheMainThreadAfterTheLastLoop) {
