@@ -47,7 +47,16 @@ varying vec2 v_uv;
 varying vec4 v_color;
 varying vec4 v_offset;
 void main() {
+#ifdef RADIAL
+    // v_uv is the point in the gradient's space; the ramp coordinate is where it lies on the way
+    // from the focal point (u_focal, 0) out to the circle of radius 1 (as the software device).
+    float f = u_focal, k = 1.0 - f * f;
+    vec2 q = v_uv - vec2(f, 0.0);
+    float r = (f * q.x + sqrt(dot(q, q) * k + f * f * q.x * q.x)) / k;
+    vec2 uv = vec2((clamp(r, 0.0, 1.0) * 255.0 + 0.5) / 256.0, 0.5);
+#else
     vec2 uv = u_repeat > 0.5 ? fract(v_uv) : v_uv;
+#endif
     vec4 t = texture2D(u_tex, uv);
     vec4 c = t * v_color + v_offset * t.a;
     c.a = clamp(c.a, 0.0, 1.0);
@@ -119,11 +128,13 @@ void toStraight(const uint8_t* rgba, uint32_t* out, int32_t width, int32_t heigh
 struct Program {
     GLuint id = 0;
     GLint uSize = -1, uFlip = -1, uTex = -1, uRepeat = -1, uUseMatrix = -1, uMatrix = -1,
-          uMatrixOffset = -1, uDst = -1, uDstScale = -1;
+          uMatrixOffset = -1, uDst = -1, uDstScale = -1, uFocal = -1;
 };
 
-// The variants: the plain one draws everything that fixed-function blending can combine.
-enum ProgramKind { kPlain, kDifference, kProgramKinds };
+// The variants, by flags: the plain one draws everything that fixed-function blending can
+// combine and samples textures as given; the others combine DIFFERENCE in the program, or look a
+// radial gradient's ramp up per pixel, or both.
+enum ProgramKind { kPlain = 0, kDifference = 1, kRadial = 2, kProgramKinds = 4 };
 
 struct GlDevice::State {
     std::string error;
@@ -272,6 +283,7 @@ bool link(Program& p, const char* defines, std::string& error) {
     p.uMatrixOffset = glGetUniformLocation(p.id, "u_matrixOffset");
     p.uDst = glGetUniformLocation(p.id, "u_dst");
     p.uDstScale = glGetUniformLocation(p.id, "u_dstScale");
+    p.uFocal = glGetUniformLocation(p.id, "u_focal");
     return true;
 }
 
@@ -291,10 +303,13 @@ bool hasExtension(const char* name) {
 
 bool GlDevice::init() {
     State& s = *s_;
-    const std::string difference = std::string("#define DIFFERENCE\n") + kDestinationUniforms;
-    if (!link(s.programs[kPlain], "", s.error) ||
-        !link(s.programs[kDifference], difference.c_str(), s.error))
-        return false;
+    for (int kind = 0; kind < kProgramKinds; ++kind) {
+        std::string defines;
+        if (kind & kDifference)
+            defines += std::string("#define DIFFERENCE\n") + kDestinationUniforms;
+        if (kind & kRadial) defines += "#define RADIAL\nuniform float u_focal;\n";
+        if (!link(s.programs[kind], defines.c_str(), s.error)) return false;
+    }
     s.minMax = hasExtension("GL_EXT_blend_minmax");
     glGenBuffers(1, &s.vbo);
     glGenBuffers(1, &s.ibo);
@@ -549,8 +564,10 @@ void GlDevice::draw(const FrameData& f) {
         } else {
             glBindTexture(GL_TEXTURE_2D, s.white);
         }
-        Program& program = s.programs[b.blend == Blend::Difference ? kDifference : kPlain];
+        Program& program = s.programs[(b.blend == Blend::Difference ? kDifference : kPlain) |
+                                      (b.radial ? kRadial : kPlain)];
         if (s.current != &program) use(s, program);
+        if (b.radial) glUniform1f(program.uFocal, b.focal);
         if (b.blend == Blend::Difference) copyDestination(s);
         glUniform1f(program.uRepeat, b.repeat ? 1.0f : 0.0f);
         if (b.colorMatrix >= 0 && size_t(b.colorMatrix) < f.matrices.size()) {

@@ -1,5 +1,6 @@
 #include "kit/display/Graphics.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -66,7 +67,7 @@ void Graphics::beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const 
 void Graphics::beginGradientFill(const std::string& type, const std::vector<int32_t>& colors,
                                  const std::vector<double>& alphas,
                                  const std::vector<double>& ratios, const MatrixRef& matrix,
-                                 const std::string& spreadMethod) {
+                                 const std::string& spreadMethod, double focalPointRatio) {
     auto& c = push(GraphicsOp::BeginGradientFill);
     c.gradient.radial = type == RADIAL;
     size_t n = std::min({colors.size(), alphas.size(), ratios.size()});
@@ -76,6 +77,7 @@ void Graphics::beginGradientFill(const std::string& type, const std::vector<int3
         c.gradient.ratios.push_back(ratios[i]);
     }
     c.gradient.repeat = spreadMethod == REPEAT || spreadMethod == REFLECT;
+    if (std::isfinite(focalPointRatio)) c.gradient.focal = std::clamp(focalPointRatio, -0.99, 0.99);
     if (matrix)
         c.matrix = {matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty};
     else

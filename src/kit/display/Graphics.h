@@ -44,6 +44,9 @@ struct GradientSpec {
     std::vector<double> alphas;    // 0..1
     std::vector<double> ratios;    // 0..255
     bool repeat = false;           // spread "repeat"/"reflect" is treated as repeat; "pad" clamps
+    // Radial: where the gradient starts, on the line from the centre to the right-hand edge of
+    // its circle (0 the centre, 1 the edge; negative to the left), within -0.99..0.99.
+    double focal = 0;
 };
 
 struct GraphicsCommand {
@@ -79,8 +82,8 @@ public:
                          bool smooth = false);
     void beginGradientFill(const std::string& type, const std::vector<int32_t>& colors,
                            const std::vector<double>& alphas, const std::vector<double>& ratios,
-                           const MatrixRef& matrix = nullptr,
-                           const std::string& spreadMethod = PAD);
+                           const MatrixRef& matrix = nullptr, const std::string& spreadMethod = PAD,
+                           double focalPointRatio = 0);
     void endFill();
     // lineStyle() with no thickness (NaN) turns lines off.
     void lineStyle(double thickness = std::numeric_limits<double>::quiet_NaN(), int32_t color = 0,

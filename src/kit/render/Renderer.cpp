@@ -131,11 +131,13 @@ struct Renderer::Impl {
     }
 
     // The batch the next triangles go to (a new one when the state differs).
-    DrawBatch& batchFor(BitmapData* tex, bool smooth, bool repeat, Blend blend, const Ctx& ctx) {
+    DrawBatch& batchFor(BitmapData* tex, bool smooth, bool repeat, Blend blend, const Ctx& ctx,
+                        bool radial = false, float focal = 0) {
         if (!batches.empty()) {
             DrawBatch& b = batches.back();
             if (!b.view && b.texture == tex && b.smooth == smooth && b.repeat == repeat &&
-                b.blend == blend && b.colorMatrix == ctx.colorMatrix && b.scissor == ctx.scissor &&
+                b.radial == radial && b.focal == focal && b.blend == blend &&
+                b.colorMatrix == ctx.colorMatrix && b.scissor == ctx.scissor &&
                 b.firstIndex + b.indexCount == indices.size())
                 return b;
         }
@@ -143,6 +145,8 @@ struct Renderer::Impl {
         b.texture = tex;
         b.smooth = smooth;
         b.repeat = repeat;
+        b.radial = radial;
+        b.focal = focal;
         b.blend = blend;
         b.colorMatrix = ctx.colorMatrix;
         b.scissor = ctx.scissor;
@@ -250,19 +254,23 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
         sc.used = true;
         sc.lastSurfaceDraw = surfaceDraws;
         const Tint& t = ctx.tint;
+        // The fringe half-width in the drawing's own units (its mean scale undone).
+        const double scale = std::sqrt(std::abs(ctx.m.a * ctx.m.d - ctx.m.b * ctx.m.c));
+        const float fringe = scale > 0 ? float(kEdgeFringe / scale) : 0.0f;
         for (const ShapePiece& p : sc.pieces) {
             if (p.vertices.empty()) continue;
             // Pieces are small; split only at the piece level.
             reserve(p.vertices.size());
-            DrawBatch& b =
-                batchFor(p.texture.get(), p.smooth || ctx.forceSmooth, p.repeat, ctx.blend, ctx);
+            DrawBatch& b = batchFor(p.texture.get(), p.smooth || ctx.forceSmooth, p.repeat,
+                                    ctx.blend, ctx, p.radial, p.focal);
             uint16_t base = static_cast<uint16_t>(vertices.size());
             for (const LocalVertex& lv : p.vertices) {
                 Vertex v;
-                v.x = static_cast<float>(ctx.m.mapX(lv.x, lv.y));
-                v.y = static_cast<float>(ctx.m.mapY(lv.x, lv.y));
-                v.u = lv.u;
-                v.v = lv.v;
+                const float x = lv.x + lv.ex * fringe, y = lv.y + lv.ey * fringe;
+                v.x = static_cast<float>(ctx.m.mapX(x, y));
+                v.y = static_cast<float>(ctx.m.mapY(x, y));
+                v.u = lv.u + lv.eu * fringe;
+                v.v = lv.v + lv.ev * fringe;
                 setColour(v, t, lv.r, lv.g, lv.b, lv.a);
                 vertices.push_back(v);
             }

@@ -56,6 +56,16 @@ RGBA sample(const BitmapData* tex, float u, float v, bool smooth, bool repeat) {
             mix(a.a, b.a, c.a, d.a)};
 }
 
+// The ramp coordinate of a radial gradient at the point (x, y) of its space: t is where the
+// point lies on the way from the focal point (f, 0) out to the circle of radius 1, along the ray
+// through it, so t = |d| / |d at the circle| with d = (x - f, y); solved for the circle, that is
+// t = (f dx + sqrt(|d|^2 (1 - f^2) + f^2 dx^2)) / (1 - f^2). Beyond the circle t is clamped.
+float radialRampU(float x, float y, float f) {
+    const float dx = x - f, dd = dx * dx + y * y, k = 1 - f * f;
+    const float t = (f * dx + std::sqrt(dd * k + f * f * dx * dx)) / k;
+    return (std::clamp(t, 0.0f, 1.0f) * 255.0f + 0.5f) / 256.0f;
+}
+
 RGBA applyMatrix(const ColorMatrix& cm, RGBA c) {
     const float* m = cm.m;
     float a = c.a;
@@ -185,6 +195,10 @@ void SoftwareDevice::draw(const FrameData& f) {
                     float b0 = w0 * inv, b1 = w1 * inv, b2 = w2 * inv;
                     auto lerp = [&](float p, float q, float r) { return p * b0 + q * b1 + r * b2; };
                     float u = lerp(v[0]->u, v[1]->u, v[2]->u), vv = lerp(v[0]->v, v[1]->v, v[2]->v);
+                    if (batch.radial) {
+                        u = radialRampU(u, vv, batch.focal);
+                        vv = 0.5f;
+                    }
                     RGBA s = sample(batch.texture, u, vv, batch.smooth, batch.repeat);
                     auto c8 = [&](uint8_t p, uint8_t q, uint8_t r) {
                         return lerp(p, q, r) / 255.0f;

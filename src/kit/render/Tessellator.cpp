@@ -17,6 +17,7 @@ struct FillState {
     bool smooth = false, repeat = false;
     Affine inverse;  // local -> fill space
     bool radial = false;
+    float focal = 0;
 };
 
 struct LineState {
@@ -75,6 +76,66 @@ BitmapDataRef gradientRamp(const GradientSpec& gs) {
     return ramp;
 }
 
+double signedArea(const std::vector<float>& xy);
+
+// Whether the point is inside the outline by the even-odd rule.
+bool insideOutline(const std::vector<float>& xy, float px, float py) {
+    bool in = false;
+    const size_t n = xy.size() / 2;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const float xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
+        if ((yi > py) != (yj > py) && px < xi + (xj - xi) * ((py - yi) / (yj - yi))) in = !in;
+    }
+    return in;
+}
+
+// The outward miter of every corner of an outline (outward from its filled side, the inside
+// unless it bounds a hole), in widths of a band along its edges: a corner moved by its miter
+// times a width lies that width out from both of its edges. Repeated points share their corner's
+// miter; at spikes sharper than about 30 degrees the miter is cut to 4 widths. All zero when the
+// outline has no area.
+void outwardMiters(const std::vector<float>& xy, bool hole, std::vector<float>& out) {
+    const size_t n = xy.size() / 2;
+    out.assign(2 * n, 0.0f);
+    const double area = n < 3 ? 0 : signedArea(xy);
+    if (area == 0) return;
+    const float side = (area > 0) != hole ? 1.0f : -1.0f;
+    auto same = [&](size_t i, size_t j) {
+        return xy[2 * i] == xy[2 * j] && xy[2 * i + 1] == xy[2 * j + 1];
+    };
+    // The outward unit normal of the edge from corner i to corner j.
+    auto normal = [&](size_t i, size_t j, float& nx, float& ny) {
+        const float dx = xy[2 * j] - xy[2 * i], dy = xy[2 * j + 1] - xy[2 * i + 1];
+        const float len = std::hypot(dx, dy);
+        nx = side * dy / len;
+        ny = -side * dx / len;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        size_t prev = (i + n - 1) % n, next = (i + 1) % n;
+        while (prev != i && same(prev, i)) prev = (prev + n - 1) % n;
+        while (next != i && same(next, i)) next = (next + 1) % n;
+        if (prev == i) continue;
+        float ax, ay, bx, by;
+        normal(prev, i, ax, ay);
+        normal(i, next, bx, by);
+        float mx = ax + bx, my = ay + by;
+        const float den = 1 + ax * bx + ay * by;
+        constexpr float kMinDen = 0.125f;  // a miter of at most 4 widths
+        if (den >= kMinDen) {
+            mx /= den;
+            my /= den;
+        } else {
+            const float len = std::hypot(mx, my);
+            if (len <= 1e-6f) mx = ax, my = ay;
+            const float scale = len > 1e-6f ? 4 / len : 1;
+            mx *= scale;
+            my *= scale;
+        }
+        out[2 * i] = mx;
+        out[2 * i + 1] = my;
+    }
+}
+
 class Builder {
 public:
     explicit Builder(std::vector<ShapePiece>& out) : out_(out) {}
@@ -119,13 +180,31 @@ private:
     };
 
     // Fills the outlines gathered for the fill, then strokes what waited for it. Outlines whose
-    // boxes do not overlap cannot cut holes in each other and are each triangulated alone.
+    // boxes do not overlap cannot cut holes in each other and are each triangulated alone. The
+    // fill is drawn inset by one fringe width, and each outline's fringe covers the band from
+    // there to one width outside it.
     void flushFill() {
         if (contourCount_ > 0) {
-            if (overlapping())
+            const bool overlap = overlapping();
+            if (miters_.size() < contourCount_) miters_.resize(contourCount_);
+            // An outline inside an odd number of the others bounds a hole: its filled side is
+            // its outside.
+            for (size_t i = 0; i < contourCount_; ++i) {
+                const std::vector<float>& xy = contours_[i];
+                bool hole = false;
+                for (size_t j = 0; overlap && j < contourCount_; ++j)
+                    if (j != i && insideOutline(contours_[j], xy[0], xy[1])) hole = !hole;
+                outwardMiters(xy, hole, miters_[i]);
+            }
+            if (overlap)
                 fillEvenOdd();
             else
-                for (size_t i = 0; i < contourCount_; ++i) triangulated(contours_[i]);
+                for (size_t i = 0; i < contourCount_; ++i) triangulated(contours_[i], miters_[i]);
+            ShapePiece& p = pieceFor(fill_);
+            auto make = [&](float x, float y, float ex, float ey) {
+                return fillVertex(x, y, ex, ey);
+            };
+            for (size_t i = 0; i < contourCount_; ++i) fringe(p, contours_[i], miters_[i], make);
         }
         contourCount_ = 0;
         for (size_t i = 0; i < strokeCount_; ++i) stroke(strokes_[i].xy, strokes_[i].closed);
@@ -156,21 +235,27 @@ private:
     // span is a trapezoid of two triangles.
     void fillEvenOdd() {
         struct Edge {
-            float x0, y0, x1, y1;  // y0 < y1
+            float x0, y0, x1, y1;      // y0 < y1
+            float mx0, my0, mx1, my1;  // the outward miters at both ends
             float xAt(float y) const { return x0 + (x1 - x0) * ((y - y0) / (y1 - y0)); }
         };
         std::vector<Edge> edges;
         std::vector<float> ys;
         for (size_t c = 0; c < contourCount_; ++c) {
             const std::vector<float>& xy = contours_[c];
+            const std::vector<float>& m = miters_[c];
             const size_t n = xy.size() / 2;
             for (size_t i = 0; i < n; ++i) {
                 const size_t j = (i + 1) % n;
                 float ax = xy[2 * i], ay = xy[2 * i + 1], bx = xy[2 * j], by = xy[2 * j + 1];
                 ys.push_back(ay);
                 if (ay == by) continue;
-                if (ay > by) std::swap(ax, bx), std::swap(ay, by);
-                edges.push_back({ax, ay, bx, by});
+                Edge e{ax, ay, bx, by, m[2 * i], m[2 * i + 1], m[2 * j], m[2 * j + 1]};
+                if (ay > by) {
+                    std::swap(e.x0, e.x1), std::swap(e.y0, e.y1);
+                    std::swap(e.mx0, e.mx1), std::swap(e.my0, e.my1);
+                }
+                edges.push_back(e);
             }
         }
         for (size_t i = 0; i < edges.size(); ++i) {
@@ -187,6 +272,12 @@ private:
         std::sort(ys.begin(), ys.end());
         ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
         ShapePiece& p = pieceFor(fill_);
+        // A point of an edge, moved in with the edge: by the miters of its ends, interpolated.
+        auto vertex = [&](const Edge& e, float y) {
+            const float t = (y - e.y0) / (e.y1 - e.y0);
+            return fillVertex(e.xAt(y), y, -(e.mx0 + (e.mx1 - e.mx0) * t),
+                              -(e.my0 + (e.my1 - e.my0) * t));
+        };
         std::vector<std::pair<float, const Edge*>> row;
         for (size_t k = 0; k + 1 < ys.size(); ++k) {
             const float top = ys[k], bottom = ys[k + 1], mid = (top + bottom) / 2;
@@ -198,21 +289,46 @@ private:
             for (size_t i = 0; i + 1 < row.size(); i += 2) {
                 const Edge &l = *row[i].second, &r = *row[i + 1].second;
                 const uint32_t base = static_cast<uint32_t>(p.vertices.size());
-                p.vertices.push_back(fillVertex(l.xAt(top), top));
-                p.vertices.push_back(fillVertex(r.xAt(top), top));
-                p.vertices.push_back(fillVertex(r.xAt(bottom), bottom));
-                p.vertices.push_back(fillVertex(l.xAt(bottom), bottom));
+                p.vertices.push_back(vertex(l, top));
+                p.vertices.push_back(vertex(r, top));
+                p.vertices.push_back(vertex(r, bottom));
+                p.vertices.push_back(vertex(l, bottom));
                 for (uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u}) p.indices.push_back(base + t);
             }
         }
     }
 
+    // The anti-aliasing fringe of an outline: a band centred on its edges, one fringe width in
+    // and one out along each corner's miter, whose inner corners have the fill's colour and whose
+    // outer corners are transparent; the coverage between is interpolated like any colour, so
+    // both devices draw it with their plain path.
+    template <class MakeVertex>
+    void fringe(ShapePiece& p, const std::vector<float>& xy, const std::vector<float>& miters,
+                MakeVertex make) {
+        const size_t n = xy.size() / 2;
+        if (n < 3) return;
+        const uint32_t base = static_cast<uint32_t>(p.vertices.size());
+        for (size_t i = 0; i < n; ++i) {
+            const float x = xy[2 * i], y = xy[2 * i + 1], mx = miters[2 * i],
+                        my = miters[2 * i + 1];
+            p.vertices.push_back(make(x, y, -mx, -my));
+            LocalVertex outer = make(x, y, mx, my);
+            outer.a = 0;
+            p.vertices.push_back(outer);
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t j = (i + 1) % static_cast<uint32_t>(n);
+            const uint32_t in0 = base + 2 * i, out0 = in0 + 1, in1 = base + 2 * j, out1 = in1 + 1;
+            p.indices.insert(p.indices.end(), {in0, in1, out1, in0, out1, out0});
+        }
+    }
+
     // One outline filled alone (ear clipping).
-    void triangulated(const std::vector<float>& xy) {
+    void triangulated(const std::vector<float>& xy, const std::vector<float>& miters) {
         ShapePiece& p = pieceFor(fill_);
         uint32_t base = static_cast<uint32_t>(p.vertices.size());
         for (size_t i = 0; i + 1 < xy.size(); i += 2)
-            p.vertices.push_back(fillVertex(xy[i], xy[i + 1]));
+            p.vertices.push_back(fillVertex(xy[i], xy[i + 1], -miters[i], -miters[i + 1]));
         std::vector<uint32_t>& tri = scratch().tri;
         tri.clear();
         triangulatePolygon(xy, tri);
@@ -226,7 +342,21 @@ private:
         if (closed && n > 2) segment(xy[2 * n - 2], xy[2 * n - 1], xy[0], xy[1]);
     }
 
-    LocalVertex fillVertex(float x, float y) {
+    // A vertex of the fill at (x, y), to be moved by (ex, ey) fringe widths: its texture
+    // coordinates move along, as they follow the fill's space linearly.
+    LocalVertex fillVertex(float x, float y, float ex, float ey) {
+        LocalVertex v = fillPoint(x, y);
+        v.ex = ex;
+        v.ey = ey;
+        if (fill_.kind == FillState::Bitmap || fill_.kind == FillState::Gradient) {
+            const LocalVertex moved = fillPoint(x + ex, y + ey);
+            v.eu = moved.u - v.u;
+            v.ev = moved.v - v.v;
+        }
+        return v;
+    }
+
+    LocalVertex fillPoint(float x, float y) {
         LocalVertex v{x, y, 0, 0, 1, 1, 1, 1};
         if (fill_.kind == FillState::Solid) {
             v.r = fill_.r;
@@ -239,9 +369,14 @@ private:
             v.v = float(fy / std::max(1, fill_.texture->height()));
         } else if (fill_.kind == FillState::Gradient) {
             double gx = fill_.inverse.mapX(x, y), gy = fill_.inverse.mapY(x, y);
-            double t = fill_.radial ? std::hypot(gx, gy) / 819.2 : (gx + 819.2) / 1638.4;
-            v.u = float((std::clamp(t, 0.0, 1.0) * 255.0 + 0.5) / 256.0);
-            v.v = 0.5f;
+            if (fill_.radial) {
+                v.u = float(gx / 819.2);
+                v.v = float(gy / 819.2);
+            } else {
+                double t = (gx + 819.2) / 1638.4;
+                v.u = float((std::clamp(t, 0.0, 1.0) * 255.0 + 0.5) / 256.0);
+                v.v = 0.5f;
+            }
         }
         return v;
     }
@@ -252,7 +387,8 @@ private:
         BitmapData* tex = f.texture.get();
         if (used_ > 0) {
             ShapePiece& last = out_[used_ - 1];
-            if (last.texture.get() == tex && last.smooth == f.smooth && last.repeat == f.repeat)
+            if (last.texture.get() == tex && last.smooth == f.smooth && last.repeat == f.repeat &&
+                last.radial == f.radial && last.focal == f.focal)
                 return last;
         }
         if (used_ == out_.size()) out_.emplace_back();
@@ -260,6 +396,8 @@ private:
         p.texture = f.texture;
         p.smooth = f.smooth;
         p.repeat = f.repeat;
+        p.radial = f.radial;
+        p.focal = f.focal;
         p.vertices.clear();
         p.indices.clear();
         return p;
@@ -278,14 +416,19 @@ private:
         solid.kind = FillState::Solid;
         ShapePiece& p = pieceFor(solid);
         uint32_t base = static_cast<uint32_t>(p.vertices.size());
-        auto add = [&](float x, float y) {
-            p.vertices.push_back({x, y, 0, 0, line_.r, line_.g, line_.b, line_.a});
+        auto make = [&](float x, float y, float ex, float ey) {
+            LocalVertex v{x, y, 0, 0, line_.r, line_.g, line_.b, line_.a};
+            v.ex = ex;
+            v.ey = ey;
+            return v;
         };
-        add(ax + nx, ay + ny);
-        add(bx + nx, by + ny);
-        add(bx - nx, by - ny);
-        add(ax - nx, ay - ny);
+        quad_.assign({ax + nx, ay + ny, bx + nx, by + ny, bx - nx, by - ny, ax - nx, ay - ny});
+        outwardMiters(quad_, false, quadMiters_);
+        for (size_t i = 0; i < 8; i += 2)
+            p.vertices.push_back(
+                make(quad_[i], quad_[i + 1], -quadMiters_[i], -quadMiters_[i + 1]));
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) p.indices.push_back(base + i);
+        fringe(p, quad_, quadMiters_, make);
     }
 
     std::vector<ShapePiece>& out_;
@@ -297,6 +440,9 @@ private:
     size_t contourCount_ = 0;
     std::vector<Stroke> strokes_;
     size_t strokeCount_ = 0;
+    // Each open outline's outward miters, and a stroke segment's quad with its miters.
+    std::vector<std::vector<float>> miters_;
+    std::vector<float> quad_, quadMiters_;
 };
 
 // Enough segments that the outline strays at most a quarter of a pixel from the true curve
@@ -476,6 +622,7 @@ void tessellate(const Graphics& g, std::vector<ShapePiece>& out) {
                     fill.texture = gradientRamp(c.gradient);
                     fill.smooth = true;
                     fill.radial = c.gradient.radial;
+                    fill.focal = float(c.gradient.focal);
                     fill.inverse = c.matrix.inverse();
                 }
                 b.setFill(fill);

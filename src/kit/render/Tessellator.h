@@ -14,12 +14,28 @@ struct LocalVertex {
     float x, y;
     float u, v;
     float r, g, b, a;  // straight colour 0..1
+    // Where the renderer moves the vertex, in fringe widths (kEdgeFringe target pixels), and how
+    // its texture coordinates change on the way: a filled outline's corners move in by one
+    // width and the outer corners of its anti-aliasing fringe out by one, whatever the shape's
+    // scale. Zero for every vertex off an outline.
+    float ex = 0, ey = 0;
+    float eu = 0, ev = 0;
 };
+
+// Half the width in target pixels of the band centred on every filled edge over which the
+// coverage falls from full to none: a pixel whose centre lies on the edge is half drawn, one
+// whose centre is half a pixel inside is fully drawn, so an edge on a pixel boundary stays
+// crisp and a pixel the edge cuts is drawn about as much as the shape covers it.
+constexpr float kEdgeFringe = 0.5f;
 
 struct ShapePiece {
     BitmapDataRef texture;  // nullptr: plain colour
     bool smooth = false;
     bool repeat = false;
+    // A radial gradient computed per pixel: u, v are the point in the gradient's space (its
+    // circle of radius 1 about the origin) and the texture is the ramp of its colours.
+    bool radial = false;
+    float focal = 0;
     std::vector<LocalVertex> vertices;
     std::vector<uint32_t> indices;
 };

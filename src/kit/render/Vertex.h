@@ -41,6 +41,10 @@ struct DrawBatch {
     BitmapData* texture = nullptr;
     bool smooth = false;
     bool repeat = false;
+    // The texture is a gradient's ramp, looked up per pixel by the radial gradient of focal
+    // point `focal` at the point (u, v) (see ShapePiece).
+    bool radial = false;
+    float focal = 0;
     Blend blend = Blend::Normal;
     // Index into the frame's colour matrices (-1: none).
     int32_t colorMatrix = -1;

@@ -147,10 +147,12 @@ TEST_P(DrawingPixelTest, Shapes) {
              g.strokeSize = 2;
              g.drawCircle(16, 12, 6);
          },
-         {{16, 12, kBlack}, {22, 12, kStroke}, {16, 6, kStroke}, {25, 12, kBlack}}},
+         {{16, 12, kBlack}, {21.5, 12, kStroke}, {16, 6, kStroke}, {25, 12, kBlack}}},
         {"fillRoundRect",
          [](G& g) { g.fillRoundRect(2, 2, 12, 8, 4); },
-         {{8, 6, kFill}, {2, 2, kBlack}, {8, 2.5, kFill}, {15, 6, kBlack}}},
+         // The corner's arc (radius 2, unscaled) covers 0.315 of the corner pixel: edges are
+         // anti-aliased.
+         {{8, 6, kFill}, {2, 2, 0x500000}, {8, 2.5, kFill}, {15, 6, kBlack}}},
         {"drawRoundRect",
          [](G& g) {
              g.strokeSize = 2;
@@ -184,7 +186,8 @@ TEST_P(DrawingPixelTest, Shapes) {
              g.addPointToPolygon(2, 14);
              g.endDrawingPolygon();
          },
-         {{4, 4, kBlack}, {8, 2, kStroke}, {2, 8, kStroke}, {8, 8, kStroke}}},
+         // A pixel whose centre is on the diagonal's centre line at both scales.
+         {{4, 4, kBlack}, {8, 2, kStroke}, {2, 8, kStroke}, {7.5, 8, kStroke}}},
         {"drawImage",
          [&](G& g) {
              g.x = 0;

@@ -45,7 +45,7 @@ TEST_F(EngineDrawingTest, ASceneDrawingListenersShapesAndTextAppearInTheFrame) {
         seenY = y;
         g->fillColor = 0xFF0000;
         g->fillRect(10, 10, 50, 40);
-        g->strokeSize = 2;
+        g->strokeSize = 4;  // the ring covers radii 28 to 32: (230, 100) is wholly inside
         g->strokeColor = 0x00FF00;
         g->drawCircle(200, 100, 30);
         g->drawString("HELLO", 100, 300);

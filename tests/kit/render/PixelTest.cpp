@@ -220,6 +220,85 @@ TEST_P(PixelTest, OutlinesOfOneFillCutHolesByTheEvenOddRule) {
     expectRgb(*f, 4, 46, 0x00FFFF);
 }
 
+TEST_P(PixelTest, EdgePixelsArePartlyCovered) {
+    // White shapes on black. Straight edges a quarter pixel from a pixel's centre on the shape's
+    // outside cover a quarter of that pixel: it is drawn a quarter, its inner neighbour fully and
+    // its outer one not at all (three quarters a quarter pixel inside). An edge on a pixel
+    // boundary leaves whole pixels on both sides.
+    auto g = root->graphics;
+    g->beginFill(0xFFFFFF);
+    g->drawRect(9.75, 2, 10, 6);  // left edge: pixel 9 (centre 9.5)
+    g->drawCircle(40, 12, 10);
+    g->drawRect(36.25, 8, 7, 8);  // a hole, its left edge a quarter pixel left of (36, 12)
+    g->endFill();
+    // Four times the size: the fringe is still one target pixel wide.
+    auto scaled = std::make_shared<Shape>();
+    scaled->graphics->beginFill(0xFFFFFF);
+    scaled->graphics->drawRect(2.4375, 7, 3, 4);  // left edge at 9.75 on screen
+    scaled->scaleX = scaled->scaleY = 4;
+    root->addChild(scaled);
+    // A stroke's edge: a two-pixel line centred at y = 43.75 covers 42.75..44.75.
+    g->lineStyle(2, 0xFFFFFF, 1);
+    g->moveTo(26, 43.75);
+    g->lineTo(60, 43.75);
+    auto f = frame();
+    struct Probe {
+        int x, y;  // the cut pixel, inner neighbour at (x + dx, y + dy), outer at (x - dx, y - dy)
+        int dx, dy;
+        uint32_t lo, hi;  // its grey level
+    };
+    const Probe probes[] = {
+        {9, 4, 1, 0, 0x3C, 0x44},
+        {36, 12, -1, 0, 0x3C, 0x44},
+        {9, 36, 1, 0, 0x3C, 0x44},
+        {40, 42, 0, 1, 0x3C, 0x44},
+        {19, 4, -1, 0, 0xBB, 0xC3},  // right edge: three quarters
+        {12, 2, 0, 1, 0xFD, 0xFF},   // the top edge on a pixel boundary: whole pixels
+        // The circle's edge crosses the pixel (47, 5) diagonally near its centre (9.92 from
+        // the circle's centre, its outline a polygon up to a fifth of a pixel inside the curve).
+        {47, 5, -1, 1, 0x50, 0xB0},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE("pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        uint32_t edge = static_cast<uint32_t>(f->getPixel32(p.x, p.y)) & 0xFF;
+        EXPECT_GE(edge, p.lo);
+        EXPECT_LE(edge, p.hi);
+        expectRgb(*f, p.x + p.dx, p.y + p.dy, 0xFFFFFF);
+        expectRgb(*f, p.x - p.dx, p.y - p.dy, 0x000000);
+    }
+}
+
+TEST_P(PixelTest, RadialGradientIsExactAtEveryPixel) {
+    // Black at the focal point to white at the circle (radius 16), one circle centred on the
+    // pixel centre (15.5, 23.5) with its focal point there, one centred on (47.5, 23.5) with its
+    // focal point half way to the right-hand edge, at (55.5, 23.5). From a focal point f on the
+    // axis, a point on the axis at g (in radii) is (g - f) / (1 - f) of the way to the circle on
+    // the right and (f - g) / (1 + f) on the left.
+    auto g = root->graphics;
+    for (double focal : {0.0, 0.5}) {
+        const double cx = focal == 0 ? 15.5 : 47.5;
+        auto m = std::make_shared<Matrix>(32 / 1638.4, 0, 0, 32 / 1638.4, cx, 23.5);
+        g->beginGradientFill(Graphics::RADIAL, {0x000000, 0xFFFFFF}, {1, 1}, {0, 255}, m, "pad",
+                             focal);
+        g->drawRect(cx - 16, 7.5, 32, 32);
+        g->endFill();
+    }
+    struct Probe {
+        int x, y;
+        double t;
+    };
+    const Probe probes[] = {
+        {15, 23, 0}, {19, 23, 0.25}, {27, 23, 0.75},    {15, 15, 0.5},     {21, 31, 0.625},
+        {0, 8, 1},  // beyond the circle: the last colour
+        {55, 23, 0}, {59, 23, 0.5},  {47, 23, 1 / 3.0}, {39, 23, 2 / 3.0}, {33, 23, 11 / 12.0},
+    };
+    auto f = frame();
+    for (const Probe& p : probes) {
+        const uint32_t v = uint32_t(std::lround(p.t * 255));
+        expectRgb(*f, p.x, p.y, v << 16 | v << 8 | v);
+    }
+}
+
 TEST_P(PixelTest, OutlinedRectangleAndPolygonPath) {
     auto g = root->graphics;
     g->lineStyle(2, 0xFFFFFF, 1);
