@@ -28,12 +28,23 @@ struct LineState {
 
 // Working storage of one thread's tessellations, kept between calls so that shapes redrawn every
 // frame are tessellated without allocating.
+struct Stroke {
+    std::vector<float> xy;
+    bool closed = false;
+};
+
 struct Scratch {
     std::vector<float> path;  // current sub-path, x y pairs
     std::vector<float> poly;  // a sub-path as filled
     std::vector<float> xy;    // outline of a shape command
     std::vector<uint32_t> tri;
     std::vector<uint32_t> idx;  // corners left to clip
+    // The outlines of the open fill and the strokes waiting for it; the first counts are in use.
+    std::vector<std::vector<float>> contours;
+    std::vector<Stroke> strokes;
+    // Each open outline's outward miters, and a stroke segment's quad with its miters.
+    std::vector<std::vector<float>> miters;
+    std::vector<float> quad, quadMiters;
 };
 
 Scratch& scratch() {
@@ -174,11 +185,6 @@ public:
     }
 
 private:
-    struct Stroke {
-        std::vector<float> xy;
-        bool closed = false;
-    };
-
     // Fills the outlines gathered for the fill, then strokes what waited for it. Outlines whose
     // boxes do not overlap cannot cut holes in each other and are each triangulated alone. The
     // fill is drawn inset by one fringe width, and each outline's fringe covers the band from
@@ -435,14 +441,16 @@ private:
     size_t used_ = 0;
     FillState fill_;
     LineState line_;
-    // The outlines of the open fill and the strokes waiting for it (storage kept).
-    std::vector<std::vector<float>> contours_;
+    // The working storage is the thread's, kept between tessellations so that shapes redrawn
+    // every frame are tessellated without allocating (a tessellation never nests).
+    Scratch& sc_ = scratch();
+    std::vector<std::vector<float>>& contours_ = sc_.contours;
     size_t contourCount_ = 0;
-    std::vector<Stroke> strokes_;
+    std::vector<Stroke>& strokes_ = sc_.strokes;
     size_t strokeCount_ = 0;
-    // Each open outline's outward miters, and a stroke segment's quad with its miters.
-    std::vector<std::vector<float>> miters_;
-    std::vector<float> quad_, quadMiters_;
+    std::vector<std::vector<float>>& miters_ = sc_.miters;
+    std::vector<float>& quad_ = sc_.quad;
+    std::vector<float>& quadMiters_ = sc_.quadMiters;
 };
 
 // Enough segments that the outline strays at most a quarter of a pixel from the true curve
