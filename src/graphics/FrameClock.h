@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "graphics/AbstractAnimation.h"
+#include "rt/ClassInfo.h"
+#include "rt/List.h"
 
 namespace com::vennic::models::actor {
 class Animation;
 }
 
 namespace com::vennic::graphics {
+
+class G;
 
 class FrameClock : public AbstractAnimation {
 public:
@@ -47,5 +51,45 @@ public:
     // Changes one frame's duration in this display's own copy of the list.
     void setFrameDuration(int32_t frame, int32_t duration) override;
 };
+
+// The timer's fields and the animation interface by name, described on each display class that
+// keeps this timer. Durations written by name become the display's own list, never the strip's.
+template <class Display>
+void describeFrameClock(rt::ClassBuilder<Display>& c) {
+    c.field("model", &FrameClock::model);
+    c.field("frameIndex", &FrameClock::frameIndex);
+    c.field("looping", &FrameClock::looping);
+    c.field("timer", &FrameClock::timer);
+    c.field(
+        "durations",
+        +[](Display& d) { return rt::Conv<std::vector<int32_t>>::to(d.frameDurations()); },
+        +[](Display& d, const rt::Value& v) {
+            d.ownDurations =
+                std::make_shared<std::vector<int32_t>>(rt::Conv<std::vector<int32_t>>::from(v));
+            d.durations = d.ownDurations;
+            d.individualDurations = true;
+        });
+    c.field("individualDurations", &FrameClock::individualDurations);
+    c.field("numFrames", &FrameClock::numFrames);
+    c.field("finished", &FrameClock::finished);
+    c.field("needsUpdate", &FrameClock::needsUpdate);
+    c.method("update", &Display::update);
+    c.method("getCurrentFrame", &Display::getCurrentFrame);
+    c.method("getNumFrames", &Display::getNumFrames);
+    c.method("setFrame", &Display::setFrame);
+    c.method("isFinished", &Display::isFinished);
+    c.method("reset", &Display::reset);
+    c.method("needsBitmapUpdate", &Display::needsBitmapUpdate);
+    c.method("updateBitmap", &Display::updateBitmap);
+    c.method(
+        "draw", +[](Display& d, const std::shared_ptr<G>& g, double x, double y, double angle,
+                    double alpha) {
+            if (g) d.draw(*g, x, y, angle, alpha);
+        });
+    c.method("getFrameDurations", &Display::getFrameDurations);
+    c.method("setFrameDurations", &Display::setFrameDurations);
+    c.method("setFrameDuration", &Display::setFrameDuration);
+    c.method("getCurrentImage", &Display::getCurrentImage);
+}
 
 }  // namespace com::vennic::graphics
