@@ -9,15 +9,12 @@
 
 #include "graphics/AbstractAnimation.h"
 #include "rt/ClassInfo.h"
-#include "rt/List.h"
 
 namespace com::vennic::models::actor {
 class Animation;
 }
 
 namespace com::vennic::graphics {
-
-class G;
 
 class FrameClock : public AbstractAnimation {
 public:
@@ -73,23 +70,7 @@ void describeFrameClock(rt::ClassBuilder<Display>& c) {
     c.field("numFrames", &FrameClock::numFrames);
     c.field("finished", &FrameClock::finished);
     c.field("needsUpdate", &FrameClock::needsUpdate);
-    c.method("update", &Display::update);
-    c.method("getCurrentFrame", &Display::getCurrentFrame);
-    c.method("getNumFrames", &Display::getNumFrames);
-    c.method("setFrame", &Display::setFrame);
-    c.method("isFinished", &Display::isFinished);
-    c.method("reset", &Display::reset);
-    c.method("needsBitmapUpdate", &Display::needsBitmapUpdate);
-    c.method("updateBitmap", &Display::updateBitmap);
-    c.method(
-        "draw", +[](Display& d, const std::shared_ptr<G>& g, double x, double y, double angle,
-                    double alpha) {
-            if (g) d.draw(*g, x, y, angle, alpha);
-        });
-    c.method("getFrameDurations", &Display::getFrameDurations);
-    c.method("setFrameDurations", &Display::setFrameDurations);
-    c.method("setFrameDuration", &Display::setFrameDuration);
-    c.method("getCurrentImage", &Display::getCurrentImage);
+    describeAnimationInterface(c);
 }
 
 }  // namespace com::vennic::graphics
