@@ -345,7 +345,9 @@ TEST_P(TileFunctions, ADynamicTileIsMadeByNameFromAShapeMadeByName) {
         EXPECT_EQ(terrain->groupID, GameModel::TERRAIN_ID);
         EXPECT_EQ(terrain->layerID, 2);
         EXPECT_FALSE(terrain->visible);
-        if (physics()) EXPECT_EQ(bodies(), before + 1);
+        if (physics()) {
+            EXPECT_EQ(bodies(), before + 1);
+        }
         engine->removeActor(terrain);
         engine->dynamicTiles.remove("ID-100-50-2");
     }
