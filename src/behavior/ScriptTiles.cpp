@@ -18,6 +18,7 @@
 #include "models/scene/Tile.h"
 #include "models/scene/TileLayer.h"
 #include "models/scene/Tileset.h"
+#include "physics2d/P2Classes.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "rt/Trace.h"
 #include "utils/Utils.h"
@@ -27,6 +28,7 @@ namespace com::vennic::behavior {
 using models::scene::Layer;
 using models::scene::TileRef;
 using physics2d::collision::shapes::P2PolygonShape;
+using physics2d::collision::shapes::P2Shape;
 using physics2d::common::math::P2Vec2;
 
 namespace {
@@ -275,6 +277,19 @@ void Script::describeTileFunctions(rt::ClassBuilder<Script>& c) {
     c.staticMethod("removeTileAt", &Script::removeTileAt);
     c.staticMethod("getTileForCollision", &Script::getTileForCollision);
     c.staticMethod("getTileDataForCollision", &Script::getTileDataForCollision);
+    // By name the shape comes boxed; the tile takes a copy of its own, so that a script changing
+    // or dropping its shape later leaves the terrain as it was made.
+    c.staticMethod(
+        "createDynamicTile", +[](const P2Shape* shape, double x, double y, int32_t layerID,
+                                 double width, double height) {
+            std::shared_ptr<const P2Shape> own = shape ? shape->copy() : nullptr;
+            if (!own) {
+                rt::trace("Script", __LINE__,
+                          "createDynamicTile - the shape is not a physics shape");
+                return;
+            }
+            createDynamicTile(own, x, y, layerID, width, height);
+        });
 }
 
 }  // namespace com::vennic::behavior

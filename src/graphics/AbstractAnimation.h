@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "rt/ClassInfo.h"
+#include "rt/List.h"
+
 namespace kit {
 class BitmapData;
 }
@@ -35,5 +38,29 @@ public:
     virtual void setFrameDuration(int32_t frame, int32_t duration) = 0;
     virtual std::shared_ptr<kit::BitmapData> getCurrentImage() = 0;
 };
+
+RT_BOXED(AbstractAnimation, AbstractAnimation)
+
+// The interface's operations by name, described on the interface and on each display.
+template <class Display>
+void describeAnimationInterface(rt::ClassBuilder<Display>& c) {
+    c.method("update", &Display::update);
+    c.method("getCurrentFrame", &Display::getCurrentFrame);
+    c.method("getNumFrames", &Display::getNumFrames);
+    c.method("setFrame", &Display::setFrame);
+    c.method("isFinished", &Display::isFinished);
+    c.method("reset", &Display::reset);
+    c.method("needsBitmapUpdate", &Display::needsBitmapUpdate);
+    c.method("updateBitmap", &Display::updateBitmap);
+    c.method(
+        "draw", +[](Display& d, const std::shared_ptr<G>& g, double x, double y, double angle,
+                    double alpha) {
+            if (g) d.draw(*g, x, y, angle, alpha);
+        });
+    c.method("getFrameDurations", &Display::getFrameDurations);
+    c.method("setFrameDurations", &Display::setFrameDurations);
+    c.method("setFrameDuration", &Display::setFrameDuration);
+    c.method("getCurrentImage", &Display::getCurrentImage);
+}
 
 }  // namespace com::vennic::graphics

@@ -63,16 +63,27 @@ void BitmapAnimation::draw(G& g, double px, double py, double angle, double) {
 }
 
 RT_DEFINE_CLASS(BitmapAnimation, "com.vennic.graphics.BitmapAnimation", kit::Bitmap) {
+    c.ctor<kit::BitmapDataRef, int32_t, int32_t, int32_t,
+           std::shared_ptr<const std::vector<int32_t>>, bool,
+           std::shared_ptr<models::actor::Animation>>();
+    c.field("sheet", &BitmapAnimation::sheet);
     c.field("across", &BitmapAnimation::across);
     c.field("down", &BitmapAnimation::down);
     c.field("frameWidth", &BitmapAnimation::frameWidth);
     c.field("frameHeight", &BitmapAnimation::frameHeight);
-    c.method("getCurrentFrame", &BitmapAnimation::getCurrentFrame);
-    c.method("getNumFrames", &BitmapAnimation::getNumFrames);
-    c.method("setFrame", &BitmapAnimation::setFrame);
-    c.method("isFinished", &BitmapAnimation::isFinished);
-    c.method("reset", &BitmapAnimation::reset);
-    c.method("getCurrentImage", &BitmapAnimation::getCurrentImage);
+    // The rectangle and point are the display's own: by name they read as copies and a write
+    // takes the values given.
+    c.field(
+        "region", +[](BitmapAnimation& a) { return rt::Value(a.region.clone()); },
+        +[](BitmapAnimation& a, const rt::Value& v) {
+            if (auto r = v.as<kit::Rectangle>()) a.region.setTo(r->x, r->y, r->width, r->height);
+        });
+    c.field(
+        "pt", +[](BitmapAnimation& a) { return rt::Value(a.pt.clone()); },
+        +[](BitmapAnimation& a, const rt::Value& v) {
+            if (auto p = v.as<kit::Point>()) a.pt.setTo(p->x, p->y);
+        });
+    describeFrameClock(c);
 }
 
 }  // namespace com::vennic::graphics

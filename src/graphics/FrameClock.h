@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/AbstractAnimation.h"
+#include "rt/ClassInfo.h"
 
 namespace com::vennic::models::actor {
 class Animation;
@@ -47,5 +48,29 @@ public:
     // Changes one frame's duration in this display's own copy of the list.
     void setFrameDuration(int32_t frame, int32_t duration) override;
 };
+
+// The timer's fields and the animation interface by name, described on each display class that
+// keeps this timer. Durations written by name become the display's own list, never the strip's.
+template <class Display>
+void describeFrameClock(rt::ClassBuilder<Display>& c) {
+    c.field("model", &FrameClock::model);
+    c.field("frameIndex", &FrameClock::frameIndex);
+    c.field("looping", &FrameClock::looping);
+    c.field("timer", &FrameClock::timer);
+    c.field(
+        "durations",
+        +[](Display& d) { return rt::Conv<std::vector<int32_t>>::to(d.frameDurations()); },
+        +[](Display& d, const rt::Value& v) {
+            d.ownDurations =
+                std::make_shared<std::vector<int32_t>>(rt::Conv<std::vector<int32_t>>::from(v));
+            d.durations = d.ownDurations;
+            d.individualDurations = true;
+        });
+    c.field("individualDurations", &FrameClock::individualDurations);
+    c.field("numFrames", &FrameClock::numFrames);
+    c.field("finished", &FrameClock::finished);
+    c.field("needsUpdate", &FrameClock::needsUpdate);
+    describeAnimationInterface(c);
+}
 
 }  // namespace com::vennic::graphics

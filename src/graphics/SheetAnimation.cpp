@@ -1,5 +1,6 @@
 #include "graphics/SheetAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/G.h"
@@ -76,7 +77,20 @@ std::shared_ptr<kit::BitmapData> SheetAnimation::getBitmap() const {
     return tilesheet ? tilesheet->image() : nullptr;
 }
 
+namespace {
+rt::Value tileRecord(SheetAnimation& a) {
+    return rt::Conv<std::vector<double>>::to(std::vector<double>(a.data.begin(), a.data.end()));
+}
+void setTileRecord(SheetAnimation& a, const rt::Value& v) {
+    auto record = rt::Conv<std::vector<double>>::from(v);
+    a.data = {};
+    std::copy_n(record.begin(), std::min(record.size(), a.data.size()), a.data.begin());
+}
+}  // namespace
+
 RT_DEFINE_CLASS(SheetAnimation, "com.vennic.graphics.SheetAnimation", kit::Sprite) {
+    c.ctor<kit::TilesheetRef, std::shared_ptr<const std::vector<int32_t>>, int32_t, int32_t, bool,
+           std::shared_ptr<models::actor::Animation>>();
     c.field("tint", &SheetAnimation::tint);
     c.field("redValue", &SheetAnimation::redValue);
     c.field("greenValue", &SheetAnimation::greenValue);
@@ -85,14 +99,9 @@ RT_DEFINE_CLASS(SheetAnimation, "com.vennic.graphics.SheetAnimation", kit::Sprit
     c.field("framesAcross", &SheetAnimation::framesAcross);
     c.field("frameWidth", &SheetAnimation::frameWidth);
     c.field("frameHeight", &SheetAnimation::frameHeight);
-    c.method("getCurrentFrame", &SheetAnimation::getCurrentFrame);
-    c.method("getNumFrames", &SheetAnimation::getNumFrames);
-    c.method("setFrame", &SheetAnimation::setFrame);
-    c.method("isFinished", &SheetAnimation::isFinished);
-    c.method("reset", &SheetAnimation::reset);
-    c.method("setFrameDurations", &SheetAnimation::setFrameDurations);
-    c.method("setFrameDuration", &SheetAnimation::setFrameDuration);
-    c.method("getCurrentImage", &SheetAnimation::getCurrentImage);
+    c.field("tilesheet", &SheetAnimation::tilesheet);
+    c.field("data", tileRecord, setTileRecord);
+    describeFrameClock(c);
     c.method("getBitmap", &SheetAnimation::getBitmap);
 }
 

@@ -3,10 +3,10 @@
 // layer.
 
 #include <cstdint>
+#include <memory>
 
-namespace kit {
-class Graphics;
-}
+#include "kit/display/Graphics.h"
+#include "rt/ClassInfo.h"
 
 namespace com::vennic::models {
 
@@ -19,5 +19,18 @@ public:
     virtual void draw(kit::Graphics& g, int32_t x, int32_t y, int32_t screenWidth,
                       int32_t screenHeight) {}
 };
+
+RT_BOXED(Background, Background)
+
+// The two operations by name, described on each kind of background.
+template <class Kind>
+void describeBackground(rt::ClassBuilder<Kind>& c) {
+    c.method("update", &Kind::update);
+    c.method(
+        "draw", +[](Kind& b, const std::shared_ptr<kit::Graphics>& g, int32_t x, int32_t y,
+                    int32_t screenWidth, int32_t screenHeight) {
+            if (g) b.draw(*g, x, y, screenWidth, screenHeight);
+        });
+}
 
 }  // namespace com::vennic::models

@@ -17,6 +17,7 @@ bool Resource::isAtlasActive() const {
 }
 
 RT_DEFINE_CLASS(Resource, "com.vennic.models.Resource", rt::Object) {
+    c.ctor<int32_t, std::string, int32_t>();
     c.field("ID", &Resource::ID);
     c.field("atlasID", &Resource::atlasID);
     c.field("name", &Resource::name);

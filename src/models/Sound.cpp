@@ -70,6 +70,7 @@ void Sound::stopInstances() {
 }
 
 RT_DEFINE_CLASS(Sound, "com.vennic.models.Sound", Resource) {
+    c.ctor<int32_t, std::string, bool, bool, double, double, std::string>();
     c.field("streaming", &Sound::streaming);
     c.field("looping", &Sound::looping);
     c.field("panning", &Sound::panning);

@@ -34,8 +34,10 @@ private:
     const ClassInfo* cls_;
 };
 
+// An Object is never boxed: an Object class that implements a boxable interface is described and
+// converted as the Object it is.
 template <class T>
-concept Boxable = requires(const T* p) {
+concept Boxable = !std::is_base_of_v<Object, T> && requires(const T* p) {
     rtBoxedClass(p);
     rtBoxedRoot(p);
 };

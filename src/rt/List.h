@@ -2,8 +2,10 @@
 // A shared, growable list of values. Reading past the end gives null; writing past the end fills
 // the gap with null.
 
+#include <memory>
 #include <vector>
 
+#include "rt/Conv.h"
 #include "rt/Value.h"
 
 namespace rt {
@@ -43,5 +45,37 @@ private:
 };
 
 using ListRef = std::shared_ptr<List>;
+
+// Typed lists at the by-name boundary, item by item through the item's converter: anything but a
+// list reads as an empty list. A shared constant list (one that several owners read, such as the
+// frame durations of a strip) reads as a new list of its own, and null as none.
+template <class T>
+struct Conv<std::vector<T>> {
+    static std::vector<T> from(const Value& v) {
+        std::vector<T> out;
+        if (auto list = v.as<List>()) {
+            out.reserve(list->items().size());
+            for (const Value& item : list->items()) out.push_back(Conv<T>::from(item));
+        }
+        return out;
+    }
+    static Value to(const std::vector<T>& items) {
+        auto list = List::make();
+        list->items().reserve(items.size());
+        for (const T& item : items) list->push(Conv<T>::to(item));
+        return Value(list);
+    }
+};
+
+template <class T>
+struct Conv<std::shared_ptr<const std::vector<T>>> {
+    static std::shared_ptr<const std::vector<T>> from(const Value& v) {
+        if (v.isNull()) return nullptr;
+        return std::make_shared<const std::vector<T>>(Conv<std::vector<T>>::from(v));
+    }
+    static Value to(const std::shared_ptr<const std::vector<T>>& items) {
+        return items ? Conv<std::vector<T>>::to(*items) : Value();
+    }
+};
 
 }  // namespace rt

@@ -19,6 +19,7 @@
 #include "event/EventMaster.h"
 #include "event/NativeListener.h"
 #include "event/VennicEvent.h"
+#include "graphics/AbstractAnimation.h"
 #include "graphics/BitmapAnimation.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/BitmapWrapper.h"
@@ -101,6 +102,7 @@
 #include "kit/tween/Tween.h"
 #include "models/Actor.h"
 #include "models/Atlas.h"
+#include "models/Background.h"
 #include "models/CollisionGroupDef.h"
 #include "models/Font.h"
 #include "models/GameModel.h"
@@ -130,6 +132,7 @@
 #include "models/collision/Masklist.h"
 #include "models/collision/Pixelmask.h"
 #include "models/scene/ActorInstance.h"
+#include "models/scene/Autotile.h"
 #include "models/scene/AutotileFormat.h"
 #include "models/scene/Corners.h"
 #include "models/scene/DeferredActor.h"
@@ -196,7 +199,8 @@ void registerAllClasses() {
         graphics::transitions::CircleTransition, graphics::transitions::BubblesTransition,
         graphics::transitions::BlindsTransition, graphics::transitions::PixelizeTransition>();
     rt::registerClasses<graphics::fonts::BitmapFont, graphics::fonts::FontSymbol,
-                        graphics::SheetAnimation, graphics::BitmapAnimation>();
+                        graphics::SheetAnimation, graphics::BitmapAnimation,
+                        graphics::AbstractAnimation>();
     rt::registerClasses<graphics::BlendModes, graphics::BitmapWrapper, graphics::BitmapFont,
                         graphics::fonts::DefaultFontGenerator, graphics::fonts::Label,
                         graphics::fonts::TextAlign>();
@@ -209,17 +213,17 @@ void registerAllClasses() {
     rt::registerClasses<
         models::Atlas, models::CollisionGroupDef, models::Font, models::GameModel, models::GroupDef,
         models::Joystick, models::Resource, models::Scene, models::Sound, models::actor::ActorType,
-        models::actor::Animation, models::actor::Group, models::actor::Sprite,
+        models::actor::Animation, models::actor::Group, models::actor::Sprite, models::Background,
         models::background::ColorBackground, models::background::GradientBackground,
         models::background::ImageBackground, models::background::ScrollingBackground,
         models::collision::Grid, models::collision::Masklist, models::collision::Pixelmask,
         models::collision::CollisionInfo, models::actor::Collision, models::actor::CollisionPoint,
         models::collision::Hitbox, models::collision::Mask, models::scene::ActorInstance,
-        models::scene::AutotileFormat, models::scene::Corners, models::scene::DeferredActor,
-        models::scene::Layer, models::scene::RegionDef, models::scene::ScrollingBitmap,
-        models::scene::TerrainDef, models::scene::Tile, models::scene::TileLayer,
-        models::scene::Tileset, models::scene::Wireframe, models::scene::layers::BackgroundLayer,
-        models::scene::layers::RegularLayer>();
+        models::scene::Autotile, models::scene::AutotileFormat, models::scene::Corners,
+        models::scene::DeferredActor, models::scene::Layer, models::scene::RegionDef,
+        models::scene::ScrollingBitmap, models::scene::TerrainDef, models::scene::Tile,
+        models::scene::TileLayer, models::scene::Tileset, models::scene::Wireframe,
+        models::scene::layers::BackgroundLayer, models::scene::layers::RegularLayer>();
     rt::registerClasses<rt::List, rt::Function>();
     rt::registerClasses<
         kit::LoaderInfo, kit::AssetLibrary, kit::ByteArray, kit::Font, kit::ManifestLibrary,

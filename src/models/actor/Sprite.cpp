@@ -20,6 +20,7 @@ void Sprite::unloadGraphics() {
 }
 
 RT_DEFINE_CLASS(Sprite, "com.vennic.models.actor.Sprite", Resource) {
+    c.ctor<int32_t, int32_t, std::string, int32_t, int32_t, int32_t>();
     c.field("width", &Sprite::width);
     c.field("height", &Sprite::height);
     c.field("defaultAnimation", &Sprite::defaultAnimation);

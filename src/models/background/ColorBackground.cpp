@@ -27,7 +27,11 @@ void ColorBackground::draw(kit::Graphics& g, int32_t x, int32_t y, int32_t scree
 }
 
 RT_DEFINE_CLASS(ColorBackground, "com.vennic.models.background.ColorBackground", Resource) {
+    c.ctor<int32_t>();
+    c.staticField("WHITE", &ColorBackground::WHITE);
+    c.staticField("TRANSPARENT", &ColorBackground::TRANSPARENT);
     c.field("bgColor", &ColorBackground::bgColor);
+    describeBackground(c);
 }
 
 }  // namespace com::vennic::models::background

@@ -18,8 +18,10 @@ void GradientBackground::draw(kit::Graphics& g, int32_t x, int32_t y, int32_t sc
 }
 
 RT_DEFINE_CLASS(GradientBackground, "com.vennic.models.background.GradientBackground", Resource) {
+    c.ctor<int32_t, int32_t>();
     c.field("topColor", &GradientBackground::topColor);
     c.field("bottomColor", &GradientBackground::bottomColor);
+    describeBackground(c);
 }
 
 }  // namespace com::vennic::models::background

@@ -2,6 +2,7 @@
 
 #include "engine/Data.h"
 #include "models/EngineLink.h"
+#include "rt/List.h"
 
 namespace com::vennic::models::background {
 
@@ -72,6 +73,7 @@ void ImageBackground::unloadGraphics() {
 }
 
 RT_DEFINE_CLASS(ImageBackground, "com.vennic.models.background.ImageBackground", Resource) {
+    c.ctor<int32_t, int32_t, std::string, std::vector<int32_t>, double, double, bool>();
     c.field("currFrame", &ImageBackground::currFrame);
     c.field("currTime", &ImageBackground::currTime);
     c.field("img", &ImageBackground::img);
@@ -79,6 +81,7 @@ RT_DEFINE_CLASS(ImageBackground, "com.vennic.models.background.ImageBackground",
     c.field("parallaxY", &ImageBackground::parallaxY);
     c.field("repeats", &ImageBackground::repeats);
     c.field("repeated", &ImageBackground::repeated);
+    describeBackground(c);
 }
 
 }  // namespace com::vennic::models::background

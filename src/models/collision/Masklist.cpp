@@ -4,6 +4,7 @@
 
 #include "models/Actor.h"
 #include "models/GameModel.h"
+#include "rt/List.h"
 
 namespace com::vennic::models::collision {
 
@@ -139,6 +140,7 @@ MaskRef Masklist::getMask(int32_t index) const {
 }
 
 RT_DEFINE_CLASS(Masklist, "com.vennic.models.collision.Masklist", Hitbox) {
+    c.ctor<std::vector<MaskRef>, Actor*>();
     c.method("add", &Masklist::add);
     c.method("remove", &Masklist::remove);
     c.method("removeAt", &Masklist::removeAt);

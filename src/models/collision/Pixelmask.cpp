@@ -48,6 +48,7 @@ std::shared_ptr<kit::BitmapData> Pixelmask::set_data(
 }
 
 RT_DEFINE_CLASS(Pixelmask, "com.vennic.models.collision.Pixelmask", Hitbox) {
+    c.ctor<std::shared_ptr<kit::BitmapData>, int32_t, int32_t>();
     c.field("threshold", &Pixelmask::threshold);
     c.method("get_data", &Pixelmask::get_data);
     c.method("set_data", &Pixelmask::set_data);

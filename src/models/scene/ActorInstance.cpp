@@ -27,6 +27,8 @@ ActorInstance::ActorInstance(int32_t elementID, int32_t x, int32_t y, double sca
 }
 
 RT_DEFINE_CLASS(ActorInstance, "com.vennic.models.scene.ActorInstance", rt::Object) {
+    c.ctor<int32_t, int32_t, int32_t, double, double, int32_t, int32_t, int32_t, int32_t,
+           rt::StrMapRef, bool>();
     c.field("elementID", &ActorInstance::elementID);
     c.field("x", &ActorInstance::x);
     c.field("y", &ActorInstance::y);

@@ -4,9 +4,14 @@
 
 #include <cstdint>
 
+#include "rt/Object.h"
+
 namespace com::vennic::models::scene {
 
-struct Autotile {
+// Never made: an Object only so that scripts and data read the bits by name.
+class Autotile : public rt::Object {
+    RT_CLASS(Autotile)
+public:
     static constexpr int32_t NO_AUTOTILE_DATA = 0;
     static constexpr int32_t CORNER_TL = 1;
     static constexpr int32_t CORNER_TR = 2;

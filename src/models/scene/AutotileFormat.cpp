@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "rt/List.h"
+
 namespace com::vennic::models::scene {
 
 AutotileFormat::AutotileFormat(std::string name, int32_t id, int32_t tilesAcross, int32_t tilesDown,
@@ -27,6 +29,7 @@ AutotileFormat::AutotileFormat(std::string name, int32_t id, int32_t tilesAcross
 }
 
 RT_DEFINE_CLASS(AutotileFormat, "com.vennic.models.scene.AutotileFormat", rt::Object) {
+    c.ctor<std::string, int32_t, int32_t, int32_t, std::vector<CornersRef>>();
     c.field("autotileArrayLength", &AutotileFormat::autotileArrayLength);
     c.field("defaultAnimationIndex", &AutotileFormat::defaultAnimationIndex);
     c.field("name", &AutotileFormat::name);

@@ -8,6 +8,7 @@ std::string Corners::toString() const {
 }
 
 RT_DEFINE_CLASS(Corners, "com.vennic.models.scene.Corners", rt::Object) {
+    c.ctor<kit::PointRef, kit::PointRef, kit::PointRef, kit::PointRef>();
     c.field("tl", &Corners::tl);
     c.field("tr", &Corners::tr);
     c.field("bl", &Corners::bl);

@@ -106,6 +106,7 @@ void ScrollingBitmap::resetPositions() {
 }
 
 RT_DEFINE_CLASS(ScrollingBitmap, "com.vennic.models.scene.ScrollingBitmap", kit::Sprite) {
+    c.ctor<kit::BitmapDataRef, double, double, double, double, int32_t, bool>();
     c.field("curStep", &ScrollingBitmap::curStep);
     c.field("running", &ScrollingBitmap::running);
     c.field("parallax", &ScrollingBitmap::parallax);

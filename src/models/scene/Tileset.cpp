@@ -2,6 +2,8 @@
 
 #include "engine/Data.h"
 #include "models/EngineLink.h"
+#include "models/scene/Tile.h"
+#include "rt/List.h"
 
 namespace com::vennic::models::scene {
 
@@ -91,6 +93,8 @@ kit::Rectangle Tileset::getImageSourceForTile(int32_t tileID, int32_t width, int
 }
 
 RT_DEFINE_CLASS(Tileset, "com.vennic.models.scene.Tileset", Resource) {
+    c.ctor<int32_t, int32_t, std::string, int32_t, int32_t, int32_t, int32_t,
+           std::vector<TileRef>>();
     c.field("framesAcross", &Tileset::framesAcross);
     c.field("framesDown", &Tileset::framesDown);
     c.field("tileWidth", &Tileset::tileWidth);

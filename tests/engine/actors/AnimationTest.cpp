@@ -214,4 +214,72 @@ TEST_F(AnimationTest, BitmapDisplayCopiesTheCurrentFrameOntoItsSurface) {
     EXPECT_FALSE(b.isFinished());
 }
 
+// Scripts and data make both displays from their dotted names and drive them through their
+// fields and the animation interface by name.
+TEST_F(AnimationTest, DisplaysAreMadeAndDrivenByName) {
+    SheetAnimation::staticClass();
+    BitmapAnimation::staticClass();
+    using rt::Value;
+    auto call = [](const rt::Ref& o, const char* name, std::vector<Value> args = {}) {
+        return rt::callMethod(*o, name, args);
+    };
+    auto ints = [](std::vector<int32_t> v) { return rt::Conv<std::vector<int32_t>>::to(v); };
+
+    auto model = strip({100, 100}, false);
+    auto tiles =
+        std::make_shared<kit::Tilesheet>(std::make_shared<kit::BitmapData>(64, 32, true, 0));
+    tiles->addTileRect(kit::Rectangle(0, 0, 32, 32));
+    tiles->addTileRect(kit::Rectangle(32, 0, 32, 32));
+    rt::Ref sheet = rt::createInstance(
+        "com.vennic.graphics.SheetAnimation",
+        {Value(tiles), ints({100, 100}), Value(32), Value(32), Value(false), Value(model)});
+    ASSERT_TRUE(sheet);
+    auto* typed = static_cast<SheetAnimation*>(sheet.get());
+    EXPECT_EQ(typed->tilesheet, tiles);
+    EXPECT_EQ(rt::getField(*sheet, "model").as<Animation>(), model);
+    EXPECT_EQ(call(sheet, "getNumFrames").asInt(), 2);
+    call(sheet, "update", {Value(150.0)});
+    EXPECT_EQ(call(sheet, "getCurrentFrame").asInt(), 1);
+    EXPECT_DOUBLE_EQ(rt::getField(*sheet, "timer").number(), 50);
+    EXPECT_TRUE(call(sheet, "needsBitmapUpdate").asBool());
+    rt::setField(*sheet, "blendName", Value("ADD"));
+    call(sheet, "updateBitmap");
+    EXPECT_EQ(typed->tileFlags(), 0x10004);
+    EXPECT_EQ(rt::getField(*sheet, "data").as<rt::List>()->get(2).number(), 1);
+    // Durations written by name are the display's own: the strip keeps its list.
+    rt::setField(*sheet, "durations", ints({10, 20, 30}));
+    EXPECT_TRUE(rt::getField(*sheet, "individualDurations").asBool());
+    EXPECT_EQ(typed->getFrameDurations(), (std::vector<int32_t>{10, 20, 30}));
+    EXPECT_EQ(model->durations, (std::vector<int32_t>{100, 100}));
+    call(sheet, "setFrameDuration", {Value(1), Value(5)});
+    auto read = rt::getField(*sheet, "durations").as<rt::List>();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->get(1).asInt(), 5);
+
+    auto strip64 = std::make_shared<kit::BitmapData>(64, 32, true, 0);
+    strip64->fillRect(kit::Rectangle(32, 0, 32, 32), static_cast<int32_t>(0xFF00FF00));
+    rt::Ref bitmap = rt::createInstance(
+        "com.vennic.graphics.BitmapAnimation",
+        {Value(strip64), Value(2), Value(2), Value(1), ints({100, 100}), Value(false), Value()});
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(rt::getField(*bitmap, "frameWidth").asInt(), 32);
+    EXPECT_EQ(rt::getField(*bitmap, "sheet").as<kit::BitmapData>(), strip64);
+    call(bitmap, "setFrame", {Value(1)});
+    call(bitmap, "updateBitmap");
+    EXPECT_EQ(rt::getField(*bitmap, "region").as<kit::Rectangle>()->x, 32);
+    auto image = call(bitmap, "getCurrentImage").as<kit::BitmapData>();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(static_cast<uint32_t>(image->getPixel32(5, 5)), 0xFF00FF00u);
+    call(bitmap, "update", {Value(150.0)});
+    EXPECT_TRUE(call(bitmap, "isFinished").asBool());
+
+    // Arguments of the wrong kind make an empty display rather than a fault.
+    rt::Ref odd = rt::createInstance("com.vennic.graphics.SheetAnimation",
+                                     {Value("sheet"), Value("durations")});
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(call(odd, "getNumFrames").asInt(), 0);
+    call(odd, "update", {Value(500.0)});
+    EXPECT_EQ(call(odd, "getCurrentFrame").asInt(), 0);
+}
+
 }  // namespace

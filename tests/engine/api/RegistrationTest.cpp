@@ -301,7 +301,6 @@ TEST(ScriptRegistration, EveryFunctionAndFieldOfTheFamiliesResolvesByName) {
         "addBackgroundFromImage",
         "removeBackground",
         // tiles
-        // (createDynamicTile takes a physics shape, which has no by-name form yet)
         "getTileLayerAt",
         "getTilesetIDByName",
         "setTileAt",
@@ -316,6 +315,7 @@ TEST(ScriptRegistration, EveryFunctionAndFieldOfTheFamiliesResolvesByName) {
         "removeTileAt",
         "getTileForCollision",
         "getTileDataForCollision",
+        "createDynamicTile",
         // images on screen
         "attachImageToActor",
         "attachImageToHUD",

@@ -13,6 +13,7 @@
 #include "models/scene/TileLayer.h"
 #include "models/scene/Tileset.h"
 #include "physics2d/dynamics/P2World.h"
+#include "rt/Trace.h"
 
 using namespace actortest;
 using com::vennic::behavior::Script;
@@ -311,6 +312,58 @@ TEST_P(TileFunctions, TheFunctionsAreReachableByName) {
     std::vector<rt::Value> at{rt::Value(2), rt::Value(3), rt::Value(0),
                               rt::Value(std::string("2"))};
     EXPECT_EQ(rt::Conv<int32_t>::from(id->call(at)), kGrass);
+}
+
+// A script makes a terrain tile from a shape it built by name.
+// Anything but a physics shape is traced and makes nothing.
+TEST_P(TileFunctions, ADynamicTileIsMadeByNameFromAShapeMadeByName) {
+    auto call = [](const char* name, std::vector<rt::Value> args) {
+        return rt::callStatic(Script::staticClass(), name, args);
+    };
+    struct Case {
+        const char* shapeClass;
+        std::vector<rt::Value> ctorArgs;
+    };
+    const Case cases[] = {
+        {"physics2d.collision.shapes.P2PolygonShape", {}},
+        {"physics2d.collision.shapes.P2CircleShape", {rt::Value(1.6)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shapeClass);
+        rt::Ref shape = rt::createInstance(c.shapeClass, c.ctorArgs);
+        ASSERT_TRUE(shape);
+        if (rt::hasMethod(*shape, "setAsBox")) {
+            std::vector<rt::Value> half{rt::Value(1.6), rt::Value(1.6)};
+            rt::callMethod(*shape, "setAsBox", half);
+        }
+        const int before = bodies();
+        // (10, 5) physics units on layer 2: the place at 100, 50 scene pixels.
+        call("createDynamicTile", {rt::Value(shape), rt::Value(10), rt::Value(5), rt::Value(2),
+                                   rt::Value(32), rt::Value(32)});
+        auto terrain = engine->dynamicTiles.get("ID-100-50-2");
+        ASSERT_TRUE(terrain) << "no terrain under the key";
+        EXPECT_EQ(terrain->groupID, GameModel::TERRAIN_ID);
+        EXPECT_EQ(terrain->layerID, 2);
+        EXPECT_FALSE(terrain->visible);
+        if (physics()) {
+            EXPECT_EQ(bodies(), before + 1);
+        }
+        engine->removeActor(terrain);
+        engine->dynamicTiles.remove("ID-100-50-2");
+    }
+
+    const rt::Value notShapes[] = {rt::Value(std::string("box")), rt::Value(),
+                                   rt::Value(rt::createInstance("physics2d.common.math.P2Vec2",
+                                                                {rt::Value(1), rt::Value(1)}))};
+    for (const rt::Value& wrong : notShapes) {
+        rt::TraceCapture trace;
+        const int before = bodies();
+        call("createDynamicTile",
+             {wrong, rt::Value(10), rt::Value(5), rt::Value(2), rt::Value(32), rt::Value(32)});
+        EXPECT_TRUE(trace.contains("not a physics shape")) << rt::toText(wrong);
+        EXPECT_EQ(engine->dynamicTiles.size(), 0);
+        EXPECT_EQ(bodies(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TileFunctions, ::testing::Bool(), modeName);

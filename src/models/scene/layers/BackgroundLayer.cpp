@@ -156,6 +156,8 @@ void BackgroundLayer::updateAnimation(double elapsed) {
 }
 
 RT_DEFINE_CLASS(BackgroundLayer, "com.vennic.models.scene.layers.BackgroundLayer", RegularLayer) {
+    c.ctor<int32_t, std::string, int32_t, double, double, double, std::optional<std::string>,
+           int32_t, bool>();
     c.field("resourceID", &BackgroundLayer::resourceID);
     c.field("customScroll", &BackgroundLayer::customScroll);
     c.field("currIndex", &BackgroundLayer::currIndex);

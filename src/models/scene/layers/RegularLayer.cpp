@@ -14,6 +14,7 @@ RegularLayer::RegularLayer(int32_t ID, std::string layerName, int32_t order, dou
 }
 
 RT_DEFINE_CLASS(RegularLayer, "com.vennic.models.scene.layers.RegularLayer", kit::Sprite) {
+    c.ctor<int32_t, std::string, int32_t, double, double, double, std::optional<std::string>>();
     c.field("ID", &RegularLayer::ID);
     c.field("layerName", &RegularLayer::layerName);
     c.field("order", &RegularLayer::order);
