@@ -198,10 +198,6 @@ public:
     bool open(const WindowConfig& cfg) override {
         // Stop signals are the application's (Lib::create); SDL must not turn them into events.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // Under X11, SDL makes GL contexts through GLX, which offers no ES context there: the ES
-        // attempt failed and the window was made a second time for the desktop context. Through
-        // EGL the ES context is had at the first attempt. A value the player set is kept.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
         askThreadedGlCalls();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
             error_ = SDL_GetError();
@@ -231,13 +227,27 @@ public:
         if (cfg.flags & Lib::FULLSCREEN) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (cfg.flags & Lib::BORDERLESS) wflags |= SDL_WINDOW_BORDERLESS;
         if (cfg.flags & Lib::RESIZABLE) wflags |= SDL_WINDOW_RESIZABLE;
+        // An ES 2.0 context first, then a desktop context offering the same functions.
+        const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_ES, 2, 0},
+                                    {SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1}};
         std::string why;
-        if (!openWindow(cfg, wflags, why) &&
-            SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
-            // No EGL on this X server's side: the window and context through GLX.
-            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-            SDL_GL_UnloadLibrary();
-            openWindow(cfg, wflags, why);
+        for (const auto& p : profiles) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+            window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height, wflags);
+            if (!window_) {
+                why = SDL_GetError();
+                continue;
+            }
+            context_ = SDL_GL_CreateContext(window_);
+            if (context_) break;
+            why = SDL_GetError();
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
         }
         if (!context_) {
             error_ = "no GL context: " + why;
@@ -258,32 +268,6 @@ public:
         windowHeight_ = cfg.height;
         if (cfg.flags & Lib::FULLSCREEN) coverScreen();
         return true;
-    }
-
-    // The window and its context: an ES 2.0 context first, then a desktop context offering the
-    // same functions. False, with the last error in `why`, when neither can be had.
-    bool openWindow(const WindowConfig& cfg, Uint32 wflags, std::string& why) {
-        const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_ES, 2, 0},
-                                    {SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1}};
-        for (const auto& p : profiles) {
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p[0]);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p[1]);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p[2]);
-            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-            window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height, wflags);
-            if (!window_) {
-                why = SDL_GetError();
-                continue;
-            }
-            context_ = SDL_GL_CreateContext(window_);
-            if (context_) return true;
-            why = SDL_GetError();
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
-        }
-        return false;
     }
 
     void close() override {
