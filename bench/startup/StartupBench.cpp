@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "XvfbServer.h"
 #include "kit/app/FirstFrame.h"
 
 extern char** environ;
@@ -107,22 +108,7 @@ struct PrivateX {
     PrivateX() {
         const char* xvfb = "/usr/bin/Xvfb";
         if (access(xvfb, X_OK) != 0) return;
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid = spawn({xvfb, "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
-                    ownEnvironment(), &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        // The server writes its display number once it accepts connections.
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display = ":" + number;
+        display = startXvfb(xvfb, "1280x720x24", pid);
     }
     ~PrivateX() {
         if (pid > 0) {

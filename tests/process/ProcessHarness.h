@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "XvfbServer.h"
+
 extern char** environ;
 
 namespace processtest {
@@ -128,27 +130,8 @@ protected:
     void SetUp() override {
         const std::string xvfb = findXvfb();
         if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed: the display tests need it";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const std::string size = screenSize();
-        const char* args[] = {xvfb.c_str(), "-displayfd", "3",   "-screen", "0",
-                              size.c_str(), "-nolisten",  "tcp", nullptr};
-        ASSERT_EQ(posix_spawn(&server.pid, xvfb.c_str(), &actions, nullptr,
-                              const_cast<char**>(args), environ),
-                  0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        // The server writes its display number once it accepts connections.
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display = ":" + number;
+        display = startXvfb(xvfb, screenSize(), server.pid);
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     }
 
     void startGame(Child& game, const std::string& name) {
