@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 #include <dlfcn.h>
 #include <link.h>
 
@@ -266,7 +269,7 @@ public:
         watchXConnection();
         windowWidth_ = cfg.width;
         windowHeight_ = cfg.height;
-        if (cfg.flags & Lib::FULLSCREEN) coverScreen();
+        if (cfg.flags & Lib::FULLSCREEN) coverScreen(true);
         return true;
     }
 
@@ -313,9 +316,12 @@ public:
 
     void setFullScreen(bool on) override {
         if (!window_) return;
-        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Without a window manager to grant it, full screen is not asked for: SDL would wait for
+        // the grant (a tenth of a second on X) and the window is placed by hand all the same.
+        const bool ask = !on || windowManagerGrantsFullScreen();
+        if (ask) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (on)
-            coverScreen();
+            coverScreen(ask);
         else
             leaveScreen();
     }
@@ -421,11 +427,12 @@ private:
     // Full screen is asked of the window manager; where none grants it (no window manager at
     // all, as in a kiosk session or on a bare X server), the window leaves SDL's full-screen
     // state and is placed over the screen and sized to it by hand, without a border.
-    void coverScreen() {
+    // `asked`: full screen was asked of the window manager, and its grant is waited for.
+    void coverScreen(bool asked) {
         SDL_Rect screen;
         int index = SDL_GetWindowDisplayIndex(window_);
         if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &screen) != 0) return;
-        if (settle(screen, true, kGrantWaitMs)) return;
+        if (asked && settle(screen, true, kGrantWaitMs)) return;
         placedByHand_ = true;
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowBordered(window_, SDL_FALSE);
@@ -444,6 +451,42 @@ private:
             SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
         settle(want, false, kGrantWaitMs);
+    }
+
+    // Whether a window manager may grant full screen. On X one that takes full-screen requests
+    // names its check window on the root window; without it (a bare X server, a kiosk session)
+    // nobody answers a request. Other window systems are always asked.
+    bool windowManagerGrantsFullScreen() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+        void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!xlib) return true;
+        auto intern = reinterpret_cast<decltype(&XInternAtom)>(dlsym(xlib, "XInternAtom"));
+        auto property =
+            reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(xlib, "XGetWindowProperty"));
+        auto release = reinterpret_cast<decltype(&XFree)>(dlsym(xlib, "XFree"));
+        bool found = true;
+        if (intern && property && release) {
+            Display* d = info.info.x11.display;
+            const Atom check = intern(d, "_NET_SUPPORTING_WM_CHECK", True);
+            found = false;
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (check != 0 && property(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
+                                       &type, &format, &count, &after, &data) == Success) {
+                found = type == XA_WINDOW && count == 1;
+                if (data) release(data);
+            }
+        }
+        dlclose(xlib);
+        return found;
+#else
+        return true;
+#endif
     }
 
     // The window's place and size as the window system has them. SDL reports a full-screen
