@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -152,7 +153,18 @@ struct GlDevice::State {
     int32_t width = 0, height = 0;
     BitmapData* target = nullptr;
     GLuint fbo = 0;
-    std::vector<uint8_t> scratch;
+    // Working bytes of uploads and read-backs, grown as needed and never cleared: every use
+    // overwrites what it reads (zeroing a fresh texture's worth first cost as much as the upload).
+    std::unique_ptr<uint8_t[]> scratch;
+    size_t scratchSize = 0;
+
+    uint8_t* scratchFor(size_t bytes) {
+        if (bytes > scratchSize) {
+            scratch.reset(new uint8_t[bytes]);
+            scratchSize = bytes;
+        }
+        return scratch.get();
+    }
     GLint maxTextureSize = 0;
     bool inFrame = false;
     // Surfaces whose newest pixels are in their texture, by id.
@@ -434,12 +446,12 @@ void upload(GlDevice::State& s, BitmapData& bd, bool smooth, bool repeat) {
     glBindTexture(GL_TEXTURE_2D, t.id);
     if (fresh || t.version != bd.version()) {
         size_t n = size_t(bd.width()) * size_t(bd.height());
-        s.scratch.resize(n * 4);
+        uint8_t* rgba = s.scratchFor(n * 4);
         const uint32_t* px = bd.pixels();
         for (size_t i = 0; i < n; ++i) {
             uint32_t v = px[i];
             uint32_t a = v >> 24;
-            uint8_t* o = &s.scratch[i * 4];
+            uint8_t* o = rgba + i * 4;
             o[0] = uint8_t((((v >> 16) & 0xFF) * a + 127) / 255);
             o[1] = uint8_t((((v >> 8) & 0xFF) * a + 127) / 255);
             o[2] = uint8_t(((v & 0xFF) * a + 127) / 255);
@@ -447,7 +459,7 @@ void upload(GlDevice::State& s, BitmapData& bd, bool smooth, bool repeat) {
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bd.width(), bd.height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, s.scratch.data());
+                     GL_UNSIGNED_BYTE, rgba);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         t.version = bd.version();
@@ -660,12 +672,12 @@ void GlDevice::readBack(const BitmapData& surface, uint32_t* out) {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
-    s.scratch.resize(size_t(w) * size_t(h) * 4);
+    uint8_t* rgba = s.scratchFor(size_t(w) * size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, s.scratch.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     // Framebuffer rows run from the surface's top (surfaces are drawn upside down).
-    toStraight(s.scratch.data(), out, w, h, false);
+    toStraight(rgba, out, w, h, false);
     ++s.readBacks;
 }
 
