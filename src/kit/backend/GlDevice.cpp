@@ -13,7 +13,6 @@
 #include "kit/display/OpenGLView.h"
 #include "kit/geom/Rectangle.h"
 #include "kit/render/SurfaceDraw.h"
-#include "rt/Trace.h"
 
 namespace kit {
 
@@ -131,7 +130,6 @@ struct Program {
     GLuint id = 0;
     GLint uSize = -1, uFlip = -1, uTex = -1, uRepeat = -1, uUseMatrix = -1, uMatrix = -1,
           uMatrixOffset = -1, uDst = -1, uDstScale = -1, uFocal = -1;
-    bool failed = false;  // did not link; its batches are not drawn
 };
 
 // The variants, by flags: the plain one draws everything that fixed-function blending can
@@ -301,30 +299,6 @@ bool link(Program& p, const char* defines, std::string& error) {
     return true;
 }
 
-// Compiles and links the variant `kind` (flags of ProgramKind).
-bool linkKind(Program& p, int kind, std::string& error) {
-    std::string defines;
-    if (kind & kDifference) defines += std::string("#define DIFFERENCE\n") + kDestinationUniforms;
-    if (kind & kRadial) defines += "#define RADIAL\nuniform float u_focal;\n";
-    return link(p, defines.c_str(), error);
-}
-
-// The program of a variant, linked when a batch first needs it: most games never combine
-// DIFFERENCE or draw a radial gradient, and linking every variant at start delayed the first
-// frame. Null when the variant does not link; that is traced once and its batches are skipped.
-Program* linked(GlDevice::State& s, int kind) {
-    Program& p = s.programs[kind];
-    if (p.id) return &p;
-    if (p.failed) return nullptr;
-    std::string why;
-    if (linkKind(p, kind, why)) return &p;
-    if (p.id) glDeleteProgram(p.id);
-    p = Program();
-    p.failed = true;
-    rt::trace("GlDevice", 0, "A drawing program did not link: " + why);
-    return nullptr;
-}
-
 bool hasExtension(const char* name) {
     const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!all) return false;
@@ -341,8 +315,13 @@ bool hasExtension(const char* name) {
 
 bool GlDevice::init() {
     State& s = *s_;
-    // The other variants are linked when first drawn with (linked()).
-    if (!linkKind(s.programs[kPlain], kPlain, s.error)) return false;
+    for (int kind = 0; kind < kProgramKinds; ++kind) {
+        std::string defines;
+        if (kind & kDifference)
+            defines += std::string("#define DIFFERENCE\n") + kDestinationUniforms;
+        if (kind & kRadial) defines += "#define RADIAL\nuniform float u_focal;\n";
+        if (!link(s.programs[kind], defines.c_str(), s.error)) return false;
+    }
     s.minMax = hasExtension("GL_EXT_blend_minmax");
     glGenBuffers(1, &s.vbo);
     glGenBuffers(1, &s.ibo);
@@ -597,10 +576,8 @@ void GlDevice::draw(const FrameData& f) {
         } else {
             glBindTexture(GL_TEXTURE_2D, s.white);
         }
-        Program* linkedProgram = linked(s, (b.blend == Blend::Difference ? kDifference : kPlain) |
-                                               (b.radial ? kRadial : kPlain));
-        if (!linkedProgram) continue;
-        Program& program = *linkedProgram;
+        Program& program = s.programs[(b.blend == Blend::Difference ? kDifference : kPlain) |
+                                      (b.radial ? kRadial : kPlain)];
         if (s.current != &program) use(s, program);
         if (b.radial) glUniform1f(program.uFocal, b.focal);
         if (b.blend == Blend::Difference) copyDestination(s);
