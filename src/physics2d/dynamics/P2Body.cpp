@@ -421,6 +421,15 @@ void P2Body::synchronizeFixtures() {
     for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->synchronize(broadPhase, xf1, m_xf);
 }
 
+void P2Body::markTouching(const contacts::P2ContactEdge* edge, bool touching) {
+    for (ContactLink& link : m_contactEdges) {
+        if (link.edge == edge) {
+            link.touching = touching;
+            return;
+        }
+    }
+}
+
 void P2Body::synchronizeTransform() {
     dynamics::synchronizeTransform(m_xf, m_xfAngle, m_sweep.c, m_sweep.a, m_sweep.localCenter);
 }

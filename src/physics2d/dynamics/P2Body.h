@@ -18,8 +18,9 @@ namespace physics2d::dynamics {
 class P2World;
 class P2ContactManager;
 namespace contacts {
+class P2Contact;
 class P2ContactSolver;
-}
+}  // namespace contacts
 
 // The transform of a body whose centre of mass c lies at localCenter in the body's frame and whose
 // angle is a. The rotation is recomputed only when a differs from xfAngle, the angle it was last
@@ -75,6 +76,14 @@ public:
     double m_mass = 0, m_invMass = 0;
     double m_I = 0, m_invI = 0;
 
+    // One of the body's contact edges with its contact's touching state beside it (the contact
+    // keeps it so as its own flag changes): the island search passes over the contacts that do
+    // not touch, most of those in a heap, without loading them.
+    struct ContactLink {
+        contacts::P2ContactEdge* edge;
+        bool touching;
+    };
+
 private:
     // The angle m_xf.R was last computed for: synchronizeTransform skips the sine and cosine when
     // the angle has not changed (the result is the same matrix).
@@ -82,7 +91,7 @@ private:
     // The edges of m_contactList side by side, oldest first (the list runs newest first); the
     // contact manager keeps it as it links and unlinks edges. The world's island search reads it
     // instead of chasing the list from contact to contact.
-    std::vector<contacts::P2ContactEdge*> m_contactEdges;
+    std::vector<ContactLink> m_contactEdges;
 
 public:
     joints::P2JointEdge* m_jointList = nullptr;
@@ -205,9 +214,12 @@ public:
 private:
     // The contact solver's position passes work on copies of the transform, this angle included.
     friend class contacts::P2ContactSolver;
+    friend class contacts::P2Contact;
     friend class P2ContactManager;
     friend class P2World;
     bool worldLocked() const;
+    // Sets the touching state kept beside the edge in m_contactEdges.
+    void markTouching(const contacts::P2ContactEdge* edge, bool touching);
     void moveCentre(const common::math::P2Vec2& localCenter);
 };
 
