@@ -411,6 +411,8 @@ void P2Body::synchronizeFixtures() {
     P2Transform xf1;
     if (m_sweep.a0 == m_xfAngle)
         xf1.R = m_xf.R;
+    else if (m_sweep.a0 == m_startAngle)
+        xf1.R = m_startR;
     else
         xf1.R.set(m_sweep.a0);
     xf1.position.set(m_sweep.c0.x - (xf1.R.col1.x * m_sweep.localCenter.x +

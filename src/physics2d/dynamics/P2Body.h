@@ -3,6 +3,7 @@
 // edges, and the engine's group id, screen box (origin, size) and flags.
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "physics2d/collision/shapes/P2EdgeShape.h"
@@ -198,6 +199,14 @@ public:
     bool isIgnoringGravity() const { return hasFlag(e_ignoreGravityFlag); }
     void setAlwaysActive(bool flag) { setFlag(e_alwaysActiveFlag, flag); }
     bool isAlwaysActive() const { return hasFlag(e_alwaysActiveFlag); }
+    // Starts the step's sweep at the current centre and angle, and keeps the rotation at that
+    // angle for synchronizeFixtures, which would otherwise compute it again once the body moved.
+    void startSweep() {
+        m_sweep.c0 = m_sweep.c;
+        m_sweep.a0 = m_sweep.a;
+        m_startR = m_xf.R;
+        m_startAngle = m_xfAngle;
+    }
     void synchronizeFixtures();
     void synchronizeTransform();
     bool shouldCollide(const P2Body* other) const;
@@ -218,6 +227,9 @@ private:
     friend class P2ContactManager;
     friend class P2World;
     bool worldLocked() const;
+    // A rotation kept by startSweep and the angle it was computed for (none at first).
+    common::math::P2Mat22 m_startR;
+    double m_startAngle = std::numeric_limits<double>::quiet_NaN();
     // Sets the touching state kept beside the edge in m_contactEdges.
     void markTouching(const contacts::P2ContactEdge* edge, bool touching);
     void moveCentre(const common::math::P2Vec2& localCenter);

@@ -70,8 +70,7 @@ void P2Island::integratePositions(const P2TimeStep& step) {
                                        ? -P2Settings::p2_maxRotation * step.inv_dt
                                        : P2Settings::p2_maxRotation * step.inv_dt;
         }
-        b->m_sweep.c0 = b->m_sweep.c;
-        b->m_sweep.a0 = b->m_sweep.a;
+        b->startSweep();
         b->m_sweep.c.x += step.dt * b->m_linearVelocity.x;
         b->m_sweep.c.y += step.dt * b->m_linearVelocity.y;
         b->m_sweep.a += step.dt * b->m_angularVelocity;
