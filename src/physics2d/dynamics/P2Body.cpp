@@ -411,6 +411,8 @@ void P2Body::synchronizeFixtures() {
     P2Transform xf1;
     if (m_sweep.a0 == m_xfAngle)
         xf1.R = m_xf.R;
+    else if (m_sweep.a0 == m_startAngle)
+        xf1.R = m_startR;
     else
         xf1.R.set(m_sweep.a0);
     xf1.position.set(m_sweep.c0.x - (xf1.R.col1.x * m_sweep.localCenter.x +
@@ -419,6 +421,15 @@ void P2Body::synchronizeFixtures() {
                                      xf1.R.col2.y * m_sweep.localCenter.y));
     collision::IBroadPhase& broadPhase = *m_world->m_contactManager.m_broadPhase;
     for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->synchronize(broadPhase, xf1, m_xf);
+}
+
+void P2Body::markTouching(const contacts::P2ContactEdge* edge, bool touching) {
+    for (ContactLink& link : m_contactEdges) {
+        if (link.edge == edge) {
+            link.touching = touching;
+            return;
+        }
+    }
 }
 
 void P2Body::synchronizeTransform() {

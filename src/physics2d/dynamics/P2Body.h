@@ -3,6 +3,7 @@
 // edges, and the engine's group id, screen box (origin, size) and flags.
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "physics2d/collision/shapes/P2EdgeShape.h"
@@ -18,8 +19,9 @@ namespace physics2d::dynamics {
 class P2World;
 class P2ContactManager;
 namespace contacts {
+class P2Contact;
 class P2ContactSolver;
-}
+}  // namespace contacts
 
 // The transform of a body whose centre of mass c lies at localCenter in the body's frame and whose
 // angle is a. The rotation is recomputed only when a differs from xfAngle, the angle it was last
@@ -75,6 +77,14 @@ public:
     double m_mass = 0, m_invMass = 0;
     double m_I = 0, m_invI = 0;
 
+    // One of the body's contact edges with its contact's touching state beside it (the contact
+    // keeps it so as its own flag changes): the island search passes over the contacts that do
+    // not touch, most of those in a heap, without loading them.
+    struct ContactLink {
+        contacts::P2ContactEdge* edge;
+        bool touching;
+    };
+
 private:
     // The angle m_xf.R was last computed for: synchronizeTransform skips the sine and cosine when
     // the angle has not changed (the result is the same matrix).
@@ -82,7 +92,7 @@ private:
     // The edges of m_contactList side by side, oldest first (the list runs newest first); the
     // contact manager keeps it as it links and unlinks edges. The world's island search reads it
     // instead of chasing the list from contact to contact.
-    std::vector<contacts::P2ContactEdge*> m_contactEdges;
+    std::vector<ContactLink> m_contactEdges;
 
 public:
     joints::P2JointEdge* m_jointList = nullptr;
@@ -189,6 +199,14 @@ public:
     bool isIgnoringGravity() const { return hasFlag(e_ignoreGravityFlag); }
     void setAlwaysActive(bool flag) { setFlag(e_alwaysActiveFlag, flag); }
     bool isAlwaysActive() const { return hasFlag(e_alwaysActiveFlag); }
+    // Starts the step's sweep at the current centre and angle, and keeps the rotation at that
+    // angle for synchronizeFixtures, which would otherwise compute it again once the body moved.
+    void startSweep() {
+        m_sweep.c0 = m_sweep.c;
+        m_sweep.a0 = m_sweep.a;
+        m_startR = m_xf.R;
+        m_startAngle = m_xfAngle;
+    }
     void synchronizeFixtures();
     void synchronizeTransform();
     bool shouldCollide(const P2Body* other) const;
@@ -205,9 +223,15 @@ public:
 private:
     // The contact solver's position passes work on copies of the transform, this angle included.
     friend class contacts::P2ContactSolver;
+    friend class contacts::P2Contact;
     friend class P2ContactManager;
     friend class P2World;
     bool worldLocked() const;
+    // A rotation kept by startSweep and the angle it was computed for (none at first).
+    common::math::P2Mat22 m_startR;
+    double m_startAngle = std::numeric_limits<double>::quiet_NaN();
+    // Sets the touching state kept beside the edge in m_contactEdges.
+    void markTouching(const contacts::P2ContactEdge* edge, bool touching);
     void moveCentre(const common::math::P2Vec2& localCenter);
 };
 

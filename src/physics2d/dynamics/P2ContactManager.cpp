@@ -14,8 +14,10 @@ using contacts::P2ContactEdge;
 
 namespace {
 // Takes the edge out of a body's edge array, keeping the others in order.
-void unlist(std::vector<P2ContactEdge*>& edges, P2ContactEdge* edge) {
-    edges.erase(std::find(edges.begin(), edges.end(), edge));
+void unlist(std::vector<P2Body::ContactLink>& links, P2ContactEdge* edge) {
+    links.erase(std::find_if(links.begin(), links.end(), [edge](const P2Body::ContactLink& link) {
+        return link.edge == edge;
+    }));
 }
 }  // namespace
 
@@ -44,7 +46,8 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
     P2Body* bodyA = fixtureA->getBody();
     P2Body* bodyB = fixtureB->getBody();
     if (bodyA == bodyB) return;
-    for (P2ContactEdge* edge : bodyB->m_contactEdges) {
+    for (const P2Body::ContactLink& link : bodyB->m_contactEdges) {
+        P2ContactEdge* edge = link.edge;
         if (edge->other != bodyA) continue;
         P2Fixture* fA = edge->contact->getFixtureA();
         P2Fixture* fB = edge->contact->getFixtureB();
@@ -71,7 +74,7 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
     c->m_nodeA.next = bodyA->m_contactList;
     if (bodyA->m_contactList) bodyA->m_contactList->prev = &c->m_nodeA;
     bodyA->m_contactList = &c->m_nodeA;
-    bodyA->m_contactEdges.push_back(&c->m_nodeA);
+    bodyA->m_contactEdges.push_back({&c->m_nodeA, false});
 
     c->m_nodeB.contact = c;
     c->m_nodeB.other = bodyA;
@@ -79,7 +82,7 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
     c->m_nodeB.next = bodyB->m_contactList;
     if (bodyB->m_contactList) bodyB->m_contactList->prev = &c->m_nodeB;
     bodyB->m_contactList = &c->m_nodeB;
-    bodyB->m_contactEdges.push_back(&c->m_nodeB);
+    bodyB->m_contactEdges.push_back({&c->m_nodeB, false});
 
     ++m_world->m_contactCount;
 }

@@ -36,22 +36,6 @@ void P2Island::initialize(int bodyCapacity, int contactCapacity, int jointCapaci
     growTo(m_joints, jointCapacity);
 }
 
-void P2Island::addBody(P2Body* body) {
-    body->m_islandIndex = m_bodyCount;
-    if (m_bodyCount == static_cast<int>(m_bodies.size())) m_bodies.push_back(nullptr);
-    m_bodies[m_bodyCount++] = body;
-}
-
-void P2Island::addContact(contacts::P2Contact* contact) {
-    if (m_contactCount == static_cast<int>(m_contacts.size())) m_contacts.push_back(nullptr);
-    m_contacts[m_contactCount++] = contact;
-}
-
-void P2Island::addJoint(joints::P2Joint* joint) {
-    if (m_jointCount == static_cast<int>(m_joints.size())) m_joints.push_back(nullptr);
-    m_joints[m_jointCount++] = joint;
-}
-
 void P2Island::integratePositions(const P2TimeStep& step) {
     for (int i = 0; i < m_bodyCount; ++i) {
         P2Body* b = m_bodies[i];
@@ -70,8 +54,7 @@ void P2Island::integratePositions(const P2TimeStep& step) {
                                        ? -P2Settings::p2_maxRotation * step.inv_dt
                                        : P2Settings::p2_maxRotation * step.inv_dt;
         }
-        b->m_sweep.c0 = b->m_sweep.c;
-        b->m_sweep.a0 = b->m_sweep.a;
+        b->startSweep();
         b->m_sweep.c.x += step.dt * b->m_linearVelocity.x;
         b->m_sweep.c.y += step.dt * b->m_linearVelocity.y;
         b->m_sweep.a += step.dt * b->m_angularVelocity;

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "physics2d/common/math/P2Vec2.h"
+#include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2ContactImpulse.h"
 #include "physics2d/dynamics/P2TimeStep.h"
 
 namespace physics2d::dynamics {
 
-class P2Body;
 class P2ContactListener;
 namespace contacts {
 class P2Contact;
@@ -38,9 +38,20 @@ public:
     void solve(const P2TimeStep& step, const common::math::P2Vec2& gravity, bool allowSleep);
     void solveTOI(const P2TimeStep& subStep);
     void report();
-    void addBody(P2Body* body);
-    void addContact(contacts::P2Contact* contact);
-    void addJoint(joints::P2Joint* joint);
+    // Inline: the island search adds every body and contact of every step.
+    void addBody(P2Body* body) {
+        body->m_islandIndex = m_bodyCount;
+        if (m_bodyCount == static_cast<int>(m_bodies.size())) m_bodies.push_back(nullptr);
+        m_bodies[m_bodyCount++] = body;
+    }
+    void addContact(contacts::P2Contact* contact) {
+        if (m_contactCount == static_cast<int>(m_contacts.size())) m_contacts.push_back(nullptr);
+        m_contacts[m_contactCount++] = contact;
+    }
+    void addJoint(joints::P2Joint* joint) {
+        if (m_jointCount == static_cast<int>(m_joints.size())) m_joints.push_back(nullptr);
+        m_joints[m_jointCount++] = joint;
+    }
 
 private:
     void integratePositions(const P2TimeStep& step);

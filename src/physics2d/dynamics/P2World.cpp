@@ -134,7 +134,7 @@ void P2World::endContacts(P2Body* b) {
         bool held = false;
         for (P2ContactEdge* e = b->m_contactList; e && !held; e = e->next) held = e->contact == c;
         if (!held || !c->isTouching()) continue;
-        c->setFlag(P2Contact::e_touchingFlag, false);
+        c->setTouching(false);
         m_contactManager.reportEnd(c);
     }
 }
@@ -359,12 +359,14 @@ void P2World::solve(const P2TimeStep& step) {
             if (b->getType() == P2Body::p2_staticBody) continue;
             // The body's contacts in list order, from its edge array: their addresses are all at
             // hand at once, where the list hands out one only after the previous contact's loaded.
-            // Every contact of the body is fetched at once before the first is looked at, so
-            // that their loads overlap.
-            const std::vector<P2ContactEdge*>& edges = b->m_contactEdges;
-            for (P2ContactEdge* ce : edges) __builtin_prefetch(ce);
-            for (auto e = edges.rbegin(); e != edges.rend(); ++e) {
-                P2ContactEdge* ce = *e;
+            // The array says which touch: only those are loaded, all of them at once before the
+            // first is looked at, so that their loads overlap.
+            const std::vector<P2Body::ContactLink>& links = b->m_contactEdges;
+            for (const P2Body::ContactLink& link : links)
+                if (link.touching) __builtin_prefetch(link.edge);
+            for (auto l = links.rbegin(); l != links.rend(); ++l) {
+                if (!l->touching) continue;
+                P2ContactEdge* ce = l->edge;
                 P2Contact* c = ce->contact;
                 if (c->m_flags & (P2Contact::e_islandFlag | P2Contact::e_sensorFlag)) continue;
                 if (!c->isEnabled() || !c->isTouching()) continue;

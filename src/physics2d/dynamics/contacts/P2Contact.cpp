@@ -90,6 +90,7 @@ void P2Contact::update(P2ContactListener* listener) {
             bodyB->setAwake(true);
         }
     }
+    if (touching != wasTouching) markTouching(touching);
     setFlag(e_touchingFlag, touching);
     if (listener) {
         if (!wasTouching && touching) listener->beginContact(this);
@@ -98,6 +99,14 @@ void P2Contact::update(P2ContactListener* listener) {
         if ((m_flags & e_sensorFlag) == 0 && listener != &P2ContactListener::p2_defaultListener)
             listener->preSolve(this, m_oldManifold);
     }
+}
+
+void P2Contact::markTouching(bool touching) {
+    // Each edge sits in the array of the body the other edge names (the body its fixture had when
+    // the contact was made); a contact not linked to bodies has no copies.
+    if (!m_nodeA.other || !m_nodeB.other) return;
+    m_nodeB.other->markTouching(&m_nodeA, touching);
+    m_nodeA.other->markTouching(&m_nodeB, touching);
 }
 
 double P2Contact::computeTOI(const common::math::P2Sweep& sweepA,

@@ -58,6 +58,11 @@ public:
     P2Fixture* getFixtureA() const { return m_fixtureA; }
     P2Fixture* getFixtureB() const { return m_fixtureB; }
     void flagForFiltering() { m_flags |= e_filterFlag; }
+    // Sets the touching flag and the copy of it that each body keeps beside its edge.
+    void setTouching(bool touching) {
+        if (touching != isTouching()) markTouching(touching);
+        setFlag(e_touchingFlag, touching);
+    }
     virtual void reset(P2Fixture* fixtureA = nullptr, P2Fixture* fixtureB = nullptr);
     void update(P2ContactListener* listener);
     virtual void evaluate() {}
@@ -71,6 +76,9 @@ public:
     }
 
 private:
+    // Sets the bodies' copies of the touching state.
+    void markTouching(bool touching);
+
     collision::P2Manifold m_manifolds[2];
 };
 

@@ -9,6 +9,7 @@
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/contacts/P2Contact.h"
+#include "physics2d/dynamics/contacts/P2PositionSolverManifold.h"
 
 namespace physics2d::dynamics::contacts {
 
@@ -382,19 +383,22 @@ void P2ContactSolver::finalizeVelocityConstraints() {
 
 bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
     double minSeparation = 0;
+    // The manifold is a local: the compiler keeps its normal and points in registers rather than
+    // reloading them after every position written.
+    P2PositionSolverManifold psm;
     for (int i = 0; i < m_constraintCount; ++i) {
         P2ContactConstraint& c = m_constraints[i];
         Position& posA = m_positions[c.indexA];
         Position& posB = m_positions[c.indexB];
         double invMassA = c.eqMassA, invIA = c.eqIA;
         double invMassB = c.eqMassB, invIB = c.eqIB;
-        m_psm.initialize(c, posA.frame, posB.frame);
-        const P2Vec2 normal = m_psm.m_normal;
+        psm.initialize(c, posA.frame, posB.frame);
+        const P2Vec2 normal = psm.m_normal;
         bool moved = false;
         for (int j = 0; j < c.pointCount; ++j) {
             P2ContactConstraintPoint& ccp = c.points[j];
-            const P2Vec2& point = m_psm.m_points[j];
-            double separation = m_psm.m_separations[j];
+            const P2Vec2& point = psm.m_points[j];
+            double separation = psm.m_separations[j];
             minSeparation = minSeparation < separation ? minSeparation : separation;
             double C = P2Math::clamp(baumgarte * (separation + P2Settings::p2_linearSlop),
                                      -P2Settings::p2_maxLinearCorrection, 0.0);

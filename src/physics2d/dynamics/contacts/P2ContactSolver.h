@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "physics2d/common/math/P2Transform.h"
 #include "physics2d/dynamics/P2TimeStep.h"
 #include "physics2d/dynamics/contacts/P2ContactConstraint.h"
-#include "physics2d/dynamics/contacts/P2PositionSolverManifold.h"
 
 namespace physics2d::dynamics {
 class P2Body;
@@ -63,9 +63,6 @@ public:
     void finalizeVelocityConstraints();
     // True when the deepest penetration is less than 1.5 x linear slop.
     bool solvePositionConstraints(double baumgarte);
-
-private:
-    P2PositionSolverManifold m_psm;
 };
 
 }  // namespace physics2d::dynamics::contacts
