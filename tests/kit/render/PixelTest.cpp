@@ -320,6 +320,35 @@ TEST_P(PixelTest, CirclesAndEllipsesUnderTransformsFillsAndTheScreenEdge) {
     for (const auto& p : probes) expectRgb(*f, p.x, p.y, p.rgb);
 }
 
+// A circle alone in its fill (drawn by GL as a quad) has the edge of tessellated shapes: a pixel
+// whose centre lies on the curve is drawn half, its neighbours across the edge fully and not at
+// all.
+TEST_P(PixelTest, LoneCircleEdgePixelsArePartlyCovered) {
+    auto g = root->graphics;
+    g->beginFill(0xFFFFFF);
+    g->drawCircle(20.5, 24.5, 10);
+    g->endFill();
+    auto f = frame();
+    const struct {
+        int x, y, dx, dy;  // inner neighbour at (x + dx, y + dy), outer at (x - dx, y - dy)
+        uint32_t lo, hi;
+    } probes[] = {
+        {30, 24, -1, 0, 0x70, 0x90},
+        // Where a tessellated outline's chord runs up to a quarter pixel inside the curve: on the
+        // curve at the top, 0.1 inside it on the diagonal.
+        {20, 14, 0, 1, 0x50, 0xB0},
+        {27, 31, -1, -1, 0x50, 0xB0},
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE("pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        uint32_t edge = static_cast<uint32_t>(f->getPixel32(p.x, p.y)) & 0xFF;
+        EXPECT_GE(edge, p.lo);
+        EXPECT_LE(edge, p.hi);
+        expectRgb(*f, p.x + p.dx, p.y + p.dy, 0xFFFFFF);
+        expectRgb(*f, p.x - p.dx, p.y - p.dy, 0x000000);
+    }
+}
+
 // A circle far smaller than a pixel, centred in one or off its centre, draws the pixel under it
 // and leaves its neighbours as they were.
 TEST_P(PixelTest, TinyCircleDrawsOnlyThePixelUnderIt) {
