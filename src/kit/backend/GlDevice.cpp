@@ -27,7 +27,20 @@ uniform vec2 u_size;
 varying vec2 v_uv;
 varying vec4 v_color;
 varying vec4 v_offset;
+#ifdef ELLIPSE
+attribute vec2 a_ellipse;
+attribute vec2 a_inverse0;
+attribute vec2 a_inverse1;
+varying vec2 v_ellipse;
+varying vec2 v_inverse0;
+varying vec2 v_inverse1;
+#endif
 void main() {
+#ifdef ELLIPSE
+    v_ellipse = a_ellipse;
+    v_inverse0 = a_inverse0;
+    v_inverse1 = a_inverse1;
+#endif
     v_uv = a_uv;
     v_color = a_color;
     v_offset = a_offset;
@@ -58,8 +71,22 @@ void main() {
 #else
     vec2 uv = u_repeat > 0.5 ? fract(v_uv) : v_uv;
 #endif
+    vec4 color = v_color, offset = v_offset;
+#ifdef ELLIPSE
+    // The pixel's distance from the ellipse's edge, in pixels: how far its point lies beyond
+    // the unit circle of the ellipse's space, over how fast that grows per pixel in the
+    // direction of the point. Exact for circles, and close to the edge for any ellipse. The
+    // coverage falls from full half a pixel inside to none half a pixel outside, as along a
+    // tessellated edge's fringe.
+    float len = length(v_ellipse);
+    vec2 dir = len > 0.0 ? v_ellipse / len : vec2(1.0, 0.0);
+    float cover = clamp(0.5 - (len - 1.0) / length(dir.x * v_inverse0 + dir.y * v_inverse1),
+                        0.0, 1.0);
+    color *= cover;
+    offset.rgb *= cover;
+#endif
     vec4 t = texture2D(u_tex, uv);
-    vec4 c = t * v_color + v_offset * t.a;
+    vec4 c = t * color + offset * t.a;
     c.a = clamp(c.a, 0.0, 1.0);
     c.rgb = clamp(c.rgb, 0.0, c.a);
     if (u_useMatrix > 0.5) {
@@ -134,13 +161,17 @@ struct Program {
 
 // The variants, by flags: the plain one draws everything that fixed-function blending can
 // combine and samples textures as given; the others combine DIFFERENCE in the program, or look a
-// radial gradient's ramp up per pixel, or both.
-enum ProgramKind { kPlain = 0, kDifference = 1, kRadial = 2, kProgramKinds = 4 };
+// radial gradient's ramp up per pixel, or cover ellipses by their quads, or several of these.
+// The ellipse variants are linked when first needed.
+enum ProgramKind { kPlain = 0, kDifference = 1, kRadial = 2, kEllipse = 4, kProgramKinds = 8 };
 
 struct GlDevice::State {
     std::string error;
     Program programs[kProgramKinds];
     Program* current = nullptr;
+    // Whether the ellipse programs were tried (linked when the first ellipse is drawn) and
+    // linked.
+    bool ellipseTried = false, ellipseLinked = false;
     // GL_EXT_blend_minmax: the min and max blend equations.
     bool minMax = false;
     // The copy of the target's pixels that the difference program reads.
@@ -256,9 +287,10 @@ const std::string& GlDevice::error() const {
 
 namespace {
 
-// Compiles and links one variant; `defines` goes in front of the fragment program.
-bool link(Program& p, const char* defines, std::string& error) {
-    std::string vsrc = std::string("uniform float u_flip;\n") + kVertexShader;
+// Compiles and links one variant; `defines` goes in front of the fragment program and
+// `vertexDefines` in front of the vertex program.
+bool link(Program& p, const char* defines, std::string& error, const char* vertexDefines = "") {
+    std::string vsrc = std::string(vertexDefines) + "uniform float u_flip;\n" + kVertexShader;
     std::string fsrc = kFragmentShader;
     fsrc.replace(fsrc.find("CLATTER_VARIANT"), 15, defines);
     GLuint vs = compile(GL_VERTEX_SHADER, vsrc.c_str(), error);
@@ -275,6 +307,9 @@ bool link(Program& p, const char* defines, std::string& error) {
     glBindAttribLocation(p.id, 1, "a_uv");
     glBindAttribLocation(p.id, 2, "a_color");
     glBindAttribLocation(p.id, 3, "a_offset");
+    glBindAttribLocation(p.id, 4, "a_ellipse");
+    glBindAttribLocation(p.id, 5, "a_inverse0");
+    glBindAttribLocation(p.id, 6, "a_inverse1");
     glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -311,17 +346,26 @@ bool hasExtension(const char* name) {
     return false;
 }
 
+// Links the variant `kind` of the drawing program.
+bool linkKind(Program& p, int kind, std::string& error) {
+    std::string defines;
+    if (kind & kDifference) defines += std::string("#define DIFFERENCE\n") + kDestinationUniforms;
+    if (kind & kRadial) defines += "#define RADIAL\nuniform float u_focal;\n";
+    // An edge hundreds of pixels from the ellipse's centre is a small difference of numbers
+    // near 1: medium precision would place it pixels off.
+    if (kind & kEllipse)
+        defines +=
+            "#define ELLIPSE\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#endif\n"
+            "varying vec2 v_ellipse;\nvarying vec2 v_inverse0;\nvarying vec2 v_inverse1;\n";
+    return link(p, defines.c_str(), error, kind & kEllipse ? "#define ELLIPSE\n" : "");
+}
+
 }  // namespace
 
 bool GlDevice::init() {
     State& s = *s_;
-    for (int kind = 0; kind < kProgramKinds; ++kind) {
-        std::string defines;
-        if (kind & kDifference)
-            defines += std::string("#define DIFFERENCE\n") + kDestinationUniforms;
-        if (kind & kRadial) defines += "#define RADIAL\nuniform float u_focal;\n";
-        if (!link(s.programs[kind], defines.c_str(), s.error)) return false;
-    }
+    for (int kind = 0; kind < kEllipse; ++kind)
+        if (!linkKind(s.programs[kind], kind, s.error)) return false;
     s.minMax = hasExtension("GL_EXT_blend_minmax");
     glGenBuffers(1, &s.vbo);
     glGenBuffers(1, &s.ibo);
@@ -520,6 +564,23 @@ void applyBlend(Blend b, bool minMax) {
 
 }  // namespace
 
+namespace {
+
+// The ellipse attributes of the vertex stream, bound to their locations (the programs that do
+// not read them ignore them).
+void ellipseAttributes() {
+    const GLsizei stride = sizeof(Vertex);
+    for (GLuint a : {4u, 5u, 6u}) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, ex)));
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, ix)));
+    glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, jx)));
+}
+
+}  // namespace
+
 void GlDevice::draw(const FrameData& f) {
     State& s = *s_;
     if (f.batches.empty()) return;
@@ -543,6 +604,7 @@ void GlDevice::draw(const FrameData& f) {
                               reinterpret_cast<void*>(offsetof(Vertex, r)));
         glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(Vertex, or_)));
+        ellipseAttributes();
     };
     attribs();
     for (const DrawBatch& b : f.batches) {
@@ -576,8 +638,10 @@ void GlDevice::draw(const FrameData& f) {
         } else {
             glBindTexture(GL_TEXTURE_2D, s.white);
         }
-        Program& program = s.programs[(b.blend == Blend::Difference ? kDifference : kPlain) |
-                                      (b.radial ? kRadial : kPlain)];
+        const int kind = (b.blend == Blend::Difference ? kDifference : kPlain) |
+                         (b.radial ? kRadial : kPlain) | (b.ellipse ? kEllipse : kPlain);
+        Program& program = s.programs[kind];
+        if (!program.id && !linkKind(program, kind, s.error)) continue;
         if (s.current != &program) use(s, program);
         if (b.radial) glUniform1f(program.uFocal, b.focal);
         if (b.blend == Blend::Difference) copyDestination(s);
@@ -599,6 +663,15 @@ void GlDevice::draw(const FrameData& f) {
                        reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(uint16_t)));
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlDevice::drawsEllipses() const {
+    State& s = *s_;
+    if (!s.ellipseTried && s.programs[kPlain].id) {
+        s.ellipseTried = true;
+        s.ellipseLinked = linkKind(s.programs[kEllipse], kEllipse, s.error);
+    }
+    return s.ellipseLinked;
 }
 
 void GlDevice::end() {

@@ -29,6 +29,7 @@ public:
     void draw(const FrameData& frame) override;
     void end() override;
     bool hasGL() const override { return true; }
+    bool drawsEllipses() const override;
     void resetState() override;
     bool canDrawInto(BitmapData& target) override;
     void divertUntil(const OpenGLView* until, int32_t framebuffer) override;

@@ -30,6 +30,9 @@ public:
     // Whether the device can draw into this surface now (begin with it as the target); a device
     // that cannot leaves it to the software device.
     virtual bool canDrawInto(BitmapData& target) { return true; }
+    // Whether the device draws ellipse batches (DrawBatch::ellipse); the renderer tessellates
+    // ellipses for one that does not.
+    virtual bool drawsEllipses() const { return false; }
     // Whether GL views can draw through this device.
     virtual bool hasGL() const { return false; }
     // Restores the device's state after foreign GL code ran.

@@ -56,6 +56,7 @@ void setColour(Vertex& v, const Tint& t, float r, float g, float b, float a) {
 
 struct ShapeCache {
     uint64_t version = 0;
+    bool ellipseQuads = false;  // whether the pieces hold ellipses as quads
     std::vector<ShapePiece> pieces;
     bool used = false;
     uint64_t lastSurfaceDraw = 0;  // renderToSurface count when last drawn there
@@ -132,12 +133,12 @@ struct Renderer::Impl {
 
     // The batch the next triangles go to (a new one when the state differs).
     DrawBatch& batchFor(BitmapData* tex, bool smooth, bool repeat, Blend blend, const Ctx& ctx,
-                        bool radial = false, float focal = 0) {
+                        bool radial = false, float focal = 0, bool ellipse = false) {
         if (!batches.empty()) {
             DrawBatch& b = batches.back();
             if (!b.view && b.texture == tex && b.smooth == smooth && b.repeat == repeat &&
-                b.radial == radial && b.focal == focal && b.blend == blend &&
-                b.colorMatrix == ctx.colorMatrix && b.scissor == ctx.scissor &&
+                b.radial == radial && b.focal == focal && b.ellipse == ellipse &&
+                b.blend == blend && b.colorMatrix == ctx.colorMatrix && b.scissor == ctx.scissor &&
                 b.firstIndex + b.indexCount == indices.size())
                 return b;
         }
@@ -147,6 +148,7 @@ struct Renderer::Impl {
         b.repeat = repeat;
         b.radial = radial;
         b.focal = focal;
+        b.ellipse = ellipse;
         b.blend = blend;
         b.colorMatrix = ctx.colorMatrix;
         b.scissor = ctx.scissor;
@@ -157,6 +159,7 @@ struct Renderer::Impl {
 
     void walk(DisplayObject& obj, const Ctx& parent, bool isRoot, const Affine* rootMatrix);
     void drawGraphics(Graphics& g, const Ctx& ctx);
+    void drawEllipses(const ShapePiece& p, const Ctx& ctx);
     void drawTiles(const GraphicsCommand& c, const Ctx& ctx);
     void drawBitmap(Bitmap& bm, const Ctx& ctx);
     void drawView(OpenGLView& v, const Ctx& ctx);
@@ -247,9 +250,11 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
     }
     if (hasVector) {
         ShapeCache& sc = shapes[&g];
-        if (sc.version != g.version() || sc.pieces.empty()) {
-            tessellate(g, sc.pieces);
+        const bool quads = device && device->drawsEllipses();
+        if (sc.version != g.version() || sc.pieces.empty() || sc.ellipseQuads != quads) {
+            tessellate(g, sc.pieces, quads);
             sc.version = g.version();
+            sc.ellipseQuads = quads;
         }
         sc.used = true;
         sc.lastSurfaceDraw = surfaceDraws;
@@ -259,6 +264,10 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
         const float fringe = scale > 0 ? float(kEdgeFringe / scale) : 0.0f;
         for (const ShapePiece& p : sc.pieces) {
             if (p.vertices.empty()) continue;
+            if (p.ellipse) {
+                drawEllipses(p, ctx);
+                continue;
+            }
             // Pieces are small; split only at the piece level.
             reserve(p.vertices.size());
             DrawBatch& b = batchFor(p.texture.get(), p.smooth || ctx.forceSmooth, p.repeat,
@@ -280,6 +289,60 @@ void Renderer::Impl::drawGraphics(Graphics& g, const Ctx& ctx) {
     }
     for (const auto& c : cmds)
         if (c.op == GraphicsOp::DrawTiles) drawTiles(c, ctx);
+}
+
+// Each ellipse of the piece as its quad in the target, grown so that it holds every pixel within
+// one pixel of the ellipse's edge, with what the device needs to tell how far a pixel lies from
+// that edge.
+void Renderer::Impl::drawEllipses(const ShapePiece& p, const Ctx& ctx) {
+    const Affine& M = ctx.m;
+    const bool smooth = p.smooth || ctx.forceSmooth;
+    DrawBatch* batch = nullptr;
+    for (size_t k = 0; k + 3 < p.vertices.size(); k += 4) {
+        const LocalVertex* q = &p.vertices[k];
+        const double cx = (double(q[0].x) + q[2].x) / 2, cy = (double(q[0].y) + q[2].y) / 2;
+        const double rx = (double(q[2].x) - q[0].x) / 2, ry = (double(q[2].y) - q[0].y) / 2;
+        // L maps the ellipse's own space (the unit circle) onto its place in the target.
+        const double la = M.a * rx, lb = M.b * rx, lc = M.c * ry, ld = M.d * ry;
+        const double det = la * ld - lb * lc;
+        if (!(std::abs(det) > 1e-12) || !std::isfinite(det)) continue;
+        // The rows of L's inverse, which are the columns of its inverse transpose.
+        const double ia = ld / det, ib = -lc / det, ic = -lb / det, id = la / det;
+        // One target pixel moves the point in the ellipse's space by at most this much.
+        const double grow = 1 + std::sqrt(ia * ia + ib * ib + ic * ic + id * id);
+        const float u0 = (q[0].u + q[2].u) / 2, v0 = (q[0].v + q[2].v) / 2;
+        if (vertices.size() + 4 > kMaxVertices) {
+            reserve(4);
+            batch = nullptr;
+        }
+        if (!batch)
+            batch = &batchFor(p.texture.get(), smooth, p.repeat, ctx.blend, ctx, p.radial, p.focal,
+                              true);
+        const uint16_t base = static_cast<uint16_t>(vertices.size());
+        static constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            const LocalVertex& lv = q[i];
+            const double ex = kCorners[i][0] * grow, ey = kCorners[i][1] * grow;
+            const double x = cx + ex * rx, y = cy + ey * ry;
+            Vertex v;
+            v.x = float(M.mapX(x, y));
+            v.y = float(M.mapY(x, y));
+            v.u = u0 + (lv.u - u0) * float(grow);
+            v.v = v0 + (lv.v - v0) * float(grow);
+            setColour(v, ctx.tint, lv.r, lv.g, lv.b, lv.a);
+            v.ex = float(ex);
+            v.ey = float(ey);
+            v.ix = float(ia);
+            v.iy = float(ib);
+            v.jx = float(ic);
+            v.jy = float(id);
+            vertices.push_back(v);
+        }
+        const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                  base, uint16_t(base + 2), uint16_t(base + 3)};
+        indices.insert(indices.end(), quad, quad + 6);
+        batch->indexCount += 6;
+    }
 }
 
 void Renderer::Impl::drawTiles(const GraphicsCommand& c, const Ctx& ctx) {

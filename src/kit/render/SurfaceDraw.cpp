@@ -23,6 +23,31 @@ SurfaceDevice& registered() {
     return s;
 }
 
+// Draws through the thread's software renderer, kept between draws so that its streams and
+// tessellated shapes serve every frame; a draw nested in another (from a render callback) gets
+// a renderer of its own.
+void drawInSoftware(DisplayObject& obj, const Affine& m, const ColorTransform* ct, Blend blend,
+                    const Box* clip, bool smoothing, BitmapData& target) {
+    struct Kept {
+        Renderer renderer;
+        SoftwareDevice device;
+        bool busy = false;
+    };
+    thread_local Kept kept;
+    if (kept.busy) {
+        Renderer renderer;
+        SoftwareDevice device;
+        renderer.renderToSurface(obj, m, ct, blend, clip, smoothing, device, target);
+        return;
+    }
+    kept.busy = true;
+    struct Release {
+        bool& busy;
+        ~Release() { busy = false; }
+    } release{kept.busy};
+    kept.renderer.renderToSurface(obj, m, ct, blend, clip, smoothing, kept.device, target);
+}
+
 }  // namespace
 
 void setSurfaceDevice(RenderDevice* device) {
@@ -56,9 +81,7 @@ void drawIntoSurface(BitmapData& target, rt::Object& source, const Affine& m,
         s.renderer->renderToSurface(*obj, m, ct, blend, clip, smoothing, *gpu, target);
         return;
     }
-    Renderer renderer;
-    SoftwareDevice device;
-    renderer.renderToSurface(*obj, m, ct, blend, clip, smoothing, device, target);
+    drawInSoftware(*obj, m, ct, blend, clip, smoothing, target);
 }
 
 }  // namespace kit

@@ -41,6 +41,8 @@ struct Scratch {
     std::vector<uint32_t> idx;  // corners left to clip
     // The outlines of the open fill and the strokes waiting for it; the first counts are in use.
     std::vector<std::vector<float>> contours;
+    // Whether each outline is an ellipse kept as its centre and radii (cx, cy, rx, ry).
+    std::vector<uint8_t> ellipses;
     std::vector<Stroke> strokes;
     // Each open outline's outward miters, and a stroke segment's quad with its miters.
     std::vector<std::vector<float>> miters;
@@ -88,6 +90,7 @@ BitmapDataRef gradientRamp(const GradientSpec& gs) {
 }
 
 double signedArea(const std::vector<float>& xy);
+void ellipsePoints(double cx, double cy, double rx, double ry, std::vector<float>& xy);
 
 // Whether the point is inside the outline by the even-odd rule.
 bool insideOutline(const std::vector<float>& xy, float px, float py) {
@@ -164,13 +167,25 @@ public:
     void setLine(const LineState& l) { line_ = l; }
     const LineState& line() const { return line_; }
     bool filling() const { return fill_.kind != FillState::None; }
+    // Whether the current fill's colours follow its space linearly, as an ellipse piece's quad
+    // carries them (a linear gradient's clamped ramp coordinate does not).
+    bool fillsEllipseQuads() const {
+        return fill_.kind == FillState::Solid || fill_.kind == FillState::Bitmap ||
+               (fill_.kind == FillState::Gradient && fill_.radial);
+    }
 
     // A closed polygon: one outline of the current fill. The outlines of a fill are filled
     // together when it ends, by the even-odd rule: a shape drawn inside another cuts a hole.
     void fillPolygon(const std::vector<float>& xy) {
         if (!filling() || xy.size() < 6) return;
-        if (contourCount_ == contours_.size()) contours_.emplace_back();
-        contours_[contourCount_++].assign(xy.begin(), xy.end());
+        contour(false).assign(xy.begin(), xy.end());
+    }
+
+    // An ellipse (radii above zero) as one outline of the current fill: it becomes a quad of an
+    // ellipse piece, or its polygon when another outline of the fill overlaps it.
+    void fillEllipse(float cx, float cy, float rx, float ry) {
+        if (!filling()) return;
+        contour(true).assign({cx, cy, rx, ry});
     }
 
     // A polyline with the current line style; closed adds the segment back to the start. While
@@ -185,49 +200,97 @@ public:
     }
 
 private:
+    // The next outline slot of the open fill.
+    std::vector<float>& contour(bool ellipse) {
+        if (contourCount_ == contours_.size()) contours_.emplace_back();
+        if (ellipses_.size() < contours_.size()) ellipses_.resize(contours_.size());
+        ellipses_[contourCount_] = ellipse;
+        return contours_[contourCount_++];
+    }
+
     // Fills the outlines gathered for the fill, then strokes what waited for it. Outlines whose
-    // boxes do not overlap cannot cut holes in each other and are each triangulated alone. The
-    // fill is drawn inset by one fringe width, and each outline's fringe covers the band from
-    // there to one width outside it.
+    // boxes do not overlap cannot cut holes in each other and are each triangulated alone, and
+    // ellipses among them become quads. The fill is drawn inset by one fringe width, and each
+    // outline's fringe covers the band from there to one width outside it.
     void flushFill() {
         if (contourCount_ > 0) {
             const bool overlap = overlapping();
-            if (miters_.size() < contourCount_) miters_.resize(contourCount_);
-            // An outline inside an odd number of the others bounds a hole: its filled side is
-            // its outside.
+            size_t polygons = 0;
             for (size_t i = 0; i < contourCount_; ++i) {
-                const std::vector<float>& xy = contours_[i];
-                bool hole = false;
-                for (size_t j = 0; overlap && j < contourCount_; ++j)
-                    if (j != i && insideOutline(contours_[j], xy[0], xy[1])) hole = !hole;
-                outwardMiters(xy, hole, miters_[i]);
+                if (!ellipses_[i]) {
+                    ++polygons;
+                } else if (overlap) {
+                    std::vector<float>& xy = contours_[i];
+                    const float cx = xy[0], cy = xy[1], rx = xy[2], ry = xy[3];
+                    xy.clear();
+                    ellipsePoints(cx, cy, rx, ry, xy);
+                    ellipses_[i] = false;
+                    ++polygons;
+                }
             }
-            if (overlap)
-                fillEvenOdd();
-            else
-                for (size_t i = 0; i < contourCount_; ++i) triangulated(contours_[i], miters_[i]);
-            ShapePiece& p = pieceFor(fill_);
-            auto make = [&](float x, float y, float ex, float ey) {
-                return fillVertex(x, y, ex, ey);
-            };
-            for (size_t i = 0; i < contourCount_; ++i) fringe(p, contours_[i], miters_[i], make);
+            if (polygons > 0) fillPolygons(overlap);
+            for (size_t i = 0; i < contourCount_; ++i)
+                if (ellipses_[i]) ellipseQuad(contours_[i]);
         }
         contourCount_ = 0;
         for (size_t i = 0; i < strokeCount_; ++i) stroke(strokes_[i].xy, strokes_[i].closed);
         strokeCount_ = 0;
     }
 
+    // The polygon outlines of the fill (every outline when they overlap).
+    void fillPolygons(bool overlap) {
+        if (miters_.size() < contourCount_) miters_.resize(contourCount_);
+        // An outline inside an odd number of the others bounds a hole: its filled side is its
+        // outside.
+        for (size_t i = 0; i < contourCount_; ++i) {
+            if (ellipses_[i]) continue;
+            const std::vector<float>& xy = contours_[i];
+            bool hole = false;
+            for (size_t j = 0; overlap && j < contourCount_; ++j)
+                if (j != i && insideOutline(contours_[j], xy[0], xy[1])) hole = !hole;
+            outwardMiters(xy, hole, miters_[i]);
+        }
+        if (overlap)
+            fillEvenOdd();
+        else
+            for (size_t i = 0; i < contourCount_; ++i)
+                if (!ellipses_[i]) triangulated(contours_[i], miters_[i]);
+        ShapePiece& p = pieceFor(fill_);
+        auto make = [&](float x, float y, float ex, float ey) { return fillVertex(x, y, ex, ey); };
+        for (size_t i = 0; i < contourCount_; ++i)
+            if (!ellipses_[i]) fringe(p, contours_[i], miters_[i], make);
+    }
+
+    // The quad of an ellipse outline (cx, cy, rx, ry): its bounding box with the fill's colour or
+    // texture coordinates at the corners.
+    void ellipseQuad(const std::vector<float>& e) {
+        ShapePiece& p = pieceFor(fill_, true);
+        const float cx = e[0], cy = e[1], rx = e[2], ry = e[3];
+        const uint32_t base = static_cast<uint32_t>(p.vertices.size());
+        p.vertices.push_back(fillPoint(cx - rx, cy - ry));
+        p.vertices.push_back(fillPoint(cx + rx, cy - ry));
+        p.vertices.push_back(fillPoint(cx + rx, cy + ry));
+        p.vertices.push_back(fillPoint(cx - rx, cy + ry));
+        for (uint32_t t : {0u, 1u, 2u, 0u, 2u, 3u}) p.indices.push_back(base + t);
+    }
+
     bool overlapping() const {
         if (contourCount_ < 2) return false;
-        auto box = [](const std::vector<float>& xy) {
+        auto box = [this](size_t i) {
+            const std::vector<float>& xy = contours_[i];
             Bounds b;
-            for (size_t i = 0; i + 1 < xy.size(); i += 2) b.add(xy[i], xy[i + 1]);
+            if (ellipses_[i]) {
+                b.add(xy[0] - xy[2], xy[1] - xy[3]);
+                b.add(xy[0] + xy[2], xy[1] + xy[3]);
+                return b;
+            }
+            for (size_t k = 0; k + 1 < xy.size(); k += 2) b.add(xy[k], xy[k + 1]);
             return b;
         };
         for (size_t i = 0; i < contourCount_; ++i) {
-            const Bounds a = box(contours_[i]);
+            const Bounds a = box(i);
             for (size_t j = i + 1; j < contourCount_; ++j) {
-                const Bounds b = box(contours_[j]);
+                const Bounds b = box(j);
                 if (a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY)
                     return true;
             }
@@ -389,16 +452,17 @@ private:
 
     // The piece the next triangles go to: the last one while the fill samples the same, else
     // the next, whose storage is reused when an earlier tessellation made it.
-    ShapePiece& pieceFor(const FillState& f) {
+    ShapePiece& pieceFor(const FillState& f, bool ellipse = false) {
         BitmapData* tex = f.texture.get();
         if (used_ > 0) {
             ShapePiece& last = out_[used_ - 1];
             if (last.texture.get() == tex && last.smooth == f.smooth && last.repeat == f.repeat &&
-                last.radial == f.radial && last.focal == f.focal)
+                last.radial == f.radial && last.focal == f.focal && last.ellipse == ellipse)
                 return last;
         }
         if (used_ == out_.size()) out_.emplace_back();
         ShapePiece& p = out_[used_++];
+        p.ellipse = ellipse;
         p.texture = f.texture;
         p.smooth = f.smooth;
         p.repeat = f.repeat;
@@ -445,6 +509,7 @@ private:
     // every frame are tessellated without allocating (a tessellation never nests).
     Scratch& sc_ = scratch();
     std::vector<std::vector<float>>& contours_ = sc_.contours;
+    std::vector<uint8_t>& ellipses_ = sc_.ellipses;
     size_t contourCount_ = 0;
     std::vector<Stroke>& strokes_ = sc_.strokes;
     size_t strokeCount_ = 0;
@@ -569,7 +634,7 @@ void triangulatePolygon(const std::vector<float>& xy, std::vector<uint32_t>& out
     }
 }
 
-void tessellate(const Graphics& g, std::vector<ShapePiece>& out) {
+void tessellate(const Graphics& g, std::vector<ShapePiece>& out, bool ellipseQuads) {
     Builder b(out);
     Scratch& sc = scratch();
     std::vector<float>& path = sc.path;
@@ -603,6 +668,21 @@ void tessellate(const Graphics& g, std::vector<ShapePiece>& out) {
         flushPath(b.filling());
         b.fillPolygon(xy);
         b.strokePolyline(xy, true);
+    };
+    auto ellipse = [&](double cx, double cy, double rx, double ry) {
+        sc.xy.clear();
+        const double ax = std::abs(rx), ay = std::abs(ry);
+        if (ellipseQuads && b.filling() && b.fillsEllipseQuads() && ax > 0 && ay > 0 &&
+            std::isfinite(cx + cy + ax + ay)) {
+            flushPath(true);
+            b.fillEllipse(float(cx), float(cy), float(ax), float(ay));
+            if (!b.line().on) return;
+            ellipsePoints(cx, cy, rx, ry, sc.xy);
+            b.strokePolyline(sc.xy, true);
+            return;
+        }
+        ellipsePoints(cx, cy, rx, ry, sc.xy);
+        shape(sc.xy);
     };
     FillState fill;
     for (const GraphicsCommand& c : g.commands()) {
@@ -686,19 +766,12 @@ void tessellate(const Graphics& g, std::vector<ShapePiece>& out) {
                 shape(sc.xy);
                 break;
             }
-            case GraphicsOp::DrawCircle: {
-                sc.xy.clear();
-                ellipsePoints(c.n[0], c.n[1], c.n[2], c.n[2], sc.xy);
-                shape(sc.xy);
+            case GraphicsOp::DrawCircle:
+                ellipse(c.n[0], c.n[1], c.n[2], c.n[2]);
                 break;
-            }
-            case GraphicsOp::DrawEllipse: {
-                sc.xy.clear();
-                ellipsePoints(c.n[0] + c.n[2] / 2, c.n[1] + c.n[3] / 2, c.n[2] / 2, c.n[3] / 2,
-                              sc.xy);
-                shape(sc.xy);
+            case GraphicsOp::DrawEllipse:
+                ellipse(c.n[0] + c.n[2] / 2, c.n[1] + c.n[3] / 2, c.n[2] / 2, c.n[3] / 2);
                 break;
-            }
             case GraphicsOp::DrawTiles:
                 break;
         }

@@ -36,13 +36,21 @@ struct ShapePiece {
     // circle of radius 1 about the origin) and the texture is the ramp of its colours.
     bool radial = false;
     float focal = 0;
+    // The piece is ellipses, each one quad for a device that covers it per pixel (DrawBatch::
+    // ellipse): four vertices an ellipse, the corners of its bounding box clockwise from its
+    // top left (in its own axes: (-1, -1), (1, -1), (1, 1), (-1, 1)), with no fringe offsets;
+    // the indices make each quad two triangles.
+    bool ellipse = false;
     std::vector<LocalVertex> vertices;
     std::vector<uint32_t> indices;
 };
 
 // Makes `out` the pieces of the graphics' vector commands (tile batches are not included),
-// reusing the storage of the pieces it held.
-void tessellate(const Graphics& g, std::vector<ShapePiece>& out);
+// reusing the storage of the pieces it held. With ellipseQuads, circles and ellipses filled with
+// a colour, a bitmap or a radial gradient become ellipse pieces wherever no other outline of
+// their fill overlaps them (an overlap can cut holes, which only their outlines show); their
+// strokes are tessellated as ever.
+void tessellate(const Graphics& g, std::vector<ShapePiece>& out, bool ellipseQuads = false);
 
 // Triangulates a simple polygon (either winding) by ear clipping; falls back to a fan when the
 // outline crosses itself. Appends index triples relative to the polygon's first point.

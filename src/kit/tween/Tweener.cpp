@@ -12,6 +12,10 @@ struct State {
     std::vector<TweenRef> running;  // in start order
     std::unordered_map<const rt::Object*, std::vector<TweenRef>> byTarget;
     std::function<double()> clock;
+    // The running tweens as an update pass found them, kept between passes so that a steady
+    // frame does not allocate; a pass started from a callback of another copies its own.
+    std::vector<TweenRef> pass;
+    bool updating = false;
 };
 State& state() {
     static State s;
@@ -154,7 +158,22 @@ void Tweener::stopAll() {
 
 void Tweener::update() {
     double t0 = now();
-    std::vector<TweenRef> pass = state().running;
+    State& s = state();
+    // Callbacks below may start or stop tweens: the pass goes over the tweens running now.
+    std::vector<TweenRef> own;
+    const bool nested = s.updating;
+    std::vector<TweenRef>& pass = nested ? own : s.pass;
+    pass.assign(s.running.begin(), s.running.end());
+    s.updating = true;
+    struct EndPass {
+        State& s;
+        bool nested;
+        ~EndPass() {
+            if (nested) return;
+            s.updating = false;
+            s.pass.clear();
+        }
+    } endPass{s, nested};
     for (const auto& t : pass) {
         if (t->dead_ || t->paused_) continue;
         double frac = t->duration_ > 0 ? (t0 - t->startTime_) / t->duration_ : 1.0;

@@ -268,6 +268,107 @@ TEST_P(PixelTest, EdgePixelsArePartlyCovered) {
     }
 }
 
+// Circles and ellipses in the places where covering them per pixel (as GL does) could differ
+// from their outlines: under a rotation and an unequal scale, filled with an image, with a
+// colour offset that must not reach past the edge, with a stroke drawn over the fill, and partly
+// off the screen.
+TEST_P(PixelTest, CirclesAndEllipsesUnderTransformsFillsAndTheScreenEdge) {
+    // 12 wide and 6 high, turned upright and stretched twice along its length: 6 wide and 24
+    // high about (14, 24).
+    auto turned = std::make_shared<Shape>();
+    turned->graphics->beginFill(0xFFFFFF);
+    turned->graphics->drawEllipse(-6, -3, 12, 6);
+    turned->x = 14;
+    turned->y = 24;
+    turned->rotation = 90;
+    turned->scaleX = 2;
+    root->addChild(turned);
+    // An image red left of x = 44 and green from there, lined up with the screen.
+    auto image = solid(W, H, 0xFFFF0000);
+    image->fillRect(Rectangle(44, 0, W - 44, H), static_cast<int32_t>(0xFF00FF00u));
+    auto g = root->graphics;
+    g->beginBitmapFill(image, nullptr, true, true);
+    g->drawCircle(44, 12, 8);
+    g->endFill();
+    g->lineStyle(2, 0x00FF00, 1);
+    g->beginFill(0xFFFF00);
+    g->drawCircle(26, 8, 5);
+    g->endFill();
+    g->lineStyle();
+    g->beginFill(0xFFFFFF);
+    g->drawCircle(-4, 40, 10);
+    g->endFill();
+    // White made red by a colour offset, which counts only where the circle is drawn.
+    auto tinted = std::make_shared<Shape>();
+    tinted->graphics->beginFill(0xFFFFFF);
+    tinted->graphics->drawCircle(52, 38, 6);
+    tinted->colorTransform = std::make_shared<ColorTransform>(0, 0, 0, 1, 255, 0, 0, 0);
+    root->addChild(tinted);
+    auto f = frame();
+    const struct {
+        int x, y;
+        uint32_t rgb;
+    } probes[] = {
+        {14, 24, 0xFFFFFF}, {14, 14, 0xFFFFFF}, {14, 34, 0xFFFFFF},  // along the turned length
+        {19, 24, 0x000000}, {8, 24, 0x000000},  {14, 37, 0x000000},  // past its sides and end
+        {40, 12, 0xFF0000}, {47, 12, 0x00FF00},                      // the image under the circle
+        {37, 5, 0x000000},  {44, 21, 0x000000},                      // outside the circle
+        {26, 8, 0xFFFF00},  {30, 8, 0x00FF00},  {33, 8, 0x000000},   // fill, stroke, outside
+        {0, 40, 0xFFFFFF},  {4, 40, 0xFFFFFF},  {7, 40, 0x000000},  {0, 29, 0x000000},
+        {52, 38, 0xFF0000}, {57, 33, 0x000000}, {58, 44, 0x000000},  // tinted: inside only
+    };
+    for (const auto& p : probes) expectRgb(*f, p.x, p.y, p.rgb);
+}
+
+// A circle alone in its fill (drawn by GL as a quad) has the edge of tessellated shapes: a pixel
+// whose centre lies on the curve is drawn half, its neighbours across the edge fully and not at
+// all.
+TEST_P(PixelTest, LoneCircleEdgePixelsArePartlyCovered) {
+    auto g = root->graphics;
+    g->beginFill(0xFFFFFF);
+    g->drawCircle(20.5, 24.5, 10);
+    g->endFill();
+    auto f = frame();
+    const struct {
+        int x, y, dx, dy;  // inner neighbour at (x + dx, y + dy), outer at (x - dx, y - dy)
+        uint32_t lo, hi;
+    } probes[] = {
+        {30, 24, -1, 0, 0x70, 0x90},
+        // Where a tessellated outline's chord runs up to a quarter pixel inside the curve: on the
+        // curve at the top, 0.1 inside it on the diagonal.
+        {20, 14, 0, 1, 0x50, 0xB0},
+        {27, 31, -1, -1, 0x50, 0xB0},
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE("pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        uint32_t edge = static_cast<uint32_t>(f->getPixel32(p.x, p.y)) & 0xFF;
+        EXPECT_GE(edge, p.lo);
+        EXPECT_LE(edge, p.hi);
+        expectRgb(*f, p.x + p.dx, p.y + p.dy, 0xFFFFFF);
+        expectRgb(*f, p.x - p.dx, p.y - p.dy, 0x000000);
+    }
+}
+
+// A circle far smaller than a pixel, centred in one or off its centre, draws the pixel under it
+// and leaves its neighbours as they were.
+TEST_P(PixelTest, TinyCircleDrawsOnlyThePixelUnderIt) {
+    auto g = root->graphics;
+    g->beginFill(0xFFFFFF);
+    g->drawCircle(20.5, 20.5, 0.3);
+    g->drawCircle(40.25, 20.75, 0.3);
+    g->endFill();
+    auto f = frame();
+    for (int x : {20, 40}) {
+        SCOPED_TRACE("circle in pixel (" + std::to_string(x) + ", 20)");
+        EXPECT_GE(static_cast<uint32_t>(f->getPixel32(x, 20)) & 0xFF, 0x40u);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx || dy)
+                    EXPECT_LE(static_cast<uint32_t>(f->getPixel32(x + dx, 20 + dy)) & 0xFF, 4u)
+                        << "neighbour (" << x + dx << ", " << 20 + dy << ")";
+    }
+}
+
 TEST_P(PixelTest, RadialGradientIsExactAtEveryPixel) {
     // Black at the focal point to white at the circle (radius 16), one circle centred on the
     // pixel centre (15.5, 23.5) with its focal point there, one centred on (47.5, 23.5) with its
