@@ -10,6 +10,8 @@ namespace kit {
 namespace {
 struct State {
     std::vector<TweenRef> running;  // in start order
+    std::vector<TweenRef> pass;     // storage of the running tweens' copy that update goes over
+    bool passing = false;           // update is going over `pass`
     std::unordered_map<const rt::Object*, std::vector<TweenRef>> byTarget;
     std::function<double()> clock;
 };
@@ -154,7 +156,24 @@ void Tweener::stopAll() {
 
 void Tweener::update() {
     double t0 = now();
-    std::vector<TweenRef> pass = state().running;
+    // The pass goes over a copy, since callbacks may start and stop tweens. The copy's storage is
+    // kept for the next update, so that tweens running every frame allocate nothing; an update
+    // called from a callback makes its own.
+    State& s = state();
+    std::vector<TweenRef> own;
+    std::vector<TweenRef>& pass = s.passing ? own : s.pass;
+    // Lets go of the copy however the pass ends.
+    struct Release {
+        State& s;
+        std::vector<TweenRef>& pass;
+        bool outer;
+        ~Release() {
+            pass.clear();
+            if (outer) s.passing = false;
+        }
+    } release{s, pass, !s.passing};
+    s.passing = true;
+    pass.assign(s.running.begin(), s.running.end());
     for (const auto& t : pass) {
         if (t->dead_ || t->paused_) continue;
         double frac = t->duration_ > 0 ? (t0 - t->startTime_) / t->duration_ : 1.0;
@@ -169,7 +188,7 @@ void Tweener::update() {
             callQuietly(t->onComplete_);
         }
     }
-    auto& running = state().running;
+    auto& running = s.running;
     running.erase(
         std::remove_if(running.begin(), running.end(), [](const TweenRef& t) { return t->dead_; }),
         running.end());
