@@ -196,7 +196,7 @@ struct GlDevice::State {
     }
     GLint maxTextureSize = 0;
     bool inFrame = false;
-    // Surfaces whose newest pixels are in their texture, by id.
+    // Surfaces whose newest pixels are in their texture, by id (null: read back since).
     std::unordered_map<uint64_t, BitmapData*> resident;
     int64_t readBacks = 0;
     // A window frame diverted into a GL view's framebuffer until that view's batch.
@@ -270,7 +270,8 @@ GlDevice::~GlDevice() {
     if (!s_->programs[kPlain].id) return;
     // Surfaces outlive the context: their pixels come home first.
     std::vector<BitmapData*> held;
-    for (auto& [id, bd] : s_->resident) held.push_back(bd);
+    for (auto& [id, bd] : s_->resident)
+        if (bd) held.push_back(bd);
     for (BitmapData* bd : held) bd->pixels();
     for (auto& [id, t] : s_->textures) s_->deleteTexture(t);
     glDeleteTextures(1, &s_->white);
@@ -715,7 +716,9 @@ bool GlDevice::canDrawInto(BitmapData& target) {
 
 void GlDevice::readBack(const BitmapData& surface, uint32_t* out) {
     State& s = *s_;
-    s.resident.erase(surface.id());
+    // The entry stays, emptied, for the next time the surface is drawn into: a surface read
+    // back every frame allocates no entry anew.
+    if (auto r = s.resident.find(surface.id()); r != s.resident.end()) r->second = nullptr;
     auto it = s.textures.find(surface.id());
     if (it == s.textures.end() || !it->second.fbo) return;
     const int32_t w = surface.width(), h = surface.height();

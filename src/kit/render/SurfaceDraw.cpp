@@ -64,14 +64,22 @@ RenderDevice* surfaceDevice() {
 
 void drawIntoSurface(BitmapData& target, rt::Object& source, const Affine& m,
                      const ColorTransform* ct, Blend blend, const Box* clip, bool smoothing) {
-    DisplayObjectRef obj;
+    // A surface is shown to the renderer by one bitmap object kept on the thread, so that a
+    // surface drawn every frame makes no display object; it lets go of the surface once drawn.
+    // Drawing a bitmap calls no script, so no draw comes back here while it is in use.
+    static thread_local const std::shared_ptr<Bitmap> surfaceView = std::make_shared<Bitmap>();
+    DisplayObjectRef held;
+    DisplayObject* obj = nullptr;
     if (auto* bd = dynamic_cast<BitmapData*>(&source)) {
-        auto src = std::static_pointer_cast<BitmapData>(bd->shared_from_this());
         // Drawing a surface onto itself reads a copy.
-        if (bd == &target) src = bd->clone();
-        obj = std::make_shared<Bitmap>(src, "auto", smoothing);
+        surfaceView->bitmapData =
+            bd == &target ? bd->clone()
+                          : std::static_pointer_cast<BitmapData>(bd->shared_from_this());
+        surfaceView->smoothing = smoothing;
+        obj = surfaceView.get();
     } else if (auto* d = dynamic_cast<DisplayObject*>(&source)) {
-        obj = std::static_pointer_cast<DisplayObject>(d->shared_from_this());
+        held = std::static_pointer_cast<DisplayObject>(d->shared_from_this());
+        obj = d;
     } else {
         return;
     }
@@ -79,9 +87,10 @@ void drawIntoSurface(BitmapData& target, rt::Object& source, const Affine& m,
         SurfaceDevice& s = registered();
         if (!s.renderer) s.renderer = std::make_unique<Renderer>();
         s.renderer->renderToSurface(*obj, m, ct, blend, clip, smoothing, *gpu, target);
-        return;
+    } else {
+        drawInSoftware(*obj, m, ct, blend, clip, smoothing, target);
     }
-    drawInSoftware(*obj, m, ct, blend, clip, smoothing, target);
+    surfaceView->bitmapData = nullptr;
 }
 
 }  // namespace kit
