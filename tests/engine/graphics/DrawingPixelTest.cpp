@@ -141,7 +141,9 @@ TEST_P(DrawingPixelTest, Shapes) {
          {{2, 5, kBlack}, {7, 5, kBlack}}},
         {"fillCircle",
          [](G& g) { g.fillCircle(16, 12, 6); },
-         {{16, 12, kFill}, {20, 12, kFill}, {11, 7, kBlack}}},
+         // (11, 7)'s centre lies a third of a pixel beyond the edge, so it is partly covered:
+         // the probe outside is a pixel further out.
+         {{16, 12, kFill}, {20, 12, kFill}, {10, 6, kBlack}}},
         {"drawCircle",
          [](G& g) {
              g.strokeSize = 2;
