@@ -5,50 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include "SmallScreen.h"
 #include "behavior/Script.h"
-#include "engine/core/EngineHarness.h"
 #include "graphics/transitions/PixelizeTransition.h"
-#include "kit/backend/GlDevice.h"
-#include "kit/backend/SdlBackend.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/Shape.h"
-#include "kit/render/GlWindow.h"
-#include "kit/render/Renderer.h"
-#include "kit/render/SoftwareDevice.h"
 
 namespace {
 
 using namespace com::vennic::graphics::transitions;
 using enginetest::Engine;
+using transitiontest::Device;
 
 constexpr int W = 101, H = 57;
 
-enum class Device { Software, GL };
-
-class PixelizeBlocks : public enginetest::EngineHarness,
-                       public ::testing::WithParamInterface<Device> {
+class PixelizeBlocks : public transitiontest::SmallScreen {
 protected:
     void SetUp() override {
-        prepare();
-        if (GetParam() == Device::Software) {
-            backend = std::make_shared<kit::HeadlessBackend>(&soft);
-            kit::Lib::useBackend(backend);
-            kit::Lib::open(W, H, 65, 0, 152, "pixelize");
-        } else {
-            kit::Lib::useBackend(kit::makeSdlBackend());
-            OPEN_GL_WINDOW_OR_SKIP(W, H, 65, 0, 152, "pixelize");
-        }
-        startEngine();
-        engine->cleanup();
-        engine->enter = engine->leave = nullptr;
-        kit::Tweener::stopAll();
-        engine->transitionLayer->removeChildren();
-        engine->master->removeChildren();
-        engine->colorLayer->graphics->clear();
-        Engine::screenWidth = W;
-        Engine::screenHeight = H;
-        Engine::screenWidthHalf = W / 2;
-        Engine::screenHeightHalf = H / 2;
+        openScreen(W, H, "pixelize");
+        if (!screenOpen()) return;
         scene = std::make_shared<kit::BitmapData>(W, H, true, 0);
         engine->master->addChild(std::make_shared<kit::Bitmap>(scene));
     }
@@ -62,13 +37,6 @@ protected:
     static uint32_t colourAt(int x, int y, uint32_t shift) {
         return 0xFF000000u | uint32_t(x * 2 + shift) % 256 << 16 |
                uint32_t(y * 4 + shift * 3) % 256 << 8 | uint32_t(x * 7 + y * 3 + shift) % 256;
-    }
-
-    std::shared_ptr<kit::BitmapData> frame() {
-        kit::Backend* b = kit::Lib::backend();
-        renderer.renderStage(*kit::Lib::stage(), *b->device(), W, H);
-        if (GetParam() == Device::Software) return soft.screen()->clone();
-        return static_cast<kit::GlDevice*>(b->device())->readPixels(W, H);
     }
 
     // The blocks drawn one rectangle each, each filled with the pixel of the scene's picture at
@@ -106,8 +74,6 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    kit::SoftwareDevice soft;
-    kit::Renderer renderer;
     std::shared_ptr<kit::BitmapData> scene;
 };
 
@@ -124,10 +90,10 @@ TEST_P(PixelizeBlocks, EachFrameShowsTheBlocksOfTheLiveScene) {
             SCOPED_TRACE("scene " + std::to_string(shift));
             paint(shift);
             t->draw({});
-            auto got = frame();
+            auto got = render();
             engine->transitionLayer->removeChildren();
             engine->transitionLayer->addChild(plainBlocks(size, *t->srcImg));
-            auto want = frame();
+            auto want = render();
             engine->transitionLayer->removeChildren();
             engine->transitionLayer->addChild(t->rect);
             expectSame(*got, *want);
@@ -140,9 +106,6 @@ TEST_P(PixelizeBlocks, EachFrameShowsTheBlocksOfTheLiveScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PixelizeBlocks, ::testing::Values(Device::Software, Device::GL),
-                         [](const auto& info) {
-                             return info.param == Device::GL ? std::string("GL")
-                                                             : std::string("Software");
-                         });
+                         transitiontest::deviceName);
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <functional>
 
+#include "SmallScreen.h"
 #include "behavior/Script.h"
-#include "engine/core/EngineHarness.h"
 #include "graphics/transitions/BlindsTransition.h"
 #include "graphics/transitions/BubblesTransition.h"
 #include "graphics/transitions/CircleTransition.h"
@@ -17,13 +17,8 @@
 #include "graphics/transitions/PixelizeTransition.h"
 #include "graphics/transitions/RectangleTransition.h"
 #include "graphics/transitions/SlideTransition.h"
-#include "kit/backend/GlDevice.h"
-#include "kit/backend/SdlBackend.h"
 #include "kit/display/Shape.h"
 #include "kit/geom/Point.h"
-#include "kit/render/GlWindow.h"
-#include "kit/render/Renderer.h"
-#include "kit/render/SoftwareDevice.h"
 #include "utils/Random.h"
 
 namespace {
@@ -31,42 +26,21 @@ namespace {
 using namespace com::vennic::graphics::transitions;
 using enginetest::Engine;
 using enginetest::Script;
+using transitiontest::Device;
 
 constexpr int W = 160, H = 90;
 constexpr uint32_t WHITE = 0xFFFFFF, BLACK = 0x000000, GREEN = 0x00FF00, GREY = 0x7F7F7F;
-
-enum class Device { Software, GL };
 
 struct Probe {
     int x, y;
     uint32_t rgb;
 };
 
-class TransitionPixels : public enginetest::EngineHarness,
-                         public ::testing::WithParamInterface<Device> {
+class TransitionPixels : public transitiontest::SmallScreen {
 protected:
     void SetUp() override {
-        prepare();
-        if (GetParam() == Device::Software) {
-            backend = std::make_shared<kit::HeadlessBackend>(&soft);
-            kit::Lib::useBackend(backend);
-            kit::Lib::open(W, H, 65, 0, 152, "transitions");
-        } else {
-            kit::Lib::useBackend(kit::makeSdlBackend());
-            OPEN_GL_WINDOW_OR_SKIP(W, H, 65, 0, 152, "transitions");
-        }
-        startEngine();
-        // No scene and no start fade: a small screen showing one shape on the master layer.
-        engine->cleanup();
-        engine->enter = engine->leave = nullptr;
-        kit::Tweener::stopAll();
-        engine->transitionLayer->removeChildren();
-        engine->master->removeChildren();
-        engine->colorLayer->graphics->clear();
-        Engine::screenWidth = W;
-        Engine::screenHeight = H;
-        Engine::screenWidthHalf = W / 2;
-        Engine::screenHeightHalf = H / 2;
+        openScreen(W, H, "transitions");
+        if (!screenOpen()) return;
         scene = std::make_shared<kit::Shape>();
         engine->master->addChild(scene);
     }
@@ -86,10 +60,7 @@ protected:
         clock = ms;
         kit::Tweener::update();
         t.draw({});
-        kit::Backend* b = kit::Lib::backend();
-        renderer.renderStage(*kit::Lib::stage(), *b->device(), W, H);
-        if (GetParam() == Device::Software) return soft.screen();
-        return static_cast<kit::GlDevice*>(b->device())->readPixels(W, H);
+        return render();
     }
 
     static void expectProbes(const kit::BitmapData& f, const std::vector<Probe>& probes,
@@ -105,8 +76,6 @@ protected:
         }
     }
 
-    kit::SoftwareDevice soft;
-    kit::Renderer renderer;
     std::shared_ptr<kit::Shape> scene;
 };
 
@@ -233,9 +202,6 @@ TEST_P(TransitionPixels, SlideLeavesNoTrailWhereTheSceneIsTransparent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TransitionPixels, ::testing::Values(Device::Software, Device::GL),
-                         [](const auto& info) {
-                             return info.param == Device::GL ? std::string("GL")
-                                                             : std::string("Software");
-                         });
+                         transitiontest::deviceName);
 
 }  // namespace

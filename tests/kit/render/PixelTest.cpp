@@ -61,6 +61,23 @@ protected:
         }
     }
 
+    // A white edge over black: the cut pixel (x, y) has a grey level in lo..hi, its inner
+    // neighbour at (x + dx, y + dy) is white and its outer one at (x - dx, y - dy) black.
+    struct EdgeProbe {
+        int x, y, dx, dy;
+        uint32_t lo, hi;
+    };
+    static void expectEdges(const BitmapData& f, std::initializer_list<EdgeProbe> probes) {
+        for (const EdgeProbe& p : probes) {
+            SCOPED_TRACE("pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+            uint32_t edge = static_cast<uint32_t>(f.getPixel32(p.x, p.y)) & 0xFF;
+            EXPECT_GE(edge, p.lo);
+            EXPECT_LE(edge, p.hi);
+            expectRgb(f, p.x + p.dx, p.y + p.dy, 0xFFFFFF);
+            expectRgb(f, p.x - p.dx, p.y - p.dy, 0x000000);
+        }
+    }
+
     static BitmapDataRef solid(int w, int h, uint32_t argb) {
         return std::make_shared<BitmapData>(w, h, true, static_cast<int32_t>(argb));
     }
@@ -242,30 +259,19 @@ TEST_P(PixelTest, EdgePixelsArePartlyCovered) {
     g->moveTo(26, 43.75);
     g->lineTo(60, 43.75);
     auto f = frame();
-    struct Probe {
-        int x, y;  // the cut pixel, inner neighbour at (x + dx, y + dy), outer at (x - dx, y - dy)
-        int dx, dy;
-        uint32_t lo, hi;  // its grey level
-    };
-    const Probe probes[] = {
-        {9, 4, 1, 0, 0x3C, 0x44},
-        {36, 12, -1, 0, 0x3C, 0x44},
-        {9, 36, 1, 0, 0x3C, 0x44},
-        {40, 42, 0, 1, 0x3C, 0x44},
-        {19, 4, -1, 0, 0xBB, 0xC3},  // right edge: three quarters
-        {12, 2, 0, 1, 0xFD, 0xFF},   // the top edge on a pixel boundary: whole pixels
-        // The circle's edge crosses the pixel (47, 5) diagonally near its centre (9.92 from
-        // the circle's centre, its outline a polygon up to a fifth of a pixel inside the curve).
-        {47, 5, -1, 1, 0x50, 0xB0},
-    };
-    for (const Probe& p : probes) {
-        SCOPED_TRACE("pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
-        uint32_t edge = static_cast<uint32_t>(f->getPixel32(p.x, p.y)) & 0xFF;
-        EXPECT_GE(edge, p.lo);
-        EXPECT_LE(edge, p.hi);
-        expectRgb(*f, p.x + p.dx, p.y + p.dy, 0xFFFFFF);
-        expectRgb(*f, p.x - p.dx, p.y - p.dy, 0x000000);
-    }
+    expectEdges(*f,
+                {
+                    {9, 4, 1, 0, 0x3C, 0x44},
+                    {36, 12, -1, 0, 0x3C, 0x44},
+                    {9, 36, 1, 0, 0x3C, 0x44},
+                    {40, 42, 0, 1, 0x3C, 0x44},
+                    {19, 4, -1, 0, 0xBB, 0xC3},  // right edge: three quarters
+                    {12, 2, 0, 1, 0xFD, 0xFF},   // the top edge on a pixel boundary: whole pixels
+                    // The circle's edge crosses the pixel (47, 5) diagonally near its centre (9.92
+                    // from the circle's centre, its outline a polygon up to a fifth of a pixel
+                    // inside the curve).
+                    {47, 5, -1, 1, 0x50, 0xB0},
+                });
 }
 
 // Circles and ellipses in the places where covering them per pixel (as GL does) could differ
@@ -329,24 +335,13 @@ TEST_P(PixelTest, LoneCircleEdgePixelsArePartlyCovered) {
     g->drawCircle(20.5, 24.5, 10);
     g->endFill();
     auto f = frame();
-    const struct {
-        int x, y, dx, dy;  // inner neighbour at (x + dx, y + dy), outer at (x - dx, y - dy)
-        uint32_t lo, hi;
-    } probes[] = {
-        {30, 24, -1, 0, 0x70, 0x90},
-        // Where a tessellated outline's chord runs up to a quarter pixel inside the curve: on the
-        // curve at the top, 0.1 inside it on the diagonal.
-        {20, 14, 0, 1, 0x50, 0xB0},
-        {27, 31, -1, -1, 0x50, 0xB0},
-    };
-    for (const auto& p : probes) {
-        SCOPED_TRACE("pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
-        uint32_t edge = static_cast<uint32_t>(f->getPixel32(p.x, p.y)) & 0xFF;
-        EXPECT_GE(edge, p.lo);
-        EXPECT_LE(edge, p.hi);
-        expectRgb(*f, p.x + p.dx, p.y + p.dy, 0xFFFFFF);
-        expectRgb(*f, p.x - p.dx, p.y - p.dy, 0x000000);
-    }
+    expectEdges(*f, {
+                        {30, 24, -1, 0, 0x70, 0x90},
+                        // Where a tessellated outline's chord runs up to a quarter pixel inside the
+                        // curve: on the curve at the top, 0.1 inside it on the diagonal.
+                        {20, 14, 0, 1, 0x50, 0xB0},
+                        {27, 31, -1, -1, 0x50, 0xB0},
+                    });
 }
 
 // A circle far smaller than a pixel, centred in one or off its centre, draws the pixel under it
