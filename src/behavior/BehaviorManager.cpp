@@ -1,5 +1,10 @@
 #include "behavior/BehaviorManager.h"
 
+#include "behavior/Attribute.h"
+#include "behavior/BehaviorInstance.h"
+#include "engine/Data.h"
+#include "rt/Trace.h"
+
 namespace com::vennic::behavior {
 
 namespace {
@@ -145,6 +150,45 @@ rt::Value BehaviorManager::call2(const std::string& behaviorName, const std::str
     if (!script) return {};
     bool ran = false;
     return deliver(*script, msg, args, ran);
+}
+
+void BehaviorManager::initBehaviors(const rt::StrMapRef& behaviorValues, const rt::Value& parent,
+                                    const rt::Ref& game, bool initialize) {
+    if (!behaviorValues) return;
+    auto data = Data::get();
+    for (const auto& [key, value] : behaviorValues->entries()) {
+        auto instance = value.as<behavior::BehaviorInstance>();
+        if (!instance || !instance->enabled) continue;
+        auto found = data->behaviors.find(instance->behaviorID);
+        if (found == data->behaviors.end() || !found->second) {
+            rt::trace("Engine", 0,
+                      "Non-Existent Behavior ID (Init): " + std::to_string(instance->behaviorID));
+            continue;
+        }
+        const behavior::Behavior& def = *found->second;
+        auto attributes = rt::StrMap::make();
+        auto copy = [&](const behavior::Attribute& a, rt::Value v) {
+            return std::make_shared<behavior::Attribute>(
+                a.ID, a.fieldName, a.fullName, std::move(v), a.type, rt::Value(), a.hidden);
+        };
+        if (def.isEvent && def.attributes) {
+            for (const auto& [name, av] : def.attributes->entries()) {
+                auto a = av.as<behavior::Attribute>();
+                if (!a) continue;
+                if (a->type == "list")
+                    attributes->set(name, copy(*a, rt::List::make()));
+                else if (a->type == "map")
+                    attributes->set(name, copy(*a, rt::StrMap::make()));
+            }
+        }
+        for (const auto& [name, v] : instance->values->entries()) {
+            auto a = def.attributes ? def.attributes->get(name).as<behavior::Attribute>() : nullptr;
+            if (a) attributes->set(name, copy(*a, v));
+        }
+        add(std::make_shared<behavior::Behavior>(parent, game, def.ID, def.name, def.classname,
+                                                 true, false, attributes, def.type, def.isEvent));
+    }
+    if (initialize) initScripts();
 }
 
 RT_DEFINE_CLASS(BehaviorManager, "com.vennic.behavior.BehaviorManager", rt::Object) {

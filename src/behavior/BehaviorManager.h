@@ -39,6 +39,10 @@ public:
     void disableBehavior(const std::string& name);
     bool isBehaviorEnabled(const std::string& name) const;
     void initScripts();
+    // Makes the behaviours of `behaviorValues` (enabled ones with a known definition) for the
+    // owner `parent`, and starts their scripts when `initialize`.
+    void initBehaviors(const rt::StrMapRef& behaviorValues, const rt::Value& parent,
+                       const rt::Ref& game, bool initialize);
     rt::Value getAttribute(const std::string& behaviorName, const std::string& attributeName);
     void setAttribute(const std::string& behaviorName, const std::string& attributeName,
                       const rt::Value& value);

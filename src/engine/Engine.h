@@ -5,8 +5,9 @@
 // every display frame measures the time since the last one, runs as many fixed steps of
 // STEP_SIZE milliseconds as that time allows and draws once.
 // Its definitions are split by concern over Engine.cpp and EngineFrame, EngineScenes,
-// EngineActors, EngineLayers, EngineView, EngineCollisions, EngineRegions, EngineJoints and
-// EngineReflect (.cpp); each section of the class below names its file.
+// EngineActors, EngineLayers, EngineView, EngineCollisions, EngineRegions, EngineJoints,
+// EnginePhysics and EngineReflect (.cpp); each section of the class below names its file, and each
+// concern loads its own part of a scene in its own file.
 
 #include <cstdint>
 #include <memory>
@@ -309,7 +310,6 @@ private:
     void runTasks();
     void pollKeys();
     void pollMouse();
-    void setScreenBounds();
     // Each actor of allActors in table order; an actor removed from the table by the call does
     // not make the next one be skipped.
     template <class F>
@@ -336,18 +336,6 @@ public:
     void switchScene(int32_t sceneID,
                      std::shared_ptr<graphics::transitions::Transition> leave = nullptr,
                      std::shared_ptr<graphics::transitions::Transition> enter = nullptr);
-    void initPhysics();
-    void loadActors();
-    void loadDeferredActors();
-    void initActorScripts();
-    void loadCamera();
-    void loadRegions();
-    void loadTerrainRegions();
-    void loadJoints();
-    void loadTerrain();
-    void initLayers();
-    // Draws a colour or gradient background into the colour layer, over the whole view.
-    void setColorBackground(const std::shared_ptr<models::Resource>& bg);
     // Makes the behaviours of `behaviorValues` (enabled ones with a known definition) in
     // `manager`, for the owner `parent`, and starts their scripts when `initialize`.
     static void initBehaviors(behavior::BehaviorManager& manager,
@@ -373,6 +361,11 @@ public:
     // A new actor of the type at (x, y) pixels with a fresh id, behaviours started and creation
     // listeners told; none (with a trace) without a type.
     ActorRef createActorOfType(const ActorTypeRef& type, double x, double y, int32_t layerID);
+    // The scene's placed actors (their scripts wait for initActorScripts), then the actors asked
+    // for in the previous scene.
+    void loadActors();
+    void loadDeferredActors();
+    void initActorScripts();
     ActorRef getActor(int32_t ID) const { return allActors.get(ID); }
     // The type's own list of actors (it follows later creations and removals), or a new empty
     // list that is not stored when the type has none; none gives an empty list and a trace.
@@ -412,6 +405,8 @@ private:
 
 public:
     // ---- layers (EngineLayers.cpp) ----
+    // Takes the scene's layers into the engine's tables and stacks them on the master sprite.
+    void initLayers();
     // Ids of the frontmost, backmost and middle actor layers (-1 without layers).
     int32_t getTopLayer() const;
     int32_t getBottomLayer() const;
@@ -432,6 +427,9 @@ public:
                          std::optional<double> amountY = std::nullopt);
 
     // ---- camera, zoom, shaking, full screen, screen effects (EngineView.cpp) ----
+    // Draws a colour or gradient background into the colour layer, over the whole view.
+    void setColorBackground(const std::shared_ptr<models::Resource>& bg);
+    void loadCamera();
     void cameraFollow(const models::Actor& a);
     void moveCamera(double x, double y);
     void setZoom(double zoom);
@@ -475,6 +473,8 @@ public:
     using ShapeRef = std::shared_ptr<physics2d::collision::shapes::P2Shape>;
     using RegionRef = std::shared_ptr<models::Region>;
     using TerrainRef = std::shared_ptr<models::Terrain>;
+    void loadRegions();
+    void loadTerrainRegions();
     // x and y in physics units; with offset, (x, y) is the top-left corner.
     RegionRef createRegion(double x, double y, const ShapeRef& shape, bool offset = false);
     // Pixels.
@@ -500,8 +500,7 @@ public:
     // ---- joints (EngineJoints.cpp) ----
     // Joints exist in physics mode only; the world owns them, the table only names them.
     using JointRef = std::shared_ptr<physics2d::dynamics::joints::P2Joint>;
-    void enableGlobalSleeping();
-    void disableGlobalSleeping();
+    void loadJoints();
     int32_t nextJointID() const;
     // Always gives the joint the next free id.
     void addJoint(const JointRef& joint);
@@ -531,6 +530,19 @@ private:
     // Registers a joint the world made from a definition: numbered when jointID is -1, else
     // stored under jointID.
     JointRef registerJoint(const physics2d::dynamics::joints::P2JointDef& def, int32_t jointID);
+
+public:
+    // ---- physics world, terrain, debug drawing, screen box, sleeping (EnginePhysics.cpp) ----
+    // Makes the scene's world with its gravity, contact filter and debug drawer.
+    void initPhysics();
+    // The scene's layers, then (in physics mode) one stationary terrain actor per outline.
+    void loadTerrain();
+    void enableGlobalSleeping();
+    void disableGlobalSleeping();
+
+private:
+    // Gives the world the view widened by the paddings, in physics units, each step.
+    void setScreenBounds();
 
     // ---- private state ----
     // Where the camera was last asked to be, in scene pixels (the view is recomputed from it when

@@ -1,5 +1,6 @@
-// Actors: creation (placed, by type, deferred to the next scene), lookup, removal, recycling
-// pools, HUD actors, moves between layers, and groups.
+// Actors: the scene's placed and deferred actors and their scripts, creation (placed, by type,
+// deferred to the next scene), lookup, removal, recycling pools, HUD actors, moves between layers,
+// and groups.
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 #include "kit/display/Sprite.h"
 #include "models/Actor.h"
 #include "models/GameModel.h"
+#include "models/Scene.h"
 #include "models/actor/ActorType.h"
 #include "models/actor/Group.h"
 #include "models/actor/Sprite.h"
@@ -347,6 +349,30 @@ std::shared_ptr<models::actor::Group> Engine::getGroup(int32_t ID, const models:
 std::shared_ptr<models::actor::Group> Engine::getGroupByName(const std::string& name) const {
     if (auto g = reverseGroups.get(name)) return g;
     return groups.get(models::GameModel::ACTOR_ID);
+}
+
+void Engine::loadActors() {
+    actorsToCreate.clear();
+    for (const auto& [id, placement] : scene->actors)
+        if (placement) actorsToCreate.push_back(createActor(*placement));
+}
+
+void Engine::loadDeferredActors() {
+    // Requests made while these actors are created (by their creation listeners) are kept for the
+    // scene after this one.
+    std::vector<std::shared_ptr<models::scene::DeferredActor>> requests;
+    requests.swap(actorsToCreateInNextScene);
+    for (const auto& request : requests) {
+        if (!request) continue;
+        ActorRef actor = createActorOfType(request->type, request->x, request->y, request->layer);
+        behavior::Script::lastCreatedActor = rt::Value(actor);
+    }
+}
+
+void Engine::initActorScripts() {
+    for (size_t i = 0; i < actorsToCreate.size(); ++i)
+        if (ActorRef actor = actorsToCreate[i]) actor->initScripts();
+    actorsToCreate.clear();
 }
 
 }  // namespace com::vennic

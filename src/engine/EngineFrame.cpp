@@ -105,22 +105,6 @@ void Engine::update(double elapsed) {
     shakeStep();
 }
 
-void Engine::setScreenBounds() {
-    // The world's own box is rewritten in place: the view widened by the paddings, in physics
-    // units.
-    physics2d::collision::P2AABB* box = world->getScreenBounds();
-    if (!box) {
-        world->setScreenBounds(physics2d::collision::P2AABB());
-        box = world->getScreenBounds();
-    }
-    box->lowerBound.x = (std::fabs(cameraX / SCALE) - paddingLeft) / physicsScale;
-    box->lowerBound.y = (std::fabs(cameraY / SCALE) - paddingTop) / physicsScale;
-    box->upperBound.x =
-        box->lowerBound.x + (screenWidth + paddingRight + paddingLeft) / physicsScale;
-    box->upperBound.y =
-        box->lowerBound.y + (screenHeight + paddingBottom + paddingTop) / physicsScale;
-}
-
 void Engine::runTasks() {
     size_t i = 0;
     while (i < tasks.size()) {

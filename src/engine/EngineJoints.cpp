@@ -1,10 +1,11 @@
-// Joints: their registry, the makers of stick, hinge and sliding joints, and world sleeping.
+// Joints: the scene's joints, their registry, and the makers of stick, hinge and sliding joints.
 
 #include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "models/Actor.h"
+#include "models/Scene.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2DestructionListener.h"
 #include "physics2d/dynamics/P2World.h"
@@ -15,6 +16,7 @@
 #include "physics2d/dynamics/joints/P2LineJointDef.h"
 #include "physics2d/dynamics/joints/P2RevoluteJoint.h"
 #include "physics2d/dynamics/joints/P2RevoluteJointDef.h"
+#include "rt/Trace.h"
 
 namespace com::vennic {
 
@@ -67,14 +69,6 @@ P2Vec2 anchorPoint(physics2d::dynamics::P2Body* body, const P2Vec2& fallback) {
     return fallback;
 }
 }  // namespace
-
-void Engine::enableGlobalSleeping() {
-    if (world) world->setAllowSleep(true);
-}
-
-void Engine::disableGlobalSleeping() {
-    if (world) world->setAllowSleep(false);
-}
 
 int32_t Engine::nextJointID() const {
     return nextIdOf(joints);
@@ -177,6 +171,60 @@ std::shared_ptr<physics2d::dynamics::joints::P2LineJoint> Engine::createSlidingJ
     def.maxMotorForce = force;
     def.motorSpeed = speed / physicsScale;
     return typedJoint<physics2d::dynamics::joints::P2LineJoint>(registerJoint(def, jointID));
+}
+
+namespace {
+// The body of a scene joint's actor; none (with a trace) when the id names no actor with a body.
+physics2d::dynamics::P2Body* jointBody(const Engine& engine, int32_t actorID, int32_t jointID) {
+    auto a = engine.getActor(actorID);
+    if (a && a->body) return a->body;
+    rt::trace(
+        "Engine", __LINE__,
+        "Joint " + std::to_string(jointID) + ": actor " + std::to_string(actorID) + " has no body");
+    return nullptr;
+}
+}  // namespace
+
+void Engine::loadJoints() {
+    joints.clear();
+    if (NO_PHYSICS || !scene || !world) return;
+    using namespace physics2d::dynamics::joints;
+    for (const auto& [key, def] : scene->joints) {
+        if (!def) continue;
+        auto* one = jointBody(*this, def->actor1, def->ID);
+        if (!one) continue;
+        // Hinges and sliding joints take the ground for a missing second actor; a stick needs both.
+        physics2d::dynamics::P2Body* two = nullptr;
+        if (def->actor2 != -1 || def->type == P2Joint::e_distanceJoint) {
+            two = jointBody(*this, def->actor2, def->ID);
+            if (!two) continue;
+        }
+        JointRef made;
+        if (def->type == P2Joint::e_distanceJoint) {
+            // A scene's stick keeps its length rigidly: the scene's damping and frequency are not
+            // applied.
+            made = createStickJoint(one, two, def->ID, def->collideConnected);
+        } else if (def->type == P2Joint::e_revoluteJoint) {
+            const auto& d = static_cast<const P2RevoluteJointDef&>(*def);
+            P2Vec2 anchor(one->getLocalCenter().x * physicsScale,
+                          one->getLocalCenter().y * physicsScale);
+            made = createHingeJoint(one, two, &anchor, def->ID, def->collideConnected,
+                                    d.enableLimit, d.enableMotor, d.lowerAngle, d.upperAngle,
+                                    d.maxMotorTorque, -d.motorSpeed);
+        } else if (def->type == P2Joint::e_prismaticJoint || def->type == P2Joint::e_lineJoint) {
+            P2Vec2 axis(1, 0);
+            bool limit = false, motor = false;
+            double lower = 0, upper = 0, force = 0, speed = 0;
+            if (auto* l = dynamic_cast<const P2LineJointDef*>(def.get())) {
+                axis = l->localAxisA;
+                limit = l->enableLimit, motor = l->enableMotor, lower = l->lowerTranslation;
+                upper = l->upperTranslation, force = l->maxMotorForce, speed = l->motorSpeed;
+            }
+            made = createSlidingJoint(one, two, &axis, def->ID, def->collideConnected, limit, motor,
+                                      lower, upper, force, speed);
+        }
+        if (made) joints.set(def->ID, made);
+    }
 }
 
 }  // namespace com::vennic

@@ -1,10 +1,15 @@
-// Layers: lookups by id, name and drawing order, and inserting, removing and reordering them.
+// Layers: stacking the scene's layers, lookups by id, name and drawing order, and inserting,
+// removing and reordering them.
 
 #include <algorithm>
+#include <map>
 
 #include "engine/Engine.h"
 #include "kit/display/Sprite.h"
+#include "models/Scene.h"
 #include "models/scene/Layer.h"
+#include "models/scene/Tile.h"
+#include "models/scene/TileLayer.h"
 #include "models/scene/layers/BackgroundLayer.h"
 #include "models/scene/layers/RegularLayer.h"
 #include "rt/Parse.h"
@@ -122,6 +127,70 @@ void Engine::setScrollFactor(int32_t layerID, double amountX, std::optional<doub
     if (!l) return;
     l->scrollFactorX = amountX;
     l->scrollFactorY = amountY.value_or(amountX);
+}
+
+void Engine::initLayers() {
+    using models::scene::Layer;
+    using models::scene::layers::BackgroundLayer;
+    using models::scene::layers::RegularLayer;
+    setColorBackground(scene->colorBackground);
+    animatedTiles = scene->animatedTiles;
+    for (const auto& tile : animatedTiles) {
+        tile->currFrame = 0;
+        tile->currTime = 0;
+        tile->updateSource = true;
+    }
+    layers.clear();
+    layersToDraw.clear();
+    layersByName.clear();
+    interactiveLayers.clear();
+    backgroundLayers.clear();
+    for (const auto& [id, layer] : scene->layers) layers.set(id, layer);
+
+    // Orders are reversed: the file's order 0 is drawn last, on top. A gap in the file's orders
+    // is closed up, so every order from 0 up names a layer.
+    std::map<int32_t, std::shared_ptr<RegularLayer>> byOrder;
+    for (const auto& [id, layer] : layers) {
+        if (!layer) continue;
+        byOrder[layer->order] = layer;
+        layersByName.set(layer->layerName, layer);
+        if (auto l = std::dynamic_pointer_cast<Layer>(layer))
+            interactiveLayers.push_back(l);
+        else if (auto b = std::dynamic_pointer_cast<BackgroundLayer>(layer))
+            backgroundLayers.push_back(b);
+    }
+    const int32_t count = static_cast<int32_t>(byOrder.size());
+    int32_t k = 0;
+    for (auto it = byOrder.begin(); it != byOrder.end(); ++it, ++k) {
+        it->second->order = count - 1 - k;
+        layersToDraw.set(it->second->order, it->second);
+    }
+    int32_t handled = 0;
+    const int32_t middle = static_cast<int32_t>(interactiveLayers.size() * 0.5);
+    defaultGroup = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        std::shared_ptr<RegularLayer> layer = layersToDraw.get(i);
+        if (auto b = std::dynamic_pointer_cast<BackgroundLayer>(layer)) {
+            b->load();
+            master->addChild(b);
+        } else if (auto l = std::dynamic_pointer_cast<Layer>(layer)) {
+            if (handled == 0) bottomLayer = i;
+            if (handled == middle) middleLayer = i;
+            master->addChild(l);
+            actorsPerLayer.set(l->ID, l->actorContainer);
+            topLayer = i;
+            defaultGroup = l->actorContainer;
+            if (NO_PHYSICS && l->tiles) l->tiles->mountGrid();
+            ++handled;
+        } else if (layer) {
+            master->addChild(layer);
+        }
+    }
+    if (!defaultGroup) {
+        auto fallback = std::make_shared<RegularLayer>(0, "", 0, 1, 1, 1, std::nullopt);
+        master->addChild(fallback);
+        defaultGroup = fallback;
+    }
 }
 
 }  // namespace com::vennic

@@ -1,11 +1,14 @@
-// The registry of regions and terrain regions: making, adding, removing and finding them.
+// Regions and terrain regions: loading the scene's, and making, adding, removing and finding them.
 
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "models/GameModel.h"
 #include "models/Region.h"
+#include "models/Scene.h"
 #include "models/Terrain.h"
 #include "models/actor/Group.h"
+#include "models/scene/RegionDef.h"
+#include "models/scene/TerrainDef.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 
@@ -128,6 +131,35 @@ Engine::TerrainRef Engine::getTerrainRegion(int32_t ID) const {
 
 int32_t Engine::nextTerrainRegionID() const {
     return nextIdOf(terrainRegions);
+}
+
+void Engine::loadRegions() {
+    regions.clear();
+    if (!scene) return;
+    for (const auto& [key, def] : scene->regions) {
+        if (!def) continue;
+        auto region =
+            std::make_shared<models::Region>(this, def->x, def->y, def->shapes, def->simpleBounds);
+        region->name = def->name;
+        // A stored position is the top-left corner, in physics units.
+        if (!NO_PHYSICS) region->setLocation(def->x * physicsScale, def->y * physicsScale);
+        region->ID = def->ID;
+        addRegion(region);
+    }
+}
+
+void Engine::loadTerrainRegions() {
+    terrainRegions.clear();
+    if (NO_PHYSICS || !scene || !world) return;
+    for (const auto& [key, def] : scene->terrainRegions) {
+        if (!def) continue;
+        auto terrain = std::make_shared<models::Terrain>(this, def->x, def->y, def->shapes,
+                                                         def->groupID, def->fillColor);
+        terrain->name = def->name;
+        terrain->setLocation(def->x * physicsScale, def->y * physicsScale);
+        terrain->ID = def->ID;
+        addTerrainRegion(terrain);
+    }
 }
 
 }  // namespace com::vennic

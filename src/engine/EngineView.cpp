@@ -1,4 +1,5 @@
-// The view: camera and zoom, screen shaking, full screen and the screen effects (shader passes).
+// The view: the background colour, the camera and zoom, screen shaking, full screen and the
+// screen effects (shader passes).
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,15 @@
 #include "graphics/StatsOverlay.h"
 #include "graphics/shaders/PostProcess.h"
 #include "kit/app/Capabilities.h"
+#include "kit/display/Graphics.h"
+#include "kit/display/Shape.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "kit/events/KeyboardEvent.h"
 #include "kit/geom/Rectangle.h"
 #include "models/Actor.h"
+#include "models/Background.h"
+#include "models/GameModel.h"
 #include "models/Scene.h"
 #include "rt/Conv.h"
 #include "utils/Utils.h"
@@ -183,6 +188,24 @@ void Engine::resetShaders() {
 
 bool Engine::isInFullScreen() const {
     return stage && stage->displayState() == kit::StageDisplayState::FULL_SCREEN_INTERACTIVE;
+}
+
+void Engine::setColorBackground(const std::shared_ptr<models::Resource>& bg) {
+    auto background = std::dynamic_pointer_cast<models::Background>(bg);
+    if (!background || !colorLayer) return;
+    background->draw(*colorLayer->graphics, 0, 0, rt::truncToInt(screenWidth * SCALE),
+                     rt::truncToInt(screenHeight * SCALE));
+}
+
+void Engine::loadCamera() {
+    camera = std::make_shared<models::Actor>(
+        this, -1, models::GameModel::DOODAD_ID, 0, 0, getTopLayer(), 2, 2, nullptr, nullptr,
+        nullptr, nullptr, true, false, true, false, models::ActorShape{}, 0, true, false);
+    camera->name = "Camera";
+    camera->isCamera = true;
+    // The camera has no actor type, whatever resource the game numbers 0.
+    camera->typeID = -1;
+    cameraX = cameraY = 0;
 }
 
 }  // namespace com::vennic
