@@ -324,6 +324,7 @@ public:
     // ---- scene switching and loading (EngineScenes.cpp) ----
     bool isTransitioning() const;
     bool isTransitioningOut() const;
+    // Leaves the current scene for the one to enter, starting the enter transition.
     void enterScene();
     // Builds the scene of that id (the default scene for -1 or an unknown id); when neither
     // exists, traces "Could not load scene: " with the id, stops the frame loop and says so in an
@@ -343,6 +344,11 @@ public:
                               const rt::Ref& game, bool initialize);
 
 private:
+    // The transitions' part of the frame: a finished leave transition enters the next scene and a
+    // finished enter transition is let go; the running one is stepped and drawn.
+    void advanceTransitions();
+    void updateTransition(double elapsed);
+    void drawTransition();
     // Loads the game's data files and notes the atlases the first scene needs.
     void loadGameData();
     // Unloads the atlases the next scene does not need, then loads the ones it needs.
@@ -535,7 +541,7 @@ public:
     // ---- physics world, terrain, debug drawing, screen box, sleeping (EnginePhysics.cpp) ----
     // Makes the scene's world with its gravity, contact filter and debug drawer.
     void initPhysics();
-    // The scene's layers, then (in physics mode) one stationary terrain actor per outline.
+    // In physics mode, one stationary terrain actor per outline of the scene.
     void loadTerrain();
     void enableGlobalSleeping();
     void disableGlobalSleeping();

@@ -9,7 +9,6 @@
 #include "graphics/SheetAnimation.h"
 #include "graphics/StatsOverlay.h"
 #include "graphics/shaders/PostProcess.h"
-#include "graphics/transitions/Transition.h"
 #include "kit/app/Lib.h"
 #include "kit/display/Sprite.h"
 #include "kit/tween/Tweener.h"
@@ -33,17 +32,7 @@ void Engine::onUpdate(const rt::Value& event) {
     if (elapsed >= 200) elapsed = 200;
     acc += elapsed;
     elapsedTime = elapsed;
-    if (leave) {
-        kit::Tweener::update();
-        if (leave->isComplete()) {
-            leave->deactivate();
-            enterScene();
-        }
-    } else if (enter && enter->isComplete()) {
-        enter->deactivate();
-        enter->cleanup();
-        enter = nullptr;
-    }
+    advanceTransitions();
     postUpdate(now);
 }
 
@@ -91,10 +80,7 @@ void Engine::update(double elapsed) {
             tileUpdated = tileUpdated || tile->updateSource;
         }
     }
-    if (leave && leave->isActive())
-        leave->update(elapsed);
-    else if (enter && enter->isActive())
-        enter->update(elapsed);
+    updateTransition(elapsed);
     for (int i = 0; i < layers.size(); ++i)
         if (std::shared_ptr<models::scene::layers::RegularLayer> layer = layers.entries()[i].second)
             layer->updatePosition(cameraX, cameraY, elapsed);
@@ -265,10 +251,7 @@ void Engine::draw() {
     g->resetGraphicsSettings();
     rt::callListeners(whenDrawingListeners, g, 0, 0);
 
-    if (leave && leave->isActive())
-        leave->draw({});
-    else if (enter && enter->isActive())
-        enter->draw({});
+    drawTransition();
 
     // The scene reaches the passes through the first one that can draw.
     for (const auto& pass : shaders) {

@@ -83,7 +83,6 @@ void Engine::initPhysics() {
 }
 
 void Engine::loadTerrain() {
-    initLayers();
     if (NO_PHYSICS) return;
     // Each terrain outline becomes an invisible stationary actor of the terrain group, outside the
     // actor tables.

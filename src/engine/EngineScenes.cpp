@@ -4,9 +4,6 @@
 
 #include <set>
 
-#include "behavior/Attribute.h"
-#include "behavior/Behavior.h"
-#include "behavior/BehaviorInstance.h"
 #include "behavior/BehaviorManager.h"
 #include "behavior/Script.h"
 #include "engine/Data.h"
@@ -14,41 +11,24 @@
 #include "engine/Input.h"
 #include "graphics/transitions/Transition.h"
 #include "kit/app/Lib.h"
-#include "kit/display/Shape.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "kit/events/Event.h"
+#include "kit/tween/Tweener.h"
 #include "models/Actor.h"
-#include "models/Background.h"
 #include "models/GameModel.h"
-#include "models/Region.h"
 #include "models/Scene.h"
-#include "models/Terrain.h"
 #include "models/actor/Group.h"
-#include "models/scene/ActorInstance.h"
-#include "models/scene/DeferredActor.h"
 #include "models/scene/Layer.h"
-#include "models/scene/Tile.h"
 #include "models/scene/TileLayer.h"
-#include "models/scene/layers/BackgroundLayer.h"
-#include "models/scene/layers/RegularLayer.h"
 #include "physics2d/dynamics/P2Body.h"
-#include "physics2d/dynamics/P2ContactFilter.h"
-#include "physics2d/dynamics/P2DebugDraw.h"
-#include "physics2d/dynamics/P2DrawTarget.h"
 #include "physics2d/dynamics/P2World.h"
-#include "physics2d/dynamics/joints/P2DistanceJoint.h"
 #include "physics2d/dynamics/joints/P2Joint.h"
-#include "physics2d/dynamics/joints/P2LineJoint.h"
-#include "physics2d/dynamics/joints/P2LineJointDef.h"
-#include "physics2d/dynamics/joints/P2RevoluteJoint.h"
-#include "physics2d/dynamics/joints/P2RevoluteJointDef.h"
-#include "rt/Conv.h"
 #include "utils/Utils.h"
 
 namespace com::vennic {
 
-using physics2d::common::math::P2Vec2;
+// ---- switching and transitions -------------------------------------------------------------
 
 void Engine::enterScene() {
     if (enter && !enter->isComplete()) {
@@ -69,21 +49,32 @@ bool Engine::isTransitioningOut() const {
     return leave && leave->isActive();
 }
 
-// ---- scene loading and teardown ------------------------------------------------------------
-
-void Engine::loadGameData() {
-    Data::get();
-    auto model = models::GameModel::get();
-    model->loadScenes();
-    for (const auto& [id, atlas] : model->atlases)
-        if (atlas && atlas->active) atlasesToLoad.set(id, id);
+void Engine::advanceTransitions() {
+    if (leave) {
+        kit::Tweener::update();
+        if (leave->isComplete()) {
+            leave->deactivate();
+            enterScene();
+        }
+    } else if (enter && enter->isComplete()) {
+        enter->deactivate();
+        enter->cleanup();
+        enter = nullptr;
+    }
 }
 
-void Engine::copyGameAttributes() {
-    auto model = models::GameModel::get();
-    if (!model->gameAttributes) return;
-    for (const auto& [name, value] : model->gameAttributes->entries())
-        gameAttributes->set(name, value);
+void Engine::updateTransition(double elapsed) {
+    if (leave && leave->isActive())
+        leave->update(elapsed);
+    else if (enter && enter->isActive())
+        enter->update(elapsed);
+}
+
+void Engine::drawTransition() {
+    if (leave && leave->isActive())
+        leave->draw({});
+    else if (enter && enter->isActive())
+        enter->draw({});
 }
 
 void Engine::switchScene(int32_t sceneID,
@@ -99,6 +90,23 @@ void Engine::switchScene(int32_t sceneID,
     enter = std::move(enterWith);
     if (!leave->isComplete()) leave->start();
     sceneToEnter = sceneID;
+}
+
+// ---- scene loading and teardown ------------------------------------------------------------
+
+void Engine::loadGameData() {
+    Data::get();
+    auto model = models::GameModel::get();
+    model->loadScenes();
+    for (const auto& [id, atlas] : model->atlases)
+        if (atlas && atlas->active) atlasesToLoad.set(id, id);
+}
+
+void Engine::copyGameAttributes() {
+    auto model = models::GameModel::get();
+    if (!model->gameAttributes) return;
+    for (const auto& [name, value] : model->gameAttributes->entries())
+        gameAttributes->set(name, value);
 }
 
 void Engine::loadScene(int32_t sceneID) {
@@ -140,6 +148,7 @@ void Engine::loadScene(int32_t sceneID) {
     if (!NO_PHYSICS) initPhysics();
     gravityX = scene->gravityX;
     gravityY = scene->gravityY;
+    initLayers();
     loadTerrain();
     loadRegions();
     loadTerrainRegions();
