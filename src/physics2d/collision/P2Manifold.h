@@ -34,6 +34,7 @@ public:
         m_type = o.m_type;
         m_pointCount = o.m_pointCount;
     }
+    int getPointCount() const { return m_pointCount; }
     P2Manifold copy() const {
         P2Manifold m;
         m.set(*this);

@@ -32,6 +32,9 @@ public:
     // manifold's point count are (0, 0).
     inline void initialize(const P2Manifold& manifold, const common::math::P2Transform& xfA,
                            double radiusA, const common::math::P2Transform& xfB, double radiusB);
+    const common::math::P2Vec2& getNormal() const { return m_normal; }
+    // The points, p2_maxManifoldPoints of them; those beyond the manifold's point count are (0, 0).
+    const common::math::P2Vec2* getPoints() const { return m_points; }
     // A representative point: the midpoint of the two points.
     common::math::P2Vec2 getPoint() const;
 

@@ -184,6 +184,7 @@ public:
     bool isActive() const { return hasFlag(e_activeFlag); }
     bool isSleepingAllowed() const { return hasFlag(e_allowSleepFlag); }
     P2Fixture* getFixtureList() const { return m_fixtureList; }
+    int getFixtureCount() const { return m_fixtureCount; }
     joints::P2JointEdge* getJointList() const { return m_jointList; }
     controllers::P2ControllerEdge* getControllerList() const { return m_controllerList; }
     contacts::P2ContactEdge* getContactList() const { return m_contactList; }

@@ -19,6 +19,8 @@ public:
     // may differ in length; a missing row or column means no collision). While it has no rows
     // at all, groups 0 and up all collide.
     static std::vector<std::vector<bool>> collisionMap;
+    // Process-wide: the matrix is shared by every world's filter, not one world's own.
+    static void setCollisionMap(const std::vector<std::vector<bool>>& map) { collisionMap = map; }
     static P2ContactFilter p2_defaultFilter;
 
     virtual ~P2ContactFilter() = default;

@@ -6,6 +6,10 @@
 #include "physics2d/collision/shapes/P2EdgeShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "physics2d/common/math/P2Math.h"
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2BodyDef.h"
+#include "physics2d/dynamics/P2Fixture.h"
+#include "physics2d/dynamics/P2World.h"
 #include "rt/TextError.h"
 
 using namespace physics2d::collision;
@@ -133,12 +137,15 @@ TEST(EdgeShape, ConstructionCopyAndQueries) {
     EXPECT_EQ(e.m_radius, 0.005);
     EXPECT_FALSE(e.testPoint(at(0, 0), P2Vec2(1, 0)));  // even on the edge
 
-    e.m_v0.set(-1, 1);
-    e.m_hasVertex0 = true;
+    EXPECT_FALSE(e.hasVertex0());
+    EXPECT_FALSE(e.hasVertex3());
+    e.setGhostVertices(P2Vec2(-1, 1), P2Vec2(3, 1));
     std::unique_ptr<P2Shape> c = e.copy();
     auto& ce = static_cast<P2EdgeShape&>(*c);
-    EXPECT_TRUE(ce.m_hasVertex0);
-    EXPECT_EQ(ce.m_v0, P2Vec2(-1, 1));
+    EXPECT_TRUE(ce.hasVertex0());
+    EXPECT_TRUE(ce.hasVertex3());
+    EXPECT_EQ(ce.getVertex0(), P2Vec2(-1, 1));
+    EXPECT_EQ(ce.getVertex3(), P2Vec2(3, 1));
     EXPECT_EQ(ce.m_v2, P2Vec2(2, 0));
 
     P2RayCastOutput out;
@@ -175,4 +182,117 @@ TEST(Shapes, OrientedBoundingBoxOfARotatedSquare) {
     EXPECT_NEAR(obb.center.x, 1, 1e-12);
     EXPECT_NEAR(obb.center.y, 1, 1e-12);
     EXPECT_NEAR(obb.extents.x * obb.extents.y, 2, 1e-12);
+}
+
+namespace {
+// Twice the signed area: positive when the vertices run counter-clockwise (y up).
+double twiceArea(const P2PolygonShape& p) {
+    double a = 0;
+    for (int i = 0; i < p.getVertexCount(); ++i) {
+        const P2Vec2& u = p.getVertices()[i];
+        const P2Vec2& v = p.getVertices()[(i + 1) % p.getVertexCount()];
+        a += u.x * v.y - u.y * v.x;
+    }
+    return a;
+}
+}  // namespace
+
+TEST(ShapeOperations, TranslatingAPolygonMovesVerticesAndCentroidButNotNormals) {
+    P2PolygonShape tri = P2PolygonShape::asArray({{0, 0}, {3, 0}, {0, 3}});
+    std::vector<P2Vec2> normals(tri.getNormals().begin(), tri.getNormals().begin() + 3);
+    tri.translate(P2Vec2(2, -1));
+    EXPECT_EQ(tri.getVertices()[0], P2Vec2(2, -1));
+    EXPECT_EQ(tri.getVertices()[1], P2Vec2(5, -1));
+    EXPECT_EQ(tri.getVertices()[2], P2Vec2(2, 2));
+    EXPECT_NEAR(tri.m_centroid.x, 3, 1e-15);
+    EXPECT_NEAR(tri.m_centroid.y, 0, 1e-15);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tri.getNormals()[i], normals[i]);
+    // The moved polygon is whole: a point inside it now, outside it before, and its mass centre.
+    EXPECT_TRUE(tri.testPoint(at(0, 0), P2Vec2(4, -0.5)));
+    EXPECT_FALSE(tri.testPoint(at(0, 0), P2Vec2(0.5, 0.5)));
+    P2MassData md;
+    tri.computeMass(md, 1);
+    EXPECT_NEAR(md.center.x, 3, 1e-12);
+    EXPECT_NEAR(md.center.y, 0, 1e-12);
+}
+
+TEST(ShapeOperations, RescalingAPolygonAboutACentreMirrorsAndKeepsItsWinding) {
+    // A lopsided box, so that mirrors show, rescaled about the point (1, 0).
+    const std::vector<P2Vec2> box = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+    const P2Vec2 centre(1, 0);
+    struct Case {
+        const char* name;
+        P2Vec2 from, to;
+        std::vector<P2Vec2> want;
+    };
+    const Case cases[] = {
+        {"grown", {1, 1}, {2, 3}, {{-1, 0}, {3, 0}, {3, 3}, {-1, 3}}},
+        {"shrunk from a scale", {2, 2}, {1, 1}, {{0.5, 0}, {1.5, 0}, {1.5, 0.5}, {0.5, 0.5}}},
+        {"mirrored on x", {1, 1}, {-1, 1}, {{2, 1}, {0, 1}, {0, 0}, {2, 0}}},
+        {"mirrored on y", {1, 1}, {1, -1}, {{0, -1}, {2, -1}, {2, 0}, {0, 0}}},
+        {"mirrored on both", {1, 1}, {-1, -1}, {{2, 0}, {0, 0}, {0, -1}, {2, -1}}},
+        {"mirrored back", {-1, 1}, {1, 1}, {{2, 1}, {0, 1}, {0, 0}, {2, 0}}},
+        {"mirrored and grown", {1, 1}, {-2, 1}, {{3, 1}, {-1, 1}, {-1, 0}, {3, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        P2PolygonShape p = P2PolygonShape::asArray(box);
+        p.rescale(centre, c.from, c.to);
+        ASSERT_EQ(p.getVertexCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(p.getVertices()[i].x, c.want[i].x, 1e-12) << "vertex " << i;
+            EXPECT_NEAR(p.getVertices()[i].y, c.want[i].y, 1e-12) << "vertex " << i;
+        }
+        EXPECT_GT(twiceArea(p), 0) << "counter-clockwise";
+        // The normals point outward again: the centroid is inside, and the mass is positive.
+        EXPECT_TRUE(p.testPoint(at(0, 0), p.m_centroid));
+        P2MassData md;
+        p.computeMass(md, 1);
+        EXPECT_NEAR(md.mass, twiceArea(p) / 2, 1e-12);
+    }
+    // Mirrored there and back, the polygon is the one it was.
+    P2PolygonShape p = P2PolygonShape::asArray(box);
+    p.rescale(centre, P2Vec2(1, 1), P2Vec2(-1, 1));
+    p.rescale(centre, P2Vec2(-1, 1), P2Vec2(1, 1));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(p.getVertices()[i], box[i]);
+}
+
+TEST(ShapeOperations, RescalingACircleMovesItsCentreAndScalesItsRadiusByX) {
+    struct Case {
+        const char* name;
+        P2Vec2 from, to, centre;
+        double radius;
+    };
+    for (const Case& c : {Case{"grown", {1, 1}, {2, 3}, {2, 3}, 2},
+                          Case{"mirrored on x", {1, 1}, {-1, 1}, {-1, 1}, 1},
+                          Case{"mirrored back and halved", {-2, 2}, {1, 1}, {-0.5, 0.5}, 0.5}}) {
+        SCOPED_TRACE(c.name);
+        P2CircleShape circle(1);
+        circle.setLocalPosition(P2Vec2(1, 1));
+        circle.rescale(P2Vec2(0, 0), c.from, c.to);
+        EXPECT_EQ(circle.getLocalPosition(), c.centre);
+        EXPECT_EQ(circle.getRadius(), c.radius);
+    }
+    // An edge is left as it is.
+    P2EdgeShape e(P2Vec2(0, 0), P2Vec2(2, 0));
+    e.rescale(P2Vec2(0, 0), P2Vec2(1, 1), P2Vec2(3, 3));
+    EXPECT_EQ(e.getVertex2(), P2Vec2(2, 0));
+    EXPECT_EQ(e.getLength(), 2);
+}
+
+TEST(ShapeOperations, ABodysMassStaysUntilTheBodyRecomputesIt) {
+    physics2d::dynamics::P2World world(P2Vec2(0, 0), false);
+    physics2d::dynamics::P2BodyDef def;
+    def.type = physics2d::dynamics::P2Body::p2_dynamicBody;
+    auto* body = world.createBody(def);
+    P2PolygonShape box = P2PolygonShape::asBox(1, 1);
+    physics2d::dynamics::P2FixtureDef fd;
+    fd.shape = &box;
+    fd.density = 1;
+    body->createFixture(fd);
+    EXPECT_DOUBLE_EQ(body->getMass(), 4);
+    body->getFixtureList()->getShape()->rescale(P2Vec2(0, 0), P2Vec2(1, 1), P2Vec2(2, 2));
+    EXPECT_DOUBLE_EQ(body->getMass(), 4) << "only the shape changed";
+    body->resetMassData();
+    EXPECT_DOUBLE_EQ(body->getMass(), 16);
 }

@@ -22,6 +22,15 @@ void P2CircleShape::set(const P2Shape& other) {
     if (auto* o = dynamic_cast<const P2CircleShape*>(&other)) m_p = o->m_p;
 }
 
+void P2CircleShape::rescale(const P2Vec2& centre, const P2Vec2& from, const P2Vec2& to) {
+    double fx = to.x / from.x, fy = to.y / from.y;
+    P2Vec2 p(m_p.x - centre.x, m_p.y - centre.y);
+    p.x *= fx;
+    p.y *= fy;
+    m_p.set(centre.x + p.x, centre.y + p.y);
+    m_radius *= std::abs(fx);
+}
+
 bool P2CircleShape::testPoint(const P2Transform& xf, const P2Vec2& p) const {
     P2Vec2 c = xf.multiply(m_p);
     double dx = p.x - c.x, dy = p.y - c.y;

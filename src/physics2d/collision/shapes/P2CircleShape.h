@@ -25,8 +25,12 @@ public:
     double computeSubmergedArea(const common::math::P2Vec2& normal, double offset,
                                 const common::math::P2Transform& xf,
                                 common::math::P2Vec2& c) const override;
+    // With f = to / from per axis, the centre's offset from `centre` is multiplied by f and the
+    // radius by |f.x| (a circle stays round: the y scale moves its centre only).
+    void rescale(const common::math::P2Vec2& centre, const common::math::P2Vec2& from,
+                 const common::math::P2Vec2& to) override;
 
-    common::math::P2Vec2& getLocalPosition() { return m_p; }
+    const common::math::P2Vec2& getLocalPosition() const { return m_p; }
     void setLocalPosition(const common::math::P2Vec2& p) { m_p.set(p.x, p.y); }
     double getRadius() const { return m_radius; }
     void setRadius(double r) { m_radius = r; }

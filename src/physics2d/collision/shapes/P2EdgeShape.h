@@ -51,6 +51,17 @@ public:
     common::math::P2Vec2 getFirstVertex(const common::math::P2Transform& xf) const {
         return xf.multiply(m_coreV1);
     }
+    // The ghost vertices of a closed outline: v0 comes before m_v1 and v3 after m_v2; setting
+    // them sets both flags.
+    void setGhostVertices(const common::math::P2Vec2& v0, const common::math::P2Vec2& v3) {
+        m_v0 = v0;
+        m_v3 = v3;
+        m_hasVertex0 = m_hasVertex3 = true;
+    }
+    bool hasVertex0() const { return m_hasVertex0; }
+    bool hasVertex3() const { return m_hasVertex3; }
+    const common::math::P2Vec2& getVertex0() const { return m_v0; }
+    const common::math::P2Vec2& getVertex3() const { return m_v3; }
     P2EdgeShape* getNextEdge() const { return m_nextEdge; }
     P2EdgeShape* getPrevEdge() const { return m_prevEdge; }
     // The core end point furthest along (dx, dy) under the transform (the second on a tie).

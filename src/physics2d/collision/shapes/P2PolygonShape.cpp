@@ -1,5 +1,6 @@
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics2d/common/math/P2Math.h"
@@ -49,6 +50,33 @@ void P2PolygonShape::setAsVector(const std::vector<P2Vec2>& vertices, int vertex
         m_normals[i].normalize();
     }
     m_centroid = computeCentroid(m_vertices, vertexCount);
+}
+
+void P2PolygonShape::translate(const P2Vec2& offset) {
+    for (int i = 0; i < m_vertexCount; ++i) {
+        m_vertices[i].x += offset.x;
+        m_vertices[i].y += offset.y;
+    }
+    m_centroid.x += offset.x;
+    m_centroid.y += offset.y;
+}
+
+void P2PolygonShape::rescale(const P2Vec2& centre, const P2Vec2& from, const P2Vec2& to) {
+    bool flipX = (from.x > 0 && to.x < 0) || (from.x < 0 && to.x > 0);
+    bool flipY = (from.y > 0 && to.y < 0) || (from.y < 0 && to.y > 0);
+    std::vector<P2Vec2> list;
+    list.reserve(m_vertexCount);
+    for (int i = 0; i < m_vertexCount; ++i) {
+        P2Vec2 v(m_vertices[i].x - centre.x, m_vertices[i].y - centre.y);
+        v.x = v.x / std::abs(from.x) * std::abs(to.x);
+        v.y = v.y / std::abs(from.y) * std::abs(to.y);
+        if (flipX) v.x = -v.x;
+        if (flipY) v.y = -v.y;
+        list.emplace_back(centre.x + v.x, centre.y + v.y);
+    }
+    // A mirror on one axis turns the winding around; reversing the order turns it back.
+    if (flipX != flipY) std::reverse(list.begin(), list.end());
+    setAsVector(list, static_cast<int>(list.size()));
 }
 
 void P2PolygonShape::reserve(int count) {

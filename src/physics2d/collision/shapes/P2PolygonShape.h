@@ -28,6 +28,11 @@ public:
     double computeSubmergedArea(const common::math::P2Vec2& normal, double offset,
                                 const common::math::P2Transform& xf,
                                 common::math::P2Vec2& c) const override;
+    // Each vertex v becomes centre + (v - centre) / |from| * |to| per axis, negated on an axis
+    // whose scale changes sign; mirrored on exactly one axis, the vertex order is reversed so that
+    // the polygon stays counter-clockwise. The normals and the centroid are computed afresh.
+    void rescale(const common::math::P2Vec2& centre, const common::math::P2Vec2& from,
+                 const common::math::P2Vec2& to) override;
 
     // A count of 0 takes every point. Fewer than two points or a zero-length edge fail the
     // assertion.
@@ -37,6 +42,9 @@ public:
     void setAsOrientedBox(double hx, double hy, const common::math::P2Vec2& center,
                           double angle = 0);
     void setAsEdge(const common::math::P2Vec2& v1, const common::math::P2Vec2& v2);
+    // Moves the polygon by offset: its vertices and centroid move, its normals stay. Only the
+    // shape changes, as with rescale.
+    void translate(const common::math::P2Vec2& offset);
     int getVertexCount() const { return m_vertexCount; }
     std::vector<common::math::P2Vec2>& getVertices() { return m_vertices; }
     const std::vector<common::math::P2Vec2>& getVertices() const { return m_vertices; }

@@ -46,6 +46,15 @@ public:
                                         common::math::P2Vec2&) const {
         return 0;
     }
+    // Rescales the shape about `centre` (body coordinates) from the per-axis scale `from` that it
+    // has now to the scale `to`; a change of sign on an axis mirrors the shape on it. Both scales
+    // must be non-zero on both axes. Only the shape changes: a fixture that holds it keeps its
+    // broad-phase box until its body next synchronises, and the body's mass stays what it was
+    // until the body recomputes it (resetMassData) or is given mass data. The base, and so an
+    // edge, does nothing.
+    virtual void rescale(const common::math::P2Vec2& /*centre*/,
+                         const common::math::P2Vec2& /*from*/, const common::math::P2Vec2& /*to*/) {
+    }
 
     // Exact overlap of two shapes by their distance (radii included).
     static bool testOverlap(const P2Shape& shapeA, const common::math::P2Transform& transformA,
