@@ -68,7 +68,7 @@ void Engine::initPhysics() {
     bounds.upperBound = P2Vec2(screenWidth / physicsScale, screenHeight / physicsScale);
     world->setScreenBounds(bounds);
     // The world filters contacts by the game's collision matrix.
-    physics2d::dynamics::P2ContactFilter::collisionMap = models::GameModel::collisionMap;
+    physics2d::dynamics::P2ContactFilter::setCollisionMap(models::GameModel::collisionMap);
     auto& debug = debugDrawing();
     auto drawer = std::make_unique<P2DebugDraw>();
     auto target = std::make_unique<DebugLayerTarget>(debugLayer);
@@ -104,19 +104,14 @@ void Engine::loadTerrain() {
 }
 
 void Engine::setScreenBounds() {
-    // The world's own box is rewritten in place: the view widened by the paddings, in physics
-    // units.
-    physics2d::collision::P2AABB* box = world->getScreenBounds();
-    if (!box) {
-        world->setScreenBounds(physics2d::collision::P2AABB());
-        box = world->getScreenBounds();
-    }
-    box->lowerBound.x = (std::fabs(cameraX / SCALE) - paddingLeft) / physicsScale;
-    box->lowerBound.y = (std::fabs(cameraY / SCALE) - paddingTop) / physicsScale;
-    box->upperBound.x =
-        box->lowerBound.x + (screenWidth + paddingRight + paddingLeft) / physicsScale;
-    box->upperBound.y =
-        box->lowerBound.y + (screenHeight + paddingBottom + paddingTop) / physicsScale;
+    // The view widened by the paddings, in physics units; the world reads it at its next step.
+    physics2d::collision::P2AABB box;
+    box.lowerBound.x = (std::fabs(cameraX / SCALE) - paddingLeft) / physicsScale;
+    box.lowerBound.y = (std::fabs(cameraY / SCALE) - paddingTop) / physicsScale;
+    box.upperBound.x = box.lowerBound.x + (screenWidth + paddingRight + paddingLeft) / physicsScale;
+    box.upperBound.y =
+        box.lowerBound.y + (screenHeight + paddingBottom + paddingTop) / physicsScale;
+    world->setScreenBounds(box);
 }
 
 void Engine::enableGlobalSleeping() {

@@ -50,8 +50,7 @@ Engine::RegionRef Engine::createCircularRegion(double x, double y, double r) {
         addRegion(region);
         return region;
     }
-    auto circle = std::make_shared<P2CircleShape>();
-    circle->m_radius = toPhysicalUnits(r);
+    auto circle = std::make_shared<P2CircleShape>(toPhysicalUnits(r));
     return createRegion(toPhysicalUnits(x), toPhysicalUnits(y), circle, true);
 }
 
@@ -107,8 +106,7 @@ Engine::TerrainRef Engine::createBoxTerrainRegion(double x, double y, double w, 
 
 Engine::TerrainRef Engine::createCircularTerrainRegion(double x, double y, double r,
                                                        int32_t groupID) {
-    auto circle = std::make_shared<P2CircleShape>();
-    circle->m_radius = toPhysicalUnits(r);
+    auto circle = std::make_shared<P2CircleShape>(toPhysicalUnits(r));
     return createTerrainRegion(toPhysicalUnits(x), toPhysicalUnits(y), circle, true, groupID);
 }
 

@@ -100,8 +100,11 @@ public:
     // Whether the steps may put resting bodies to sleep.
     void setAllowSleep(bool flag) { m_allowSleep = flag; }
     bool getAllowSleep() const { return m_allowSleep; }
+    // Process-wide: the switch is shared by every world, not this world's own.
     void setWarmStarting(bool flag) { m_warmStarting = flag; }
+    // Process-wide: the switch is shared by every world, not this world's own.
     void setContinuousPhysics(bool flag) { m_continuousPhysics = flag; }
+    static bool getContinuousPhysics() { return m_continuousPhysics; }
     int getBodyCount() const { return m_bodyCount; }
     int getJointCount() const { return m_jointCount; }
     int getContactCount() const { return m_contactCount; }
@@ -139,10 +142,13 @@ public:
     bool isLocked() const { return (m_flags & e_locked) != 0; }
     void solve(const P2TimeStep& step);
     void solveTOI(const P2TimeStep& step);
-    // The world keeps its own box; getScreenBounds returns it for rewriting in place (null
-    // until a box is set). Without a box the screen tests are skipped.
+    // The world keeps its own copy of the box and reads it at every solve, so a caller that
+    // moves the screen sets the new box before each step. getScreenBounds shows the box kept
+    // (null until a box is set). Without a box the screen tests are skipped.
     void setScreenBounds(const collision::P2AABB& box);
-    collision::P2AABB* getScreenBounds() { return m_hasScreenBounds ? &m_aabb : nullptr; }
+    const collision::P2AABB* getScreenBounds() const {
+        return m_hasScreenBounds ? &m_aabb : nullptr;
+    }
 
 private:
     // The body list and its count change together, only here.

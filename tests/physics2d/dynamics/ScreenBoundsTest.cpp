@@ -30,7 +30,7 @@ TEST(ScreenBounds, OffScreenBodiesSleepAndComeBackWhenTheBoxReachesThem) {
     EXPECT_EQ(b->getContactList(), nullptr);
     EXPECT_EQ(w.getProxyCount(), proxies - 1);
 
-    w.getScreenBounds()->lowerBound.x = -20;  // the engine rewrites the box in place
+    w.setScreenBounds(P2AABB(P2Vec2(-20, 0), P2Vec2(128, 72)));  // the camera moved left
     run(w, 1);
     EXPECT_TRUE(b->isActive());
     EXPECT_TRUE(b->isAwake());
@@ -52,10 +52,10 @@ TEST(ScreenBounds, ExactEdgeTouchEndsInactiveAndStaticBodiesOnlyActivate) {
         EXPECT_FALSE(edge->isActive()) << i;
     }
     EXPECT_FALSE(wall->isActive());
-    w.getScreenBounds()->upperBound.x = 300;
+    w.setScreenBounds(P2AABB(P2Vec2(0, 0), P2Vec2(300, 72)));
     run(w, 1);
     EXPECT_TRUE(wall->isActive());
-    w.getScreenBounds()->upperBound.x = 128;
+    w.setScreenBounds(P2AABB(P2Vec2(0, 0), P2Vec2(128, 72)));
     run(w, 1);
     EXPECT_TRUE(wall->isActive());  // static bodies are never deactivated
 }
