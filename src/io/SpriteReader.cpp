@@ -142,8 +142,9 @@ SpriteReader::ShapeRef SpriteReader::createShape(const std::string& kind,
     if (kind == "circle") {
         double r = realAt(params, 0), px = realAt(params, 1), py = realAt(params, 2);
         auto c = std::make_shared<P2CircleShape>();
-        c->m_radius = S(r);
-        c->m_p = P2Vec2(S(px - (imgWidth - 2 * r) * 0.5), S(py - (imgHeight - 2 * r) * 0.5));
+        c->setRadius(S(r));
+        c->setLocalPosition(
+            P2Vec2(S(px - (imgWidth - 2 * r) * 0.5), S(py - (imgHeight - 2 * r) * 0.5)));
         return c;
     }
     if (kind != "poly" && kind != "polyregion") return nullptr;
@@ -192,10 +193,7 @@ SpriteReader::Wireframe SpriteReader::createWireframe(const std::vector<std::str
             throw rt::TextError("shape \"wireframe\": edge " + std::to_string(i) +
                                 " is not valid (" + e.text() + ")");
         }
-        edge->m_hasVertex0 = true;
-        edge->m_hasVertex3 = true;
-        edge->m_v0 = v[(i - 1 + n) % n];
-        edge->m_v3 = v[(i + 2) % n];
+        edge->setGhostVertices(v[(i - 1 + n) % n], v[(i + 2) % n]);
         out.edges.push_back(edge);
     }
     out.width = getWidth(v);

@@ -408,8 +408,6 @@ public:
     // Rescales every fixture about the body's local centre from bodyScale to (scaleX, scaleY); a
     // polygon mirrored on one axis has its vertex order reversed to keep its winding.
     virtual void scaleBody(double scaleX, double scaleY);
-    static void scaleShape(physics2d::collision::shapes::P2Shape& shape,
-                           const physics2d::common::math::P2Vec2& centre, double factor);
     virtual double getPhysicsWidth() const;
     virtual double getPhysicsHeight() const;
     // Velocities: physics units per second on a body, pixels per 100 ms in the other modes.

@@ -92,16 +92,18 @@ bool Actor::shapesDiffer(const std::vector<FixtureDefRef>* oldDefs,
     if (sa->getType() != sb->getType()) return true;
     if (auto* pa = dynamic_cast<const P2PolygonShape*>(sa)) {
         auto* pb = static_cast<const P2PolygonShape*>(sb);
-        if (pa->m_vertexCount != pb->m_vertexCount) return true;
-        for (int i = 0; i < pa->m_vertexCount; ++i)
-            if (pa->m_vertices[i].x != pb->m_vertices[i].x ||
-                pa->m_vertices[i].y != pb->m_vertices[i].y)
-                return true;
+        if (pa->getVertexCount() != pb->getVertexCount()) return true;
+        const auto& va = pa->getVertices();
+        const auto& vb = pb->getVertices();
+        for (int i = 0; i < pa->getVertexCount(); ++i)
+            if (va[i].x != vb[i].x || va[i].y != vb[i].y) return true;
         return false;
     }
     if (auto* ca = dynamic_cast<const P2CircleShape*>(sa)) {
         auto* cb = static_cast<const P2CircleShape*>(sb);
-        return ca->m_radius != cb->m_radius || ca->m_p.x != cb->m_p.x || ca->m_p.y != cb->m_p.y;
+        const P2Vec2& pa = ca->getLocalPosition();
+        const P2Vec2& pb = cb->getLocalPosition();
+        return ca->getRadius() != cb->getRadius() || pa.x != pb.x || pa.y != pb.y;
     }
     return false;
 }
@@ -118,7 +120,7 @@ void Actor::rebuildFixtures(const std::vector<FixtureDefRef>& defs, const P2Vec2
     if (auto* world = body->getWorld()) world->endContacts(body);
     resetCollisionTables();
     while (body->getFixtureList()) body->DestroyFixture(body->getFixtureList());
-    double ox = toPhysical(cx), oy = toPhysical(cy);
+    const P2Vec2 offset(toPhysical(cx), toPhysical(cy));
     body->origin = P2Vec2(toPhysical(-origin.x), toPhysical(-origin.y));
     for (const auto& d : defs) {
         if (!d || !d->shape) continue;
@@ -135,16 +137,12 @@ void Actor::rebuildFixtures(const std::vector<FixtureDefRef>& defs, const P2Vec2
         P2CircleShape circle;
         if (auto* p = dynamic_cast<const P2PolygonShape*>(d->shape)) {
             poly.set(*p);
-            for (int i = 0; i < poly.m_vertexCount; ++i) {
-                poly.m_vertices[i].x += ox;
-                poly.m_vertices[i].y += oy;
-            }
-            poly.m_centroid.x += ox;
-            poly.m_centroid.y += oy;
+            poly.translate(offset);
             fd.shape = &poly;
         } else if (auto* c = dynamic_cast<const P2CircleShape*>(d->shape)) {
-            circle.m_radius = c->m_radius;
-            circle.m_p = P2Vec2(c->m_p.x + ox, c->m_p.y + oy);
+            circle.set(*c);
+            const P2Vec2& p = c->getLocalPosition();
+            circle.setLocalPosition(P2Vec2(p.x + offset.x, p.y + offset.y));
             fd.shape = &circle;
         } else {
             fd.shape = d->shape;
@@ -191,9 +189,8 @@ void Actor::addRectangularShape(double x, double y, double width, double height)
 
 void Actor::addCircularShape(double x, double y, double radius) {
     if (physicsMode != 0 || !body) return;
-    P2CircleShape circle;
-    circle.m_radius = toPhysical(radius);
-    circle.m_p = P2Vec2(toPhysical(x), toPhysical(y));
+    P2CircleShape circle(toPhysical(radius));
+    circle.setLocalPosition(P2Vec2(toPhysical(x), toPhysical(y)));
     addShapeFixture(*this, circle);
 }
 
@@ -215,50 +212,13 @@ physics2d::dynamics::P2Fixture* Actor::getLastCreatedFixture() const {
 void Actor::scaleBody(double scaleX, double scaleY) {
     if (!body) return;
     if (!bodyScale) bodyScale = std::make_shared<kit::Point>(1, 1);
+    // The shapes change about the body's local centre; the body keeps its mass data.
     const P2Vec2 c = body->getLocalCenter();
-    double oldX = bodyScale->x, oldY = bodyScale->y;
-    std::vector<physics2d::dynamics::P2Fixture*> fixtures;
-    for (auto* f = body->getFixtureList(); f; f = f->getNext()) fixtures.push_back(f);
-    for (auto* f : fixtures) {
-        P2Shape* s = f->getShape();
-        if (auto* circle = dynamic_cast<P2CircleShape*>(s)) {
-            double fx = scaleX / oldX, fy = scaleY / oldY;
-            P2Vec2 p(circle->m_p.x - c.x, circle->m_p.y - c.y);
-            p.x *= fx;
-            p.y *= fy;
-            circle->m_p = P2Vec2(c.x + p.x, c.y + p.y);
-            circle->m_radius *= std::abs(fx);
-        } else if (auto* poly = dynamic_cast<P2PolygonShape*>(s)) {
-            bool flipX = (oldX > 0 && scaleX < 0) || (oldX < 0 && scaleX > 0);
-            bool flipY = (oldY > 0 && scaleY < 0) || (oldY < 0 && scaleY > 0);
-            std::vector<P2Vec2> list;
-            list.reserve(poly->m_vertexCount);
-            for (int i = 0; i < poly->m_vertexCount; ++i) {
-                P2Vec2 v(poly->m_vertices[i].x - c.x, poly->m_vertices[i].y - c.y);
-                v.x = v.x / std::abs(oldX) * std::abs(scaleX);
-                v.y = v.y / std::abs(oldY) * std::abs(scaleY);
-                if (flipX) v.x = -v.x;
-                if (flipY) v.y = -v.y;
-                list.emplace_back(c.x + v.x, c.y + v.y);
-            }
-            if (flipX != flipY) std::reverse(list.begin(), list.end());
-            poly->setAsVector(list, static_cast<int>(list.size()));
-        }
-    }
+    const P2Vec2 from(bodyScale->x, bodyScale->y), to(scaleX, scaleY);
+    for (auto* f = body->getFixtureList(); f; f = f->getNext())
+        if (P2Shape* s = f->getShape()) s->rescale(c, from, to);
     bodyScale->x = scaleX;
     bodyScale->y = scaleY;
-}
-
-void Actor::scaleShape(P2Shape& shape, const P2Vec2& centre, double factor) {
-    if (auto* circle = dynamic_cast<P2CircleShape*>(&shape)) {
-        circle->m_radius *= factor;
-    } else if (auto* poly = dynamic_cast<P2PolygonShape*>(&shape)) {
-        std::vector<P2Vec2> list;
-        for (int i = 0; i < poly->m_vertexCount; ++i)
-            list.emplace_back(centre.x + (poly->m_vertices[i].x - centre.x) * factor,
-                              centre.y + (poly->m_vertices[i].y - centre.y) * factor);
-        poly->setAsVector(list, static_cast<int>(list.size()));
-    }
 }
 
 double Actor::getPhysicsWidth() const {

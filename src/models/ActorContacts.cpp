@@ -97,15 +97,17 @@ int contactPoints(physics2d::dynamics::contacts::P2Contact& c,
                   physics2d::collision::P2WorldManifold& wm) {
     wm.reset();
     auto* m = c.getManifold();
-    if (!m || m->m_pointCount <= 0) return 0;
+    if (!m || m->getPointCount() <= 0) return 0;
     c.getWorldManifold(wm);
-    return std::min(m->m_pointCount, physics2d::common::P2Settings::p2_maxManifoldPoints);
+    return std::min(m->getPointCount(), physics2d::common::P2Settings::p2_maxManifoldPoints);
 }
 
 void addPoints(actor::Collision& d, int count, const physics2d::collision::P2WorldManifold& wm) {
+    const P2Vec2* points = wm.getPoints();
+    const P2Vec2& n = wm.getNormal();
     for (int i = 0; i < count; ++i)
-        d.points->push(rt::Value(std::make_shared<actor::CollisionPoint>(
-            wm.m_points[i].x, wm.m_points[i].y, wm.m_normal.x, wm.m_normal.y)));
+        d.points->push(
+            rt::Value(std::make_shared<actor::CollisionPoint>(points[i].x, points[i].y, n.x, n.y)));
 }
 
 bool isTileGroup(const Actor& a) {
@@ -147,7 +149,7 @@ void Actor::handleCollisions() {
             collisions->set(k, d);
             collisionsCount += 1;
             addPoints(*d, count, manifold);
-            const P2Vec2& n = manifold.m_normal;
+            const P2Vec2& n = manifold.getNormal();
             P2Body* A = fa->getBody();
             P2Body* B = fb->getBody();
             for (int p = 0; p < count; ++p) {

@@ -87,7 +87,7 @@ bool Region::measureShapes(Actor& owner, const ShapeList& shapes, bool sensor, i
     if (!first) return false;
     if (auto* circle = dynamic_cast<P2CircleShape*>(first.get())) {
         isCircle = true;
-        width = height = Engine::toPixelUnits(circle->m_radius * 2);
+        width = height = Engine::toPixelUnits(circle->getRadius() * 2);
         return true;
     }
     if (!dynamic_cast<P2PolygonShape*>(first.get())) return false;
@@ -128,7 +128,7 @@ bool Region::replaceFixtures(Actor& owner, bool circle, double w, double h, bool
     P2CircleShape round;
     P2FixtureDef fd;
     if (circle) {
-        round.m_radius = w * 0.5;
+        round.setRadius(w * 0.5);
         fd.shape = &round;
     } else {
         box.setAsBox(w * 0.5, h * 0.5);

@@ -364,7 +364,7 @@ std::shared_ptr<scene::RegionDef> Scene::readRegion(const XmlElement& e) {
                 bounds = std::make_shared<kit::Rectangle>(0, 0, 2 * rad, 2 * rad);
             } else {
                 auto circle = std::make_shared<P2CircleShape>();
-                circle->m_radius = link::toPhysicalUnits(rad);
+                circle->setRadius(link::toPhysicalUnits(rad));
                 shapeList.push_back(circle);
             }
         }
@@ -412,7 +412,7 @@ std::shared_ptr<scene::TerrainDef> Scene::readTerrainRegion(const XmlElement& e)
             readPolygonOutline(e.att("pts"), true);
         } else {
             auto circle = std::make_shared<P2CircleShape>();
-            circle->m_radius = link::toPhysicalUnits(e.floatAtt("rad"));
+            circle->setRadius(link::toPhysicalUnits(e.floatAtt("rad")));
             shapeList.push_back(circle);
         }
     } catch (const rt::TextError& err) {

@@ -83,20 +83,20 @@ TEST_F(ActorTest, PhysicsActorEndsConstructionWithItsDefaultAnimationsFixtures) 
     auto shaped = makeSprite({{0, "0", {100}}}, 0, {{0, def}});
     auto a = make(makeType(shaped, 0), 100, 50);
     ASSERT_NE(a->body, nullptr);
-    EXPECT_EQ(a->body->m_fixtureCount, 1);
+    EXPECT_EQ(a->body->getFixtureCount(), 1);
     auto* fixture = a->body->getFixtureList();
     auto* poly =
         dynamic_cast<const physics2d::collision::shapes::P2PolygonShape*>(fixture->getShape());
     ASSERT_NE(poly, nullptr);
     // The 1 x 1 placeholder is gone: the box is the frame's, centred on the frame (origin 16, 16).
-    EXPECT_NEAR(poly->m_vertices[0].x, -1.6, 1e-9);
+    EXPECT_NEAR(poly->getVertices()[0].x, -1.6, 1e-9);
     EXPECT_EQ(fixture->getUserData(), a.get());
     EXPECT_DOUBLE_EQ(a->getX(), 100);
     EXPECT_DOUBLE_EQ(a->getY(), 50);
 
     // Switching to an animation without shapes (as every recycling does) keeps the fixtures.
     a->switchAnimation("recyclingDefault");
-    EXPECT_EQ(a->body->m_fixtureCount, 1);
+    EXPECT_EQ(a->body->getFixtureCount(), 1);
 }
 
 TEST_F(ActorTest, ActorBuiltAroundAMaskIsTerrainOfTheGivenSize) {
@@ -124,7 +124,7 @@ TEST_F(ActorTest, BodyBuiltFromShapesTakesTheirGroupAndSensorRules) {
                   false, 0);
     ASSERT_NE(terrain.body, nullptr);
     EXPECT_EQ(terrain.body->getType(), physics2d::dynamics::P2Body::p2_staticBody);
-    EXPECT_EQ(terrain.body->m_fixtureCount, 2);
+    EXPECT_EQ(terrain.body->getFixtureCount(), 2);
     for (auto* f = terrain.body->getFixtureList(); f; f = f->getNext()) {
         EXPECT_EQ(f->groupID, 1);
         EXPECT_FALSE(f->isSensor());
@@ -136,7 +136,7 @@ TEST_F(ActorTest, BodyBuiltFromShapesTakesTheirGroupAndSensorRules) {
                  false, true, true, com::vennic::models::ActorShape{box()}, -1, true, false, 0);
     ASSERT_NE(sensor.body, nullptr);
     EXPECT_EQ(sensor.body->getType(), physics2d::dynamics::P2Body::p2_kinematicBody);
-    EXPECT_EQ(sensor.body->m_fixtureCount, 1);
+    EXPECT_EQ(sensor.body->getFixtureCount(), 1);
     EXPECT_TRUE(sensor.body->getFixtureList()->isSensor());
     EXPECT_EQ(sensor.body->getFixtureList()->groupID, -1000);
     EXPECT_EQ(sensor.getGroupID(), 4);

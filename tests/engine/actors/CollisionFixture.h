@@ -78,7 +78,7 @@ protected:
         engine->allActors.clear();
         engine->world = nullptr;
         GameModel::collisionMap.clear();
-        physics2d::dynamics::P2ContactFilter::collisionMap.clear();
+        physics2d::dynamics::P2ContactFilter::setCollisionMap({});
         Collision::recycledCollisions.clear();
         Collision::collisionResponses.clear();
         ActorFixture::TearDown();
@@ -158,7 +158,7 @@ protected:
         Engine::NO_PHYSICS = false;
         engine->world = std::make_shared<physics2d::dynamics::P2World>(
             physics2d::common::math::P2Vec2(0, gravityY), false);
-        physics2d::dynamics::P2ContactFilter::collisionMap = GameModel::collisionMap;
+        physics2d::dynamics::P2ContactFilter::setCollisionMap(GameModel::collisionMap);
     }
 
     void steps(int n) {

@@ -267,7 +267,7 @@ TEST_F(Joints, UnitsAxesAndAnchorsAreConvertedWithoutTouchingTheBodies) {
     EXPECT_EQ(axis.y, 5) << "the caller's axis is not normalised in place";
     P2Vec2 anchor(16, 0);
     auto hinge = engine->createHingeJoint(a->body, nullptr, &anchor);
-    EXPECT_NEAR(hinge->m_localAnchor1.x, 1.6, 1e-12);
+    EXPECT_NEAR(a->body->getLocalPoint(hinge->getAnchorA()).x, 1.6, 1e-12);
     EXPECT_EQ(anchor.x, 16);
     auto ground = box(3, 3, 200, 200, 32, 32, -1, true);
     engine->createStickJoint(ground->body, a->body);

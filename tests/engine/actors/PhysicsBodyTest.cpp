@@ -76,31 +76,32 @@ TEST_F(BodyOps, ShapesAreAddedInTheActorsFrameAndScalingMirrorsThemKeepingTheirW
     std::vector<std::pair<double, double>> expected{
         {-1.6, -1.6}, {1.6, -1.6}, {1.6, 1.6}, {-1.6, 1.6}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(poly->m_vertices[i].x, expected[i].first, 1e-12);
-        EXPECT_NEAR(poly->m_vertices[i].y, expected[i].second, 1e-12);
+        EXPECT_NEAR(poly->getVertices()[i].x, expected[i].first, 1e-12);
+        EXPECT_NEAR(poly->getVertices()[i].y, expected[i].second, 1e-12);
     }
     auto* box = a->body->getFixtureList();
     while (box->getNext()) box = box->getNext();
     // Make the box lopsided so that mirroring shows.
     auto* p = static_cast<P2PolygonShape*>(a->getLastCreatedFixture()->getShape());
     p->setAsVector({P2Vec2(0, 0), P2Vec2(2, 0), P2Vec2(2, 1), P2Vec2(0, 1)}, 4);
-    auto before = std::vector<P2Vec2>(p->m_vertices.begin(), p->m_vertices.begin() + 4);
+    auto before = std::vector<P2Vec2>(p->getVertices().begin(), p->getVertices().begin() + 4);
     P2Vec2 c = a->body->getLocalCenter();
     a->scaleBody(-1, 1);
     for (int i = 0; i < 4; ++i) {
-        const P2Vec2& v = p->m_vertices[i];
+        const P2Vec2& v = p->getVertices()[i];
         const P2Vec2& w = before[3 - i];
         EXPECT_NEAR(v.x, 2 * c.x - w.x, 1e-9) << "mirrored on x, order reversed, vertex " << i;
         EXPECT_NEAR(v.y, w.y, 1e-9);
     }
-    double cross =
-        (p->m_vertices[1].x - p->m_vertices[0].x) * (p->m_vertices[2].y - p->m_vertices[0].y) -
-        (p->m_vertices[1].y - p->m_vertices[0].y) * (p->m_vertices[2].x - p->m_vertices[0].x);
+    double cross = (p->getVertices()[1].x - p->getVertices()[0].x) *
+                       (p->getVertices()[2].y - p->getVertices()[0].y) -
+                   (p->getVertices()[1].y - p->getVertices()[0].y) *
+                       (p->getVertices()[2].x - p->getVertices()[0].x);
     EXPECT_GT(cross, 0) << "still counter-clockwise";
     a->scaleBody(1, 1);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(p->m_vertices[i].x, before[i].x, 1e-9);
-        EXPECT_NEAR(p->m_vertices[i].y, before[i].y, 1e-9);
+        EXPECT_NEAR(p->getVertices()[i].x, before[i].x, 1e-9);
+        EXPECT_NEAR(p->getVertices()[i].y, before[i].y, 1e-9);
     }
 }
 
@@ -130,8 +131,8 @@ TEST_F(BodyOps, GrowingAMovingBodysActorGrowsItsFixturesUnlessStaticOrNotAutoSca
         auto* poly = dynamic_cast<P2PolygonShape*>(a->body->getFixtureList()->getShape());
         ASSERT_TRUE(poly);
         double halfWidth = 0;
-        for (int i = 0; i < poly->m_vertexCount; ++i)
-            halfWidth = std::max(halfWidth, std::abs(poly->m_vertices[i].x));
+        for (int i = 0; i < poly->getVertexCount(); ++i)
+            halfWidth = std::max(halfWidth, std::abs(poly->getVertices()[i].x));
         EXPECT_NEAR(halfWidth, c.grows ? 3.2 : 1.6, 1e-9);
         EXPECT_EQ(!heard.empty(), c.grows) << "the neighbour is touched only by a grown body";
         for (auto& m : made) m->destroy();
@@ -143,7 +144,8 @@ TEST_F(BodyOps, GrowingAMovingBodysActorGrowsItsFixturesUnlessStaticOrNotAutoSca
 TEST_F(BodyOps, ScriptGravityAndContinuousCollisionFollowTheMode) {
     using com::vennic::behavior::Script;
     Engine::NO_PHYSICS = true;
-    physics2d::dynamics::P2World::m_continuousPhysics = false;
+    // A new world sets the process-wide switches to their defaults: continuous physics off.
+    physics2d::dynamics::P2World(P2Vec2(0, 0), false);
     Script::setGravity(1, 2);
     auto& g = Script::getGravity();
     EXPECT_EQ(g.x, 1);
@@ -155,17 +157,17 @@ TEST_F(BodyOps, ScriptGravityAndContinuousCollisionFollowTheMode) {
     auto simple = box(1, 3, 0, 0);
     Script::makeActorNotPassThroughTerrain(simple);
     EXPECT_TRUE(simple->continuousCollision);
-    EXPECT_FALSE(physics2d::dynamics::P2World::m_continuousPhysics);
+    EXPECT_FALSE(physics2d::dynamics::P2World::getContinuousPhysics());
     physicsWorld();
     Script::setGravity(0, 7);
     EXPECT_EQ(engine->world->getGravity().y, 7);
     EXPECT_EQ(&Script::getGravity(), &engine->world->getGravity());
     Script::makeActorNotPassThroughTerrain(nullptr);
-    EXPECT_TRUE(physics2d::dynamics::P2World::m_continuousPhysics);
+    EXPECT_TRUE(physics2d::dynamics::P2World::getContinuousPhysics());
     auto bodied = box(2, 3, 0, 0);
     Script::makeActorNotPassThroughTerrain(bodied);
     EXPECT_TRUE(bodied->body->isBullet());
-    physics2d::dynamics::P2World::m_continuousPhysics = false;
+    engine->world->setContinuousPhysics(false);
 }
 
 class Contacts : public CollisionFixture {

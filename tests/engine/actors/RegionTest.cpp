@@ -169,7 +169,7 @@ TEST_F(CollisionFixture, RegionIdsFollowTheLargestAndARemovedRegionIsNoLongerAsk
 TEST_F(CollisionFixture, TerrainRegionsMeasureTheirShapesAndStaySolidWhenResized) {
     physicsWorld();
     auto circle = std::make_shared<physics2d::collision::shapes::P2CircleShape>();
-    circle->m_radius = 1.6;
+    circle->setRadius(1.6);
     auto round = engine->createTerrainRegion(0, 0, circle);
     EXPECT_EQ(round->getWidth(), 32);
     EXPECT_EQ(round->getHeight(), 32);

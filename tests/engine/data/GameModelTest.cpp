@@ -186,16 +186,16 @@ TEST(GameModel, TileCollisionPolygonsAreScaledAndTurnedCounterClockwise) {
         "", "<collisions><c id='4' pts='0,0#1,0#1,1'/><c id='5' pts='0,0#1,1#1,0'/></collisions>"));
     for (int id : {4, 5}) {
         auto& s = *m.shapes.at(id);
-        ASSERT_EQ(s.m_vertexCount, 3) << id;
+        ASSERT_EQ(s.getVertexCount(), 3) << id;
         double area = 0;
         for (int i = 0; i < 3; ++i) {
-            auto& a = s.m_vertices[i];
-            auto& b = s.m_vertices[(i + 1) % 3];
+            auto& a = s.getVertices()[i];
+            auto& b = s.getVertices()[(i + 1) % 3];
             area += a.x * b.y - b.x * a.y;
         }
         EXPECT_NEAR(area, 3.1 * 3.1, 1e-9) << id;
     }
-    EXPECT_DOUBLE_EQ(m.shapes.at(4)->m_vertices[1].x, 3.1);
+    EXPECT_DOUBLE_EQ(m.shapes.at(4)->getVertices()[1].x, 3.1);
     EXPECT_THROW(GameModel(game("", "<collisions><c id='1' pts='0,0#0,0'/></collisions>")),
                  rt::TextError);
 }

@@ -177,18 +177,18 @@ TEST(SpriteReader, ShapesOnFrames) {
         auto shape = std::dynamic_pointer_cast<physics2d::collision::shapes::P2PolygonShape>(
             SpriteReader::createShape(c.kind, split(c.data), 0, 0, c.w, c.h));
         ASSERT_TRUE(shape) << c.data;
-        ASSERT_EQ(shape->m_vertexCount, static_cast<int>(c.vertices.size())) << c.data;
+        ASSERT_EQ(shape->getVertexCount(), static_cast<int>(c.vertices.size())) << c.data;
         for (size_t i = 0; i < c.vertices.size(); ++i) {
-            EXPECT_NEAR(shape->m_vertices[i].x, c.vertices[i].x, 1e-12) << c.data << " " << i;
-            EXPECT_NEAR(shape->m_vertices[i].y, c.vertices[i].y, 1e-12) << c.data << " " << i;
+            EXPECT_NEAR(shape->getVertices()[i].x, c.vertices[i].x, 1e-12) << c.data << " " << i;
+            EXPECT_NEAR(shape->getVertices()[i].y, c.vertices[i].y, 1e-12) << c.data << " " << i;
         }
     }
     auto circle = std::dynamic_pointer_cast<physics2d::collision::shapes::P2CircleShape>(
         SpriteReader::createShape("circle", split("8,0,0"), 0, 0, 32, 32));
     ASSERT_TRUE(circle);
-    EXPECT_DOUBLE_EQ(circle->m_radius, 0.8);
-    EXPECT_DOUBLE_EQ(circle->m_p.x, -0.8);
-    EXPECT_DOUBLE_EQ(circle->m_p.y, -0.8);
+    EXPECT_DOUBLE_EQ(circle->getRadius(), 0.8);
+    EXPECT_DOUBLE_EQ(circle->getLocalPosition().x, -0.8);
+    EXPECT_DOUBLE_EQ(circle->getLocalPosition().y, -0.8);
     EXPECT_EQ(SpriteReader::createShape("hexagon", split("1,2")), nullptr);
     EXPECT_THROW(SpriteReader::createShape("poly", split("5,0,0,1,1")), rt::TextError);
     EXPECT_THROW(SpriteReader::createShape("poly", split("2000000000,0,0")), rt::TextError);
@@ -197,12 +197,13 @@ TEST(SpriteReader, ShapesOnFrames) {
 TEST(SpriteReader, WireframeClosesItsOutline) {
     auto w = io::SpriteReader::createWireframe(io::split("3,0,0,10,0,10,20", ','));
     ASSERT_EQ(w.edges.size(), 3u);
-    EXPECT_EQ(w.edges[0]->m_v1.x, 0);
-    EXPECT_EQ(w.edges[0]->m_v2.x, 1);
-    EXPECT_EQ(w.edges[2]->m_v2.x, 0);  // the last edge returns to the first vertex
-    EXPECT_TRUE(w.edges[0]->m_hasVertex0);
-    EXPECT_EQ(w.edges[0]->m_v0.y, 2);  // both neighbours of a triangle's edge are the third vertex
-    EXPECT_EQ(w.edges[0]->m_v3.y, 2);
+    EXPECT_EQ(w.edges[0]->getVertex1().x, 0);
+    EXPECT_EQ(w.edges[0]->getVertex2().x, 1);
+    EXPECT_EQ(w.edges[2]->getVertex2().x, 0);  // the last edge returns to the first vertex
+    EXPECT_TRUE(w.edges[0]->hasVertex0());
+    EXPECT_EQ(w.edges[0]->getVertex0().y,
+              2);  // both neighbours of a triangle's edge are the third vertex
+    EXPECT_EQ(w.edges[0]->getVertex3().y, 2);
     EXPECT_DOUBLE_EQ(w.width, 1);
     EXPECT_DOUBLE_EQ(w.height, 2);
 }

@@ -118,7 +118,7 @@ TEST(Scene, FixtureSceneLoads) {
     auto spot = std::dynamic_pointer_cast<physics2d::collision::shapes::P2CircleShape>(
         scene->regions.at(2)->shape);
     ASSERT_TRUE(spot);
-    EXPECT_DOUBLE_EQ(spot->m_radius, 1.0);
+    EXPECT_DOUBLE_EQ(spot->getRadius(), 1.0);
     EXPECT_FALSE(scene->regions.at(2)->simpleBounds);
     EXPECT_EQ(scene->terrainRegions.at(0)->fillColor, 0xFF8000);
     EXPECT_EQ(scene->terrainRegions.at(0)->groupID, 1);
@@ -372,9 +372,9 @@ TEST(Scene, PolygonRegionWithoutPointsIsABoxInPhysicsUnits) {
             s.regions.at(id)->shape);
         ASSERT_TRUE(box);
         double maxX = 0, maxY = 0;
-        for (int i = 0; i < box->m_vertexCount; ++i) {
-            maxX = std::max(maxX, box->m_vertices[i].x);
-            maxY = std::max(maxY, box->m_vertices[i].y);
+        for (int i = 0; i < box->getVertexCount(); ++i) {
+            maxX = std::max(maxX, box->getVertices()[i].x);
+            maxY = std::max(maxY, box->getVertices()[i].y);
         }
         EXPECT_DOUBLE_EQ(maxX, 5) << id;
         EXPECT_DOUBLE_EQ(maxY, 2) << id;

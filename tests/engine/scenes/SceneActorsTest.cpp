@@ -177,7 +177,7 @@ TEST_F(SceneActors, PhysicsWorldTakesTheScenesGravityAndTheGamesCollisionMatrix)
     EXPECT_EQ(engine->world->getGravity().x, engine->scene->gravityX);
     EXPECT_EQ(engine->world->getGravity().y, engine->scene->gravityY);
     EXPECT_FALSE(engine->world->getAllowSleep());
-    EXPECT_FALSE(physics2d::dynamics::P2World::m_continuousPhysics);
+    EXPECT_FALSE(physics2d::dynamics::P2World::getContinuousPhysics());
     EXPECT_EQ(physics2d::dynamics::P2ContactFilter::collisionMap, GameModel::collisionMap);
     ASSERT_TRUE(engine->world->getScreenBounds());
     // Five placed actors and the camera own bodies, beside the world's ground body.
