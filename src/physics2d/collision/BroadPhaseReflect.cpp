@@ -59,7 +59,7 @@ rt::Value userDataValue(void* userData) {
 
 // A tree or broad phase is changed by name only when it was made by name (its box owns it).
 bool changeable(rt::Object& o, const char* operation) {
-    if (rt::ownerOf(o)) return true;
+    if (rt::ownerOf(o).use_count() > 0) return true;
     rt::trace(kUnit, 0,
               std::string("A world's broad phase is changed by its world only: ") + operation +
                   " by name does nothing");

@@ -74,7 +74,10 @@ RT_DEFINE_BOXED(P2Shape, "physics2d.collision.shapes.P2Shape", rt::Object) {
     c.staticField("e_hitCollide", &P2Shape::e_hitCollide);
     c.staticField("e_missCollide", &P2Shape::e_missCollide);
     c.staticField("e_startsInsideCollide", &P2Shape::e_startsInsideCollide);
-    c.field("m_type", &P2Shape::m_type);
+    // The kind follows the shape's class: written by name, the engine would read one kind as
+    // another.
+    c.field(
+        "m_type", +[](rt::Object&, P2Shape& s) { return rt::Value(s.m_type); }, nullptr);
     c.field("m_radius", &P2Shape::m_radius);
     c.method(
         "copy", +[](P2Shape& s) { return boxShape(s.copy()); });
