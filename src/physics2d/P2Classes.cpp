@@ -1,20 +1,45 @@
 #include "physics2d/P2Classes.h"
 
+#include "physics2d/collision/ClipVertex.h"
+#include "physics2d/collision/IBroadPhase.h"
 #include "physics2d/collision/P2AABB.h"
+#include "physics2d/collision/P2Collision.h"
+#include "physics2d/collision/P2ContactPoint.h"
+#include "physics2d/collision/P2Distance.h"
+#include "physics2d/collision/P2DynamicTree.h"
+#include "physics2d/collision/P2DynamicTreeBroadPhase.h"
+#include "physics2d/collision/P2DynamicTreeNode.h"
+#include "physics2d/collision/P2DynamicTreePair.h"
+#include "physics2d/collision/P2Manifold.h"
+#include "physics2d/collision/P2OBB.h"
+#include "physics2d/collision/P2SeparationFunction.h"
+#include "physics2d/collision/P2Simplex.h"
+#include "physics2d/collision/P2TOIInput.h"
+#include "physics2d/collision/P2TimeOfImpact.h"
 #include "physics2d/collision/P2WorldManifold.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/collision/shapes/P2EdgeShape.h"
 #include "physics2d/collision/shapes/P2MassData.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
+#include "physics2d/common/P2Color.h"
+#include "physics2d/common/P2Settings.h"
+#include "physics2d/common/math/P2Mat33.h"
+#include "physics2d/common/math/P2Math.h"
+#include "physics2d/common/math/P2Sweep.h"
 #include "physics2d/common/math/P2Transform.h"
+#include "physics2d/common/math/P2Vec3.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2BodyDef.h"
 #include "physics2d/dynamics/P2DebugDraw.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/P2FixtureDef.h"
 #include "physics2d/dynamics/P2World.h"
+#include "physics2d/dynamics/contacts/ClipVertex.h"
+#include "physics2d/dynamics/contacts/EPAxis.h"
 #include "physics2d/dynamics/contacts/P2Contact.h"
 #include "physics2d/dynamics/contacts/P2ContactEdge.h"
+#include "physics2d/dynamics/contacts/ReferenceFace.h"
+#include "physics2d/dynamics/contacts/TempPolygon.h"
 #include "physics2d/dynamics/joints/P2DistanceJointDef.h"
 #include "physics2d/dynamics/joints/P2Joint.h"
 #include "physics2d/dynamics/joints/P2LineJointDef.h"
@@ -29,8 +54,18 @@ void registerClasses() {
     using namespace dynamics;
     using namespace dynamics::contacts;
     using namespace dynamics::joints;
-    rt::registerClasses<P2Vec2, P2Mat22, P2Transform, P2AABB, P2WorldManifold, P2MassData, P2Shape,
-                        P2PolygonShape, P2CircleShape, P2EdgeShape>();
+    rt::registerClasses<P2Vec2, P2Vec3, P2Mat22, P2Mat33, P2Transform, P2Sweep, P2Math,
+                        common::P2Color, common::P2Settings>();
+    rt::registerClasses<P2MassData, P2Shape, P2PolygonShape, P2CircleShape, P2EdgeShape>();
+    rt::registerClasses<P2AABB, P2WorldManifold, P2Manifold, P2ManifoldPoint, P2ContactID, Features,
+                        collision::ClipVertex, P2ContactPoint, P2RayCastInput, P2RayCastOutput,
+                        P2OBB, P2Collision>();
+    rt::registerClasses<P2DistanceProxy, P2DistanceInput, P2DistanceOutput, P2SimplexCache,
+                        P2SimplexVertex, P2Simplex, P2Distance, P2TOIInput, P2SeparationFunction,
+                        P2TimeOfImpact>();
+    rt::registerClasses<P2DynamicTreeNode, P2DynamicTree, P2DynamicTreePair, IBroadPhase,
+                        P2DynamicTreeBroadPhase>();
+    rt::registerClasses<Type, EPAxis, ReferenceFace, TempPolygon, contacts::ClipVertex>();
     rt::registerClasses<P2BodyDef, P2Body, P2FixtureDef, P2Fixture, P2World, P2ContactManager,
                         P2ContactListener, P2DebugDraw, P2Contact, P2ContactEdge>();
     rt::registerClasses<P2JointDef, P2DistanceJointDef, P2RevoluteJointDef, P2LineJointDef,

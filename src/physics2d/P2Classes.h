@@ -9,20 +9,85 @@
 
 namespace physics2d {
 
+namespace common {
+class P2Color;
+class P2Settings;
+RT_BOXED(P2Color, P2Color)
+RT_BOXED(P2Settings, P2Settings)
+}  // namespace common
+
 namespace common::math {
 class P2Vec2;
+class P2Vec3;
 class P2Mat22;
+class P2Mat33;
 class P2Transform;
+class P2Sweep;
+class P2Math;
 RT_BOXED(P2Vec2, P2Vec2)
+RT_BOXED(P2Vec3, P2Vec3)
 RT_BOXED(P2Mat22, P2Mat22)
+RT_BOXED(P2Mat33, P2Mat33)
 RT_BOXED(P2Transform, P2Transform)
+RT_BOXED(P2Sweep, P2Sweep)
+RT_BOXED(P2Math, P2Math)
 }  // namespace common::math
 
 namespace collision {
 class P2AABB;
 class P2WorldManifold;
+class P2Manifold;
+class P2ManifoldPoint;
+class P2ContactID;
+class Features;
+class ClipVertex;
+class P2ContactPoint;
+class P2RayCastInput;
+class P2RayCastOutput;
+class P2OBB;
+class P2Collision;
+class P2DistanceProxy;
+class P2DistanceInput;
+class P2DistanceOutput;
+class P2SimplexCache;
+class P2SimplexVertex;
+class P2Simplex;
+class P2Distance;
+class P2TOIInput;
+class P2SeparationFunction;
+class P2TimeOfImpact;
+class P2DynamicTreeNode;
+class P2DynamicTree;
+class P2DynamicTreePair;
+class IBroadPhase;
+class P2DynamicTreeBroadPhase;
 RT_BOXED(P2AABB, P2AABB)
 RT_BOXED(P2WorldManifold, P2WorldManifold)
+RT_BOXED(P2Manifold, P2Manifold)
+RT_BOXED(P2ManifoldPoint, P2ManifoldPoint)
+RT_BOXED(P2ContactID, P2ContactID)
+RT_BOXED(Features, Features)
+RT_BOXED(ClipVertex, ClipVertex)
+RT_BOXED(P2ContactPoint, P2ContactPoint)
+RT_BOXED(P2RayCastInput, P2RayCastInput)
+RT_BOXED(P2RayCastOutput, P2RayCastOutput)
+RT_BOXED(P2OBB, P2OBB)
+RT_BOXED(P2Collision, P2Collision)
+RT_BOXED(P2DistanceProxy, P2DistanceProxy)
+RT_BOXED(P2DistanceInput, P2DistanceInput)
+RT_BOXED(P2DistanceOutput, P2DistanceOutput)
+RT_BOXED(P2SimplexCache, P2SimplexCache)
+RT_BOXED(P2SimplexVertex, P2SimplexVertex)
+RT_BOXED(P2Simplex, P2Simplex)
+RT_BOXED(P2Distance, P2Distance)
+RT_BOXED(P2TOIInput, P2TOIInput)
+RT_BOXED(P2SeparationFunction, P2SeparationFunction)
+RT_BOXED(P2TimeOfImpact, P2TimeOfImpact)
+RT_BOXED(P2DynamicTreeNode, P2DynamicTreeNode)
+RT_BOXED(P2DynamicTree, P2DynamicTree)
+RT_BOXED(P2DynamicTreePair, P2DynamicTreePair)
+RT_BOXED(IBroadPhase, IBroadPhase)
+RT_BOXED(P2DynamicTreeBroadPhase, IBroadPhase)
 }  // namespace collision
 
 namespace collision::shapes {
@@ -37,6 +102,19 @@ RT_BOXED(P2PolygonShape, P2Shape)
 RT_BOXED(P2CircleShape, P2Shape)
 RT_BOXED(P2EdgeShape, P2Shape)
 }  // namespace collision::shapes
+
+namespace dynamics::contacts {
+enum class Type;
+class EPAxis;
+class ReferenceFace;
+class TempPolygon;
+class ClipVertex;
+RT_BOXED(Type, Type)
+RT_BOXED(EPAxis, EPAxis)
+RT_BOXED(ReferenceFace, ReferenceFace)
+RT_BOXED(TempPolygon, TempPolygon)
+RT_BOXED(ClipVertex, ClipVertex)
+}  // namespace dynamics::contacts
 
 namespace dynamics {
 class P2BodyDef;
@@ -86,3 +164,30 @@ rt::Value vectorList(const common::math::P2Vec2* first, int count);
 std::vector<common::math::P2Vec2> vectorsOf(const rt::Value& list);
 
 }  // namespace physics2d
+
+namespace rt {
+
+// A shape by name stands for its own kind (circle, polygon or edge), so that the members of that
+// kind are reached whatever static type handed it out; a broad phase likewise.
+template <>
+struct Conv<physics2d::collision::shapes::P2Shape*> {
+    static physics2d::collision::shapes::P2Shape* from(const Value& v);
+    static Value to(physics2d::collision::shapes::P2Shape* p);
+};
+template <>
+struct Conv<const physics2d::collision::shapes::P2Shape*> {
+    static const physics2d::collision::shapes::P2Shape* from(const Value& v) {
+        return Conv<physics2d::collision::shapes::P2Shape*>::from(v);
+    }
+    static Value to(const physics2d::collision::shapes::P2Shape* p) {
+        return Conv<physics2d::collision::shapes::P2Shape*>::to(
+            const_cast<physics2d::collision::shapes::P2Shape*>(p));
+    }
+};
+template <>
+struct Conv<physics2d::collision::IBroadPhase*> {
+    static physics2d::collision::IBroadPhase* from(const Value& v);
+    static Value to(physics2d::collision::IBroadPhase* p);
+};
+
+}  // namespace rt

@@ -184,6 +184,13 @@ bool isInstance(const Object& obj, const ClassInfo& cls);
 
 // ---- builder --------------------------------------------------------------------------------
 
+// A part of the instance behind o (a member, or an element of one) as a live object by name: a
+// box aliasing the part that keeps o's owner alive, as a field of boxable type reads.
+template <Boxable M>
+Value partOf(Object& o, M& part) {
+    return Value(box(std::shared_ptr<M>(ownerOf(o), &part)));
+}
+
 template <class T>
 class ClassBuilder {
 public:
@@ -229,6 +236,15 @@ public:
                         [set](Object& o, const Value& v) { set(self(o), v); }});
     }
 
+    // A field whose getter answers parts of the instance as live objects (see partOf): it is given
+    // the object as by-name code holds it besides the instance. A null setter makes it read-only.
+    void field(std::string name, Value (*get)(Object&, T&), void (*set)(T&, const Value&)) {
+        std::function<void(Object&, const Value&)> setter;
+        if (set) setter = [set](Object& o, const Value& v) { set(self(o), v); };
+        info_.addField(
+            {std::move(name), [get](Object& o) { return get(o, self(o)); }, std::move(setter)});
+    }
+
     // A property: read by name through the getter, written by name through the setter (whose
     // result is dropped). Either accessor is a member function or a free function taking the
     // object first.
@@ -262,6 +278,21 @@ public:
                              T& me = self(o);
                              auto bound = [&](auto&&... a) -> decltype(auto) {
                                  return f(me, std::forward<decltype(a)>(a)...);
+                             };
+                             return detail::invokeTyped<R, A...>(bound, args,
+                                                                 std::index_sequence_for<A...>{});
+                         }});
+    }
+
+    // A free function taking the object as by-name code holds it, then the instance, offered as a
+    // method of the class: for operations answering parts of the instance as live objects.
+    template <class R, class... A>
+    void method(std::string name, R (*f)(Object&, T&, A...)) {
+        info_.addMethod({std::move(name), static_cast<int>(sizeof...(A)),
+                         [f](Object& o, std::span<const Value> args) -> Value {
+                             T& me = self(o);
+                             auto bound = [&](auto&&... a) -> decltype(auto) {
+                                 return f(o, me, std::forward<decltype(a)>(a)...);
                              };
                              return detail::invokeTyped<R, A...>(bound, args,
                                                                  std::index_sequence_for<A...>{});
