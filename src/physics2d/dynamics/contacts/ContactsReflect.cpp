@@ -341,7 +341,7 @@ RT_DEFINE_BOXED(P2ContactFactory, "physics2d.dynamics.contacts.P2ContactFactory"
             P2Contact* ct = rt::Conv<P2Contact*>::from(v);
             if (!ct) return;
             // A contact a script owns is not the factory's to pool.
-            if (rt::ownerOf(*v.asObject()) || !ct->m_fixtureA || !ct->m_fixtureB) {
+            if (rt::ownerOf(*v.asObject()).use_count() != 0 || !ct->m_fixtureA || !ct->m_fixtureB) {
                 rt::trace(kUnit, 0, "destroy: only a contact this factory made can be pooled");
                 return;
             }
