@@ -288,6 +288,18 @@ RT_DEFINE_BOXED(P2PolyAndEdgeContact, "physics2d.dynamics.contacts.P2PolyAndEdge
                 if (m && edge && polygon) ct.p2CollidePolyAndEdge(*m, *edge, xfA, *polygon, xfB);
             });
     });
+    // Over the polygon and edge of the last collision.
+    whenBoxable<EPAxis>([&](auto t) {
+        using A = typename decltype(t)::type;
+        c.method(
+            "computeEdgeSeparation", +[](P2PolyAndEdgeContact& ct, A* axis) {
+                if (axis) ct.computeEdgeSeparation(*axis);
+            });
+        c.method(
+            "computePolygonSeparation", +[](P2PolyAndEdgeContact& ct, A* axis) {
+                if (axis) ct.computePolygonSeparation(*axis);
+            });
+    });
 }
 
 RT_DEFINE_BOXED(P2ContactEdge, "physics2d.dynamics.contacts.P2ContactEdge", rt::Object) {
