@@ -36,14 +36,31 @@
 #include "physics2d/dynamics/P2World.h"
 #include "physics2d/dynamics/contacts/ClipVertex.h"
 #include "physics2d/dynamics/contacts/EPAxis.h"
+#include "physics2d/dynamics/contacts/P2CircleContact.h"
 #include "physics2d/dynamics/contacts/P2Contact.h"
 #include "physics2d/dynamics/contacts/P2ContactEdge.h"
+#include "physics2d/dynamics/contacts/P2ContactFactory.h"
+#include "physics2d/dynamics/contacts/P2ContactRegister.h"
+#include "physics2d/dynamics/contacts/P2ContactSolver.h"
+#include "physics2d/dynamics/contacts/P2EdgeAndCircleContact.h"
+#include "physics2d/dynamics/contacts/P2PolyAndCircleContact.h"
+#include "physics2d/dynamics/contacts/P2PolyAndEdgeContact.h"
+#include "physics2d/dynamics/contacts/P2PolygonContact.h"
+#include "physics2d/dynamics/contacts/P2PositionSolverManifold.h"
 #include "physics2d/dynamics/contacts/ReferenceFace.h"
 #include "physics2d/dynamics/contacts/TempPolygon.h"
+#include "physics2d/dynamics/joints/P2DistanceJoint.h"
 #include "physics2d/dynamics/joints/P2DistanceJointDef.h"
+#include "physics2d/dynamics/joints/P2FrictionJoint.h"
+#include "physics2d/dynamics/joints/P2GearJoint.h"
+#include "physics2d/dynamics/joints/P2Jacobian.h"
 #include "physics2d/dynamics/joints/P2Joint.h"
-#include "physics2d/dynamics/joints/P2LineJointDef.h"
-#include "physics2d/dynamics/joints/P2RevoluteJointDef.h"
+#include "physics2d/dynamics/joints/P2LineJoint.h"
+#include "physics2d/dynamics/joints/P2MouseJoint.h"
+#include "physics2d/dynamics/joints/P2PrismaticJoint.h"
+#include "physics2d/dynamics/joints/P2PulleyJoint.h"
+#include "physics2d/dynamics/joints/P2RevoluteJoint.h"
+#include "physics2d/dynamics/joints/P2WeldJoint.h"
 
 namespace physics2d {
 
@@ -67,9 +84,17 @@ void registerClasses() {
                         P2DynamicTreeBroadPhase>();
     rt::registerClasses<Type, EPAxis, ReferenceFace, TempPolygon, contacts::ClipVertex>();
     rt::registerClasses<P2BodyDef, P2Body, P2FixtureDef, P2Fixture, P2World, P2ContactManager,
-                        P2ContactListener, P2DebugDraw, P2Contact, P2ContactEdge>();
+                        P2ContactListener, P2DebugDraw>();
+    rt::registerClasses<P2Contact, P2CircleContact, P2PolyAndCircleContact, P2PolygonContact,
+                        P2EdgeAndCircleContact, P2PolyAndEdgeContact, P2ContactEdge,
+                        P2ContactRegister, P2ContactFactory, P2ContactSolver, P2ContactConstraint,
+                        P2ContactConstraintPoint, P2PositionSolverManifold>();
     rt::registerClasses<P2JointDef, P2DistanceJointDef, P2RevoluteJointDef, P2LineJointDef,
-                        P2Joint>();
+                        P2PrismaticJointDef, P2PulleyJointDef, P2GearJointDef, P2WeldJointDef,
+                        P2FrictionJointDef, P2MouseJointDef>();
+    rt::registerClasses<P2Joint, P2DistanceJoint, P2RevoluteJoint, P2LineJoint, P2PrismaticJoint,
+                        P2PulleyJoint, P2GearJoint, P2WeldJoint, P2FrictionJoint, P2MouseJoint,
+                        P2JointEdge, P2Jacobian>();
 }
 
 rt::Value vectorList(const common::math::P2Vec2* first, int count) {

@@ -3,6 +3,7 @@
 // and calls stay as lean as the solver needs): each is described through a box (rt/Boxed.h), in a
 // Reflect file beside it. Nothing in the simulation goes through these descriptions.
 
+#include <type_traits>
 #include <vector>
 
 #include "rt/Runtime.h"
@@ -137,9 +138,33 @@ RT_BOXED(P2DebugDraw, P2DebugDraw)
 
 namespace dynamics::contacts {
 class P2Contact;
+class P2CircleContact;
+class P2PolyAndCircleContact;
+class P2PolygonContact;
+class P2EdgeAndCircleContact;
+class P2PolyAndEdgeContact;
 class P2ContactEdge;
+class P2ContactRegister;
+class P2ContactFactory;
+class P2ContactSolver;
+class P2ContactConstraint;
+class P2ContactConstraintPoint;
+class P2PositionSolverManifold;
 RT_BOXED(P2Contact, P2Contact)
+RT_BOXED(P2CircleContact, P2Contact)
+RT_BOXED(P2PolyAndCircleContact, P2Contact)
+RT_BOXED(P2PolygonContact, P2Contact)
+RT_BOXED(P2EdgeAndCircleContact, P2Contact)
+RT_BOXED(P2PolyAndEdgeContact, P2Contact)
+// A contact by name stands for its own kind, whatever pointer hands it on.
+const ::rt::ClassInfo& rtBoxedDynamicClass(const P2Contact*);
 RT_BOXED(P2ContactEdge, P2ContactEdge)
+RT_BOXED(P2ContactRegister, P2ContactRegister)
+RT_BOXED(P2ContactFactory, P2ContactFactory)
+RT_BOXED(P2ContactSolver, P2ContactSolver)
+RT_BOXED(P2ContactConstraint, P2ContactConstraint)
+RT_BOXED(P2ContactConstraintPoint, P2ContactConstraintPoint)
+RT_BOXED(P2PositionSolverManifold, P2PositionSolverManifold)
 }  // namespace dynamics::contacts
 
 namespace dynamics::joints {
@@ -147,13 +172,57 @@ class P2JointDef;
 class P2DistanceJointDef;
 class P2RevoluteJointDef;
 class P2LineJointDef;
+class P2PrismaticJointDef;
+class P2PulleyJointDef;
+class P2GearJointDef;
+class P2WeldJointDef;
+class P2FrictionJointDef;
+class P2MouseJointDef;
 class P2Joint;
+class P2DistanceJoint;
+class P2RevoluteJoint;
+class P2LineJoint;
+class P2PrismaticJoint;
+class P2PulleyJoint;
+class P2GearJoint;
+class P2WeldJoint;
+class P2FrictionJoint;
+class P2MouseJoint;
+class P2JointEdge;
+class P2Jacobian;
 RT_BOXED(P2JointDef, P2JointDef)
 RT_BOXED(P2DistanceJointDef, P2JointDef)
 RT_BOXED(P2RevoluteJointDef, P2JointDef)
 RT_BOXED(P2LineJointDef, P2JointDef)
+RT_BOXED(P2PrismaticJointDef, P2JointDef)
+RT_BOXED(P2PulleyJointDef, P2JointDef)
+RT_BOXED(P2GearJointDef, P2JointDef)
+RT_BOXED(P2WeldJointDef, P2JointDef)
+RT_BOXED(P2FrictionJointDef, P2JointDef)
+RT_BOXED(P2MouseJointDef, P2JointDef)
 RT_BOXED(P2Joint, P2Joint)
+RT_BOXED(P2DistanceJoint, P2Joint)
+RT_BOXED(P2RevoluteJoint, P2Joint)
+RT_BOXED(P2LineJoint, P2Joint)
+RT_BOXED(P2PrismaticJoint, P2Joint)
+RT_BOXED(P2PulleyJoint, P2Joint)
+RT_BOXED(P2GearJoint, P2Joint)
+RT_BOXED(P2WeldJoint, P2Joint)
+RT_BOXED(P2FrictionJoint, P2Joint)
+RT_BOXED(P2MouseJoint, P2Joint)
+// A joint by name stands for its own kind, whatever pointer hands it on.
+const ::rt::ClassInfo& rtBoxedDynamicClass(const P2Joint*);
+RT_BOXED(P2JointEdge, P2JointEdge)
+RT_BOXED(P2Jacobian, P2Jacobian)
 }  // namespace dynamics::joints
+
+// Describes members whose by-name form needs a class that another area describes: `add` runs,
+// given that class as a std::type_identity so that what it describes depends on it, once the
+// class is boxable; until then those members are left out.
+template <class Needed, class Add>
+void whenBoxable(Add add) {
+    if constexpr (rt::Boxable<Needed>) add(std::type_identity<Needed>{});
+}
 
 // Makes every physics class above resolvable by its dotted name.
 void registerClasses();

@@ -49,6 +49,19 @@ const ClassInfo& boxedClass() {
 template <Boxable T>
 using BoxRoot = std::remove_pointer_t<decltype(rtBoxedRoot(static_cast<const T*>(nullptr)))>;
 
+// The class a box for p stands for. A boxable root whose instances may be of a described subclass
+// declares, in its namespace, `const ::rt::ClassInfo& rtBoxedDynamicClass(const Root*)` answering
+// the class of the instance itself, so that an instance handed on through a base pointer still
+// reaches its own members by name; other classes stand for T.
+template <Boxable T>
+const ClassInfo& dynamicBoxedClass(const T* p) {
+    if constexpr (requires { rtBoxedDynamicClass(p); }) {
+        return rtBoxedDynamicClass(p);
+    } else {
+        return boxedClass<T>();
+    }
+}
+
 // The box behind v when it stands for an instance of cls or a subclass, else nullptr.
 const Box* boxOf(const Value& v, const ClassInfo& cls);
 
@@ -63,7 +76,8 @@ std::shared_ptr<Box> box(std::shared_ptr<T> p) {
     if (!p) return nullptr;
     using Plain = std::remove_const_t<T>;
     BoxRoot<Plain>* root = const_cast<Plain*>(p.get());
-    return std::make_shared<Box>(std::shared_ptr<void>(std::move(p), root), boxedClass<Plain>());
+    const ClassInfo& cls = dynamicBoxedClass<Plain>(p.get());
+    return std::make_shared<Box>(std::shared_ptr<void>(std::move(p), root), cls);
 }
 template <Boxable T>
 std::shared_ptr<Box> borrowBox(T* p) {

@@ -218,8 +218,14 @@ TEST_F(ByNameTest, WorldOwnedObjectsReadWriteAndCall) {
         {"physics2d.dynamics.P2World", world, "m_allowSleep", Value(false), "getBodyList", {}},
         {"physics2d.dynamics.P2Body", body, "groupID", Value(5), "getType", {2}},
         {"physics2d.dynamics.P2Fixture", fixture, "m_friction", Value(0.7), "isSensor", {0}},
-        {"physics2d.dynamics.contacts.P2Contact", contact, "key", Value(7), "isTouching", {1}},
-        {"physics2d.dynamics.joints.P2Joint", joint, "ID", Value(9), "getNext", {}},
+        // A contact and a joint stand for their own kinds.
+        {"physics2d.dynamics.contacts.P2PolygonContact",
+         contact,
+         "key",
+         Value(7),
+         "isTouching",
+         {1}},
+        {"physics2d.dynamics.joints.P2DistanceJoint", joint, "ID", Value(9), "getNext", {}},
     };
     for (const Owned& r : rows) {
         SCOPED_TRACE(r.cls);
