@@ -1,5 +1,6 @@
-// From a key press to the sound it plays. A "space" key-state listener plays the game's "Kick"
-// (`playSound(getSound(1))`); the key comes through the headless backend and the kit's loop, and
+// From a key press to the sound it plays. A "space" key-state listener, registered as the game's
+// scripts register theirs, plays the game's "Kick" (`playSound(getSound(1))`); the key comes
+// through the headless backend, the kit's loop, Input and the engine's key poll, and
 // the mixer is pulled in 512-frame buffers on the clock's schedule, as the audio device would.
 //
 // Printed: "call_to_sound_frames", the frames from the call to the first sample above -60 dBFS
@@ -65,7 +66,10 @@ struct World {
         kit::Lib::current()->addChild(root);
         Engine::stage = kit::Lib::stage();
         engine = std::make_shared<Engine>(root);
-        engine->scene = std::make_shared<com::vennic::models::Scene>(0, "Empty");  // nothing in it
+        // The first scene goes, with the behaviours that listen to its keys (its "space" switches
+        // scenes, which would drop the listener below): an empty scene instead.
+        engine->cleanup();
+        engine->scene = std::make_shared<com::vennic::models::Scene>(0, "Empty");
         engine->enter = nullptr;
         kit::Tweener::stopAll();
         com::vennic::Input::define("space", rt::List::make({rt::Value(32)}));

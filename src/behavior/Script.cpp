@@ -32,6 +32,10 @@ rt::Value Script::lastCreatedActor, Script::lastCreatedJoint, Script::lastCreate
 void Script::resetStatics() {
     engine = nullptr;
     mpx = mpy = mrx = mry = 0;
+    clearSceneStatics();
+}
+
+void Script::clearSceneStatics() {
     lastCreatedActor = lastCreatedJoint = lastCreatedRegion = lastCreatedTerrainRegion = {};
 }
 
@@ -60,10 +64,26 @@ void Script::refuseNull(const char* what) const {
 
 void Script::attach(const rt::ListRef& list, const rt::FunctionRef& func) {
     if (!list || !func) return;
+    tie(func);
+    list->push(rt::Value(func));
+    record(list, func);
+}
+
+void Script::attachKeyListener(KeyListeners table, const rt::FunctionRef& func,
+                               const std::string& control) {
+    if (!engine || !func) return;
+    tie(func);
+    record(engine->addKeyListener(table, func, control), func);
+}
+
+void Script::tie(const rt::FunctionRef& func) {
     // A listener must never reach a script that is gone: the function answers nothing once this
     // script is freed, whichever list still holds it.
     if (auto self = weak_from_this(); !self.expired()) func->setOwner(self);
-    list->push(rt::Value(func));
+}
+
+void Script::record(const rt::ListRef& list, const rt::FunctionRef& func) {
+    if (!list) return;
     if (models::Actor* own = ownActor()) own->registerListener(list, rt::Value(func));
 }
 
@@ -79,9 +99,7 @@ rt::ListRef Script::listUnder(Map& table, const Key& key) {
 }
 
 void Script::addKeyStateListener(const std::string& key, const rt::FunctionRef& func) {
-    if (!engine || !func) return;
-    attach(listUnder(engine->whenKeyPressedListeners, key), func);
-    engine->hasKeyPressedListeners = true;
+    attachKeyListener(KeyListeners::State, func, key);
 }
 
 namespace {
@@ -164,19 +182,19 @@ void Script::addSwipeListener(const rt::FunctionRef& func) {
 }
 
 void Script::addAnyKeyPressedListener(const rt::FunctionRef& func) {
-    if (engine) attach(engine->whenAnyKeyPressedListeners, func);
+    attachKeyListener(KeyListeners::AnyKeyPressed, func);
 }
 
 void Script::addAnyKeyReleasedListener(const rt::FunctionRef& func) {
-    if (engine) attach(engine->whenAnyKeyReleasedListeners, func);
+    attachKeyListener(KeyListeners::AnyKeyReleased, func);
 }
 
 void Script::addAnyGamepadPressedListener(const rt::FunctionRef& func) {
-    if (engine) attach(engine->whenAnyGamepadPressedListeners, func);
+    attachKeyListener(KeyListeners::AnyGamepadPressed, func);
 }
 
 void Script::addAnyGamepadReleasedListener(const rt::FunctionRef& func) {
-    if (engine) attach(engine->whenAnyGamepadReleasedListeners, func);
+    attachKeyListener(KeyListeners::AnyGamepadReleased, func);
 }
 
 void Script::addMousePressedListener(const rt::FunctionRef& func) {

@@ -12,7 +12,8 @@
 
 namespace com::vennic {
 class Engine;
-}
+enum class KeyListeners;
+}  // namespace com::vennic
 
 namespace com::vennic::models {
 class Actor;
@@ -243,6 +244,13 @@ protected:
     virtual models::Actor* ownActor() const { return nullptr; }
     // Ties func to this script, appends it to list and records it with the own actor.
     void attach(const rt::ListRef& list, const rt::FunctionRef& func);
+    // The same for one of the engine's key-listener tables, which the engine appends to.
+    void attachKeyListener(KeyListeners table, const rt::FunctionRef& func,
+                           const std::string& control = {});
+    // Ties func to this script, so that it answers nothing once the script is gone.
+    void tie(const rt::FunctionRef& func);
+    // Records that func sits in list with the own actor, which takes it out when it goes.
+    void record(const rt::ListRef& list, const rt::FunctionRef& func);
     // Traces a registration refused for want of an actor ("actor") or region ("region").
     void refuseNull(const char* what) const;
     // The list under key in a keyed table, made on first use.
@@ -253,6 +261,9 @@ protected:
 
 public:
     static void resetStatics();
+    // Forgets the objects the scripting API made last (actor, joint, region, terrain region), which
+    // belong to the scene: scene teardown calls it.
+    static void clearSceneStatics();
 
     // ---- sound and music ----
     // Channel numbers run from 0 to CHANNELS - 1. A function given another number does nothing

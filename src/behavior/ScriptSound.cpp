@@ -21,33 +21,17 @@ constexpr const char* kUnit = "Script";
 SoundChannel* channelAt(int32_t channelNum, const char* function) {
     Engine* engine = Script::engine;
     if (!engine) return nullptr;
-    if (channelNum < 0 || channelNum >= static_cast<int32_t>(engine->channels.size())) {
-        if (function)
-            rt::trace(kUnit, 0,
-                      std::string(function) + ": no sound channel " + std::to_string(channelNum));
-        return nullptr;
-    }
-    return engine->channels[static_cast<size_t>(channelNum)].get();
+    SoundChannel* channel = engine->soundChannel(channelNum);
+    if (!channel && function)
+        rt::trace(kUnit, 0,
+                  std::string(function) + ": no sound channel " + std::to_string(channelNum));
+    return channel;
 }
 
 template <class F>
 void eachChannel(F f) {
     if (!Script::engine) return;
     for (const auto& channel : Script::engine->channels) f(*channel);
-}
-
-// Starts the clip on the first free channel; false when every channel is busy.
-bool startOnFreeChannel(const std::shared_ptr<Sound>& clip, bool loop) {
-    if (!Script::engine) return true;
-    for (const auto& channel : Script::engine->channels) {
-        if (channel->currentSound) continue;
-        if (loop)
-            channel->loopSound(clip);
-        else
-            channel->playSound(clip);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -67,12 +51,12 @@ std::shared_ptr<Sound> Script::getSoundByName(const std::string& soundName) {
 }
 
 void Script::playSound(const std::shared_ptr<Sound>& clip) {
-    if (clip && !startOnFreeChannel(clip, false))
+    if (clip && engine && !engine->playOnFreeChannel(clip, false))
         rt::trace(kUnit, 1987, "No channels available to play sound");
 }
 
 void Script::loopSound(const std::shared_ptr<Sound>& clip) {
-    if (clip && !startOnFreeChannel(clip, true))
+    if (clip && engine && !engine->playOnFreeChannel(clip, true))
         rt::trace(kUnit, 2010, "No channels available to loop sound");
 }
 

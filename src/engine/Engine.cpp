@@ -1,6 +1,5 @@
-// The engine's statics, its resets, construction and start of play, the sound channels, the
-// services scripts call (pause, focus, timed tasks, game attributes, behaviour messages) and the
-// unit conversions.
+// The engine's statics, its resets, construction and start of play, the services scripts call
+// (pause, focus, timed tasks, game attributes, behaviour messages) and the unit conversions.
 
 #include "engine/Engine.h"
 
@@ -26,8 +25,6 @@
 #include "kit/tween/Tweener.h"
 #include "models/Actor.h"
 #include "models/Joystick.h"
-#include "models/Sound.h"
-#include "models/SoundChannel.h"
 #include "physics2d/dynamics/P2DestructionListener.h"
 #include "rt/Conv.h"
 
@@ -228,6 +225,7 @@ void Engine::begin(int32_t initSceneID) {
     atlasesToLoad.clear();
     atlasesToUnload.clear();
     Input::enable();
+    Input::setKeyHandler(&Engine::onInputKey);
     Input::define(INTERNAL_SHIFT, keyList(16));
     Input::define(INTERNAL_CTRL, keyList(17));
     landscape = config().landscape;
@@ -276,12 +274,6 @@ void Engine::begin(int32_t initSceneID) {
     loadScene(initSceneID);
 }
 
-void Engine::makeChannels() {
-    channels.clear();
-    for (int32_t i = 0; i < behavior::Script::CHANNELS; ++i)
-        channels.push_back(std::make_shared<models::SoundChannel>(this, i));
-}
-
 // ---- services ------------------------------------------------------------------------------
 
 void Engine::pause() {
@@ -297,22 +289,6 @@ void Engine::unpause() {
     for (int i = 0; i < allActors.size(); ++i)
         if (std::shared_ptr<models::Actor> actor = allActors.entries()[i].second) actor->unpause();
     rt::callListeners(whenPausedListeners, false);
-}
-
-void Engine::soundFinished(int32_t channelNum) {
-    if (channelNum < 0 || channelNum >= static_cast<int32_t>(channels.size())) {
-        rt::trace("Engine", 0, "No sound channel " + std::to_string(channelNum));
-        return;
-    }
-    models::SoundChannel& channel = *channels[static_cast<size_t>(channelNum)];
-    if (soundListeners) {
-        // Look both lists up before calling either, as the channel's clip is what was playing.
-        rt::ListRef byChannel = soundListeners->get(rt::Value(channelNum)).as<rt::List>();
-        rt::ListRef bySound = soundListeners->get(rt::Value(channel.currentClip)).as<rt::List>();
-        rt::callListeners(byChannel);
-        rt::callListeners(bySound);
-    }
-    channel.currentSound = nullptr;
 }
 
 void Engine::focusChanged(bool lost) {

@@ -4,10 +4,10 @@
 // channels, the game attributes and the scene-level listener tables, and it runs the frame loop:
 // every display frame measures the time since the last one, runs as many fixed steps of
 // STEP_SIZE milliseconds as that time allows and draws once.
-// Its definitions are split by concern over Engine.cpp and EngineFrame, EngineScenes,
-// EngineActors, EngineLayers, EngineView, EngineCollisions, EngineRegions, EngineJoints,
-// EnginePhysics and EngineReflect (.cpp); each section of the class below names its file, and each
-// concern loads its own part of a scene in its own file.
+// Its definitions are split by concern over Engine.cpp and EngineSound, EngineKeys, EngineFrame,
+// EngineScenes, EngineActors, EngineLayers, EngineView, EngineCollisions, EngineRegions,
+// EngineJoints, EnginePhysics and EngineReflect (.cpp); each section of the class below names its
+// file, and each concern loads its own part of a scene in its own file.
 
 #include <cstdint>
 #include <memory>
@@ -84,15 +84,32 @@ class EventMaster;
 }
 
 namespace com::vennic::models {
+class Sound;
 class SoundChannel;
-}
+}  // namespace com::vennic::models
 
 namespace com::vennic::behavior {
 class BehaviorManager;
 class TimedTask;
 }  // namespace com::vennic::behavior
 
+namespace kit {
+class Sound;
+}
+
 namespace com::vennic {
+
+struct KeyNotice;
+
+// The engine's key-listener tables, as addKeyListener names them: the key-state lists by control,
+// and the lists told of any key or gamepad input going down or up.
+enum class KeyListeners {
+    State,
+    AnyKeyPressed,
+    AnyKeyReleased,
+    AnyGamepadPressed,
+    AnyGamepadReleased
+};
 
 class Engine : public rt::Object {
     // ---- class description (EngineReflect.cpp) ----
@@ -262,9 +279,6 @@ public:
     rt::Value say(const std::string& behaviorName, const std::string& message,
                   const rt::ListRef& args);
     rt::Value shout(const std::string& message, const rt::ListRef& args);
-    // A sound of the channel played to its end: its listeners by channel number, then those by
-    // the channel's clip, run once; then the channel is free.
-    void soundFinished(int32_t channelNum);
     void setOffscreenTolerance(int32_t top, int32_t left, int32_t bottom, int32_t right);
     static double toPhysicalUnits(double value) { return value / physicsScale; }
     static double toPixelUnits(double value) { return value * physicsScale; }
@@ -273,9 +287,43 @@ public:
     static physics2d::common::math::P2Vec2& vToPixelUnits(physics2d::common::math::P2Vec2& v);
 
 private:
-    void makeChannels();
     // This engine as a reference that does not own it (the engine owns what it hands it to).
     rt::Ref selfRef() { return rt::Ref(rt::Ref(), this); }
+
+public:
+    // ---- sound channels (EngineSound.cpp) ----
+    // The channels are played, stopped and freed through these operations; the scripting API and
+    // the sound model call them.
+    // The numbered channel, or none for a number outside 0 to Script::CHANNELS - 1.
+    models::SoundChannel* soundChannel(int32_t channelNum) const;
+    // Starts the clip once, or looping, on the first free channel in number order; false, with
+    // nothing started or stopped, when every channel is busy (playing or paused).
+    bool playOnFreeChannel(const std::shared_ptr<models::Sound>& clip, bool loop);
+    // Stops every channel whose last started kit sound is `source` (the same object).
+    void stopSoundInstances(const std::shared_ptr<kit::Sound>& source);
+    // A sound of the channel played to its end (the channel's own report): its listeners by
+    // channel number, then those by the channel's clip, run once; then the channel is free.
+    void soundFinished(int32_t channelNum);
+
+private:
+    void makeChannels();
+
+public:
+    // ---- key listeners (EngineKeys.cpp) ----
+    // The one writer of the key-listener tables: appends func to the table's list (for State, to
+    // the list of `control`, made on first use, and the step's key poll is switched on) and
+    // returns that list.
+    rt::ListRef addKeyListener(KeyListeners table, const rt::FunctionRef& func,
+                               const std::string& control = {});
+
+private:
+    // Input's key handler, set by begin: a key down or up calls the any-key lists with its event;
+    // a simulated control, once this step's poll has run, calls the control's key-state list with
+    // (pressed, released); a gamepad input calls the any-gamepad lists with its id.
+    static void onInputKey(const KeyNotice& notice);
+    // The fixed step's key-state pass: each control pressed or released in the step calls its
+    // list with (pressed, released).
+    void pollKeys();
 
 public:
     // ---- listener calls (defined here) ----
@@ -308,7 +356,6 @@ public:
 
 private:
     void runTasks();
-    void pollKeys();
     void pollMouse();
     // Each actor of allActors in table order; an actor removed from the table by the call does
     // not make the next one be skipped.

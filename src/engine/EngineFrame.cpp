@@ -112,21 +112,6 @@ void Engine::runTasks() {
     }
 }
 
-void Engine::pollKeys() {
-    if (!hasKeyPressedListeners) return;
-    // Listeners may define further controls while the table is walked; walk it by index.
-    for (int i = 0; i < whenKeyPressedListeners->size(); ++i) {
-        const auto& entry = whenKeyPressedListeners->entries()[i];
-        bool pressed = Input::pressedControl(entry.first);
-        bool released = Input::releasedControl(entry.first);
-        if (pressed || released) {
-            rt::ListRef list = entry.second.as<rt::List>();
-            rt::callListeners(list, pressed, released);
-        }
-    }
-    keyPollOccurred = true;
-}
-
 void Engine::pollMouse() {
     double x = rt::truncToInt(Input::mouseX / SCALE);
     double y = rt::truncToInt(Input::mouseY / SCALE);

@@ -243,10 +243,7 @@ void Engine::cleanup() {
     if (scene) scene->unload();
     // Every table that could keep the old scene alive is emptied here: nothing collects cycles.
     resetSceneState();
-    behavior::Script::lastCreatedActor = {};
-    behavior::Script::lastCreatedJoint = {};
-    behavior::Script::lastCreatedRegion = {};
-    behavior::Script::lastCreatedTerrainRegion = {};
+    behavior::Script::clearSceneStatics();
     Input::update();
     world = nullptr;
 }

@@ -43,6 +43,7 @@ int32_t Input::swipeDirection = -1;
 bool Input::swipedLeft = false, Input::swipedRight = false, Input::swipedUp = false,
      Input::swipedDown = false;
 double Input::accelX = 0, Input::accelY = 0, Input::accelZ = 0;
+Input::KeyHandler Input::keyHandler_ = nullptr;
 
 // Key codes above this are dropped whole by the key handlers.
 static constexpr int32_t kMaxKeyCode = 7000;
@@ -158,10 +159,7 @@ void Input::simulate(const std::string& name, bool down) {
         keyDown(code, event);
     else
         keyUp(code, event);
-    Engine* e = Engine::engine;
-    if (!e || !e->keyPollOccurred || !e->whenKeyPressedListeners) return;
-    const rt::Value* list = e->whenKeyPressedListeners->find(name);
-    if (list) rt::callListeners(list->as<rt::List>(), down, !down);
+    tell(KeyNotice::Kind::Control, down, rt::Value(), name);
 }
 
 void Input::simulateKeyPress(const std::string& name) {
@@ -172,6 +170,14 @@ void Input::simulateKeyRelease(const std::string& name) {
 }
 
 // ---- key events ----------------------------------------------------------------------------
+
+void Input::tell(KeyNotice::Kind kind, bool down, const rt::Value& event, const std::string& name) {
+    if (keyHandler_) keyHandler_(KeyNotice{kind, down, event, name});
+}
+
+namespace {
+const std::string kNoName;
+}
 
 void Input::keyDown(int32_t code, const rt::Value& event) {
     lastKey = code;
@@ -190,7 +196,7 @@ void Input::keyDown(int32_t code, const rt::Value& event) {
         if (static_cast<size_t>(_pressNum) >= _press.size()) _press.resize(_pressNum + 1, -1);
         _press[_pressNum++] = code;
     }
-    if (Engine::engine) rt::callListeners(Engine::engine->whenAnyKeyPressedListeners, event);
+    tell(KeyNotice::Kind::Key, true, event, kNoName);
 }
 
 void Input::keyUp(int32_t code, const rt::Value& event) {
@@ -202,7 +208,7 @@ void Input::keyUp(int32_t code, const rt::Value& event) {
             _release.resize(_releaseNum + 1, -1);
         _release[_releaseNum++] = code;
     }
-    if (Engine::engine) rt::callListeners(Engine::engine->whenAnyKeyReleasedListeners, event);
+    tell(KeyNotice::Kind::Key, false, event, kNoName);
 }
 
 // ---- mouse, touch, swipe ---------------------------------------------------------------------

@@ -18,6 +18,17 @@ namespace com::vennic {
 
 class JoystickButton;
 
+// A key event that Input hands to the engine, whose key-listener tables answer it: a key went
+// down or up (`event`: the kit's keyboard event), a control's key was simulated (`name`: the
+// control), or a gamepad input was pressed or released (`name`: the input's id).
+struct KeyNotice {
+    enum class Kind { Key, Control, Gamepad };
+    Kind kind;
+    bool down;
+    const rt::Value& event;   // none but for a key
+    const std::string& name;  // empty for a key
+};
+
 class Input : public rt::Object {
     RT_CLASS(Input)
 public:
@@ -72,6 +83,10 @@ public:
     // ---- events ----
     // Installs the stage handlers once the engine's stage is known; later calls do nothing.
     static void enable();
+    // The one receiver of key notices, set by the engine when it begins; none before. Like the
+    // stage handlers, it stays through reset.
+    using KeyHandler = void (*)(const KeyNotice& notice);
+    static void setKeyHandler(KeyHandler handler) { keyHandler_ = handler; }
     // The display kit's event handlers.
     static void onKeyDown(const rt::Value& event);
     static void onKeyUp(const rt::Value& event);
@@ -142,6 +157,10 @@ public:
     static void reset();
 
 private:
+    static KeyHandler keyHandler_;
+    // Hands a notice to the key handler, when there is one.
+    static void tell(KeyNotice::Kind kind, bool down, const rt::Value& event,
+                     const std::string& name);
     // A display-kit event type and the handler the stage calls for it.
     struct StageHandler {
         const std::string& type;

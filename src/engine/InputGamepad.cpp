@@ -155,15 +155,13 @@ void Input::onJoyHatMove(const rt::Value& event) {
 void Input::joyPress(const std::string& id) {
     if (const rt::Value* control = _joyControlMap->find(id))
         simulateKeyPress(rt::Conv<std::string>::from(*control));
-    if (Engine* engine = Engine::engine)
-        rt::callListeners(engine->whenAnyGamepadPressedListeners, id);
+    tell(KeyNotice::Kind::Gamepad, true, rt::Value(), id);
 }
 
 void Input::joyRelease(const std::string& id) {
     if (const rt::Value* control = _joyControlMap->find(id))
         simulateKeyRelease(rt::Conv<std::string>::from(*control));
-    if (Engine* engine = Engine::engine)
-        rt::callListeners(engine->whenAnyGamepadReleasedListeners, id);
+    tell(KeyNotice::Kind::Gamepad, false, rt::Value(), id);
 }
 
 void Input::mapJoystickButton(const std::string& id, const std::string& control) {

@@ -1,10 +1,8 @@
 #include "models/Sound.h"
 
-#include "behavior/Script.h"
 #include "engine/Engine.h"
 #include "kit/assets/Assets.h"
 #include "kit/sound/SoundTransform.h"
-#include "models/SoundChannel.h"
 #include "utils/Utils.h"
 
 namespace com::vennic::models {
@@ -61,12 +59,7 @@ kit::SoundChannelRef Sound::start(std::optional<double> position, int32_t loops)
 }
 
 void Sound::stopInstances() {
-    Engine* engine = Engine::engine;
-    if (!engine) return;
-    // The same kit object, not an equal one: music started twice has two sources, and only the
-    // channels of the latest match.
-    for (const auto& channel : engine->channels)
-        if (channel && channel->currentSource == src) channel->stopSound();
+    if (Engine* engine = Engine::engine) engine->stopSoundInstances(src);
 }
 
 RT_DEFINE_CLASS(Sound, "com.vennic.models.Sound", Resource) {

@@ -17,7 +17,6 @@ ALLOWED=(
   "src/engine/AssetLoader.h ::  :: the game's configuration class is made by name from data and its two operations are called by name"
   "src/kit/tween/Tweener.cpp ::  :: tweens animate named fields of any target"
   "src/utils/Utils.cpp ::  :: the geometry helpers for scripts take any object with x and y fields"
-  "src/engine/Engine.cpp :: \"current(Clip|Sound)\" :: the end of a sound reads and clears the playing sound of a sound channel, which is not typed yet"
 )
 
 PATTERN='(^|[^A-Za-z0-9_:])rt::(getField|setField|callMethod)([^A-Za-z0-9_]|$)'
@@ -60,16 +59,16 @@ report() {
 if [[ ${1:-} == --self-test ]]; then
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
-  mkdir -p "$tmp/src/engine" "$tmp/src/scripts" "$tmp/src/models"
+  mkdir -p "$tmp/src/engine" "$tmp/src/scripts" "$tmp/src/models" "$tmp/src/behavior"
   printf '%s\n' 'void f(rt::Object& a) {' '    rt::setField(a, "dead", true);' \
     '    // rt::getField(a, "x") in a comment is fine' '}' > "$tmp/src/engine/Stepper.cpp"
   printf '%s\n' 'rt::Value v = rt::callMethod(o, "update", args);' > "$tmp/src/models/Thing.h"
   printf '%s\n' 'rt::Value v = rt::getField(o, "speed");' > "$tmp/src/scripts/Level.cpp"
-  printf '%s\n' 'rt::setField(*channel, "currentSound", rt::Value());' \
-    'rt::getField(*channel, "volume");' > "$tmp/src/engine/Engine.cpp"
+  printf '%s\n' 'rt::setField(*script, "speed", value);' \
+    'rt::getField(*script, "speed");' > "$tmp/src/behavior/Behavior.cpp"
   got=$(scan "$tmp")
   want=$(printf '%s\n' \
-    'src/engine/Engine.cpp:2: rt::getField(*channel, "volume");' \
+    'src/behavior/Behavior.cpp:2: rt::getField(*script, "speed");' \
     'src/engine/Stepper.cpp:2:     rt::setField(a, "dead", true);' \
     'src/models/Thing.h:1: rt::Value v = rt::callMethod(o, "update", args);')
   if [[ $got != "$want" ]]; then

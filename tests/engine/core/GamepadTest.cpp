@@ -40,10 +40,10 @@ protected:
     void SetUp() override {
         EngineHarness::SetUp();
         Input::reset();
-        engine->whenAnyGamepadPressedListeners =
-            rt::List::make({Value(rt::fn([this](std::string id) { heard.push_back("+" + id); }))});
-        engine->whenAnyGamepadReleasedListeners =
-            rt::List::make({Value(rt::fn([this](std::string id) { heard.push_back("-" + id); }))});
+        engine->addKeyListener(com::vennic::KeyListeners::AnyGamepadPressed,
+                               rt::fn([this](std::string id) { heard.push_back("+" + id); }));
+        engine->addKeyListener(com::vennic::KeyListeners::AnyGamepadReleased,
+                               rt::fn([this](std::string id) { heard.push_back("-" + id); }));
         dir = std::filesystem::temp_directory_path() /
               ("clatter-gamepad-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
