@@ -27,6 +27,7 @@ class Sprite;
 class Shape;
 class Stage;
 class Event;
+class Sound;
 }  // namespace kit
 
 namespace physics2d::collision::shapes {
@@ -92,10 +93,6 @@ namespace com::vennic::behavior {
 class BehaviorManager;
 class TimedTask;
 }  // namespace com::vennic::behavior
-
-namespace kit {
-class Sound;
-}
 
 namespace com::vennic {
 

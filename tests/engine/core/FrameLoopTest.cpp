@@ -3,6 +3,7 @@
 #include "EngineHarness.h"
 #include "behavior/TimedTask.h"
 #include "graphics/transitions/Transition.h"
+#include "kit/events/KeyboardEvent.h"
 #include "models/Region.h"
 #include "models/scene/Tile.h"
 #include "models/scene/layers/RegularLayer.h"
@@ -171,6 +172,28 @@ TEST_F(FrameLoop, AKeyPressedBetweenFramesReachesExactlyTheNextStep) {
     key(false, 32);
     frame(10);  // 11 in hand: one step
     EXPECT_EQ(calls, (std::vector<std::string>{"p-", "-r"}));
+}
+
+TEST_F(FrameLoop, KeysFromTheWindowReachTheAnyKeyListenersAtOnceWithTheirEvent) {
+    withScene();
+    std::vector<std::string> calls;
+    auto heard = [&](const char* what) {
+        return rt::fn([&calls, what](Value event, rt::ListRef) {
+            auto e = event.as<kit::KeyboardEvent>();
+            calls.push_back(std::string(what) + " " + (e ? std::to_string(e->keyCode) : "none"));
+        });
+    };
+    Script script;
+    script.addAnyKeyPressedListener(heard("down"));
+    script.addAnyKeyReleasedListener(heard("up"));
+    key(true, 65);
+    key(true, 65);    // a repeat reaches the listeners again
+    key(false, 66);   // so does the release of a key not held
+    key(true, 7001);  // dropped whole
+    EXPECT_EQ(calls, (std::vector<std::string>{"down 65", "down 65", "up 66"}))
+        << "between frames, before any step";
+    key(false, 65);
+    EXPECT_EQ(calls.back(), "up 65");
 }
 
 TEST_F(FrameLoop, AFingerStrokeFromTheWindowIsASwipeForOneStep) {
