@@ -16,6 +16,8 @@ PACKAGES=(
   libchipmunk-dev
   libgl1-mesa-dri libegl-mesa0 xvfb libx11-dev
   python3
+  # The format check (tests/format) runs this major version, the one the tree is formatted with.
+  clang-format-14
 )
 
 TOOL_PACKAGES=(python3-numpy python3-pil vorbis-tools)

@@ -507,7 +507,7 @@ public:
     // ---- transition makers ----
     // Each returns a new transition and does nothing else; it takes effect when given to a scene
     // switch. Durations are seconds; a colour left out (or null) is opaque black, a pixel size
-    // left out 15.
+    // left out 15. By name a colour may also come as a Float (0xFFFFFFFF as 4294967295.0).
     static std::shared_ptr<graphics::transitions::PixelizeTransition> createPixelizeOut(
         double duration, std::optional<int32_t> pixelSize = std::nullopt);
     static std::shared_ptr<graphics::transitions::PixelizeTransition> createPixelizeIn(

@@ -1,14 +1,13 @@
 // The scripting functions of scenes: the current scene's description, switching and reloading
-// scenes, the fade-in maker, the view's position and the screen shake.
+// scenes, the view's position and the screen shake.
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
 #include "behavior/Script.h"
 #include "behavior/ScriptArgs.h"
 #include "engine/Engine.h"
-#include "graphics/transitions/FadeInTransition.h"
+#include "graphics/transitions/Transition.h"
 #include "models/Actor.h"
 #include "models/GameModel.h"
 #include "models/Scene.h"
@@ -22,7 +21,6 @@ namespace {
 
 constexpr double kShakeIntensity = 0.05;
 constexpr double kShakeSeconds = 0.5;
-constexpr int32_t kOpaqueBlack = static_cast<int32_t>(0xFF000000u);
 
 const models::Scene* currentScene() {
     return Script::engine ? Script::engine->scene.get() : nullptr;
@@ -33,19 +31,6 @@ template <class T>
 T ofScene(T models::Scene::*field, T none = T()) {
     const models::Scene* scene = currentScene();
     return scene ? scene->*field : none;
-}
-
-// A colour given by name: an Int as it is, a Float cut toward zero and kept to its low 32 bits
-// (0xFFFFFFFF arrives as 4294967295.0), none as the default.
-int32_t colorArgument(const rt::Value& v, int32_t fallback) {
-    if (v.isNull()) return fallback;
-    if (v.isFloat()) {
-        double d = std::trunc(v.asFloat());
-        if (!std::isfinite(d)) return fallback;
-        return static_cast<int32_t>(
-            static_cast<uint32_t>(static_cast<int64_t>(std::fmod(d, 4294967296.0))));
-    }
-    return rt::Conv<int32_t>::from(v);
 }
 
 }  // namespace
@@ -125,11 +110,6 @@ void Script::describeSceneFunctions(rt::ClassBuilder<Script>& c) {
     c.staticMethod("getTileHeight", &Script::getTileHeight);
     c.staticMethod("reloadCurrentScene", &Script::reloadCurrentScene);
     c.staticMethod("switchScene", &Script::switchScene);
-    // By name a colour may also come as a Float (the transition makers' family takes the Int).
-    c.staticMethod(
-        "createFadeIn", +[](double duration, rt::Value color) {
-            return Script::createFadeIn(duration, colorArgument(color, kOpaqueBlack));
-        });
     c.staticMethod("getScreenXCenter", &Script::getScreenXCenter);
     c.staticMethod("getScreenYCenter", &Script::getScreenYCenter);
     c.staticMethod("getCamera", &Script::getCamera);

@@ -1,5 +1,8 @@
 // The scripting functions that make scene transitions with the engine's standard settings.
 
+#include <cmath>
+#include <cstdint>
+
 #include "behavior/Script.h"
 #include "engine/Engine.h"
 #include "graphics/transitions/BlindsTransition.h"
@@ -26,6 +29,25 @@ constexpr int32_t kBlinds = 10;
 
 int32_t colorOr(std::optional<int32_t> color) {
     return color.value_or(static_cast<int32_t>(0xFF000000u));
+}
+
+// A colour given by name: an Int as it is, a Float cut toward zero and kept to its low 32 bits
+// (0xFFFFFFFF arrives as 4294967295.0), none (or a Float that is not finite) left out.
+std::optional<int32_t> colorArgument(const rt::Value& v) {
+    if (v.isNull()) return std::nullopt;
+    if (v.isFloat()) {
+        double d = std::trunc(v.asFloat());
+        if (!std::isfinite(d)) return std::nullopt;
+        return static_cast<int32_t>(
+            static_cast<uint32_t>(static_cast<int64_t>(std::fmod(d, 4294967296.0))));
+    }
+    return rt::Conv<int32_t>::from(v);
+}
+
+// The by-name form of a maker of (duration, colour), whose colour may also come as a Float.
+template <auto maker>
+auto withColorArgument() {
+    return +[](double duration, rt::Value color) { return maker(duration, colorArgument(color)); };
 }
 
 }  // namespace
@@ -120,21 +142,23 @@ std::shared_ptr<CircleTransition> Script::createCircleIn(double duration,
 void Script::describeTransitionFunctions(rt::ClassBuilder<Script>& c) {
     c.staticMethod("createPixelizeOut", &Script::createPixelizeOut);
     c.staticMethod("createPixelizeIn", &Script::createPixelizeIn);
-    c.staticMethod("createBubblesOut", &Script::createBubblesOut);
-    c.staticMethod("createBubblesIn", &Script::createBubblesIn);
-    c.staticMethod("createBlindsOut", &Script::createBlindsOut);
-    c.staticMethod("createBlindsIn", &Script::createBlindsIn);
-    c.staticMethod("createRectangleOut", &Script::createRectangleOut);
-    c.staticMethod("createRectangleIn", &Script::createRectangleIn);
+    // The makers that take a colour take it as withColorArgument reads it.
+    c.staticMethod("createBubblesOut", withColorArgument<&Script::createBubblesOut>());
+    c.staticMethod("createBubblesIn", withColorArgument<&Script::createBubblesIn>());
+    c.staticMethod("createBlindsOut", withColorArgument<&Script::createBlindsOut>());
+    c.staticMethod("createBlindsIn", withColorArgument<&Script::createBlindsIn>());
+    c.staticMethod("createRectangleOut", withColorArgument<&Script::createRectangleOut>());
+    c.staticMethod("createRectangleIn", withColorArgument<&Script::createRectangleIn>());
     c.staticMethod("createSlideTransition", &Script::createSlideTransition);
     c.staticMethod("createSlideUpTransition", &Script::createSlideUpTransition);
     c.staticMethod("createSlideDownTransition", &Script::createSlideDownTransition);
     c.staticMethod("createSlideLeftTransition", &Script::createSlideLeftTransition);
     c.staticMethod("createSlideRightTransition", &Script::createSlideRightTransition);
     c.staticMethod("createCrossfadeTransition", &Script::createCrossfadeTransition);
-    c.staticMethod("createFadeOut", &Script::createFadeOut);
-    c.staticMethod("createCircleOut", &Script::createCircleOut);
-    c.staticMethod("createCircleIn", &Script::createCircleIn);
+    c.staticMethod("createFadeOut", withColorArgument<&Script::createFadeOut>());
+    c.staticMethod("createFadeIn", withColorArgument<&Script::createFadeIn>());
+    c.staticMethod("createCircleOut", withColorArgument<&Script::createCircleOut>());
+    c.staticMethod("createCircleIn", withColorArgument<&Script::createCircleIn>());
 }
 
 }  // namespace com::vennic::behavior

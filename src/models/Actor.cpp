@@ -1,3 +1,5 @@
+// Actor construction, and its listeners, behaviours, values, messages, pausing and death.
+
 #include "models/Actor.h"
 
 #include "behavior/Behavior.h"
@@ -176,11 +178,6 @@ Actor::~Actor() = default;
 
 int32_t Actor::getGroupID() const {
     return (physicsMode <= 0 && body) ? body->groupID : groupID;
-}
-
-Actor::ActorTypeRef Actor::getType() const {
-    if (typeID == -1 || !Data::instance) return nullptr;
-    return std::dynamic_pointer_cast<actor::ActorType>(Data::get()->resource(typeID));
 }
 
 // Actors without a type (the engine's camera and terrain) cannot be paused.

@@ -120,7 +120,10 @@ public:
     int32_t ID = 0;
     int32_t groupID = 0;
     int32_t layerID = 0;
-    int32_t typeID = -1;
+    int32_t typeID = -1;  // -1 on the engine's own actors
+    // The actor type under `typeID`, found once by the constructor for an actor built with a
+    // sprite record; none for the others (the engine's own actors, regions and terrain regions).
+    // `getType()` and the type key read it, so they always agree.
     ActorTypeRef type;
     std::vector<int32_t> groupsToCollideWith;
 
@@ -246,7 +249,7 @@ public:
     virtual int32_t getID() const { return ID; }
     virtual std::string getName() const { return name; }
     virtual int32_t getGroupID() const;
-    virtual ActorTypeRef getType() const;
+    virtual ActorTypeRef getType() const { return type; }
     virtual bool isPausable() const;
     virtual bool isPaused() const { return paused; }
     virtual void pause();

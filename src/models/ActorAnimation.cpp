@@ -1,3 +1,5 @@
+// Actor animations: adding them, switching between them, and reading and setting the frame.
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,5 @@
+// Actor physics body: building it and its fixtures, scaling it, its motion and mass properties.
+
 #include <algorithm>
 #include <cmath>
 

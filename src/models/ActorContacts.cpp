@@ -1,3 +1,5 @@
+// Actor physics contacts: the tables the world's contact listener fills, and collision reports.
+
 #include <algorithm>
 
 #include "engine/Engine.h"

@@ -1,3 +1,5 @@
+// Actor display: frames, images, filters, drawing, layers, screen anchoring and the mouse.
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,5 @@
+// Actor position and angle, following, and the tweens that move, turn, fade and grow an actor.
+
 #include <cmath>
 
 #include "engine/Engine.h"

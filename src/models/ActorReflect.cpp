@@ -1,3 +1,5 @@
+// The actor's by-name description: the fields and operations scripts and data reach by name.
+
 #include "models/Actor.h"
 #include "models/actor/Group.h"
 #include "models/actor/Sprite.h"

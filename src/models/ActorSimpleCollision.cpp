@@ -1,3 +1,5 @@
+// Simple collision: an actor moving against masks, its collision records, the regions it tells.
+
 #include <algorithm>
 #include <cmath>
 

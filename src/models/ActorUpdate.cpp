@@ -1,3 +1,5 @@
+// Actor fixed-step update: its listener-table keys, mouse state, per-step pass, screen state.
+
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "graphics/SheetAnimation.h"

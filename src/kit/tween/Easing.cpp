@@ -33,14 +33,32 @@ double expoIn(double t) {
 double circIn(double t) {
     return 1 - std::sqrt(1 - t * t);
 }
-// Pulls back by about a tenth of the change before it starts.
-double backIn(double t) {
-    constexpr double s = 1.70158;
+// Pulls back before it starts: by about a tenth of the change with the overshoot s = 1.70158.
+double backIn(double t, double s) {
     return t * t * ((s + 1) * t - s);
 }
-// A growing oscillation of period 0.3.
+double backIn(double t) {
+    return backIn(t, 1.70158);
+}
+// easeInOut's half: the overshoot grows by 1.525, so that easeInOut, squeezing it into half the
+// change, still pulls back by about a tenth of the change, as easeIn does.
+double backInOutHalf(double t) {
+    return backIn(t, 1.70158 * 1.525);
+}
+// A growing oscillation of the given period, a quarter period out of phase at the end:
+// sin((t - 1 - period / 4) * 2pi / period), with both factors scaled by ten so that the period 0.3
+// gives the usual constants exactly (10.75 and 2pi / 3).
+double elasticIn(double t, double period) {
+    return -std::exp2(10 * t - 10) *
+           std::sin((10 * t - (10 + 2.5 * period)) * (2 * std::numbers::pi / (10 * period)));
+}
 double elasticIn(double t) {
-    return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75) * (2 * std::numbers::pi / 3));
+    return elasticIn(t, 0.3);
+}
+// easeInOut's half: the period is half as long again (0.45 = 0.3 x 1.5), as in the common
+// in-out equation.
+double elasticInOutHalf(double t) {
+    return elasticIn(t, 0.45);
 }
 // Four parabolic bounces of shrinking height, landing at 1 (this is the easeOut shape).
 double bounceOut(double t) {
@@ -58,9 +76,10 @@ double bounceIn(double t) {
     return 1 - bounceOut(1 - t);
 }
 
-// easeOut mirrors easeIn in time and value; easeInOut runs easeIn over the first half and
-// easeOut over the second, each squeezed into half the time and half the change.
-double shaped(Curve in, EaseKind kind, double t) {
+// easeOut mirrors easeIn in time and value; easeInOut runs `half` (easeIn's curve, unless the
+// family gives its own) over the first half and its mirror over the second, each squeezed into
+// half the time and half the change.
+double shaped(Curve in, Curve half, EaseKind kind, double t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (kind) {
@@ -69,17 +88,17 @@ double shaped(Curve in, EaseKind kind, double t) {
         case EaseKind::Out:
             return 1 - in(1 - t);
         case EaseKind::InOut:
-            return t < 0.5 ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
+            return t < 0.5 ? half(2 * t) / 2 : 1 - half(2 - 2 * t) / 2;
     }
     return t;
 }
 
-// The three shapes of one curve.
-std::array<EasingRef, 3> shapesOf(Curve in) {
+// The three shapes of one curve; `half` is the curve of easeInOut's halves.
+std::array<EasingRef, 3> shapesOf(Curve in, Curve half) {
     std::array<EasingRef, 3> e;
     for (EaseKind kind : {EaseKind::In, EaseKind::Out, EaseKind::InOut})
-        e[static_cast<int>(kind)] =
-            std::make_shared<Easing>([in, kind](double t) { return shaped(in, kind, t); });
+        e[static_cast<int>(kind)] = std::make_shared<Easing>(
+            [in, half, kind](double t) { return shaped(in, half, kind, t); });
     return e;
 }
 
@@ -97,21 +116,21 @@ const Named kFamilies[] = {
 
 }  // namespace
 
-#define CLATTER_EASING_CURVE(Family, curve)                              \
-    const EasingRef& Family::ease(EaseKind kind) {                       \
-        static const std::array<EasingRef, 3> shapes = shapesOf(&curve); \
-        return shapes[static_cast<int>(kind)];                           \
+#define CLATTER_EASING_CURVE(Family, curve, half)                               \
+    const EasingRef& Family::ease(EaseKind kind) {                              \
+        static const std::array<EasingRef, 3> shapes = shapesOf(&curve, &half); \
+        return shapes[static_cast<int>(kind)];                                  \
     }
-CLATTER_EASING_CURVE(Quad, quadIn)
-CLATTER_EASING_CURVE(Cubic, cubicIn)
-CLATTER_EASING_CURVE(Quart, quartIn)
-CLATTER_EASING_CURVE(Quint, quintIn)
-CLATTER_EASING_CURVE(Sine, sineIn)
-CLATTER_EASING_CURVE(Expo, expoIn)
-CLATTER_EASING_CURVE(Circ, circIn)
-CLATTER_EASING_CURVE(Back, backIn)
-CLATTER_EASING_CURVE(Elastic, elasticIn)
-CLATTER_EASING_CURVE(Bounce, bounceIn)
+CLATTER_EASING_CURVE(Quad, quadIn, quadIn)
+CLATTER_EASING_CURVE(Cubic, cubicIn, cubicIn)
+CLATTER_EASING_CURVE(Quart, quartIn, quartIn)
+CLATTER_EASING_CURVE(Quint, quintIn, quintIn)
+CLATTER_EASING_CURVE(Sine, sineIn, sineIn)
+CLATTER_EASING_CURVE(Expo, expoIn, expoIn)
+CLATTER_EASING_CURVE(Circ, circIn, circIn)
+CLATTER_EASING_CURVE(Back, backIn, backInOutHalf)
+CLATTER_EASING_CURVE(Elastic, elasticIn, elasticInOutHalf)
+CLATTER_EASING_CURVE(Bounce, bounceIn, bounceIn)
 #undef CLATTER_EASING_CURVE
 
 const EasingRef& Linear::easeNone() {

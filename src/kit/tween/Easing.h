@@ -3,9 +3,13 @@
 // fraction of the change applied. `Linear.easeNone` is the identity and the default.
 //
 // The families below each come as easeIn (slow start), easeOut (slow end) and easeInOut (slow at
-// both ends). Every one of them gives exactly 0 at 0 and exactly 1 at 1; Back and Elastic leave
-// the range 0 to 1 in between (they overshoot), Bounce rebounds within it. Game code takes them
-// as values (`kit::Quad::easeOut()`); scripts may also name them ("Quad.easeOut").
+// both ends), in the forms of the common easing equations: easeOut is easeIn mirrored, and
+// easeInOut runs easeIn and easeOut in half the time and half the change each, except that the
+// halves of Back's easeInOut take an overshoot 1.525 times as large and those of Elastic's the
+// period 0.45 in place of 0.3. Every one of them gives exactly 0 at 0 and exactly 1 at 1; Back
+// and Elastic leave the range 0 to 1 in between (they overshoot), Bounce rebounds within it.
+// Game code takes them as values (`kit::Quad::easeOut()`); scripts may also name them
+// ("Quad.easeOut").
 
 #include <functional>
 #include <string_view>
@@ -36,7 +40,8 @@ using EasingRef = std::shared_ptr<Easing>;
 // The shapes an easing family can take.
 enum class EaseKind { In, Out, InOut };
 
-// One family of easings, given by its easeIn curve; easeOut and easeInOut are made from that.
+// One family of easings, given by its easeIn curve (and, for Back and Elastic, the curve of
+// easeInOut's halves); easeOut and easeInOut are made from that.
 #define CLATTER_EASING_FAMILY(Family)                                         \
     class Family {                                                            \
     public:                                                                   \

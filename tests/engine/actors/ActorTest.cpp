@@ -537,7 +537,7 @@ TEST_F(ActorTest, CreatedListenerFailureIsTracedAndTheNextRuns) {
     EXPECT_FALSE(neither->handlesCollisions);
 }
 
-TEST_F(ActorTest, PauseIsGatedByTheTypeAndActorsWithoutOneCannotPause) {
+TEST_F(ActorTest, PauseIsGatedByTheTypeAndActorsWithoutOneCannotPauseOrKeyByType) {
     auto fixed = make(makeType(sprite, 1, false));
     fixed->pause();
     EXPECT_FALSE(fixed->isPaused());
@@ -546,8 +546,18 @@ TEST_F(ActorTest, PauseIsGatedByTheTypeAndActorsWithoutOneCannotPause) {
                  false, false, false, com::vennic::models::ActorShape{}, -1, true, false, 1);
     EXPECT_EQ(camera.typeKey(), -1);
     EXPECT_FALSE(camera.isPausable());
+    // Built without a sprite, an actor has no type even when its type id names one: the type
+    // key, getType() and the pause gate all see none.
+    Actor spriteless(engine.get(), 2, 3, 0, 0, 0, 32, 32, nullptr, nullptr, nullptr, nullptr, false,
+                     false, false, false, com::vennic::models::ActorShape{}, type->ID, true, false,
+                     1);
+    EXPECT_EQ(spriteless.getType(), nullptr);
+    EXPECT_EQ(spriteless.typeKey(), -1);
+    EXPECT_FALSE(spriteless.isPausable());
 
     auto pausable = make(type);
+    EXPECT_EQ(pausable->getType(), type);
+    EXPECT_EQ(pausable->typeKey(), type->ID);
     pausable->moveBy(100, 0, 1);
     pausable->pause();
     EXPECT_TRUE(pausable->isPaused());

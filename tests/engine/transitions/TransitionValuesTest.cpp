@@ -369,4 +369,33 @@ TEST_F(TransitionValues, MakersBuildTheKindsWithTheirDefaults) {
     }
 }
 
+TEST_F(TransitionValues, ByNameEveryColourMakerTakesItsColourAsIntOrFloat) {
+    const rt::ClassInfo* script = rt::resolveClass("com.vennic.behavior.Script");
+    ASSERT_TRUE(script);
+    struct Colour {
+        const char* what;
+        rt::Value given;
+        int32_t expected;
+    };
+    const Colour colours[] = {
+        {"white as Int", rt::Value(static_cast<int32_t>(0xFFFFFFFFu)), -1},
+        {"white as Float", rt::Value(4294967295.0), -1},
+        {"a Float with a fraction", rt::Value(255.9), 255},
+        {"zero is a colour", rt::Value(0), 0},
+        {"a Float that is not finite is left out", rt::Value(HUGE_VAL),
+         static_cast<int32_t>(0xFF000000u)},
+    };
+    for (const char* maker : {"createFadeOut", "createFadeIn", "createCircleOut", "createCircleIn",
+                              "createBubblesOut", "createBubblesIn", "createBlindsOut",
+                              "createBlindsIn", "createRectangleOut", "createRectangleIn"}) {
+        for (const Colour& c : colours) {
+            SCOPED_TRACE(std::string(maker) + ", " + c.what);
+            const std::vector<rt::Value> args{rt::Value(1.0), c.given};
+            auto t = rt::callStatic(*script, maker, args).as<Transition>();
+            ASSERT_TRUE(t);
+            EXPECT_EQ(rt::getField(*t, "color").asInt(), c.expected);
+        }
+    }
+}
+
 }  // namespace

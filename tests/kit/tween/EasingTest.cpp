@@ -10,25 +10,78 @@ using kit::EasingRef;
 
 namespace {
 
+// Each shape's value at 0.25, 0.5 and 0.75, from the common easing equations (computed apart
+// from this code): easeIn f; easeOut 1 - f(1 - t); easeInOut f(2t) / 2 on the first half and its
+// mirror on the second, where Back's easeInOut takes the overshoot 1.70158 x 1.525 and Elastic's
+// the period 0.45.
 struct Family {
     std::string name;
     const EasingRef& (*ease)(EaseKind);
-    double inAtHalf;
-    double outAtHalf;
+    double in[3], out[3], inOut[3];
     bool overshoots;  // leaves 0..1 on the way (easeIn below 0, easeOut above 1)
 };
 
 const Family kFamilies[] = {
-    {"Quad", &kit::Quad::ease, 0.25, 0.75, false},
-    {"Cubic", &kit::Cubic::ease, 0.125, 0.875, false},
-    {"Quart", &kit::Quart::ease, 0.0625, 0.9375, false},
-    {"Quint", &kit::Quint::ease, 0.03125, 0.96875, false},
-    {"Sine", &kit::Sine::ease, 0.29289321881345, 0.70710678118655, false},
-    {"Expo", &kit::Expo::ease, 0.03125, 0.96875, false},
-    {"Circ", &kit::Circ::ease, 0.13397459621556, 0.86602540378444, false},
-    {"Back", &kit::Back::ease, -0.0876975, 1.0876975, true},
-    {"Elastic", &kit::Elastic::ease, -0.015625, 1.015625, true},
-    {"Bounce", &kit::Bounce::ease, 0.234375, 0.765625, false},
+    {"Quad",
+     &kit::Quad::ease,
+     {0.0625, 0.25, 0.5625},
+     {0.4375, 0.75, 0.9375},
+     {0.125, 0.5, 0.875},
+     false},
+    {"Cubic",
+     &kit::Cubic::ease,
+     {0.015625, 0.125, 0.421875},
+     {0.578125, 0.875, 0.984375},
+     {0.0625, 0.5, 0.9375},
+     false},
+    {"Quart",
+     &kit::Quart::ease,
+     {0.00390625, 0.0625, 0.31640625},
+     {0.68359375, 0.9375, 0.99609375},
+     {0.03125, 0.5, 0.96875},
+     false},
+    {"Quint",
+     &kit::Quint::ease,
+     {0.0009765625, 0.03125, 0.2373046875},
+     {0.7626953125, 0.96875, 0.9990234375},
+     {0.015625, 0.5, 0.984375},
+     false},
+    {"Sine",
+     &kit::Sine::ease,
+     {0.076120467488713, 0.29289321881345, 0.61731656763491},
+     {0.38268343236509, 0.70710678118655, 0.92387953251129},
+     {0.14644660940673, 0.5, 0.85355339059327},
+     false},
+    {"Expo",
+     &kit::Expo::ease,
+     {0.0055242717280199, 0.03125, 0.17677669529664},
+     {0.82322330470336, 0.96875, 0.99447572827198},
+     {0.015625, 0.5, 0.984375},
+     false},
+    {"Circ",
+     &kit::Circ::ease,
+     {0.031754163448146, 0.13397459621556, 0.33856217223385},
+     {0.66143782776615, 0.86602540378444, 0.96824583655185},
+     {0.066987298107781, 0.5, 0.93301270189222},
+     false},
+    {"Back",
+     &kit::Back::ease,
+     {-0.0641365625, -0.0876975, 0.1825903125},
+     {0.8174096875, 1.0876975, 1.0641365625},
+     {-0.09968184375, 0.5, 1.09968184375},
+     true},
+    {"Elastic",
+     &kit::Elastic::ease,
+     {-0.0055242717280199, -0.015625, 0.088388347648318},
+     {0.91161165235168, 1.015625, 1.005524271728},
+     {0.011969444423734, 0.5, 0.98803055557627},
+     true},
+    {"Bounce",
+     &kit::Bounce::ease,
+     {0.02734375, 0.234375, 0.52734375},
+     {0.47265625, 0.765625, 0.97265625},
+     {0.1171875, 0.5, 0.8828125},
+     false},
 };
 
 struct Extremes {
@@ -47,7 +100,7 @@ Extremes sampled(const EasingRef& e) {
 
 }  // namespace
 
-TEST(Easing, EachFamilyAtItsEndsAndMiddleAndItsShape) {
+TEST(Easing, EachFamilyAtItsEndsAndQuartersAndItsShape) {
     for (const Family& f : kFamilies) {
         SCOPED_TRACE(f.name);
         const EasingRef &in = f.ease(EaseKind::In), &out = f.ease(EaseKind::Out),
@@ -56,9 +109,12 @@ TEST(Easing, EachFamilyAtItsEndsAndMiddleAndItsShape) {
             EXPECT_EQ(e->apply(0), 0);
             EXPECT_EQ(e->apply(1), 1);
         }
-        EXPECT_NEAR(in->apply(0.5), f.inAtHalf, 1e-9);
-        EXPECT_NEAR(out->apply(0.5), f.outAtHalf, 1e-9);
-        EXPECT_NEAR(inOut->apply(0.5), 0.5, 1e-9);
+        for (int i = 0; i < 3; ++i) {
+            const double t = 0.25 * (i + 1);
+            EXPECT_NEAR(in->apply(t), f.in[i], 1e-12) << "easeIn at " << t;
+            EXPECT_NEAR(out->apply(t), f.out[i], 1e-12) << "easeOut at " << t;
+            EXPECT_NEAR(inOut->apply(t), f.inOut[i], 1e-12) << "easeInOut at " << t;
+        }
         // easeIn starts slowly, easeOut ends slowly.
         EXPECT_LT(in->apply(0.1), 0.1);
         EXPECT_GT(out->apply(0.9), 0.9);

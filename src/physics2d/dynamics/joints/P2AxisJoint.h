@@ -1,11 +1,15 @@
 #pragma once
 // Base of the joints whose bodyB slides along an axis fixed in bodyA (line and prismatic): the
 // anchors and the axis, the translation limits and the motor, with the accessors that read and
-// set them; each joint keeps its own constraint matrix, impulses and solver.
+// set them, and the position pass's limit; each joint keeps its own constraint matrix, impulses
+// and solver.
 
+#include "physics2d/common/P2Settings.h"
 #include "physics2d/common/math/P2Mat22.h"
+#include "physics2d/common/math/P2Math.h"
 #include "physics2d/common/math/P2Vec2.h"
 #include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/joints/JointMath.h"
 #include "physics2d/dynamics/joints/P2Joint.h"
 
 namespace physics2d::dynamics::joints {
@@ -83,6 +87,38 @@ protected:
             P2Vec2(m_localAnchor2.x - m_localCenterB.x, m_localAnchor2.y - m_localCenterB.y));
         d = P2Vec2(m_bodyB->m_sweep.c.x + r2.x - m_bodyA->m_sweep.c.x - r1.x,
                    m_bodyB->m_sweep.c.y + r2.y - m_bodyA->m_sweep.c.y - r1.y);
+    }
+
+    // The position pass's translation limit, when it is enabled: refreshes the axis and its arms
+    // a1, a2 from R1 (dr1 = d + r1), and answers whether the limit acts, with the correction C2
+    // (toward the limit, at most p2_maxLinearCorrection; below the lower limit and above the upper
+    // one the slop is tolerated) and the linear error. C2 and linearError are left as they are
+    // when the limit does not act. Inline: it runs per iteration.
+    bool positionLimit(const common::math::P2Mat22& R1, const common::math::P2Vec2& dr1,
+                       const common::math::P2Vec2& r2, const common::math::P2Vec2& d, double& C2,
+                       double& linearError) {
+        using common::P2Settings;
+        using common::math::P2Math;
+        if (!m_enableLimit) return false;
+        m_axis = R1.multiplyV(m_localXAxis1);
+        m_a1 = cross(dr1, m_axis);
+        m_a2 = cross(r2, m_axis);
+        double translation = m_axis.x * d.x + m_axis.y * d.y;
+        const double slop = P2Settings::p2_linearSlop, maxC = P2Settings::p2_maxLinearCorrection;
+        if (P2Math::abs(m_upperTranslation - m_lowerTranslation) < 2.0 * slop) {
+            C2 = P2Math::clamp(translation, -maxC, maxC);
+            linearError = P2Math::abs(translation);
+        } else if (translation <= m_lowerTranslation) {
+            C2 = P2Math::clamp(translation - m_lowerTranslation + slop, -maxC, 0);
+            linearError = m_lowerTranslation - translation;
+        } else if (translation >= m_upperTranslation) {
+            // Mirror of the lower limit: the slop tolerates a little overshoot.
+            C2 = P2Math::clamp(translation - m_upperTranslation - slop, 0, maxC);
+            linearError = translation - m_upperTranslation;
+        } else {
+            return false;
+        }
+        return true;
     }
 
 private:

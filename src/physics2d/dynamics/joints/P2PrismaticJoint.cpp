@@ -120,29 +120,8 @@ bool P2PrismaticJoint::solvePositionConstraints(double) {
     P2Vec2 r1, r2, d;
     anchorArms(R1, r1, r2, d);
     P2Vec2 dr1(d.x + r1.x, d.y + r1.y);
-    bool active = false;
     double C2 = 0, linearError = 0;
-    if (m_enableLimit) {
-        m_axis = R1.multiplyV(m_localXAxis1);
-        m_a1 = cross(dr1, m_axis);
-        m_a2 = cross(r2, m_axis);
-        double translation = m_axis.x * d.x + m_axis.y * d.y;
-        const double slop = P2Settings::p2_linearSlop, maxC = P2Settings::p2_maxLinearCorrection;
-        if (P2Math::abs(m_upperTranslation - m_lowerTranslation) < 2.0 * slop) {
-            C2 = P2Math::clamp(translation, -maxC, maxC);
-            linearError = P2Math::abs(translation);
-            active = true;
-        } else if (translation <= m_lowerTranslation) {
-            C2 = P2Math::clamp(translation - m_lowerTranslation + slop, -maxC, 0);
-            linearError = m_lowerTranslation - translation;
-            active = true;
-        } else if (translation >= m_upperTranslation) {
-            // Mirror of the lower limit: the slop tolerates a little overshoot.
-            C2 = P2Math::clamp(translation - m_upperTranslation - slop, 0, maxC);
-            linearError = translation - m_upperTranslation;
-            active = true;
-        }
-    }
+    const bool active = positionLimit(R1, dr1, r2, d, C2, linearError);
     m_perp = R1.multiplyV(m_localYAxis1);
     m_s1 = cross(dr1, m_perp);
     m_s2 = cross(r2, m_perp);
