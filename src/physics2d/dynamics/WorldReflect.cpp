@@ -77,23 +77,76 @@ void describeWorldFields(rt::ClassBuilder<P2World>& c) {
     c.field("m_inv_dt0", &P2World::m_inv_dt0);
 }
 
+// The world holds what it is handed (listeners, filter, drawer, controllers) by reference. What
+// a script hands it by name is kept alive here while the world holds it: one entry per world and
+// slot (each controller its own slot), replaced by the next setter of the slot or dropped when the
+// controller is removed by name.
+using Slot = std::pair<const P2World*, const void*>;
+std::map<Slot, std::shared_ptr<void>>& held() {
+    static std::map<Slot, std::shared_ptr<void>> entries;
+    return entries;
+}
+
+// The instance behind v, kept alive for the world in the slot (the slot is emptied for null).
+template <class T>
+T* hold(const P2World& w, const void* slot, const rt::Value& v) {
+    T* p = rt::Conv<T*>::from(v);
+    if (p)
+        held()[{&w, slot}] = rt::ownerOf(*v.asObject());
+    else
+        held().erase({&w, slot});
+    return p;
+}
+
+constexpr char kDestructionListenerSlot = 0, kContactFilterSlot = 0, kContactListenerSlot = 0,
+               kDebugDrawSlot = 0;
+
+void describeWorldSetters(rt::ClassBuilder<P2World>& c) {
+    c.method(
+        "setDestructionListener", +[](P2World& w, const rt::Value& v) {
+            w.setDestructionListener(hold<P2DestructionListener>(w, &kDestructionListenerSlot, v));
+        });
+    c.method(
+        "setContactFilter", +[](P2World& w, const rt::Value& v) {
+            w.setContactFilter(hold<P2ContactFilter>(w, &kContactFilterSlot, v));
+        });
+    c.method(
+        "setContactListener", +[](P2World& w, const rt::Value& v) {
+            w.setContactListener(hold<P2ContactListener>(w, &kContactListenerSlot, v));
+        });
+    c.method(
+        "setDebugDraw", +[](P2World& w, const rt::Value& v) {
+            w.setDebugDraw(hold<P2DebugDraw>(w, &kDebugDrawSlot, v));
+        });
+}
+
 // Adding, removing and destroying controllers; a null controller does nothing.
 void describeWorldControllers(rt::ClassBuilder<P2World>& c) {
     c.method(
-        "addController", +[](P2World& w, P2Controller* ctl) {
-            if (ctl) w.addController(ctl);
+        "addController", +[](P2World& w, const rt::Value& v) {
+            P2Controller* ctl = rt::Conv<P2Controller*>::from(v);
+            if (!ctl) return;
+            w.addController(ctl);
+            hold<P2Controller>(w, ctl, v);
         });
     c.method(
         "removeController", +[](P2World& w, P2Controller* ctl) {
-            if (ctl) w.removeController(ctl);
+            if (!ctl) return;
+            w.removeController(ctl);
+            held().erase({&w, ctl});
         });
     c.method(
-        "createController", +[](P2World& w, P2Controller* ctl) -> P2Controller* {
-            return ctl ? w.createController(ctl) : nullptr;
+        "createController", +[](P2World& w, const rt::Value& v) -> P2Controller* {
+            P2Controller* ctl = rt::Conv<P2Controller*>::from(v);
+            if (!ctl) return nullptr;
+            w.createController(ctl);
+            return hold<P2Controller>(w, ctl, v);
         });
     c.method(
         "destroyController", +[](P2World& w, P2Controller* ctl) {
-            if (ctl) w.destroyController(ctl);
+            if (!ctl) return;
+            w.destroyController(ctl);
+            held().erase({&w, ctl});
         });
 }
 
@@ -166,10 +219,7 @@ RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
         return boxAs(kColor, color, color.get());
     });
     describeWorldFields(c);
-    c.method("setDestructionListener", &P2World::setDestructionListener);
-    c.method("setContactFilter", &P2World::setContactFilter);
-    c.method("setContactListener", &P2World::setContactListener);
-    c.method("setDebugDraw", &P2World::setDebugDraw);
+    describeWorldSetters(c);
     c.method("validate", &P2World::validate);
     c.method("getProxyCount", &P2World::getProxyCount);
     c.method(

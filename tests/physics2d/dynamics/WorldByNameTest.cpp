@@ -246,6 +246,17 @@ TEST_F(WorldByName, ControllersHoldBodiesThroughEdges) {
     EXPECT_EQ(rt::getField(*controller, "m_bodyCount").asInt(), 0);
     EXPECT_EQ(rt::getField(*bodies[2], "m_controllerCount").asInt(), 0);
     EXPECT_EQ(rt::getField(*world, "m_controllerCount").asInt(), 0);
+
+    // A controller the script no longer holds stays alive while the world lists it.
+    {
+        rt::Ref dropped = rt::createInstance("physics2d.dynamics.controllers.P2Controller", {});
+        call(world, "addController", {Value(dropped)});
+        call(dropped, "addBody", {Value(bodies[1])});
+    }
+    call(world, "step", {Value(0.01), Value(3), Value(3)});
+    rt::Ref listed = rt::getField(*world, "m_controllerList").asObject();
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(rt::getField(*listed, "m_bodyCount").asInt(), 1);
 }
 
 TEST_F(WorldByName, ConstantsAreReadOnly) {
