@@ -1,5 +1,5 @@
-// Controllers and controller edges by name, for scripts and data. A controller made by name is
-// the script's: it must outlive the world's and the bodies' use of it.
+// Controllers and controller edges by name, for scripts and data. A controller made by name and
+// handed to a world by name is kept alive while the world lists it.
 
 #include "physics2d/dynamics/DynamicsReflect.h"
 #include "physics2d/dynamics/P2Body.h"
@@ -10,7 +10,7 @@
 
 namespace physics2d::dynamics::controllers {
 
-// A null body does nothing.
+// Adding or removing a null body does nothing.
 RT_DEFINE_BOXED(P2Controller, "physics2d.dynamics.controllers.P2Controller", rt::Object) {
     c.ctor<>();
     c.field("m_next", &P2Controller::m_next);
