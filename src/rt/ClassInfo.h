@@ -273,23 +273,15 @@ public:
     // A free function taking the object first, offered as a method of the class.
     template <class R, class... A>
     void method(std::string name, R (*f)(T&, A...)) {
-        addBound<R, A...>(std::move(name), [f](Object& o) {
-            return [f, &me = self(o)](auto&&... a) -> decltype(auto) {
-                return f(me, std::forward<decltype(a)>(a)...);
-            };
-        });
-    }
-
-    // A free function taking what keeps the object alive (its owner, possibly nothing) and the
-    // object first: for results that are part of the object itself, answered by name as boxes
-    // aliasing that part and holding the owner.
-    template <class R, class... A>
-    void method(std::string name, R (*f)(const std::shared_ptr<void>&, T&, A...)) {
-        addBound<R, A...>(std::move(name), [f](Object& o) {
-            return [f, owner = ownerOf(o), &me = self(o)](auto&&... a) -> decltype(auto) {
-                return f(owner, me, std::forward<decltype(a)>(a)...);
-            };
-        });
+        info_.addMethod({std::move(name), static_cast<int>(sizeof...(A)),
+                         [f](Object& o, std::span<const Value> args) -> Value {
+                             T& me = self(o);
+                             auto bound = [&](auto&&... a) -> decltype(auto) {
+                                 return f(me, std::forward<decltype(a)>(a)...);
+                             };
+                             return detail::invokeTyped<R, A...>(bound, args,
+                                                                 std::index_sequence_for<A...>{});
+                         }});
     }
 
     // A free function taking the object as by-name code holds it, then the instance, offered as a
@@ -363,25 +355,17 @@ private:
         }
     }
 
-    // A method whose arguments, converted to A..., go to the callable that bind makes of the
-    // object.
-    template <class R, class... A, class Bind>
-    void addBound(std::string name, Bind bind) {
+    template <class R, class... A, class M>
+    void addMethod(std::string name, M m) {
         info_.addMethod({std::move(name), static_cast<int>(sizeof...(A)),
-                         [bind](Object& o, std::span<const Value> args) -> Value {
-                             auto bound = bind(o);
+                         [m](Object& o, std::span<const Value> args) -> Value {
+                             T& me = self(o);
+                             auto bound = [&](auto&&... a) -> decltype(auto) {
+                                 return (me.*m)(std::forward<decltype(a)>(a)...);
+                             };
                              return detail::invokeTyped<R, A...>(bound, args,
                                                                  std::index_sequence_for<A...>{});
                          }});
-    }
-
-    template <class R, class... A, class M>
-    void addMethod(std::string name, M m) {
-        addBound<R, A...>(std::move(name), [m](Object& o) {
-            return [m, &me = self(o)](auto&&... a) -> decltype(auto) {
-                return (me.*m)(std::forward<decltype(a)>(a)...);
-            };
-        });
     }
 
     ClassInfo& info_;

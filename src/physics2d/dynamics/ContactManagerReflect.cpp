@@ -15,28 +15,19 @@
 
 namespace physics2d::dynamics {
 
-namespace {
-constexpr const char* kBroadPhase = "physics2d.collision.IBroadPhase";
-constexpr const char* kFactory = "physics2d.dynamics.contacts.P2ContactFactory";
-constexpr const char* kManifold = "physics2d.collision.P2Manifold";
-}  // namespace
-
 // The manager is the world's part (it is reached through the world, not made alone). Its own
 // contact list and count stay empty: the contacts are listed and counted in the world.
 RT_DEFINE_BOXED(P2ContactManager, "physics2d.dynamics.P2ContactManager", rt::Object) {
     c.field("m_world", &P2ContactManager::m_world);
     c.property(
-        "m_broadPhase",
-        +[](P2ContactManager& m) { return boxAs(kBroadPhase, {}, m.m_broadPhase); });
+        "m_broadPhase", +[](P2ContactManager& m) { return m.m_broadPhase; });
     c.property(
         "m_contactList", +[](P2ContactManager&) { return rt::Value(); });
     c.property(
         "m_contactCount", +[](P2ContactManager&) { return 0; });
     c.field("m_contactFilter", &P2ContactManager::m_contactFilter);
     c.field("m_contactListener", &P2ContactManager::m_contactListener);
-    c.property(
-        "m_contactFactory",
-        +[](P2ContactManager& m) { return boxAs(kFactory, {}, &m.m_contactFactory); });
+    c.field("m_contactFactory", &P2ContactManager::m_contactFactory);
     // The factory is given no allocator: it reads as null.
     c.property(
         "m_allocator", +[](P2ContactManager&) { return rt::Value(); });
@@ -85,9 +76,8 @@ RT_DEFINE_BOXED(P2ContactListener, "physics2d.dynamics.P2ContactListener", rt::O
         });
     c.method(
         "preSolve",
-        +[](P2ContactListener& l, contacts::P2Contact* contact, const rt::Value& oldManifold) {
-            l.preSolve(contact, unboxAs<collision::P2Manifold>(kManifold, oldManifold));
-        });
+        +[](P2ContactListener& l, contacts::P2Contact* contact,
+            const collision::P2Manifold* oldManifold) { l.preSolve(contact, oldManifold); });
     c.method(
         "postSolve",
         +[](P2ContactListener& l, contacts::P2Contact* contact, const P2ContactImpulse* impulse) {

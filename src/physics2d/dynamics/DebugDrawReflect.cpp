@@ -1,5 +1,5 @@
-// The physics debug drawer by name, for scripts and data. Colours are P2Color records, polygons
-// lists of vectors.
+// The physics debug drawer by name, for scripts and data. Polygons are lists of vectors; anything
+// but a colour draws in black.
 
 #include <vector>
 
@@ -15,14 +15,6 @@ using common::math::P2Transform;
 using common::math::P2Vec2;
 
 namespace {
-constexpr const char* kColor = "physics2d.common.P2Color";
-
-// The colour given by name, or black for anything else.
-P2Color colorOf(const rt::Value& v) {
-    const auto* color = unboxAs<P2Color>(kColor, v);
-    return color ? *color : P2Color();
-}
-
 // The first count vertices of a list (no more than it holds).
 std::vector<P2Vec2> verticesOf(const rt::Value& list, int count) {
     std::vector<P2Vec2> vertices = vectorsOf(list);
@@ -79,28 +71,26 @@ RT_DEFINE_BOXED(P2DebugDraw, "physics2d.dynamics.P2DebugDraw", rt::Object) {
     describeDrawSettings(c);
     c.method(
         "drawPolygon",
-        +[](P2DebugDraw& d, const rt::Value& vertices, int count, const rt::Value& color) {
+        +[](P2DebugDraw& d, const rt::Value& vertices, int count, const P2Color& color) {
             std::vector<P2Vec2> v = verticesOf(vertices, count);
-            d.drawPolygon(v.data(), static_cast<int>(v.size()), colorOf(color));
+            d.drawPolygon(v.data(), static_cast<int>(v.size()), color);
         });
     c.method(
         "drawSolidPolygon",
-        +[](P2DebugDraw& d, const rt::Value& vertices, int count, const rt::Value& color) {
+        +[](P2DebugDraw& d, const rt::Value& vertices, int count, const P2Color& color) {
             std::vector<P2Vec2> v = verticesOf(vertices, count);
-            d.drawSolidPolygon(v.data(), static_cast<int>(v.size()), colorOf(color));
+            d.drawSolidPolygon(v.data(), static_cast<int>(v.size()), color);
         });
     c.method(
-        "drawCircle",
-        +[](P2DebugDraw& d, const P2Vec2& center, double radius, const rt::Value& color) {
-            d.drawCircle(center, radius, colorOf(color));
-        });
+        "drawCircle", +[](P2DebugDraw& d, const P2Vec2& center, double radius,
+                          const P2Color& color) { d.drawCircle(center, radius, color); });
     c.method(
         "drawSolidCircle",
         +[](P2DebugDraw& d, const P2Vec2& center, double radius, const P2Vec2& axis,
-            const rt::Value& color) { d.drawSolidCircle(center, radius, axis, colorOf(color)); });
+            const P2Color& color) { d.drawSolidCircle(center, radius, axis, color); });
     c.method(
         "drawSegment", +[](P2DebugDraw& d, const P2Vec2& p1, const P2Vec2& p2,
-                           const rt::Value& color) { d.drawSegment(p1, p2, colorOf(color)); });
+                           const P2Color& color) { d.drawSegment(p1, p2, color); });
     c.method(
         "drawTransform", +[](P2DebugDraw& d, const P2Transform& xf) { d.drawTransform(xf); });
 }

@@ -1,6 +1,6 @@
-// Bodies, fixtures, their definitions and filter data by name, for scripts and data, and what the
-// dynamics Reflect files share (DynamicsReflect.h). Bodies and fixtures reached by name are the
-// world's: they are valid until the world destroys them.
+// Bodies, fixtures, their definitions and filter data by name, for scripts and data, and the
+// callback adapter the dynamics Reflect files share (DynamicsReflect.h). Bodies and fixtures
+// reached by name are the world's: they are valid until the world destroys them.
 
 #include "physics2d/dynamics/DynamicsReflect.h"
 
@@ -17,6 +17,7 @@
 #include "physics2d/dynamics/P2World.h"
 #include "physics2d/dynamics/contacts/P2ContactEdge.h"
 #include "physics2d/dynamics/controllers/P2ControllerEdge.h"
+#include "physics2d/dynamics/joints/P2JointEdge.h"
 
 namespace physics2d::dynamics {
 
@@ -25,45 +26,11 @@ using collision::shapes::P2Shape;
 using common::math::P2Transform;
 using common::math::P2Vec2;
 
-// ---- shared ----------------------------------------------------------------------------------
-
-namespace {
-const rt::ClassInfo* classNamed(const char* dottedName) {
-    const rt::ClassInfo* cls = rt::resolveClass(dottedName);
-    if (!cls) rt::trace("physics2d", 0, std::string("No class ") + dottedName + " is registered");
-    return cls;
-}
-}  // namespace
-
-rt::Value boxAs(const char* dottedName, std::shared_ptr<void> owner, const void* p) {
-    if (!p) return {};
-    const rt::ClassInfo* cls = classNamed(dottedName);
-    if (!cls) return {};
-    return rt::Value(std::make_shared<rt::Box>(
-        std::shared_ptr<void>(std::move(owner), const_cast<void*>(p)), *cls));
-}
-
-const void* unboxedAs(const char* dottedName, const rt::Value& v) {
-    if (v.isNull()) return nullptr;
-    const rt::ClassInfo* cls = classNamed(dottedName);
-    const rt::Box* b = cls ? rt::boxOf(v, *cls) : nullptr;
-    return b ? b->root().get() : nullptr;
-}
-
 std::function<bool(P2Fixture*)> fixtureCallback(const rt::FunctionRef& f) {
     return [f](P2Fixture* fixture) {
         return f && rt::Conv<bool>::from(f->call({rt::Conv<P2Fixture*>::to(fixture)}));
     };
 }
-
-namespace {
-constexpr const char* kSweep = "physics2d.common.math.P2Sweep";
-constexpr const char* kJointEdge = "physics2d.dynamics.joints.P2JointEdge";
-constexpr const char* kProxy = "physics2d.collision.P2DynamicTreeNode";
-constexpr const char* kBroadPhase = "physics2d.collision.IBroadPhase";
-constexpr const char* kRayInput = "physics2d.collision.P2RayCastInput";
-constexpr const char* kRayOutput = "physics2d.collision.P2RayCastOutput";
-}  // namespace
 
 // ---- bodies ----------------------------------------------------------------------------------
 
@@ -97,11 +64,7 @@ void describeBodyFields(rt::ClassBuilder<P2Body>& c) {
     c.field("m_type", &P2Body::m_type);
     c.field("m_islandIndex", &P2Body::m_islandIndex);
     c.field("m_xf", &P2Body::m_xf);
-    c.field(
-        "m_sweep", +[](P2Body& b) { return boxAs(kSweep, {}, &b.m_sweep); },
-        +[](P2Body& b, const rt::Value& v) {
-            if (auto* s = unboxAs<common::math::P2Sweep>(kSweep, v)) b.m_sweep = *s;
-        });
+    c.field("m_sweep", &P2Body::m_sweep);
     c.field("m_linearVelocity", &P2Body::m_linearVelocity);
     c.field("m_angularVelocity", &P2Body::m_angularVelocity);
     c.field("m_force", &P2Body::m_force);
@@ -113,11 +76,7 @@ void describeBodyFields(rt::ClassBuilder<P2Body>& c) {
     c.field("m_fixtureCount", &P2Body::m_fixtureCount);
     c.field("m_controllerList", &P2Body::m_controllerList);
     c.field("m_controllerCount", &P2Body::m_controllerCount);
-    c.field(
-        "m_jointList", +[](P2Body& b) { return boxAs(kJointEdge, {}, b.m_jointList); },
-        +[](P2Body& b, const rt::Value& v) {
-            b.m_jointList = unboxAs<joints::P2JointEdge>(kJointEdge, v);
-        });
+    c.field("m_jointList", &P2Body::m_jointList);
     c.field("m_contactList", &P2Body::m_contactList);
     c.field("m_mass", &P2Body::m_mass);
     c.field("m_invMass", &P2Body::m_invMass);
@@ -137,23 +96,17 @@ void describeBodyFields(rt::ClassBuilder<P2Body>& c) {
 // changes, and writes through it change the body).
 void describeBodyParts(rt::ClassBuilder<P2Body>& c) {
     c.method(
-        "getTransform",
-        +[](const std::shared_ptr<void>& owner, P2Body& b) { return aliasOf(owner, b.m_xf); });
+        "getTransform", +[](rt::Object& o, P2Body& b) { return rt::partOf(o, b.m_xf); });
     c.method(
-        "getPosition", +[](const std::shared_ptr<void>& owner, P2Body& b) {
-            return aliasOf(owner, b.m_xf.position);
-        });
+        "getPosition", +[](rt::Object& o, P2Body& b) { return rt::partOf(o, b.m_xf.position); });
     c.method(
-        "getWorldCenter",
-        +[](const std::shared_ptr<void>& owner, P2Body& b) { return aliasOf(owner, b.m_sweep.c); });
+        "getWorldCenter", +[](rt::Object& o, P2Body& b) { return rt::partOf(o, b.m_sweep.c); });
     c.method(
-        "getLocalCenter", +[](const std::shared_ptr<void>& owner, P2Body& b) {
-            return aliasOf(owner, b.m_sweep.localCenter);
-        });
+        "getLocalCenter",
+        +[](rt::Object& o, P2Body& b) { return rt::partOf(o, b.m_sweep.localCenter); });
     c.method(
-        "getLinearVelocity", +[](const std::shared_ptr<void>& owner, P2Body& b) {
-            return aliasOf(owner, b.m_linearVelocity);
-        });
+        "getLinearVelocity",
+        +[](rt::Object& o, P2Body& b) { return rt::partOf(o, b.m_linearVelocity); });
 }
 }  // namespace
 
@@ -231,8 +184,7 @@ RT_DEFINE_BOXED(P2Body, "physics2d.dynamics.P2Body", rt::Object) {
     c.method("isActive", &P2Body::isActive);
     c.method("isSleepingAllowed", &P2Body::isSleepingAllowed);
     c.method("getFixtureList", &P2Body::getFixtureList);
-    c.method(
-        "getJointList", +[](P2Body& b) { return boxAs(kJointEdge, {}, b.getJointList()); });
+    c.method("getJointList", &P2Body::getJointList);
     c.method("getControllerList", &P2Body::getControllerList);
     c.method("getContactList", &P2Body::getContactList);
     c.method("getNext", &P2Body::getNext);
@@ -293,35 +245,27 @@ void describeFixtureFields(rt::ClassBuilder<P2Fixture>& c) {
         });
     c.field("m_friction", &P2Fixture::m_friction);
     c.field("m_restitution", &P2Fixture::m_restitution);
-    c.field(
-        "m_proxy", +[](P2Fixture& f) { return boxAs(kProxy, {}, f.m_proxy); },
-        +[](P2Fixture& f, const rt::Value& v) {
-            f.m_proxy = unboxAs<collision::P2DynamicTreeNode>(kProxy, v);
-        });
+    c.field("m_proxy", &P2Fixture::m_proxy);
     c.field("m_filter", &P2Fixture::m_filter);
     c.field("m_isSensor", &P2Fixture::m_isSensor);
     c.field("m_userData", &P2Fixture::m_userData);
     c.field("groupID", &P2Fixture::groupID);
 }
 
-// The broad-phase operations of a fixture, with the broad phase given by name (nothing happens
-// without one).
+// The broad-phase operations of a fixture (nothing happens without a broad phase).
 void describeFixtureProxies(rt::ClassBuilder<P2Fixture>& c) {
     c.method(
-        "createProxy", +[](P2Fixture& f, const rt::Value& broadPhase, const P2Transform& xf) {
-            if (auto* bp = unboxAs<collision::IBroadPhase>(kBroadPhase, broadPhase))
-                f.createProxy(*bp, xf);
+        "createProxy", +[](P2Fixture& f, collision::IBroadPhase* bp, const P2Transform& xf) {
+            if (bp) f.createProxy(*bp, xf);
         });
     c.method(
-        "destroyProxy", +[](P2Fixture& f, const rt::Value& broadPhase) {
-            if (auto* bp = unboxAs<collision::IBroadPhase>(kBroadPhase, broadPhase))
-                f.destroyProxy(*bp);
+        "destroyProxy", +[](P2Fixture& f, collision::IBroadPhase* bp) {
+            if (bp) f.destroyProxy(*bp);
         });
     c.method(
-        "synchronize", +[](P2Fixture& f, const rt::Value& broadPhase, const P2Transform& xf1,
+        "synchronize", +[](P2Fixture& f, collision::IBroadPhase* bp, const P2Transform& xf1,
                            const P2Transform& xf2) {
-            if (auto* bp = unboxAs<collision::IBroadPhase>(kBroadPhase, broadPhase))
-                f.synchronize(*bp, xf1, xf2);
+            if (bp) f.synchronize(*bp, xf1, xf2);
         });
 }
 }  // namespace
@@ -341,9 +285,8 @@ RT_DEFINE_BOXED(P2Fixture, "physics2d.dynamics.P2Fixture", rt::Object) {
     c.method("testPoint", &P2Fixture::testPoint);
     // A miss, or an output or input that is not a ray-cast record, answers false.
     c.method(
-        "rayCast", +[](P2Fixture& f, const rt::Value& output, const rt::Value& input) {
-            auto* out = unboxAs<collision::P2RayCastOutput>(kRayOutput, output);
-            auto* in = unboxAs<collision::P2RayCastInput>(kRayInput, input);
+        "rayCast",
+        +[](P2Fixture& f, collision::P2RayCastOutput* out, const collision::P2RayCastInput* in) {
             return out && in && f.rayCast(*out, *in);
         });
     // Into the record given (answered back), or into a new one without.
@@ -362,8 +305,7 @@ RT_DEFINE_BOXED(P2Fixture, "physics2d.dynamics.P2Fixture", rt::Object) {
     c.method("getRestitution", &P2Fixture::getRestitution);
     c.method("setRestitution", &P2Fixture::setRestitution);
     c.method(
-        "getAABB",
-        +[](const std::shared_ptr<void>& owner, P2Fixture& f) { return aliasOf(owner, f.m_aabb); });
+        "getAABB", +[](rt::Object& o, P2Fixture& f) { return rt::partOf(o, f.m_aabb); });
     c.method(
         "create", +[](P2Fixture& f, P2Body* body, const P2Transform& xf, const P2FixtureDef* def) {
             if (def) f.create(body, xf, *def);

@@ -16,6 +16,7 @@
 #include "physics2d/dynamics/P2TimeStep.h"
 #include "physics2d/dynamics/P2World.h"
 #include "physics2d/dynamics/contacts/P2Contact.h"
+#include "physics2d/dynamics/contacts/P2ContactSolver.h"
 #include "physics2d/dynamics/controllers/P2Controller.h"
 #include "physics2d/dynamics/joints/P2Joint.h"
 #include "physics2d/dynamics/joints/P2JointDef.h"
@@ -29,16 +30,13 @@ using common::math::P2Vec2;
 using controllers::P2Controller;
 
 namespace {
-constexpr const char* kColor = "physics2d.common.P2Color";
-constexpr const char* kSolver = "physics2d.dynamics.contacts.P2ContactSolver";
-
 bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
 // The gravity box of a world: the one made last while someone still holds it. A box made through
 // a borrowed world box gives way to one that keeps the world alive.
-rt::Value gravityBox(const std::shared_ptr<void>& owner, P2World& world) {
+rt::Value gravityBoxOf(const std::shared_ptr<void>& owner, P2World& world) {
     static std::map<const P2World*, std::weak_ptr<rt::Box>> boxes;
     std::shared_ptr<rt::Box> b = boxes[&world].lock();
     const bool borrowed = owner.use_count() == 0;
@@ -49,17 +47,20 @@ rt::Value gravityBox(const std::shared_ptr<void>& owner, P2World& world) {
     return rt::Value(b);
 }
 
+rt::Value gravityBox(rt::Object& o, P2World& world) {
+    return gravityBoxOf(rt::ownerOf(o), world);
+}
+
 void describeWorldFields(rt::ClassBuilder<P2World>& c) {
     // The screen box: null until one is set; a box written by name is copied in.
     c.property(
-        "m_aabb", +[](P2World& w) { return rt::Conv<P2AABB*>::to(w.getScreenBounds()); },
+        "m_aabb", +[](P2World& w) { return w.getScreenBounds(); },
         +[](P2World& w, const P2AABB* box) {
             if (box) w.setScreenBounds(*box);
         });
     c.field("m_flags", &P2World::m_flags);
     c.field("m_contactManager", &P2World::m_contactManager);
-    c.property(
-        "m_contactSolver", +[](P2World& w) { return boxAs(kSolver, {}, &w.m_contactSolver); });
+    c.field("m_contactSolver", &P2World::m_contactSolver);
     c.field("m_island", &P2World::m_island);
     c.field("m_bodyList", &P2World::m_bodyList);
     c.field("m_jointList", &P2World::m_jointList);
@@ -196,15 +197,14 @@ void describeWorldDrawing(rt::ClassBuilder<P2World>& c) {
         });
     c.method(
         "drawShape",
-        +[](P2World& w, const P2Shape* shape, const P2Transform& xf, const rt::Value& color) {
-            const auto* given = unboxAs<common::P2Color>(kColor, color);
-            if (shape && w.m_debugDraw) w.drawShape(*shape, xf, given ? *given : common::P2Color());
+        +[](P2World& w, const P2Shape* shape, const P2Transform& xf, const common::P2Color& color) {
+            if (shape && w.m_debugDraw) w.drawShape(*shape, xf, color);
         });
 }
 }  // namespace
 
 rt::Value gravityOf(const std::shared_ptr<P2World>& world) {
-    return world ? gravityBox(world, *world) : rt::Value();
+    return world ? gravityBoxOf(world, *world) : rt::Value();
 }
 
 RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
@@ -214,10 +214,7 @@ RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
     c.staticField("m_warmStarting", &P2World::m_warmStarting);
     c.staticField("m_continuousPhysics", &P2World::m_continuousPhysics);
     // A copy: the constant stays as it is.
-    c.staticProperty("s_jointColor", [] {
-        auto color = std::make_shared<common::P2Color>(P2World::s_jointColor);
-        return boxAs(kColor, color, color.get());
-    });
+    c.staticProperty("s_jointColor", [] { return P2World::s_jointColor; });
     describeWorldFields(c);
     describeWorldSetters(c);
     c.method("validate", &P2World::validate);
@@ -254,11 +251,7 @@ RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
         "setScreenBounds", +[](P2World& w, const P2AABB* box) {
             if (box) w.setScreenBounds(*box);
         });
-    c.method(
-        "getScreenBounds", +[](const std::shared_ptr<void>& owner, P2World& w) {
-            P2AABB* box = w.getScreenBounds();
-            return box ? aliasOf(owner, *box) : rt::Value();
-        });
+    c.method("getScreenBounds", &P2World::getScreenBounds);
 }
 
 // ---- the island and its step records -----------------------------------------------------------
@@ -300,11 +293,7 @@ void describeIslandFields(rt::ClassBuilder<P2Island>& c) {
     c.property(
         "m_allocator", +[](P2Island&) { return rt::Value(); });
     c.field("m_listener", &P2Island::m_listener);
-    c.field(
-        "m_contactSolver", +[](P2Island& i) { return boxAs(kSolver, {}, i.m_contactSolver); },
-        +[](P2Island& i, const rt::Value& v) {
-            i.m_contactSolver = unboxAs<contacts::P2ContactSolver>(kSolver, v);
-        });
+    c.field("m_contactSolver", &P2Island::m_contactSolver);
     arrayField<P2Body, &P2Island::m_bodies>(c, "m_bodies");
     arrayField<contacts::P2Contact, &P2Island::m_contacts>(c, "m_contacts");
     arrayField<joints::P2Joint, &P2Island::m_joints>(c, "m_joints");
@@ -324,10 +313,10 @@ RT_DEFINE_BOXED(P2Island, "physics2d.dynamics.P2Island", rt::Object) {
     c.ctor<>();
     describeIslandFields(c);
     c.method(
-        "initialize", +[](P2Island& i, int bodyCapacity, int contactCapacity, int jointCapacity,
-                          const rt::Value&, P2ContactListener* listener, const rt::Value& solver) {
-            i.initialize(bodyCapacity, contactCapacity, jointCapacity, listener,
-                         unboxAs<contacts::P2ContactSolver>(kSolver, solver));
+        "initialize",
+        +[](P2Island& i, int bodyCapacity, int contactCapacity, int jointCapacity, const rt::Value&,
+            P2ContactListener* listener, contacts::P2ContactSolver* solver) {
+            i.initialize(bodyCapacity, contactCapacity, jointCapacity, listener, solver);
         });
     c.method("clear", &P2Island::clear);
     c.method(
