@@ -2,8 +2,8 @@
 
 #include "behavior/Script.h"
 #include "engine/Engine.h"
-#include "kit/geom/Point.h"
 #include "models/Actor.h"
+#include "physics2d/P2Classes.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2World.h"
 
@@ -53,18 +53,23 @@ void Script::makeActorNotPassThroughTerrain(const std::shared_ptr<models::Actor>
 }
 
 namespace {
-// By name a gravity vector reads as a point (x, y): the same figures, in the form scripts can
-// read by field name.
-kit::PointRef pointOf(const P2Vec2& v) {
-    return std::make_shared<kit::Point>(v.x, v.y);
+// By name the shared vector is one box aliasing dummyVec, made once.
+const rt::Value& dummyVecByName() {
+    static const rt::Value v = rt::Conv<P2Vec2*>::to(&Script::dummyVec);
+    return v;
 }
-kit::PointRef gravityByName() {
-    return pointOf(Script::getGravity());
+// By name the vector itself: the world's own gravity vector (one box for as long as someone
+// holds it), or the shared vector.
+rt::Value gravityByName() {
+    if (Script::engine && Script::engine->world)
+        return physics2d::dynamics::gravityOf(Script::engine->world);
+    Script::getGravity();
+    return dummyVecByName();
 }
 }  // namespace
 
 void Script::describePhysicsFunctions(rt::ClassBuilder<Script>& c) {
-    c.staticProperty("dummyVec", [] { return pointOf(Script::dummyVec); });
+    c.staticProperty("dummyVec", &dummyVecByName);
     c.staticMethod("getGravity", &gravityByName);
     c.staticMethod("setGravity", &Script::setGravity);
     c.staticMethod("enableContinuousCollisions", &Script::enableContinuousCollisions);

@@ -49,6 +49,7 @@
 #include "physics2d/dynamics/contacts/P2PositionSolverManifold.h"
 #include "physics2d/dynamics/contacts/ReferenceFace.h"
 #include "physics2d/dynamics/contacts/TempPolygon.h"
+#include "physics2d/dynamics/controllers/P2Controller.h"
 #include "physics2d/dynamics/joints/P2DistanceJoint.h"
 #include "physics2d/dynamics/joints/P2DistanceJointDef.h"
 #include "physics2d/dynamics/joints/P2FrictionJoint.h"
@@ -83,8 +84,10 @@ void registerClasses() {
     rt::registerClasses<P2DynamicTreeNode, P2DynamicTree, P2DynamicTreePair, IBroadPhase,
                         P2DynamicTreeBroadPhase>();
     rt::registerClasses<Type, EPAxis, ReferenceFace, TempPolygon, contacts::ClipVertex>();
-    rt::registerClasses<P2BodyDef, P2Body, P2FixtureDef, P2Fixture, P2World, P2ContactManager,
-                        P2ContactListener, P2DebugDraw>();
+    rt::registerClasses<P2BodyDef, P2Body, P2FixtureDef, P2Fixture, P2FilterData, P2World,
+                        P2TimeStep, P2Island, P2ContactManager, P2ContactFilter, P2ContactListener,
+                        P2ContactImpulse, P2DestructionListener, P2DebugDraw,
+                        controllers::P2Controller, controllers::P2ControllerEdge>();
     rt::registerClasses<P2Contact, P2CircleContact, P2PolyAndCircleContact, P2PolygonContact,
                         P2EdgeAndCircleContact, P2PolyAndEdgeContact, P2ContactEdge,
                         P2ContactRegister, P2ContactFactory, P2ContactSolver, P2ContactConstraint,

@@ -3,6 +3,7 @@
 // and calls stay as lean as the solver needs): each is described through a box (rt/Boxed.h), in a
 // Reflect file beside it. Nothing in the simulation goes through these descriptions.
 
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -122,19 +123,42 @@ class P2BodyDef;
 class P2Body;
 class P2FixtureDef;
 class P2Fixture;
+class P2FilterData;
 class P2World;
+class P2TimeStep;
+class P2Island;
 class P2ContactManager;
+class P2ContactFilter;
 class P2ContactListener;
+class P2ContactImpulse;
+class P2DestructionListener;
 class P2DebugDraw;
 RT_BOXED(P2BodyDef, P2BodyDef)
 RT_BOXED(P2Body, P2Body)
 RT_BOXED(P2FixtureDef, P2FixtureDef)
 RT_BOXED(P2Fixture, P2Fixture)
+RT_BOXED(P2FilterData, P2FilterData)
 RT_BOXED(P2World, P2World)
+RT_BOXED(P2TimeStep, P2TimeStep)
+RT_BOXED(P2Island, P2Island)
 RT_BOXED(P2ContactManager, P2ContactManager)
+RT_BOXED(P2ContactFilter, P2ContactFilter)
 RT_BOXED(P2ContactListener, P2ContactListener)
+RT_BOXED(P2ContactImpulse, P2ContactImpulse)
+RT_BOXED(P2DestructionListener, P2DestructionListener)
 RT_BOXED(P2DebugDraw, P2DebugDraw)
+
+// The world's gravity vector by name (a box aliasing it and keeping the world alive): the same
+// object at every call for as long as someone holds it. Null without a world.
+rt::Value gravityOf(const std::shared_ptr<P2World>& world);
 }  // namespace dynamics
+
+namespace dynamics::controllers {
+class P2Controller;
+class P2ControllerEdge;
+RT_BOXED(P2Controller, P2Controller)
+RT_BOXED(P2ControllerEdge, P2ControllerEdge)
+}  // namespace dynamics::controllers
 
 namespace dynamics::contacts {
 class P2Contact;

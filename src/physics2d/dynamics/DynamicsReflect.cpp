@@ -1,27 +1,38 @@
-// Bodies, fixtures, their definitions, the world, the contact listener and the debug drawer by
-// name, for scripts and data. Bodies and fixtures reached by name are the world's: they are valid
-// until the world destroys them.
+// Bodies, fixtures, their definitions and filter data by name, for scripts and data, and the
+// callback adapter the dynamics Reflect files share (DynamicsReflect.h). Bodies and fixtures
+// reached by name are the world's: they are valid until the world destroys them.
 
-#include "physics2d/P2Classes.h"
+#include "physics2d/dynamics/DynamicsReflect.h"
+
+#include "physics2d/collision/IBroadPhase.h"
+#include "physics2d/collision/P2RayCastInput.h"
+#include "physics2d/collision/P2RayCastOutput.h"
+#include "physics2d/collision/shapes/P2EdgeShape.h"
 #include "physics2d/collision/shapes/P2MassData.h"
 #include "physics2d/collision/shapes/P2Shape.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2BodyDef.h"
-#include "physics2d/dynamics/P2ContactListener.h"
-#include "physics2d/dynamics/P2ContactManager.h"
-#include "physics2d/dynamics/P2DebugDraw.h"
-#include "physics2d/dynamics/P2DrawTarget.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/P2FixtureDef.h"
 #include "physics2d/dynamics/P2World.h"
-#include "physics2d/dynamics/contacts/P2Contact.h"
 #include "physics2d/dynamics/contacts/P2ContactEdge.h"
-#include "physics2d/dynamics/joints/P2Joint.h"
-#include "physics2d/dynamics/joints/P2JointDef.h"
+#include "physics2d/dynamics/controllers/P2ControllerEdge.h"
+#include "physics2d/dynamics/joints/P2JointEdge.h"
 
 namespace physics2d::dynamics {
 
+using collision::shapes::P2MassData;
+using collision::shapes::P2Shape;
+using common::math::P2Transform;
 using common::math::P2Vec2;
+
+std::function<bool(P2Fixture*)> fixtureCallback(const rt::FunctionRef& f) {
+    return [f](P2Fixture* fixture) {
+        return f && rt::Conv<bool>::from(f->call({rt::Conv<P2Fixture*>::to(fixture)}));
+    };
+}
+
+// ---- bodies ----------------------------------------------------------------------------------
 
 RT_DEFINE_BOXED(P2BodyDef, "physics2d.dynamics.P2BodyDef", rt::Object) {
     c.ctor<>();
@@ -47,144 +58,260 @@ RT_DEFINE_BOXED(P2BodyDef, "physics2d.dynamics.P2BodyDef", rt::Object) {
     c.field("aMass", &P2BodyDef::aMass);
 }
 
+namespace {
+void describeBodyFields(rt::ClassBuilder<P2Body>& c) {
+    c.field("m_flags", &P2Body::m_flags);
+    c.field("m_type", &P2Body::m_type);
+    c.field("m_islandIndex", &P2Body::m_islandIndex);
+    c.field("m_xf", &P2Body::m_xf);
+    c.field("m_sweep", &P2Body::m_sweep);
+    c.field("m_linearVelocity", &P2Body::m_linearVelocity);
+    c.field("m_angularVelocity", &P2Body::m_angularVelocity);
+    c.field("m_force", &P2Body::m_force);
+    c.field("m_torque", &P2Body::m_torque);
+    c.field("m_world", &P2Body::m_world);
+    c.field("m_prev", &P2Body::m_prev);
+    c.field("m_next", &P2Body::m_next);
+    c.field("m_fixtureList", &P2Body::m_fixtureList);
+    c.field("m_fixtureCount", &P2Body::m_fixtureCount);
+    c.field("m_controllerList", &P2Body::m_controllerList);
+    c.field("m_controllerCount", &P2Body::m_controllerCount);
+    c.field("m_jointList", &P2Body::m_jointList);
+    c.field("m_contactList", &P2Body::m_contactList);
+    c.field("m_mass", &P2Body::m_mass);
+    c.field("m_invMass", &P2Body::m_invMass);
+    c.field("m_I", &P2Body::m_I);
+    c.field("m_invI", &P2Body::m_invI);
+    c.field("m_inertiaScale", &P2Body::m_inertiaScale);
+    c.field("m_linearDamping", &P2Body::m_linearDamping);
+    c.field("m_angularDamping", &P2Body::m_angularDamping);
+    c.field("m_sleepTime", &P2Body::m_sleepTime);
+    c.field("m_userData", &P2Body::m_userData);
+    c.field("groupID", &P2Body::groupID);
+    c.field("origin", &P2Body::origin);
+    c.field("size", &P2Body::size);
+}
+
+// The operations that answer the body's own objects (live: a caller that keeps one sees later
+// changes, and writes through it change the body).
+void describeBodyParts(rt::ClassBuilder<P2Body>& c) {
+    c.method(
+        "getTransform", +[](rt::Object& o, P2Body& b) { return rt::partOf(o, b.m_xf); });
+    c.method(
+        "getPosition", +[](rt::Object& o, P2Body& b) { return rt::partOf(o, b.m_xf.position); });
+    c.method(
+        "getWorldCenter", +[](rt::Object& o, P2Body& b) { return rt::partOf(o, b.m_sweep.c); });
+    c.method(
+        "getLocalCenter",
+        +[](rt::Object& o, P2Body& b) { return rt::partOf(o, b.m_sweep.localCenter); });
+    c.method(
+        "getLinearVelocity",
+        +[](rt::Object& o, P2Body& b) { return rt::partOf(o, b.m_linearVelocity); });
+}
+}  // namespace
+
 RT_DEFINE_BOXED(P2Body, "physics2d.dynamics.P2Body", rt::Object) {
     c.staticField("p2_staticBody", &P2Body::p2_staticBody);
     c.staticField("p2_kinematicBody", &P2Body::p2_kinematicBody);
     c.staticField("p2_dynamicBody", &P2Body::p2_dynamicBody);
-    c.field("m_fixtureCount", &P2Body::m_fixtureCount);
-    c.field("m_prev", &P2Body::m_prev);
-    c.field("m_next", &P2Body::m_next);
-    c.field("groupID", &P2Body::groupID);
-    c.field("origin", &P2Body::origin);
-    c.field("size", &P2Body::size);
+    c.staticField("e_islandFlag", &P2Body::e_islandFlag);
+    c.staticField("e_awakeFlag", &P2Body::e_awakeFlag);
+    c.staticField("e_allowSleepFlag", &P2Body::e_allowSleepFlag);
+    c.staticField("e_bulletFlag", &P2Body::e_bulletFlag);
+    c.staticField("e_fixedRotationFlag", &P2Body::e_fixedRotationFlag);
+    c.staticField("e_activeFlag", &P2Body::e_activeFlag);
+    c.staticField("e_ignoreGravityFlag", &P2Body::e_ignoreGravityFlag);
+    c.staticField("e_alwaysActiveFlag", &P2Body::e_alwaysActiveFlag);
+    c.staticField("e_pausedFlag", &P2Body::e_pausedFlag);
+    describeBodyFields(c);
+    describeBodyParts(c);
+    c.method(
+        "connectEdges",
+        +[](P2Body&, collision::shapes::P2EdgeShape* s1, collision::shapes::P2EdgeShape* s2,
+            double angle1) { return s1 && s2 ? P2Body::connectEdges(*s1, *s2, angle1) : 0.0; });
     c.method("createFixture", &P2Body::createFixture);
     c.method(
-        "createFixture2", +[](P2Body& b, const collision::shapes::P2Shape* shape, double density) {
+        "createFixture2", +[](P2Body& b, const P2Shape* shape, double density) {
             return shape ? b.createFixture2(*shape, density) : nullptr;
         });
     c.method("DestroyFixture", &P2Body::DestroyFixture);
-    c.method("getFixtureList", &P2Body::getFixtureList);
-    c.method("setMassData", &P2Body::setMassData);
-    c.method("getPosition", &P2Body::getPosition);
-    c.method("getWorldCenter", &P2Body::getWorldCenter);
-    c.method("getLocalCenter", &P2Body::getLocalCenter);
-    c.method("getWorldPoint", &P2Body::getWorldPoint);
-    c.method("getLocalPoint", &P2Body::getLocalPoint);
+    c.method("setPositionAndAngle", &P2Body::setPositionAndAngle);
+    c.method("setPositionFast", &P2Body::setPositionFast);
+    c.method("setTransform", &P2Body::setTransform);
+    c.method("setPosition", &P2Body::setPosition);
     c.method("getAngle", &P2Body::getAngle);
     c.method("setAngle", &P2Body::setAngle);
-    c.method("setPosition", &P2Body::setPosition);
-    c.method("setPositionAndAngle", &P2Body::setPositionAndAngle);
-    c.method("getLinearVelocity", &P2Body::getLinearVelocity);
     c.method("setLinearVelocity", &P2Body::setLinearVelocity);
-    c.method("getAngularVelocity", &P2Body::getAngularVelocity);
     c.method("setAngularVelocity", &P2Body::setAngularVelocity);
+    c.method("getAngularVelocity", &P2Body::getAngularVelocity);
+    c.method("getDefinition", &P2Body::getDefinition);
+    c.method("applyForce", &P2Body::applyForce);
+    c.method("applyTorque", &P2Body::applyTorque);
+    c.method("applyImpulse", &P2Body::applyImpulse);
+    c.method(
+        "split", +[](P2Body& b, const rt::FunctionRef& callback) {
+            return b.split(fixtureCallback(callback));
+        });
+    c.method("merge", &P2Body::merge);
+    c.method("getMass", &P2Body::getMass);
+    c.method("getInertia", &P2Body::getInertia);
+    c.method(
+        "getMassData", +[](P2Body& b, P2MassData* data) {
+            if (data) b.getMassData(*data);
+        });
+    c.method("setMassData", &P2Body::setMassData);
+    c.method("resetMassData", &P2Body::resetMassData);
+    c.method("getWorldPoint", &P2Body::getWorldPoint);
+    c.method("getWorldVector", &P2Body::getWorldVector);
+    c.method("getLocalPoint", &P2Body::getLocalPoint);
+    c.method("getLocalVector", &P2Body::getLocalVector);
+    c.method("getLinearVelocityFromWorldPoint", &P2Body::getLinearVelocityFromWorldPoint);
+    c.method("getLinearVelocityFromLocalPoint", &P2Body::getLinearVelocityFromLocalPoint);
     c.method("getLinearDamping", &P2Body::getLinearDamping);
     c.method("setLinearDamping", &P2Body::setLinearDamping);
     c.method("getAngularDamping", &P2Body::getAngularDamping);
     c.method("setAngularDamping", &P2Body::setAngularDamping);
-    c.method("applyForce", &P2Body::applyForce);
-    c.method("applyImpulse", &P2Body::applyImpulse);
-    c.method("applyTorque", &P2Body::applyTorque);
-    c.method("setFixedRotation", &P2Body::setFixedRotation);
+    c.method("setType", &P2Body::setType);
     c.method("getType", &P2Body::getType);
-    c.method("getUserData", &P2Body::getUserData);
-    c.method("isActive", &P2Body::isActive);
-    c.method("setActive", &P2Body::setActive);
-    c.method("setAwake", &P2Body::setAwake);
+    c.method("setBullet", &P2Body::setBullet);
+    c.method("isBullet", &P2Body::isBullet);
     c.method("setSleepingAllowed", &P2Body::setSleepingAllowed);
+    c.method("setAwake", &P2Body::setAwake);
+    c.method("isAwake", &P2Body::isAwake);
+    c.method("setFixedRotation", &P2Body::setFixedRotation);
+    c.method("isFixedRotation", &P2Body::isFixedRotation);
+    c.method("setActive", &P2Body::setActive);
+    c.method("isActive", &P2Body::isActive);
+    c.method("isSleepingAllowed", &P2Body::isSleepingAllowed);
+    c.method("getFixtureList", &P2Body::getFixtureList);
+    c.method("getJointList", &P2Body::getJointList);
+    c.method("getControllerList", &P2Body::getControllerList);
     c.method("getContactList", &P2Body::getContactList);
     c.method("getNext", &P2Body::getNext);
-    c.method("setAlwaysActive", &P2Body::setAlwaysActive);
-    c.method("setPaused", &P2Body::setPaused);
-    c.method("setIgnoreGravity", &P2Body::setIgnoreGravity);
-    c.method("isIgnoringGravity", &P2Body::isIgnoringGravity);
+    c.method("getUserData", &P2Body::getUserData);
+    c.method("setUserData", &P2Body::setUserData);
+    c.method("getWorld", &P2Body::getWorld);
     c.method("setFriction", &P2Body::setFriction);
     c.method("setBounciness", &P2Body::setBounciness);
+    c.method("setPaused", &P2Body::setPaused);
+    c.method("isPaused", &P2Body::isPaused);
+    c.method("setIgnoreGravity", &P2Body::setIgnoreGravity);
+    c.method("isIgnoringGravity", &P2Body::isIgnoringGravity);
+    c.method("setAlwaysActive", &P2Body::setAlwaysActive);
+    c.method("isAlwaysActive", &P2Body::isAlwaysActive);
+    c.method("synchronizeFixtures", &P2Body::synchronizeFixtures);
+    c.method("synchronizeTransform", &P2Body::synchronizeTransform);
+    c.method("shouldCollide", &P2Body::shouldCollide);
+    c.method("advance", &P2Body::advance);
+}
+
+// ---- fixtures --------------------------------------------------------------------------------
+
+RT_DEFINE_BOXED(P2FilterData, "physics2d.dynamics.P2FilterData", rt::Object) {
+    c.ctor<>();
+    c.field("categoryBits", &P2FilterData::categoryBits);
+    c.field("maskBits", &P2FilterData::maskBits);
+    c.field("groupIndex", &P2FilterData::groupIndex);
+    c.method("copy", &P2FilterData::copy);
 }
 
 RT_DEFINE_BOXED(P2FixtureDef, "physics2d.dynamics.P2FixtureDef", rt::Object) {
     c.ctor<>();
     c.field("shape", &P2FixtureDef::shape);
+    c.field("userData", &P2FixtureDef::userData);
     c.field("friction", &P2FixtureDef::friction);
     c.field("restitution", &P2FixtureDef::restitution);
     c.field("density", &P2FixtureDef::density);
     c.field("isSensor", &P2FixtureDef::isSensor);
-    c.field("userData", &P2FixtureDef::userData);
+    c.field("filter", &P2FixtureDef::filter);
     c.field("groupID", &P2FixtureDef::groupID);
 }
 
-RT_DEFINE_BOXED(P2Fixture, "physics2d.dynamics.P2Fixture", rt::Object) {
+namespace {
+void describeFixtureFields(rt::ClassBuilder<P2Fixture>& c) {
+    // Declared by the class and never set: it reads as null.
+    c.property(
+        "m_massData", +[](P2Fixture&) { return rt::Value(); });
+    c.field("m_aabb", &P2Fixture::m_aabb);
+    c.field("m_density", &P2Fixture::m_density);
+    c.field("m_next", &P2Fixture::m_next);
+    c.field("m_body", &P2Fixture::m_body);
+    // The fixture's own shape; a shape written by name is copied, as a definition's is.
+    c.field(
+        "m_shape", +[](P2Fixture& f) { return rt::Conv<P2Shape*>::to(f.m_shape.get()); },
+        +[](P2Fixture& f, const rt::Value& v) {
+            const P2Shape* shape = rt::Conv<P2Shape*>::from(v);
+            f.m_shape = shape ? shape->copy() : nullptr;
+        });
     c.field("m_friction", &P2Fixture::m_friction);
     c.field("m_restitution", &P2Fixture::m_restitution);
-    c.field("m_aabb", &P2Fixture::m_aabb);
+    c.field("m_proxy", &P2Fixture::m_proxy);
+    c.field("m_filter", &P2Fixture::m_filter);
+    c.field("m_isSensor", &P2Fixture::m_isSensor);
+    c.field("m_userData", &P2Fixture::m_userData);
     c.field("groupID", &P2Fixture::groupID);
+}
+
+// The broad-phase operations of a fixture (nothing happens without a broad phase).
+void describeFixtureProxies(rt::ClassBuilder<P2Fixture>& c) {
+    c.method(
+        "createProxy", +[](P2Fixture& f, collision::IBroadPhase* bp, const P2Transform& xf) {
+            if (bp) f.createProxy(*bp, xf);
+        });
+    c.method(
+        "destroyProxy", +[](P2Fixture& f, collision::IBroadPhase* bp) {
+            if (bp) f.destroyProxy(*bp);
+        });
+    c.method(
+        "synchronize", +[](P2Fixture& f, collision::IBroadPhase* bp, const P2Transform& xf1,
+                           const P2Transform& xf2) {
+            if (bp) f.synchronize(*bp, xf1, xf2);
+        });
+}
+}  // namespace
+
+RT_DEFINE_BOXED(P2Fixture, "physics2d.dynamics.P2Fixture", rt::Object) {
+    describeFixtureFields(c);
+    c.method("getType", &P2Fixture::getType);
     c.method("getShape", &P2Fixture::getShape);
+    c.method("setSensor", &P2Fixture::setSensor);
+    c.method("isSensor", &P2Fixture::isSensor);
+    c.method("setFilterData", &P2Fixture::setFilterData);
+    c.method("getFilterData", &P2Fixture::getFilterData);
     c.method("getBody", &P2Fixture::getBody);
+    c.method("getNext", &P2Fixture::getNext);
     c.method("getUserData", &P2Fixture::getUserData);
     c.method("SetUserData", &P2Fixture::SetUserData);
-    c.method("isSensor", &P2Fixture::isSensor);
-    c.method("getNext", &P2Fixture::getNext);
-}
-
-RT_DEFINE_BOXED(P2ContactManager, "physics2d.dynamics.P2ContactManager", rt::Object) {
-    c.field("m_contactListener", &P2ContactManager::m_contactListener);
-}
-
-RT_DEFINE_BOXED(P2ContactListener, "physics2d.dynamics.P2ContactListener", rt::Object) {
-    c.ctor<>();
-    c.method("beginContact", &P2ContactListener::beginContact);
-    c.method("endContact", &P2ContactListener::endContact);
-}
-
-RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
-    c.ctor<P2Vec2, bool>();
-    c.staticField("m_warmStarting", &P2World::m_warmStarting);
-    c.staticField("m_continuousPhysics", &P2World::m_continuousPhysics);
-    c.field("m_groundBody", &P2World::m_groundBody);
-    c.field("m_bodyList", &P2World::m_bodyList);
-    c.field("m_bodyCount", &P2World::m_bodyCount);
-    c.field("m_contactManager", &P2World::m_contactManager);
-    c.field("m_allowSleep", &P2World::m_allowSleep);
+    c.method("testPoint", &P2Fixture::testPoint);
+    // A miss, or an output or input that is not a ray-cast record, answers false.
     c.method(
-        "createBody",
-        +[](P2World& w, const P2BodyDef* def) { return def ? w.createBody(*def) : nullptr; });
-    c.method("destroyBody", &P2World::destroyBody);
-    c.method(
-        "createJoint", +[](P2World& w, const joints::P2JointDef* def) {
-            return def ? w.createJoint(*def) : nullptr;
+        "rayCast",
+        +[](P2Fixture& f, collision::P2RayCastOutput* out, const collision::P2RayCastInput* in) {
+            return out && in && f.rayCast(*out, *in);
         });
-    c.method("destroyJoint", &P2World::destroyJoint);
-    c.method("step", &P2World::step);
-    c.method("clearForces", &P2World::clearForces);
-    c.method("setDebugDraw", &P2World::setDebugDraw);
-    c.method("drawDebugData", &P2World::drawDebugData);
-    c.method("getBodyList", &P2World::getBodyList);
-    c.method("getJointList", &P2World::getJointList);
-    c.method("getScreenBounds", &P2World::getScreenBounds);
+    // Into the record given (answered back), or into a new one without.
     c.method(
-        "setScreenBounds", +[](P2World& w, const collision::P2AABB* box) {
-            if (box) w.setScreenBounds(*box);
+        "getMassData", +[](P2Fixture& f, const rt::Value& record) {
+            if (auto* md = rt::Conv<P2MassData*>::from(record)) {
+                f.getMassData(*md);
+                return record;
+            }
+            return rt::Conv<P2MassData>::to(f.getMassData());
         });
-}
-
-RT_DEFINE_BOXED(P2DebugDraw, "physics2d.dynamics.P2DebugDraw", rt::Object) {
-    c.ctor<>();
-    c.staticField("e_shapeBit", &P2DebugDraw::e_shapeBit);
-    c.staticField("e_jointBit", &P2DebugDraw::e_jointBit);
-    // The drawing target is the Object (a sprite) that also draws physics shapes.
-    c.field(
-        "m_sprite",
-        +[](P2DebugDraw& d) {
-            return rt::Conv<rt::Object*>::to(dynamic_cast<rt::Object*>(d.m_sprite));
-        },
-        +[](P2DebugDraw& d, const rt::Value& v) { d.setSprite(v.ptr<P2DrawTarget>()); });
+    c.method("setDensity", &P2Fixture::setDensity);
+    c.method("getDensity", &P2Fixture::getDensity);
+    c.method("getFriction", &P2Fixture::getFriction);
+    c.method("setFriction", &P2Fixture::setFriction);
+    c.method("getRestitution", &P2Fixture::getRestitution);
+    c.method("setRestitution", &P2Fixture::setRestitution);
     c.method(
-        "setSprite",
-        +[](P2DebugDraw& d, const rt::Value& v) { d.setSprite(v.ptr<P2DrawTarget>()); });
-    c.method("setLineThickness", &P2DebugDraw::setLineThickness);
-    c.method("setDrawScale", &P2DebugDraw::setDrawScale);
-    c.method("setFillAlpha", &P2DebugDraw::setFillAlpha);
-    c.method("setFlags", &P2DebugDraw::setFlags);
+        "getAABB", +[](rt::Object& o, P2Fixture& f) { return rt::partOf(o, f.m_aabb); });
+    c.method(
+        "create", +[](P2Fixture& f, P2Body* body, const P2Transform& xf, const P2FixtureDef* def) {
+            if (def) f.create(body, xf, *def);
+        });
+    c.method("destroy", &P2Fixture::destroy);
+    describeFixtureProxies(c);
 }
 
 }  // namespace physics2d::dynamics

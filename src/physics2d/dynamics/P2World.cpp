@@ -683,8 +683,9 @@ void P2World::drawShape(const collision::shapes::P2Shape& shape, const P2Transfo
     }
 }
 
+const common::P2Color P2World::s_jointColor(0.5, 0.8, 0.8);
+
 void P2World::drawJoint(joints::P2Joint* joint) {
-    static const common::P2Color jointColor(0.5, 0.8, 0.8);
     P2Body* bA = joint->getBodyA();
     P2Body* bB = joint->getBodyB();
     P2Vec2 x1 = bA->getPosition(), x2 = bB->getPosition();
@@ -692,20 +693,20 @@ void P2World::drawJoint(joints::P2Joint* joint) {
     switch (joint->getType()) {
         case joints::P2Joint::e_distanceJoint:
         case joints::P2Joint::e_mouseJoint:
-            m_debugDraw->drawSegment(p1, p2, jointColor);
+            m_debugDraw->drawSegment(p1, p2, s_jointColor);
             break;
         case joints::P2Joint::e_pulleyJoint: {
             auto* pulley = static_cast<joints::P2PulleyJoint*>(joint);
             P2Vec2 s1 = pulley->getGroundAnchorA(), s2 = pulley->getGroundAnchorB();
-            m_debugDraw->drawSegment(s1, p1, jointColor);
-            m_debugDraw->drawSegment(s2, p2, jointColor);
-            m_debugDraw->drawSegment(s1, s2, jointColor);
+            m_debugDraw->drawSegment(s1, p1, s_jointColor);
+            m_debugDraw->drawSegment(s2, p2, s_jointColor);
+            m_debugDraw->drawSegment(s1, s2, s_jointColor);
             break;
         }
         default:
-            if (bA != m_groundBody) m_debugDraw->drawSegment(x1, p1, jointColor);
-            m_debugDraw->drawSegment(p1, p2, jointColor);
-            if (bB != m_groundBody) m_debugDraw->drawSegment(x2, p2, jointColor);
+            if (bA != m_groundBody) m_debugDraw->drawSegment(x1, p1, s_jointColor);
+            m_debugDraw->drawSegment(p1, p2, s_jointColor);
+            if (bB != m_groundBody) m_debugDraw->drawSegment(x2, p2, s_jointColor);
     }
 }
 

@@ -36,6 +36,8 @@ public:
     static constexpr int e_locked = 2;
     static bool m_warmStarting;
     static bool m_continuousPhysics;
+    // The colour of joints in debug drawing.
+    static const common::P2Color s_jointColor;
 
     P2ContactManager m_contactManager;
     contacts::P2ContactSolver m_contactSolver;

@@ -6,6 +6,7 @@
 #include "CollisionFixture.h"
 #include "behavior/Script.h"
 #include "models/actor/CollisionPoint.h"
+#include "physics2d/P2Classes.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/contacts/P2PolygonContact.h"
 
@@ -162,6 +163,23 @@ TEST_F(BodyOps, ScriptGravityAndContinuousCollisionFollowTheMode) {
     Script::setGravity(0, 7);
     EXPECT_EQ(engine->world->getGravity().y, 7);
     EXPECT_EQ(&Script::getGravity(), &engine->world->getGravity());
+    {
+        // By name too: the world's own vector, one object at every call; writing through it
+        // changes the world's gravity.
+        const rt::ClassInfo& script = Script::staticClass();
+        rt::Value g = rt::callStatic(script, "getGravity", {});
+        ASSERT_TRUE(g.isObject());
+        EXPECT_EQ(rt::callStatic(script, "getGravity", {}).asObject(), g.asObject());
+        EXPECT_EQ(g.asObject()->classInfo()->name(), "physics2d.common.math.P2Vec2");
+        rt::setField(*g.asObject(), "x", rt::Value(-4.0));
+        EXPECT_EQ(engine->world->getGravity().x, -4);
+        const std::vector<rt::Value> args = {rt::Value(0.0), rt::Value(9.0)};
+        rt::callStatic(script, "setGravity", args);
+        EXPECT_EQ(rt::getField(*g.asObject(), "y").asFloat(), 9);
+        // The world's own getGravity by name answers that same object.
+        rt::Value own = rt::callMethod(*rt::borrowBox(engine->world.get()), "getGravity", {});
+        EXPECT_EQ(own.asObject(), g.asObject());
+    }
     Script::makeActorNotPassThroughTerrain(nullptr);
     EXPECT_TRUE(physics2d::dynamics::P2World::getContinuousPhysics());
     auto bodied = box(2, 3, 0, 0);

@@ -5,6 +5,8 @@
 
 #include "behavior/Script.h"
 #include "kit/geom/Point.h"
+#include "physics2d/P2Classes.h"
+#include "physics2d/common/math/P2Vec2.h"
 #include "scripts/ClassList.h"
 
 using com::vennic::Engine;
@@ -499,19 +501,22 @@ TEST(ScriptRegistration, StaticFieldsReadTheirValuesByName) {
     EXPECT_EQ(data->get(1).asFloat(), 2.5);
     Script::drawData.clear();
 
-    // Without an engine there is no world: getGravity answers the shared vector, reset to zero.
+    // Without an engine there is no world: getGravity answers the shared vector itself, reset to
+    // zero, and so does dummyVec, the same object at every read.
     Engine* const engine = Script::engine;
     Script::engine = nullptr;
     EXPECT_TRUE(rt::getStatic(script, "engine").isNull());
     Script::dummyVec.x = 7;
-    auto g = rt::callStatic(script, "getGravity", {}).as<kit::Point>();
-    ASSERT_TRUE(g);
-    EXPECT_EQ(g->x, 0);
-    EXPECT_EQ(g->y, 0);
+    rt::Value g = rt::callStatic(script, "getGravity", {});
+    auto* gv = rt::Conv<physics2d::common::math::P2Vec2*>::from(g);
+    ASSERT_EQ(gv, &Script::dummyVec);
+    EXPECT_EQ(gv->x, 0);
+    EXPECT_EQ(gv->y, 0);
     Script::dummyVec.y = 3;
-    auto v = rt::getStatic(script, "dummyVec").as<kit::Point>();
-    ASSERT_TRUE(v);
-    EXPECT_EQ(v->y, 3);
+    rt::Value v = rt::getStatic(script, "dummyVec");
+    EXPECT_EQ(v.asObject(), g.asObject());
+    EXPECT_EQ(rt::getField(*v.asObject(), "y").asFloat(), 3);
+    EXPECT_EQ(rt::callStatic(script, "getGravity", {}).asObject(), g.asObject());
     Script::dummyVec = {};
     Script::engine = engine;
 }
