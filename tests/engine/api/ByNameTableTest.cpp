@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "ApiHarness.h"
+#include "behavior/Behavior.h"
 #include "models/Actor.h"
 #include "models/GameModel.h"
 #include "models/Scene.h"
@@ -60,8 +61,7 @@ std::optional<Value> another(const Value& v) {
 }
 
 bool same(const Value& a, const Value& b) {
-    if (isNumber(a) && isNumber(b))
-        return rt::Conv<double>::from(a) == rt::Conv<double>::from(b);
+    if (isNumber(a) && isNumber(b)) return rt::Conv<double>::from(a) == rt::Conv<double>::from(b);
     if (a.isObject() && b.isObject()) return a.asObject() == b.asObject();
     return rt::toText(a) == rt::toText(b);
 }
@@ -101,7 +101,9 @@ protected:
     static std::vector<Value> argsFor(const std::string& cls) {
         static const std::map<std::string, std::function<std::vector<Value>()>> args = {
             {"com.vennic.models.collision.Grid",
-             [] { return std::vector<Value>{Value(64), Value(64), Value(32), Value(32)}; }},
+             [] {
+                 return std::vector<Value>{Value(64), Value(64), Value(32), Value(32)};
+             }},
         };
         auto it = args.find(cls);
         return it == args.end() ? std::vector<Value>{} : it->second();
@@ -142,7 +144,9 @@ protected:
             EXPECT_FALSE(writable) << "line " << row.line << ": writable by name: " << row.text;
         }
         if (f && !obj) return;  // an instance field of a class with no instance here
-        auto read = [&] { return f ? rt::getField(*obj, row.member) : rt::getStatic(cls, row.member); };
+        auto read = [&] {
+            return f ? rt::getField(*obj, row.member) : rt::getStatic(cls, row.member);
+        };
         auto write = [&](const Value& v) {
             if (f)
                 rt::setField(*obj, row.member, v);
@@ -155,9 +159,8 @@ protected:
         rt::TraceCapture trace;
         write(next.value_or(before));
         const Value after = read();
-        EXPECT_TRUE(trace.lines().empty())
-            << "line " << row.line << ": the write traced \"" << trace.lines().front().message
-            << "\": " << row.text;
+        EXPECT_TRUE(trace.lines().empty()) << "line " << row.line << ": the write traced \""
+                                           << trace.lines().front().message << "\": " << row.text;
         if (next) {
             EXPECT_TRUE(same(after, *next))
                 << "line " << row.line << ": wrote " << rt::toText(*next) << ", read back "
@@ -221,6 +224,25 @@ TEST_F(ByNameTable, EveryRowResolvesByNameOrCarriesItsReason) {
             }
         }
     }
+}
+
+// The scripting API's `engine` by name is the running engine, and a script's `wrapper` by name is
+// the behaviour that runs it.
+TEST_F(ByNameTable, ScriptEngineAndWrapperAreTheLiveObjects) {
+    const rt::ClassInfo& script = Script::staticClass();
+    EXPECT_EQ(rt::getStatic(script, "engine").asObject(), engine);
+
+    ASSERT_TRUE(engine->behaviors && engine->behaviors->behaviors);
+    std::shared_ptr<com::vennic::behavior::Behavior> running;
+    for (const auto& b : *engine->behaviors->behaviors)
+        if (b && b->script) running = b;
+    ASSERT_TRUE(running) << "the start scene runs no scene behaviour";
+    EXPECT_EQ(rt::getField(*running->script, "wrapper").asObject(), running);
+
+    // A script made by name belongs to no behaviour.
+    rt::Ref plain = rt::createInstance("com.vennic.behavior.SceneScript", {});
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(rt::getField(*plain, "wrapper").isNull());
 }
 
 // A name no class has, or a member the class lacks, is traced and gives nothing.
