@@ -340,43 +340,11 @@ void drawTextOf(BitmapFont& f, kit::GraphicsRef graphics, rt::ListRef drawData, 
 int32_t getTextWidthOf(BitmapFont& f, std::string text, int32_t letterSpacing, double fontScale) {
     return f.getTextWidth(text, letterSpacing, fontScale);
 }
-
-// By name the glyphs are a map from character code to glyph (none after dispose); the glyph
-// objects are the font's own, so changes to one show in the font.
-rt::Value glyphsOf(BitmapFont& f) {
-    if (!f._glyphs) return {};
-    auto map = rt::IntMap::make();
-    for (const auto& [code, symbol] : *f._glyphs) map->set(code, rt::Value(symbol));
-    return rt::Value(map);
-}
-void setGlyphsOf(BitmapFont& f, const rt::Value& v) {
-    auto map = v.as<rt::IntMap>();
-    if (!map) {
-        f._glyphs.reset();
-        return;
-    }
-    f._glyphs.emplace();
-    for (const auto& [code, symbol] : map->entries())
-        if (auto s = symbol.as<FontSymbol>()) (*f._glyphs)[code] = s;
-}
-
-// The stored fonts by name, as a map from name to font.
-rt::Value storedFonts() {
-    auto map = rt::StrMap::make();
-    for (const auto& [name, font] : BitmapFont::_storedFonts) map->set(name, rt::Value(font));
-    return rt::Value(map);
-}
-void setStoredFonts(rt::StrMapRef map) {
-    BitmapFont::_storedFonts.clear();
-    if (!map) return;
-    for (const auto& [name, font] : map->entries())
-        if (auto f = font.as<BitmapFont>()) BitmapFont::_storedFonts[name] = f;
-}
 }  // namespace
 
 RT_DEFINE_CLASS(BitmapFont, "com.vennic.graphics.fonts.BitmapFont", rt::Object) {
     c.ctor<>();
-    c.field("_glyphs", &glyphsOf, &setGlyphsOf);
+    c.field("_glyphs", &BitmapFont::_glyphs);
     c.field("_num_letters", &BitmapFont::_num_letters);
     c.field("_tileSheet", &BitmapFont::_tileSheet);
     c.field("_glyphString", &BitmapFont::_glyphString);
@@ -398,7 +366,7 @@ RT_DEFINE_CLASS(BitmapFont, "com.vennic.graphics.fonts.BitmapFont", rt::Object) 
     c.property("numLetters", &BitmapFont::get_numLetters);
     c.staticMethod("store", &BitmapFont::store);
     c.staticMethod("fetch", &BitmapFont::fetch);
-    c.staticProperty("_storedFonts", &storedFonts, &setStoredFonts);
+    c.staticField("_storedFonts", &BitmapFont::_storedFonts);
     c.staticField("_flags", &BitmapFont::_flags);
     c.staticField("skipFlags", &BitmapFont::skipFlags);
     c.staticField("ZERO_POINT", &BitmapFont::ZERO_POINT);

@@ -14,6 +14,10 @@
 
 #include "ApiHarness.h"
 #include "behavior/Behavior.h"
+#include "graphics/BitmapWrapper.h"
+#include "kit/display/Bitmap.h"
+#include "kit/display/BitmapData.h"
+#include "utils/Utils.h"
 #include "models/Actor.h"
 #include "models/GameModel.h"
 #include "models/Scene.h"
@@ -136,7 +140,8 @@ protected:
             return;
         }
         const bool writable = f ? static_cast<bool>(f->set) : static_cast<bool>(sf->set);
-        if (!constant && !readOnlyByReason && !writable) {
+        // A field is written by name; a static may be fixed (only a constant must be).
+        if (row.kind == "field" && !readOnlyByReason && !writable) {
             ADD_FAILURE() << "line " << row.line << ": read-only by name: " << row.text;
             return;
         }
@@ -243,6 +248,29 @@ TEST_F(ByNameTable, ScriptEngineAndWrapperAreTheLiveObjects) {
     rt::Ref plain = rt::createInstance("com.vennic.behavior.SceneScript", {});
     ASSERT_TRUE(plain);
     EXPECT_TRUE(rt::getField(*plain, "wrapper").isNull());
+}
+
+// A property that a setter defines is written through that setter by name, with its effects.
+TEST_F(ByNameTable, WritesByNameGoThroughTheSetters) {
+    const rt::ClassInfo& utils = com::vennic::utils::Utils::staticClass();
+    rt::setStatic(utils, "time", Value(12.5));
+    EXPECT_EQ(com::vennic::utils::Utils::_time, 12.5);
+    rt::setStatic(utils, "volume", Value(-2.0));
+    EXPECT_EQ(rt::getStatic(utils, "volume").asFloat(), 0.0) << "clamped at 0 by the setter";
+    rt::setStatic(utils, "pan", Value(3.0));
+    EXPECT_EQ(com::vennic::utils::Utils::_pan, 1.0) << "clamped to 1 by the setter";
+    rt::setStatic(utils, "volume", Value(1.0));
+    rt::setStatic(utils, "pan", Value(0.0));
+
+    auto image = std::make_shared<kit::Bitmap>(std::make_shared<kit::BitmapData>(4, 4, true, 0));
+    auto img = std::make_shared<com::vennic::graphics::BitmapWrapper>(image);
+    img->setOrigin(2, 3);
+    rt::setField(*img, "imgX", Value(10.0));
+    rt::setField(*img, "imgY", Value(20.0));
+    EXPECT_EQ(img->x, 12.0);
+    EXPECT_EQ(img->y, 23.0);
+    rt::setField(*img, "smoothing", Value(true));
+    EXPECT_TRUE(image->smoothing);
 }
 
 // A name no class has, or a member the class lacks, is traced and gives nothing.
