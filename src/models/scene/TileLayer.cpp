@@ -207,9 +207,10 @@ RT_DEFINE_CLASS(TileLayer, "com.vennic.models.scene.TileLayer", kit::Sprite) {
     c.field("rows", &TileLayer::rows);
     c.field("autotileData", &TileLayer::autotileData);
     c.field("grid", &TileLayer::grid);
-    c.property("scene", [](TileLayer& l) -> rt::Ref {
-        return l.scene ? l.scene->weak_from_this().lock() : nullptr;
-    });
+    c.property(
+        "scene",
+        [](TileLayer& l) -> rt::Ref { return l.scene ? l.scene->weak_from_this().lock() : nullptr; },
+        +[](TileLayer& l, std::shared_ptr<Scene> s) { l.scene = s.get(); });
     c.field("numRows", &TileLayer::numRows);
     c.field("numCols", &TileLayer::numCols);
     c.field("blendName", &TileLayer::blendName);

@@ -60,7 +60,7 @@ std::optional<Value> another(const Value& v) {
     if (v.isBool()) return Value(!v.asBool());
     if (v.isInt()) return Value(v.asInt() == 1 ? 2 : 1);
     if (v.isFloat()) return Value(v.asFloat() == 0.25 ? 0.5 : 0.25);
-    if (v.isText()) return Value(v.asText() + "x");
+    if (v.isText()) return Value(v.asText() + "X");
     return std::nullopt;
 }
 
@@ -101,6 +101,10 @@ protected:
         };
     }
 
+    static std::shared_ptr<kit::BitmapData> image() {
+        return std::make_shared<kit::BitmapData>(4, 4, true, 0xFF000000);
+    }
+
     // Arguments for the constructors that need more than nulls and zeros.
     static std::vector<Value> argsFor(const std::string& cls) {
         static const std::map<std::string, std::function<std::vector<Value>()>> args = {
@@ -108,6 +112,10 @@ protected:
              [] {
                  return std::vector<Value>{Value(64), Value(64), Value(32), Value(32)};
              }},
+            {"com.vennic.models.collision.Pixelmask",
+             [] { return std::vector<Value>{Value(image())}; }},
+            {"com.vennic.graphics.BitmapWrapper",
+             [] { return std::vector<Value>{Value(std::make_shared<kit::Bitmap>(image()))}; }},
         };
         auto it = args.find(cls);
         return it == args.end() ? std::vector<Value>{} : it->second();
