@@ -23,7 +23,8 @@ RT_DEFINE_CLASS(VennicEvent, "com.vennic.event.VennicEvent", rt::Object) {
     c.staticField("GAME_CENTER_READY_FAIL", &VennicEvent::GAME_CENTER_READY_FAIL);
     c.staticField("GAME_CENTER_SCORE_FAIL", &VennicEvent::GAME_CENTER_SCORE_FAIL);
     c.staticField("GAME_CENTER_ACHIEVEMENT_FAIL", &VennicEvent::GAME_CENTER_ACHIEVEMENT_FAIL);
-    c.staticField("GAME_CENTER_ACHIEVEMENT_RESET_FAIL", &VennicEvent::GAME_CENTER_ACHIEVEMENT_RESET_FAIL);
+    c.staticField("GAME_CENTER_ACHIEVEMENT_RESET_FAIL",
+                  &VennicEvent::GAME_CENTER_ACHIEVEMENT_RESET_FAIL);
     c.staticField("KEYBOARD_EVENT", &VennicEvent::KEYBOARD_EVENT);
     c.staticField("KEYBOARD_DONE", &VennicEvent::KEYBOARD_DONE);
     c.staticField("KEYBOARD_SHOW", &VennicEvent::KEYBOARD_SHOW);

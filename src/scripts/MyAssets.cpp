@@ -132,7 +132,8 @@ const rt::ClassInfo& MyAssets::staticClass() {
         };
         auto configured = [&](const char* name, int32_t com::vennic::GameConfig::*field) {
             cls.addStaticField(
-                {name, [field]() { return rt::Value(com::vennic::GameConfig::current().*field); },
+                {name,
+                 [field]() { return rt::Value(com::vennic::GameConfig::current().*field); },
                  {}});
         };
 #define CLATTER_OFFER_SETTING(type, name, initial) setting(#name, &name);

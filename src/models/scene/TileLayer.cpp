@@ -209,7 +209,9 @@ RT_DEFINE_CLASS(TileLayer, "com.vennic.models.scene.TileLayer", kit::Sprite) {
     c.field("grid", &TileLayer::grid);
     c.property(
         "scene",
-        [](TileLayer& l) -> rt::Ref { return l.scene ? l.scene->weak_from_this().lock() : nullptr; },
+        [](TileLayer& l) -> rt::Ref {
+            return l.scene ? l.scene->weak_from_this().lock() : nullptr;
+        },
         +[](TileLayer& l, std::shared_ptr<Scene> s) { l.scene = s.get(); });
     c.field("numRows", &TileLayer::numRows);
     c.field("numCols", &TileLayer::numCols);

@@ -17,12 +17,12 @@
 #include "graphics/BitmapWrapper.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/BitmapData.h"
-#include "utils/Utils.h"
 #include "models/Actor.h"
 #include "models/GameModel.h"
 #include "models/Scene.h"
 #include "models/scene/Layer.h"
 #include "rt/Trace.h"
+#include "utils/Utils.h"
 
 using namespace apitest;
 using rt::Value;
