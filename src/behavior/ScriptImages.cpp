@@ -137,17 +137,10 @@ void Script::spinImageBy(const ImageRef& img, double angle, std::optional<double
 void Script::moveImageTo(const ImageRef& img, double x, double y, std::optional<double> duration,
                          const rt::Value& easing) {
     if (!img) return;
-    auto tween = kit::Tweener::tween(img, duration.value_or(kDefaultDuration),
-                                     {{"imgX", x * Engine::SCALE}, {"imgY", y * Engine::SCALE}});
-    tween->ease(kit::Easing::of(easing));
-    // The tween writes the fields; the setters then place the bitmap at them.
-    std::weak_ptr<BitmapWrapper> weak = img;
-    tween->onUpdate(rt::fn([weak]() {
-        if (auto target = weak.lock()) {
-            target->set_imgX(target->imgX);
-            target->set_imgY(target->imgY);
-        }
-    }));
+    // The tween writes imgX and imgY by name, which places the bitmap through their setters.
+    kit::Tweener::tween(img, duration.value_or(kDefaultDuration),
+                        {{"imgX", x * Engine::SCALE}, {"imgY", y * Engine::SCALE}})
+        ->ease(kit::Easing::of(easing));
 }
 
 void Script::moveImageBy(const ImageRef& img, double x, double y, std::optional<double> duration,

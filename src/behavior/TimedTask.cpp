@@ -53,6 +53,7 @@ RT_DEFINE_CLASS(TimedTask, "com.vennic.behavior.TimedTask", rt::Object) {
     c.field("timer", &TimedTask::timer);
     c.field("done", &TimedTask::done);
     c.field("actor", &TimedTask::actor);
+    c.field("actorCreateTime", &TimedTask::actorCreateTime);
     c.method("update", &TimedTask::update);
 }
 

@@ -25,6 +25,8 @@ public:
     bool repeats = false;
     int32_t timer = 0;
     bool done = false;
+    // Declared for scripts; the constructor leaves it at zero and nothing reads it.
+    double actorCreateTime = 0;
     std::shared_ptr<models::Actor> actor;
 
     // Advances the task by elapsed milliseconds; calls it when the timer falls below 1.

@@ -213,5 +213,8 @@ RT_DEFINE_CLASS(DefaultAssetLibrary, "DefaultAssetLibrary", kit::ManifestLibrary
     c.field("lastModified", &DefaultAssetLibrary::lastModified);
     c.field("timer", &DefaultAssetLibrary::timer);
     c.method("checkManifest", &DefaultAssetLibrary::checkManifest);
+    // By name the catalogue re-reads its own manifest file.
+    c.method(
+        "loadManifest", +[](DefaultAssetLibrary& l) { l.loadManifest(MANIFEST); });
     c.staticMethod("__poll", &DefaultAssetLibrary::__poll);
 }

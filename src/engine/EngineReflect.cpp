@@ -4,7 +4,10 @@
 #include "engine/Engine.h"
 #include "graphics/shaders/PostProcess.h"
 #include "models/Actor.h"
+#include "models/Region.h"
 #include "models/Scene.h"
+#include "models/scene/DeferredActor.h"
+#include "physics2d/P2Classes.h"
 
 namespace com::vennic {
 
@@ -95,6 +98,83 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.staticField("physicsScale", &Engine::physicsScale);
     c.staticField("elapsedTime", &Engine::elapsedTime);
     c.staticField("timeScale", &Engine::timeScale);
+    // The layers, regions, joints and tables of the engine, and its start-up statics.
+    c.staticField("INTERNAL_CTRL", &Engine::INTERNAL_CTRL);
+    c.staticField("INTERNAL_SHIFT", &Engine::INTERNAL_SHIFT);
+    c.staticField("ITERATIONS", &Engine::ITERATIONS);
+    c.staticField("MS_PER_SEC", &Engine::MS_PER_SEC);
+    c.staticField("STEP_SIZE", &Engine::STEP_SIZE);
+    c.field("acc", &Engine::acc);
+    c.field("actorsToCreate", &Engine::actorsToCreate);
+    c.field("actorsToCreateInNextScene", &Engine::actorsToCreateInNextScene);
+    c.method("addRegion", &Engine::addRegion);
+    c.field("animatedTiles", &Engine::animatedTiles);
+    c.method("begin", &Engine::begin);
+    c.field("bottomLayer", &Engine::bottomLayer);
+    c.method("createBoxRegion", &Engine::createBoxRegion);
+    c.method("createCircularRegion", &Engine::createCircularRegion);
+    c.method("createRegion", &Engine::createRegion);
+    c.staticField("debugDrawer", &Engine::debugDrawer);
+    c.field("debugLayer", &Engine::debugLayer);
+    c.field("defaultGroup", &Engine::defaultGroup);
+    c.field("disableCollisionList", &Engine::disableCollisionList);
+    c.method("disableGlobalSleeping", &Engine::disableGlobalSleeping);
+    c.method("enableGlobalSleeping", &Engine::enableGlobalSleeping);
+    c.method("getLayer", &Engine::getLayer);
+    c.method("getNextLayerID", &Engine::getNextLayerID);
+    c.method("getNumberOfActorsWithinLayer", &Engine::getNumberOfActorsWithinLayer);
+    c.method("getNumberOfLayers", &Engine::getNumberOfLayers);
+    c.method("getOrderOfLayer", &Engine::getOrderOfLayer);
+    c.method("getRegion", &Engine::getRegion);
+    c.field("hudLayer", &Engine::hudLayer);
+    c.method("insertLayer", &Engine::insertLayer);
+    c.staticField("isExtendedIOS", &Engine::isExtendedIOS);
+    c.staticField("isIPhone6", &Engine::isIPhone6);
+    c.staticField("isIPhone6Plus", &Engine::isIPhone6Plus);
+    c.method("isInRegion", &Engine::isInRegion);
+    c.staticField("isStandardIOS", &Engine::isStandardIOS);
+    c.staticField("isTabletIOS", &Engine::isTabletIOS);
+    c.field("keyPollOccurred", &Engine::keyPollOccurred);
+    c.staticField("landscape", &Engine::landscape);
+    c.field("lastTime", &Engine::lastTime);
+    c.field("master", &Engine::master);
+    c.field("middleLayer", &Engine::middleLayer);
+    c.method("moveLayerToOrder", &Engine::moveLayerToOrder);
+    c.field("mx", &Engine::mx);
+    c.field("my", &Engine::my);
+    c.field("nativeListeners", &Engine::nativeListeners);
+    c.field("nextID", &Engine::nextID);
+    c.method("nextJointID", &Engine::nextJointID);
+    c.method("nextRegionID", &Engine::nextRegionID);
+    c.method("nextTerrainRegionID", &Engine::nextTerrainRegionID);
+    c.staticField("originalScaleX", &Engine::originalScaleX);
+    c.staticField("originalScaleY", &Engine::originalScaleY);
+    c.staticField("paddingBottom", &Engine::paddingBottom);
+    c.staticField("paddingLeft", &Engine::paddingLeft);
+    c.staticField("paddingRight", &Engine::paddingRight);
+    c.staticField("paddingTop", &Engine::paddingTop);
+    c.method("refreshLayers", &Engine::refreshLayers);
+    c.method("removeLayer", &Engine::removeLayer);
+    c.method("removeRegion", &Engine::removeRegion);
+    c.method("removeTerrainRegion", &Engine::removeTerrainRegion);
+    c.field("root", &Engine::root);
+    c.staticField("screenHeightHalf", &Engine::screenHeightHalf);
+    c.staticField("screenOffsetX", &Engine::screenOffsetX);
+    c.staticField("screenOffsetY", &Engine::screenOffsetY);
+    c.staticField("screenScaleX", &Engine::screenScaleX);
+    c.staticField("screenScaleY", &Engine::screenScaleY);
+    c.staticField("screenWidthHalf", &Engine::screenWidthHalf);
+    c.method("setScrollFactor", &Engine::setScrollFactor);
+    c.field("shader", &Engine::shader);
+    c.field("shaderLayer", &Engine::shaderLayer);
+    c.field("shaders", &Engine::shaders);
+    c.staticField("started", &Engine::started);
+    c.field("tasks", &Engine::tasks);
+    c.field("tileUpdated", &Engine::tileUpdated);
+    c.field("topLayer", &Engine::topLayer);
+    c.field("transitionBitmapLayer", &Engine::transitionBitmapLayer);
+    c.field("transitionLayer", &Engine::transitionLayer);
+    c.field("whenTypeGroupCreatedListeners", &Engine::whenTypeGroupCreatedListeners);
 }
 
 }  // namespace com::vennic

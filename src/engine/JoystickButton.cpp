@@ -65,6 +65,17 @@ bool JoystickButton::equals(const std::shared_ptr<JoystickButton>& other) const 
 RT_DEFINE_CLASS(JoystickButton, "com.vennic.JoystickButton", rt::Object) {
     c.ctor();
     c.field("id", &JoystickButton::id);
+    c.field("a", &JoystickButton::a);
+    c.staticField("DEVICE", &JoystickButton::DEVICE);
+    c.staticField("TYPE", &JoystickButton::TYPE);
+    c.staticField("AXIS", &JoystickButton::AXIS);
+    c.staticField("HAT", &JoystickButton::HAT);
+    c.staticField("BUTTON", &JoystickButton::BUTTON);
+    c.staticField("BALL", &JoystickButton::BALL);
+    c.staticField("UP", &JoystickButton::UP);
+    c.staticField("DOWN", &JoystickButton::DOWN);
+    c.staticField("LEFT", &JoystickButton::LEFT);
+    c.staticField("RIGHT", &JoystickButton::RIGHT);
     c.staticMethod("fromID", &JoystickButton::fromID);
     c.method("equals", &JoystickButton::equals);
 }

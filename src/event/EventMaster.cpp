@@ -26,6 +26,9 @@ void EventMaster::clear() {
 RT_DEFINE_CLASS(EventMaster, "com.vennic.event.EventMaster", rt::Object) {
     c.ctor<>();
     c.field("eventTable", &EventMaster::eventTable);
+    c.staticField("TYPE_ADS", &EventMaster::TYPE_ADS);
+    c.staticField("TYPE_GAMECENTER", &EventMaster::TYPE_GAMECENTER);
+    c.staticField("TYPE_KEYBOARD", &EventMaster::TYPE_KEYBOARD);
     c.method("addAdEvent", &EventMaster::addAdEvent);
     c.method("addGameCenterEvent", &EventMaster::addGameCenterEvent);
     c.method("addKeyboardEvent", &EventMaster::addKeyboardEvent);

@@ -43,8 +43,10 @@ RT_DEFINE_CLASS(BitmapWrapper, "com.vennic.graphics.BitmapWrapper", kit::Sprite)
     c.field("img", &BitmapWrapper::img);
     c.field("offsetX", &BitmapWrapper::offsetX);
     c.field("offsetY", &BitmapWrapper::offsetY);
-    c.field("imgX", &BitmapWrapper::imgX);
-    c.field("imgY", &BitmapWrapper::imgY);
+    // Writes by name (a tween's among them) place the image through the setters.
+    c.property("imgX", &BitmapWrapper::get_imgX, &BitmapWrapper::set_imgX);
+    c.property("imgY", &BitmapWrapper::get_imgY, &BitmapWrapper::set_imgY);
+    c.property("smoothing", &BitmapWrapper::get_smoothing, &BitmapWrapper::set_smoothing);
     c.method("set_imgX", &BitmapWrapper::set_imgX);
     c.method("get_imgX", &BitmapWrapper::get_imgX);
     c.method("set_imgY", &BitmapWrapper::set_imgY);

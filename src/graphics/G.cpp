@@ -298,6 +298,23 @@ void setFontOf(G& g, std::shared_ptr<models::Font> f) {
 void translateToActorOf(G& g, std::shared_ptr<models::Actor> a) {
     g.translateToActor(a);
 }
+
+// The scratch rectangles and point are held by value: by name they read as the object itself
+// (kept alive by the drawing object), and a write copies the given one's value in.
+template <class T, T G::*member>
+rt::Value scratchOf(G& g) {
+    return rt::Value(std::shared_ptr<T>(g.shared_from_this(), &(g.*member)));
+}
+void copyInto(kit::Rectangle& to, const kit::Rectangle& from) {
+    to.copyFrom(from);
+}
+void copyInto(kit::Point& to, const kit::Point& from) {
+    to.setTo(from.x, from.y);
+}
+template <class T, T G::*member>
+void setScratchOf(G& g, const rt::Value& v) {
+    if (auto given = v.as<T>()) copyInto(g.*member, *given);
+}
 }  // namespace
 
 RT_DEFINE_CLASS(G, "com.vennic.graphics.G", rt::Object) {
@@ -317,12 +334,19 @@ RT_DEFINE_CLASS(G, "com.vennic.graphics.G", rt::Object) {
     c.field("font", &G::font);
     c.field("fontData", &G::fontData);
     c.field("mtx", &G::mtx);
+    c.field("rect", &scratchOf<kit::Rectangle, &G::rect>, &setScratchOf<kit::Rectangle, &G::rect>);
+    c.field("rect2", &scratchOf<kit::Rectangle, &G::rect2>,
+            &setScratchOf<kit::Rectangle, &G::rect2>);
+    c.field("point", &scratchOf<kit::Point, &G::point>, &setScratchOf<kit::Point, &G::point>);
+    c.property("point2", [](G& g) { return g.point2; });
+    c.field("data", &G::data);
     c.field("drawPoly", &G::drawPoly);
     c.field("pointCounter", &G::pointCounter);
     c.field("firstX", &G::firstX);
     c.field("firstY", &G::firstY);
     c.field("drawActor", &G::drawActor);
     c.field("actor", &G::actor);
+    c.field("drawData", &G::drawData);
     c.staticField("fontCache", &G::fontCache);
     c.method("resetGraphicsSettings", &G::resetGraphicsSettings);
     c.method("setFont", &setFontOf);

@@ -6,6 +6,7 @@
 
 #include "io/XmlElement.h"
 #include "models/Resource.h"
+#include "rt/Boxed.h"
 
 namespace com::vennic::io {
 
@@ -18,5 +19,20 @@ public:
     virtual models::ResourceRef read(int32_t ID, int32_t atlasID, const std::string& type,
                                      const std::string& name, const XmlElement& xml) = 0;
 };
+
+// Readers are described by name (ReadersReflect.cpp) without being objects of the runtime.
+RT_BOXED(AbstractReader, AbstractReader)
+class ActorTypeReader;
+class BackgroundReader;
+class FontReader;
+class SoundReader;
+class SpriteReader;
+class TilesetReader;
+RT_BOXED(ActorTypeReader, AbstractReader)
+RT_BOXED(BackgroundReader, AbstractReader)
+RT_BOXED(FontReader, AbstractReader)
+RT_BOXED(SoundReader, AbstractReader)
+RT_BOXED(SpriteReader, AbstractReader)
+RT_BOXED(TilesetReader, AbstractReader)
 
 }  // namespace com::vennic::io

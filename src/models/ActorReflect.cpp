@@ -10,6 +10,8 @@ namespace com::vennic::models {
 
 RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("ID", &Actor::ID);
+    // The collision mask; a write by name goes through set_shape, which places it on the actor.
+    c.property("shape", &Actor::get_shape, &Actor::set_shape);
     c.field("groupID", &Actor::groupID);
     c.field("layerID", &Actor::layerID);
     c.field("typeID", &Actor::typeID);

@@ -7,6 +7,7 @@
 #include "io/TextParts.h"
 #include "models/EngineLink.h"
 #include "models/Scene.h"
+#include "physics2d/P2Classes.h"
 
 namespace com::vennic::models {
 
@@ -249,6 +250,21 @@ RT_DEFINE_CLASS(GameModel, "com.vennic.models.GameModel", rt::Object) {
     c.field("scale", &GameModel::scale);
     c.field("defaultSceneID", &GameModel::defaultSceneID);
     c.field("gameAttributes", &GameModel::gameAttributes);
+    c.field("groups", &GameModel::groups);
+    c.field("groupsCollidesWith", &GameModel::groupsCollidesWith);
+    c.field("collisionGroups", &GameModel::collisionGroups);
+    c.field("shapes", &GameModel::shapes);
+    c.field("atlases", &GameModel::atlases);
+    c.field("scenes", &GameModel::scenes);
+    c.field("autotileFormats", &GameModel::autotileFormats);
+    c.staticField("INHERIT_ID", &GameModel::INHERIT_ID);
+    c.staticField("REGION_ID", &GameModel::REGION_ID);
+    c.staticField("PLAYER_ID", &GameModel::PLAYER_ID);
+    c.staticField("TERRAIN_ID", &GameModel::TERRAIN_ID);
+    c.staticField("DOODAD_ID", &GameModel::DOODAD_ID);
+    c.staticField("ACTOR_ID", &GameModel::ACTOR_ID);
+    c.staticField("collisionMap", &GameModel::collisionMap);
+    c.staticField("instance", &GameModel::instance);
 }
 
 }  // namespace com::vennic::models

@@ -10,6 +10,7 @@
 //   T (a value): to -> a box owning a copy; from -> a copy of the boxed T, or T{} for anything else
 //   T*:          to -> a box borrowing the instance (its owner keeps it alive), nullptr -> null;
 //                from -> the boxed instance when the box stands for a T or a subclass, else nullptr
+//   shared_ptr<T>: to -> a box sharing the ownership; from -> the boxed instance, shared
 // A field of boxable type read by name gives a box aliasing the member: writes through it change
 // the containing instance, and the box keeps that instance's owner alive.
 
@@ -103,6 +104,17 @@ struct Conv<T*, std::enable_if_t<Boxable<T>>> {
         return b ? unbox<std::remove_const_t<T>>(*b) : nullptr;
     }
     static Value to(T* p) { return Value(borrowBox(p)); }
+};
+
+// A shared boxable instance: to -> a box sharing its ownership; from -> the boxed instance (kept
+// alive by the box's owner) when the box stands for a T or a subclass, else nullptr.
+template <class T>
+struct Conv<std::shared_ptr<T>, std::enable_if_t<Boxable<std::remove_const_t<T>>>> {
+    static std::shared_ptr<T> from(const Value& v) {
+        const Box* b = boxOf(v, boxedClass<std::remove_const_t<T>>());
+        return b ? std::shared_ptr<T>(b->root(), unbox<std::remove_const_t<T>>(*b)) : nullptr;
+    }
+    static Value to(std::shared_ptr<T> p) { return Value(box(std::move(p))); }
 };
 
 // A plain pointer to an Object: the object itself when a shared_ptr holds it, else null.

@@ -318,6 +318,16 @@ public:
              {}});
     }
 
+    // A static property: read by name through the getter, written by name through the setter
+    // (whose result is dropped).
+    template <class G, class A, class R>
+    void staticProperty(std::string name, G getter, R (*setter)(A)) {
+        info_.addStaticField(
+            {std::move(name),
+             [getter]() -> Value { return ConvOf<std::invoke_result_t<G>>::to(getter()); },
+             [setter](const Value& v) { setter(ConvOf<A>::from(v)); }});
+    }
+
     template <class R, class... A>
     void staticMethod(std::string name, R (*f)(A...)) {
         info_.addStaticMethod({std::move(name), static_cast<int>(sizeof...(A)),

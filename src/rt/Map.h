@@ -2,6 +2,11 @@
 // Shared maps of values that keep their insertion order: text-keyed (StrMap), Int-keyed (IntMap)
 // and Value-keyed (ValueMap: numbers by value, texts by content, objects by identity).
 
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "rt/Conv.h"
 #include "rt/OrderedTable.h"
 #include "rt/Value.h"
 
@@ -73,5 +78,33 @@ using ValueMap = OrderedMap<Value>;
 using StrMapRef = std::shared_ptr<StrMap>;
 using IntMapRef = std::shared_ptr<IntMap>;
 using ValueMapRef = std::shared_ptr<ValueMap>;
+
+// Typed tables keyed by integers or texts at the by-name boundary: a copy as the map of that key
+// (in key order for an ordered table), entry by entry through the value's converter; anything but
+// such a map reads as an empty table.
+template <class K, class T, class Table>
+struct TableConv {
+    static Table from(const Value& v) {
+        Table out;
+        if (auto map = v.as<OrderedMap<K>>())
+            for (const auto& [k, item] : map->entries()) out.emplace(k, Conv<T>::from(item));
+        return out;
+    }
+    static Value to(const Table& table) {
+        auto map = OrderedMap<K>::make();
+        for (const auto& [k, item] : table) map->set(k, Conv<T>::to(item));
+        return Value(map);
+    }
+};
+template <class T>
+struct Conv<std::map<int32_t, T>> : TableConv<int32_t, T, std::map<int32_t, T>> {};
+template <class T>
+struct Conv<std::map<std::string, T>> : TableConv<std::string, T, std::map<std::string, T>> {};
+template <class T>
+struct Conv<std::unordered_map<int32_t, T>>
+    : TableConv<int32_t, T, std::unordered_map<int32_t, T>> {};
+template <class T>
+struct Conv<std::unordered_map<std::string, T>>
+    : TableConv<std::string, T, std::unordered_map<std::string, T>> {};
 
 }  // namespace rt

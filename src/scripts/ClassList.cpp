@@ -57,6 +57,13 @@
 #include "graphics/transitions/RectangleTransition.h"
 #include "graphics/transitions/SlideTransition.h"
 #include "graphics/transitions/Transition.h"
+#include "io/ActorTypeReader.h"
+#include "io/BackgroundReader.h"
+#include "io/BehaviorReader.h"
+#include "io/FontReader.h"
+#include "io/SoundReader.h"
+#include "io/SpriteReader.h"
+#include "io/TilesetReader.h"
 #include "kit/app/LoaderInfo.h"
 #include "kit/assets/AssetLibrary.h"
 #include "kit/assets/ByteArray.h"
@@ -157,6 +164,7 @@
 #include "utils/ColorDeficiencyTypes.h"
 #include "utils/ColorMatrix.h"
 #include "utils/Mathematics.h"
+#include "utils/PolyDecompBayazit.h"
 #include "utils/RGB.h"
 #include "utils/Utils.h"
 
@@ -225,6 +233,9 @@ void registerAllClasses() {
         models::scene::TileLayer, models::scene::Tileset, models::scene::Wireframe,
         models::scene::layers::BackgroundLayer, models::scene::layers::RegularLayer>();
     rt::registerClasses<rt::List, rt::Function>();
+    rt::registerClasses<io::AbstractReader, io::ActorTypeReader, io::BackgroundReader,
+                        io::BehaviorReader, io::FontReader, io::SoundReader, io::SpriteReader,
+                        io::TilesetReader, utils::PolyDecompBayazit>();
     rt::registerClasses<
         kit::LoaderInfo, kit::AssetLibrary, kit::ByteArray, kit::Font, kit::ManifestLibrary,
         kit::Bitmap, kit::BitmapData, kit::BitmapFilter, kit::ColorMatrixFilter, kit::DisplayObject,

@@ -115,8 +115,9 @@ void MyAssets::loadScenes(const rt::IntMapRef& map) {
 
 const rt::ClassInfo& MyAssets::staticClass() {
     // Written out rather than through the usual builder macro, because the statics are offered for
-    // reading by name only: setting one by name changes nothing. The stage size reads as the
-    // engine runs with it, since start-up rewrites it when it chooses the screen scale.
+    // reading by name only: the configuration is compiled in, and a write by name is traced and
+    // changes nothing. The stage size reads as the engine runs with it, since start-up rewrites it
+    // when it chooses the screen scale.
     static const rt::ClassInfo& info = rt::describeClass<MyAssets>(
         "scripts.MyAssets", &rt::Object::staticClass(), [](rt::ClassBuilder<MyAssets>& c) {
             c.ctor<>();
@@ -125,15 +126,15 @@ const rt::ClassInfo& MyAssets::staticClass() {
         });
     static bool statics = [] {
         auto& cls = const_cast<rt::ClassInfo&>(info);
-        // Setting one by name changes nothing.
         auto setting = [&](const char* name, auto* var) {
-            cls.addStaticField({name, [var]() { return rt::ConvOf<decltype(*var)>::to(*var); },
-                                [](const rt::Value&) {}});
+            cls.addStaticField(
+                {name, [var]() { return rt::ConvOf<decltype(*var)>::to(*var); }, {}});
         };
         auto configured = [&](const char* name, int32_t com::vennic::GameConfig::*field) {
             cls.addStaticField(
-                {name, [field]() { return rt::Value(com::vennic::GameConfig::current().*field); },
-                 [](const rt::Value&) {}});
+                {name,
+                 [field]() { return rt::Value(com::vennic::GameConfig::current().*field); },
+                 {}});
         };
 #define CLATTER_OFFER_SETTING(type, name, initial) setting(#name, &name);
 #define CLATTER_OFFER_CONFIGURED(type, name, initial) \

@@ -14,14 +14,14 @@ int32_t opaque(int32_t rgb) {
 }
 }  // namespace
 
-int32_t ARGB::BLACK = opaque(0x000000);
-int32_t ARGB::WHITE = opaque(0xFFFFFF);
-int32_t ARGB::RED = opaque(0xFF0000);
-int32_t ARGB::GREEN = opaque(0x00FF00);
-int32_t ARGB::BLUE = opaque(0x0000FF);
-int32_t ARGB::CYAN = opaque(0x00FFFF);
-int32_t ARGB::MAGENTA = opaque(0xFF00FF);
-int32_t ARGB::YELLOW = opaque(0xFFFF00);
+const int32_t ARGB::BLACK = opaque(0x000000);
+const int32_t ARGB::WHITE = opaque(0xFFFFFF);
+const int32_t ARGB::RED = opaque(0xFF0000);
+const int32_t ARGB::GREEN = opaque(0x00FF00);
+const int32_t ARGB::BLUE = opaque(0x0000FF);
+const int32_t ARGB::CYAN = opaque(0x00FFFF);
+const int32_t ARGB::MAGENTA = opaque(0xFF00FF);
+const int32_t ARGB::YELLOW = opaque(0xFFFF00);
 
 void ARGB::set(double a_, double r_, double g_, double b_) {
     a = a_;

@@ -20,7 +20,7 @@ public:
     double a, r, g, b;
 
     // Opaque: ARGB::WHITE has all 32 bits set (-1).
-    static int32_t BLACK, WHITE, RED, GREEN, BLUE, CYAN, MAGENTA, YELLOW;
+    static const int32_t BLACK, WHITE, RED, GREEN, BLUE, CYAN, MAGENTA, YELLOW;
 
     virtual void set(double a, double r, double g, double b);
     // Writes this + (other - this) x t into target, field by field (t before target, unlike RGB).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rt/ClassInfo.h"
+#include "rt/List.h"
 #include "rt/Runtime.h"
 
 namespace com::vennic::utils {
@@ -171,6 +173,61 @@ void PolyDecompBayazit::decompose(const Callback& callback, int depth, int& budg
         upper.decompose(callback, depth + 1, budget);
         lower.decompose(callback, depth + 1, budget);
     }
+}
+
+namespace {
+using kit::PointRef;
+// The point operations by name take the points as references; a missing point counts as (0, 0).
+const kit::Point& pointOf(const PointRef& p) {
+    static const kit::Point origin(0, 0);
+    return p ? *p : origin;
+}
+}  // namespace
+
+RT_DEFINE_BOXED(PolyDecompBayazit, "com.vennic.utils.PolyDecompBayazit", rt::Object) {
+    c.ctor<PolyDecompBayazit::Points>();
+    c.field("points", &PolyDecompBayazit::points);
+    c.method("at", &PolyDecompBayazit::at);
+    c.method("isReflex", &PolyDecompBayazit::isReflex);
+    c.method("combineClosePoints", &PolyDecompBayazit::combineClosePoints);
+    c.method("combineColinearPoints", &PolyDecompBayazit::combineColinearPoints);
+    c.method("makeCCW", &PolyDecompBayazit::makeCCW);
+    c.method("polyFromRange", &PolyDecompBayazit::polyFromRange);
+    // Each piece reaches the callback as a decomposition of its own, which the callback may keep.
+    c.method(
+        "decompose", +[](PolyDecompBayazit& p, rt::FunctionRef callback) {
+            p.decompose([&](PolyDecompBayazit& piece) {
+                if (callback) callback->call({rt::Conv<PolyDecompBayazit>::to(piece)});
+            });
+        });
+    c.staticMethod(
+        "area", +[](PointRef a, PointRef b, PointRef c) {
+            return PolyDecompBayazit::area(pointOf(a), pointOf(b), pointOf(c));
+        });
+    c.staticMethod(
+        "left", +[](PointRef a, PointRef b, PointRef c) {
+            return PolyDecompBayazit::left(pointOf(a), pointOf(b), pointOf(c));
+        });
+    c.staticMethod(
+        "leftOn", +[](PointRef a, PointRef b, PointRef c) {
+            return PolyDecompBayazit::leftOn(pointOf(a), pointOf(b), pointOf(c));
+        });
+    c.staticMethod(
+        "right", +[](PointRef a, PointRef b, PointRef c) {
+            return PolyDecompBayazit::right(pointOf(a), pointOf(b), pointOf(c));
+        });
+    c.staticMethod(
+        "rightOn", +[](PointRef a, PointRef b, PointRef c) {
+            return PolyDecompBayazit::rightOn(pointOf(a), pointOf(b), pointOf(c));
+        });
+    c.staticMethod(
+        "sqdist",
+        +[](PointRef a, PointRef b) { return PolyDecompBayazit::sqdist(pointOf(a), pointOf(b)); });
+    c.staticMethod(
+        "getIntersection", +[](PointRef p1, PointRef p2, PointRef q1, PointRef q2) {
+            return PolyDecompBayazit::getIntersection(pointOf(p1), pointOf(p2), pointOf(q1),
+                                                      pointOf(q2));
+        });
 }
 
 }  // namespace com::vennic::utils

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/geom/Point.h"
+#include "rt/Boxed.h"
 
 namespace com::vennic::utils {
 
@@ -62,5 +63,7 @@ public:
 private:
     void decompose(const Callback& callback, int depth, int& budget);
 };
+
+RT_BOXED(PolyDecompBayazit, PolyDecompBayazit)
 
 }  // namespace com::vennic::utils

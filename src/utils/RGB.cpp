@@ -35,14 +35,14 @@ double byteToFraction(int32_t byte) {
     return byte * kByteFraction;
 }
 
-int32_t RGB::BLACK = 0x000000;
-int32_t RGB::WHITE = 0xFFFFFF;
-int32_t RGB::RED = 0xFF0000;
-int32_t RGB::GREEN = 0x00FF00;
-int32_t RGB::BLUE = 0x0000FF;
-int32_t RGB::CYAN = 0x00FFFF;
-int32_t RGB::MAGENTA = 0xFF00FF;
-int32_t RGB::YELLOW = 0xFFFF00;
+const int32_t RGB::BLACK = 0x000000;
+const int32_t RGB::WHITE = 0xFFFFFF;
+const int32_t RGB::RED = 0xFF0000;
+const int32_t RGB::GREEN = 0x00FF00;
+const int32_t RGB::BLUE = 0x0000FF;
+const int32_t RGB::CYAN = 0x00FFFF;
+const int32_t RGB::MAGENTA = 0xFF00FF;
+const int32_t RGB::YELLOW = 0xFFFF00;
 
 void RGB::set(double r_, double g_, double b_) {
     r = r_;

@@ -24,7 +24,7 @@ public:
 
     double r, g, b;
 
-    static int32_t BLACK, WHITE, RED, GREEN, BLUE, CYAN, MAGENTA, YELLOW;
+    static const int32_t BLACK, WHITE, RED, GREEN, BLUE, CYAN, MAGENTA, YELLOW;
 
     virtual void set(double r, double g, double b);
     // Writes this + (other - this) x t into target, field by field.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/display/Sprite.h"
@@ -328,8 +329,89 @@ void Utils::clampInRect(rt::Object& object, double x, double y, double width, do
           clamp(getY(object), y + margin, y + height - margin));
 }
 
+namespace {
+// Calls f with the map behind v, whichever its key type; gives fallback for anything else.
+template <class F, class R>
+R withMap(const rt::Value& v, F f, R fallback) {
+    if (auto m = v.as<rt::StrMap>()) return f(*m);
+    if (auto m = v.as<rt::IntMap>()) return f(*m);
+    if (auto m = v.as<rt::ValueMap>()) return f(*m);
+    return fallback;
+}
+
+// The operations that move an object by its `x` and `y` fields take it as any value; a value
+// that is not an object is left alone.
+void withObject(const rt::Value& v, const std::function<void(rt::Object&)>& f) {
+    if (v.isObject() && v.asObject()) f(*v.asObject());
+}
+}  // namespace
+
 RT_DEFINE_CLASS(Utils, "com.vennic.utils.Utils", rt::Object) {
-    c.staticField("_time", &Utils::_time);
+    c.staticField("INTEGER_MAX", &Utils::INTEGER_MAX);
+    c.staticField("NUMBER_MAX_VALUE", &Utils::NUMBER_MAX_VALUE);
+    c.staticField("DEG", &Utils::DEG);
+    c.staticField("RAD", &Utils::RAD);
+    c.staticField("blackColor", &Utils::blackColor);
+    c.staticField("rate", &Utils::rate);
+    c.staticField("_seed", &Utils::_seed);
+    c.staticField("_volume", &Utils::_volume);
+    c.staticField("_pan", &Utils::_pan);
+    c.staticField("_soundTransform", &Utils::_soundTransform);
+    c.staticProperty("volume", &Utils::getVolume, &Utils::setVolume);
+    c.staticProperty("pan", &Utils::getPan, &Utils::setPan);
+    // A write of `time` sets the reference time of timeFlag.
+    c.staticProperty(
+        "time", [] { return Utils::_time; }, &Utils::setTime);
+    c.staticMethod("timeFlag", &Utils::timeFlag);
+    c.staticMethod("clear", &Utils::clear);
+    c.staticMethod(
+        "mapContainsValue", +[](rt::Value map, rt::Value value) {
+            return withMap(
+                map, [&](const auto& m) { return Utils::mapContainsValue(m, value); }, false);
+        });
+    c.staticMethod(
+        "mapCount", +[](rt::Value map) {
+            return withMap(
+                map, [](const auto& m) { return Utils::mapCount(m); }, 0);
+        });
+    c.staticMethod(
+        "mapToList", +[](rt::Value map, std::string kind) {
+            return withMap(
+                map, [&](const auto& m) { return rt::Value(Utils::mapToList(m, kind)); },
+                rt::Value());
+        });
+    c.staticMethod(
+        "copyMap", +[](rt::Value map) {
+            return withMap(
+                map, [](const auto& m) { return rt::Value(Utils::copyMap(m)); }, rt::Value());
+        });
+    c.staticMethod(
+        "stepTowards", +[](rt::Value object, double x, double y, double distance) {
+            withObject(object, [&](rt::Object& o) { Utils::stepTowards(o, x, y, distance); });
+        });
+    c.staticMethod(
+        "anchorTo", +[](rt::Value object, rt::Value anchor, double distance) {
+            withObject(object, [&](rt::Object& o) {
+                withObject(anchor, [&](rt::Object& a) { Utils::anchorTo(o, a, distance); });
+            });
+        });
+    c.staticMethod(
+        "angleXY", +[](rt::Value object, double angle, double length, double x, double y) {
+            withObject(object, [&](rt::Object& o) { Utils::angleXY(o, angle, length, x, y); });
+        });
+    c.staticMethod(
+        "rotateAround", +[](rt::Value object, rt::Value anchor, double angle, bool relative) {
+            withObject(object, [&](rt::Object& o) {
+                withObject(anchor,
+                           [&](rt::Object& a) { Utils::rotateAround(o, a, angle, relative); });
+            });
+        });
+    c.staticMethod(
+        "clampInRect",
+        +[](rt::Value object, double x, double y, double width, double height, double margin) {
+            withObject(object,
+                       [&](rt::Object& o) { Utils::clampInRect(o, x, y, width, height, margin); });
+        });
     c.staticField("point", &Utils::point);
     c.staticField("point2", &Utils::point2);
     c.staticField("rect", &Utils::rect);
@@ -338,7 +420,6 @@ RT_DEFINE_CLASS(Utils, "com.vennic.utils.Utils", rt::Object) {
     c.staticField("width", &Utils::width);
     c.staticField("height", &Utils::height);
     c.staticField("elapsed", &Utils::elapsed);
-    c.staticField("time", &Utils::time);
     c.staticField("_updateTime", &Utils::_updateTime);
     c.staticField("_renderTime", &Utils::_renderTime);
     c.staticField("_gameTime", &Utils::_gameTime);

@@ -344,6 +344,7 @@ int32_t getTextWidthOf(BitmapFont& f, std::string text, int32_t letterSpacing, d
 
 RT_DEFINE_CLASS(BitmapFont, "com.vennic.graphics.fonts.BitmapFont", rt::Object) {
     c.ctor<>();
+    c.field("_glyphs", &BitmapFont::_glyphs);
     c.field("_num_letters", &BitmapFont::_num_letters);
     c.field("_tileSheet", &BitmapFont::_tileSheet);
     c.field("_glyphString", &BitmapFont::_glyphString);
@@ -365,6 +366,7 @@ RT_DEFINE_CLASS(BitmapFont, "com.vennic.graphics.fonts.BitmapFont", rt::Object) 
     c.property("numLetters", &BitmapFont::get_numLetters);
     c.staticMethod("store", &BitmapFont::store);
     c.staticMethod("fetch", &BitmapFont::fetch);
+    c.staticField("_storedFonts", &BitmapFont::_storedFonts);
     c.staticField("_flags", &BitmapFont::_flags);
     c.staticField("skipFlags", &BitmapFont::skipFlags);
     c.staticField("ZERO_POINT", &BitmapFont::ZERO_POINT);

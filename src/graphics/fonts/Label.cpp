@@ -308,6 +308,7 @@ RT_DEFINE_CLASS(Label, "com.vennic.graphics.fonts.Label", kit::Sprite) {
     c.ctor<BitmapFontRef>();
     c.field("_font", &Label::_font);
     c.field("_text", &Label::_text);
+    c.field("_drawData", &Label::_drawData);
     c.field("_color", &Label::_color);
     c.field("_useColor", &Label::_useColor);
     c.field("_outline", &Label::_outline);

@@ -337,6 +337,8 @@ RT_DEFINE_CLASS(PostProcess, "com.vennic.graphics.shaders.PostProcess", kit::Ope
     c.method("getUniform", &PostProcess::getUniform);
     c.method("tweenUniform", &PostProcess::tweenUniform);
     c.method("set_to", &PostProcess::set_to);
+    // A write of `to` by name aims the pass through set_to.
+    c.property("to", &PostProcess::get_to, &PostProcess::set_to);
     c.method("enable", &PostProcess::enable);
     c.method("rebuild", &PostProcess::rebuild);
     c.method("createRenderbuffer", &PostProcess::createRenderbuffer);

@@ -97,6 +97,8 @@ public:
     virtual bool linked() const;
     // The pass is aimed at no other pass.
     bool drawsToScreen() const { return renderTo == 0 && !to_.lock(); }
+    // The pass this one is aimed at (none for the screen).
+    std::shared_ptr<PostProcess> get_to() const { return to_.lock(); }
     // The size of the texture and renderbuffer.
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }

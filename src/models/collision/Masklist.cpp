@@ -147,6 +147,7 @@ RT_DEFINE_CLASS(Masklist, "com.vennic.models.collision.Masklist", Hitbox) {
     c.method("removeAll", &Masklist::removeAll);
     c.method("getMask", &Masklist::getMask);
     c.method("get_count", &Masklist::get_count);
+    c.property("count", &Masklist::get_count);
 }
 
 }  // namespace com::vennic::models::collision

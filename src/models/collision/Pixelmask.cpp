@@ -52,6 +52,7 @@ RT_DEFINE_CLASS(Pixelmask, "com.vennic.models.collision.Pixelmask", Hitbox) {
     c.field("threshold", &Pixelmask::threshold);
     c.method("get_data", &Pixelmask::get_data);
     c.method("set_data", &Pixelmask::set_data);
+    c.property("data", &Pixelmask::get_data, &Pixelmask::set_data);
 }
 
 }  // namespace com::vennic::models::collision

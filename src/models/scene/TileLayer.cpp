@@ -204,15 +204,30 @@ void TileLayer::draw(int32_t x, int32_t y) {
 RT_DEFINE_CLASS(TileLayer, "com.vennic.models.scene.TileLayer", kit::Sprite) {
     c.field("layerID", &TileLayer::layerID);
     c.field("zOrder", &TileLayer::zOrder);
+    c.field("rows", &TileLayer::rows);
+    c.field("autotileData", &TileLayer::autotileData);
+    c.field("grid", &TileLayer::grid);
+    c.property(
+        "scene",
+        [](TileLayer& l) -> rt::Ref {
+            return l.scene ? l.scene->weak_from_this().lock() : nullptr;
+        },
+        +[](TileLayer& l, std::shared_ptr<Scene> s) { l.scene = s.get(); });
     c.field("numRows", &TileLayer::numRows);
     c.field("numCols", &TileLayer::numCols);
+    c.field("blendName", &TileLayer::blendName);
     c.field("noTiles", &TileLayer::noTiles);
+    c.staticProperty("TILESET_CACHE_MULTIPLIER",
+                     [] { return static_cast<int32_t>(TileLayer::TILESET_CACHE_MULTIPLIER); });
     c.method("reset", &TileLayer::reset);
     c.method("clearBitmap", &TileLayer::clearBitmap);
     c.method("setPosition", &TileLayer::setPosition);
+    c.method("mountGrid", &TileLayer::mountGrid);
+    c.method("setTileAt", &TileLayer::setTileAt);
     c.method("getTileAt", &TileLayer::getTileAt);
     c.method("updateAutotilesNear", &TileLayer::updateAutotilesNear);
     c.method("updateAutotile", &TileLayer::updateAutotile);
+    c.method("draw", &TileLayer::draw);
 }
 
 }  // namespace com::vennic::models::scene

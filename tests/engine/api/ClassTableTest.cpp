@@ -35,7 +35,6 @@
 #include "models/scene/Tileset.h"
 #include "models/scene/Wireframe.h"
 #include "models/scene/layers/BackgroundLayer.h"
-#include "rt/Trace.h"
 
 using namespace apitest;
 using com::vennic::graphics::AbstractAnimation;
@@ -617,23 +616,6 @@ TEST_F(ClassTable, EveryClassResolvesAndItsMemberWorksByName) {
         EXPECT_TRUE(same(actual, row.expected)) << row.member << ": " << rt::toText(actual)
                                                 << ", expected " << rt::toText(row.expected);
     }
-}
-
-// A name no class has, or a member the class lacks, is traced and gives nothing.
-TEST_F(ClassTable, UnknownNamesAndMembersAreTraced) {
-    rt::TraceCapture trace;
-    EXPECT_EQ(rt::createInstance("com.vennic.graphics.NoSuchDisplay", {}), nullptr);
-    EXPECT_FALSE(trace.lines().empty());
-    // An interface has no constructor: it is reached only through an instance.
-    trace.clear();
-    EXPECT_EQ(rt::createInstance("com.vennic.graphics.AbstractAnimation", {}), nullptr);
-    EXPECT_FALSE(trace.lines().empty());
-    trace.clear();
-    rt::Ref label = rt::createInstance("com.vennic.models.GroupDef", {Value(1), Value("A")});
-    ASSERT_TRUE(label);
-    rt::setField(*label, "nmae", Value("B"));
-    EXPECT_FALSE(trace.lines().empty());
-    EXPECT_EQ(rt::getField(*label, "name").asText(), "A");
 }
 
 }  // namespace

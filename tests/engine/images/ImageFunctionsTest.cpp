@@ -150,6 +150,9 @@ TEST_F(ImageFunctions, TweensReachTheirTargetsAfterTheirDuration) {
         kit::Tweener::update();
         EXPECT_EQ(img->imgX, 120);
         EXPECT_EQ(img->imgY, 10);
+        // The tween's writes by name went through the setters, which place the bitmap.
+        EXPECT_EQ(img->x, img->offsetX + 120);
+        EXPECT_EQ(img->y, img->offsetY + 10);
         EXPECT_EQ(img->rotation, 90);
         // spinImageBy starts from the rotation at the call.
         Script::spinImageBy(img, 90);
