@@ -72,12 +72,13 @@ std::vector<uint8_t> tileFile(std::initializer_list<int16_t> runs) {
     return out;
 }
 
-Scene tileScene() {
-    Scene s(5, "S");
-    s.sceneWidth = 640;
-    s.sceneHeight = 480;
-    s.tileWidth = 32;
-    s.tileHeight = 32;
+// A 640 x 480 scene of 32-pixel tiles, for its tile file.
+std::unique_ptr<Scene> tileScene() {
+    auto s = std::make_unique<Scene>(5, "S");
+    s->sceneWidth = 640;
+    s->sceneHeight = 480;
+    s->tileWidth = 32;
+    s->tileHeight = 32;
     return s;
 }
 
@@ -230,9 +231,9 @@ TEST(References, EachKindOfReferenceIsOneMessageAndLoadingGoesOnOrStops) {
          "definition"},
         {"tile file's tileset is a sound",
          [](Data&) {
-             Scene s = tileScene();
-             auto layers = s.readTileFile(tileFile({0, 5, 0, 3, 0, 3, 0, 1, 0, 5, 1, 2}), 1,
-                                          "assets/data/scene-5.scn");
+             auto s = tileScene();
+             auto layers = s->readTileFile(tileFile({0, 5, 0, 3, 0, 3, 0, 1, 0, 5, 1, 2}), 1,
+                                           "assets/data/scene-5.scn");
              auto layer = layers.at(5);
              EXPECT_FALSE(layer->getTileAt(0, 0));
              EXPECT_TRUE(layer->getTileAt(0, 3));  // the runs after it are read as usual
@@ -242,8 +243,8 @@ TEST(References, EachKindOfReferenceIsOneMessageAndLoadingGoesOnOrStops) {
          "cells stay empty"},
         {"tile file's tile is not in its tileset",
          [](Data&) {
-             Scene s = tileScene();
-             auto layers = s.readTileFile(tileFile({0, 3, 9, 2}), 1, "assets/data/scene-5.scn");
+             auto s = tileScene();
+             auto layers = s->readTileFile(tileFile({0, 3, 9, 2}), 1, "assets/data/scene-5.scn");
              EXPECT_FALSE(layers.at(5)->getTileAt(0, 0));
          },
          "assets/data/scene-5.scn: layer 5: tileset 3,Floor holds no tile 9; its cells stay "
@@ -268,9 +269,9 @@ TEST(References, EachKindOfReferenceIsOneMessageAndLoadingGoesOnOrStops) {
 TEST(References, TileFileReportsEachBadPairOnce) {
     fixture::loadFixture();
     rt::TraceCapture trace;
-    Scene s = tileScene();
-    s.readTileFile(tileFile({0, 5, 0, 1, 0, 5, 0, 1, 0, 5, 1, 1, 0, 77, 0, 1, 0, -1, -1, 4}), 1,
-                   "assets/data/scene-5.scn");
+    auto s = tileScene();
+    s->readTileFile(tileFile({0, 5, 0, 1, 0, 5, 0, 1, 0, 5, 1, 1, 0, 77, 0, 1, 0, -1, -1, 4}), 1,
+                    "assets/data/scene-5.scn");
     EXPECT_EQ(countOf(trace, "tileset 5 names the Sound 5,Drum"), 1) << textOf(trace);
     EXPECT_EQ(countOf(trace, "tileset 77 names no resource"), 1) << textOf(trace);
     EXPECT_EQ(countOf(trace, "tileset -1"), 0) << textOf(trace);  // the empty-cell marker
