@@ -311,10 +311,11 @@ TEST_F(SceneEngine, FixtureSceneDrawsTilesAndBackgroundsThatFollowTheirScrollFac
     EXPECT_EQ(rgb(*later, x + 60, 40), 0x00FFFFu);
 }
 
-// Bad references met while the engine loads a scene: an actor type whose sprite id is its own id
-// and a background layer whose resource is a sound are traced, and the scene loads and runs (the
-// actor without a sprite, the layer without an image); a placed actor whose type id names a sound
-// is an error that stops the load, naming the scene file, the element and the id.
+// Bad references met while the engine loads a scene: an actor type whose sprite id is its own id,
+// a background layer whose resource is a sound and joints whose two ends name one actor are
+// traced, and the scene loads and runs (the actor without a sprite, the layer without an image,
+// no joints); a placed actor whose type id names a sound is an error that stops the load, naming
+// the scene file, the element and the id.
 TEST_F(SceneEngine, BadReferencesGoOnWithTheirFallBackOrStopTheLoad) {
     auto data = com::vennic::Data::get();
     auto type = data->resourceOfKind<actor::ActorType>(8);  // the title's art
@@ -330,7 +331,12 @@ TEST_F(SceneEngine, BadReferencesGoOnWithTheirFallBackOrStopTheLoad) {
         return "<scene depth='0' width='1280' height='720' tilew='32' tileh='32' gravx='0' "
                "gravy='0'><actors><actor aid='0' x='10' y='10' z='0' a='0' group='3' id='" +
                std::to_string(placedType) +
-               "' c='false'/></actors><snippets/><joints/><regions/><terrainRegions/><terrain/>" +
+               "' c='false'/></actors><snippets/><joints><STICK_JOINT id='0' a1='0' a2='0' "
+               "collide='false' damping='0' freq='0'/><HINGE_JOINT id='1' a1='0' a2='0' "
+               "collide='false' limit='true' motor='true' lower='0' upper='1' torque='5' "
+               "speed='1'/><SLIDING_JOINT id='2' a1='0' a2='0' collide='false' limit='true' "
+               "motor='true' lower='0' upper='3' force='10' speed='1' x='0' "
+               "y='1'/></joints><regions/><terrainRegions/><terrain/>" +
                layers + "</scene>";
     };
     GameModel::get()->scenes[50] =
@@ -338,6 +344,10 @@ TEST_F(SceneEngine, BadReferencesGoOnWithTheirFallBackOrStopTheLoad) {
     rt::TraceCapture trace;
     engine->cleanup();
     engine->loadScene(50);
+    for (int joint = 0; joint < 3; ++joint)
+        EXPECT_TRUE(trace.contains("Joint " + std::to_string(joint) +
+                                   ": actor 0 is joined to itself; left out"));
+    EXPECT_TRUE(engine->joints.empty());
     EXPECT_TRUE(
         trace.contains("scene-50.xml: element <background> (line 1): rid 1 names the "
                        "Sound 1,Kick, not an ImageBackground"));
