@@ -169,21 +169,27 @@ void Data::readResourceXML(const io::XmlElement& list) {
     }
     // A reference may name a resource further down the list: they are checked once all are read.
     for (const auto& [e, r] : read)
-        if (auto type = std::dynamic_pointer_cast<models::actor::ActorType>(r))
-            checkReferences(e, *type);
+        if (r) checkReferences(e, *r);
 }
 
-void Data::checkReferences(const io::XmlElement& e, const models::actor::ActorType& type) const {
+void Data::checkReferences(const io::XmlElement& e, const models::Resource& r) const {
+    auto model = models::GameModel::get();
+    if (!model->atlases.count(r.atlasID))
+        rt::trace("Data", 0,
+                  "Warning: " + e.where() + ": atlasID " + std::to_string(r.atlasID) +
+                      " names no atlas; its graphics never load");
+    const auto* type = dynamic_cast<const models::actor::ActorType*>(&r);
+    if (!type) return;
     std::string problem;
-    if (!resourceOfKind<models::actor::Sprite>(type.spriteID, &problem, &type))
+    if (!resourceOfKind<models::actor::Sprite>(type->spriteID, &problem, type))
         rt::trace("Data", 0,
                   "Warning: " + e.where() + ": sprite " + problem +
                       "; actors of this type have no sprite");
-    const auto& groups = models::GameModel::get()->groups;
+    const auto& groups = model->groups;
     if (std::none_of(groups.begin(), groups.end(),
-                     [&](const auto& g) { return g && g->ID == type.groupID; }))
+                     [&](const auto& g) { return g && g->ID == type->groupID; }))
         rt::trace("Data", 0,
-                  "Warning: " + e.where() + ": gid " + std::to_string(type.groupID) +
+                  "Warning: " + e.where() + ": gid " + std::to_string(type->groupID) +
                       " names no group; actors of this type join none");
 }
 

@@ -112,8 +112,9 @@ public:
 
 private:
     io::XmlElement readXML(const std::string& id);
-    // Traces what the actor type read from `e` names that is missing or of another kind.
-    void checkReferences(const io::XmlElement& e, const models::actor::ActorType& type) const;
+    // Traces what the resource read from `e` names that is missing or of another kind: its atlas
+    // and, for an actor type, its sprite and group.
+    void checkReferences(const io::XmlElement& e, const models::Resource& r) const;
     // The (kind, id) of the images and sounds that loading the resources loads.
     std::vector<std::pair<std::string, std::string>> assetsLoadedWithResources() const;
 };

@@ -158,6 +158,13 @@ TEST(References, EachKindOfReferenceIsOneMessageAndLoadingGoesOnOrStops) {
          },
          "element <sprite> (line 2): defaultAnimation 4 names no animation of this sprite; actors "
          "show its first"},
+        {"resource's atlas names nothing",
+         [](Data& d) {
+             readResources(d, R"(<background id="9" name="Clouds" atlasID="1")",
+                           R"(<background id="9" name="Clouds" atlasID="6")");
+             EXPECT_FALSE(d.resource(9)->isAtlasActive());
+         },
+         "element <background> (line 33): atlasID 6 names no atlas; its graphics never load"},
         {"atlas member names nothing",
          [](Data& d) {
              auto& atlas = GameModel::get()->atlases.at(1);
