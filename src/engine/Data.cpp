@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "behavior/Behavior.h"
+#include "behavior/BehaviorInstance.h"
 #include "io/ActorTypeReader.h"
 #include "io/BackgroundReader.h"
 #include "io/BehaviorReader.h"
@@ -180,6 +181,7 @@ void Data::checkReferences(const io::XmlElement& e, const models::Resource& r) c
                       " names no atlas; its graphics never load");
     const auto* type = dynamic_cast<const models::actor::ActorType*>(&r);
     if (!type) return;
+    checkBehaviors(e, type->behaviorValues);
     std::string problem;
     if (!resourceOfKind<models::actor::Sprite>(type->spriteID, &problem, type))
         rt::trace("Data", 0,
@@ -214,6 +216,18 @@ std::vector<models::actor::ActorTypeRef> Data::getAllActorTypes() const {
 models::ResourceRef Data::resource(int32_t ID) const {
     auto it = resources.find(ID);
     return it == resources.end() ? nullptr : it->second;
+}
+
+void Data::checkBehaviors(const io::XmlElement& owner, const rt::StrMapRef& values) const {
+    if (!values) return;
+    for (const auto& [key, v] : values->entries()) {
+        auto instance = v.as<behavior::BehaviorInstance>();
+        if (instance && !behaviors.count(instance->behaviorID))
+            rt::trace("Data", 0,
+                      "Warning: " + owner.where() + ": behaviour " +
+                          std::to_string(instance->behaviorID) +
+                          " names no behaviour definition; it is not attached");
+    }
 }
 
 namespace {

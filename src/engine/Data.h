@@ -105,6 +105,9 @@ public:
     }
     static std::string kindProblem(int32_t ID, const models::Resource* found,
                                    const rt::ClassInfo& wanted, const models::Resource* from);
+    // Traces, naming `owner`, each behaviour of `values` (behaviour id text -> BehaviorInstance)
+    // whose id no behaviour definition holds: the engine attaches nothing for it.
+    void checkBehaviors(const io::XmlElement& owner, const rt::StrMapRef& values) const;
 
     // Text of an asset through the asset registry; none when it cannot be read.
     static std::optional<std::string> assetText(const std::string& id);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/Data.h"
 #include "io/TextParts.h"
 #include "models/actor/ActorType.h"
 #include "physics2d/dynamics/P2Body.h"
@@ -58,12 +57,11 @@ bool entryValue(const XmlElement& entry, rt::Value& out) {
 }
 
 // Adds the empty event behaviour named by "eventsnippetid" text (when it holds an id >= 0).
-void addEventBehavior(const XmlElement& xml, const rt::StrMapRef& values, const std::string& text) {
+void addEventBehavior(const rt::StrMapRef& values, const std::string& text) {
     if (text.empty()) return;
     int32_t e = rt::leadingInt(text);
-    if (e < 0) return;
-    ActorTypeReader::checkBehaviorID(xml, e);
-    values->set(text, std::make_shared<behavior::BehaviorInstance>(e, rt::StrMap::make()));
+    if (e >= 0)
+        values->set(text, std::make_shared<behavior::BehaviorInstance>(e, rt::StrMap::make()));
 }
 }  // namespace
 
@@ -95,7 +93,7 @@ models::ResourceRef ActorTypeReader::read(int32_t ID, int32_t atlasID, const std
     bool ignoreGravity = def->ignoreGravity || def->type == P2Body::p2_staticBody ||
                          def->type == P2Body::p2_kinematicBody;
     rt::StrMapRef values = readBehaviors(xml.child("snippets"));
-    addEventBehavior(xml, values, xml.att("eventsnippetid"));
+    addEventBehavior(values, xml.att("eventsnippetid"));
     return std::make_shared<models::actor::ActorType>(ID, atlasID, name, gid, sprite, values, def,
                                                       physicsMode, autoScale, pausable,
                                                       ignoreGravity);
@@ -110,17 +108,8 @@ rt::StrMapRef ActorTypeReader::readBehaviors(const XmlElement& element) {
     return out;
 }
 
-void ActorTypeReader::checkBehaviorID(const XmlElement& e, int32_t id) {
-    // The definitions are read before any file that attaches them.
-    if (Data::instance && !Data::instance->behaviors.count(id))
-        rt::trace("ActorTypeReader", 0,
-                  "Warning: " + e.where() + ": behaviour " + std::to_string(id) +
-                      " names no behaviour definition; it is not attached");
-}
-
 behavior::BehaviorInstanceRef ActorTypeReader::readBehavior(const XmlElement& element) {
     int32_t id = element.intAtt("id");
-    checkBehaviorID(element, id);
     auto values = rt::StrMap::make();
     for (const XmlElement& child : element.children()) {
         std::string key = child.att("id");

@@ -18,9 +18,6 @@ public:
     static behavior::BehaviorInstanceRef readBehavior(const XmlElement& element);
     static rt::ListRef readList(const XmlElement& element);
     static rt::StrMapRef readMap(const XmlElement& element);
-    // Traces, naming `e`, a behaviour id that no behaviour definition holds: the engine attaches
-    // no behaviour for it.
-    static void checkBehaviorID(const XmlElement& e, int32_t id);
 };
 
 }  // namespace com::vennic::io

@@ -151,11 +151,11 @@ void Scene::loadFrom(const std::string& xmlText, const std::vector<uint8_t>* til
     std::string eventText = root.has("eventsnippetid") ? root.att("eventsnippetid") : std::string();
     if (!eventText.empty()) {
         eventID = rt::leadingInt(eventText);
-        if (eventID >= 0) io::ActorTypeReader::checkBehaviorID(root, eventID);
         if (eventID >= 0)
             behaviorValues->set(eventText, std::make_shared<behavior::BehaviorInstance>(
                                                eventID, rt::StrMap::make()));
     }
+    Data::get()->checkBehaviors(root, behaviorValues);
     joints = readJoints(root.child("joints").children());
     regions = readRegions(root.child("regions").children());
     terrainRegions = readTerrainRegions(root.child("terrainRegions").children());
@@ -212,6 +212,7 @@ scene::ActorInstanceRef Scene::readActorInstance(const XmlElement& e) {
     bool customized = e.boolAtt("c");
     rt::StrMapRef values =
         customized ? io::ActorTypeReader::readBehaviors(e.child("snippets")) : nullptr;
+    Data::get()->checkBehaviors(e, values);
     if (scaleX == 0 || scaleY == 0) scaleX = scaleY = 1;
     // A placement whose id names no resource is left out; one naming another kind fails below.
     std::string problem;

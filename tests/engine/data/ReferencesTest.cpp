@@ -137,7 +137,7 @@ TEST(References, EachKindOfReferenceIsOneMessageAndLoadingGoesOnOrStops) {
              readResources(d, R"(<snip enabled="true" id="1">)",
                            R"(<snip enabled="true" id="41">)");
          },
-         "element <snip> (line 13): behaviour 41 names no behaviour definition; it is not "
+         "element <actor> (line 9): behaviour 41 names no behaviour definition; it is not "
          "attached"},
         {"actor type's event behaviour names nothing",
          [](Data& d) { readResources(d, R"(eventsnippetid="2")", R"(eventsnippetid="42")"); },
@@ -226,7 +226,7 @@ TEST(References, EachKindOfReferenceIsOneMessageAndLoadingGoesOnOrStops) {
              s.loadFrom(sceneXML("", "<snippets><s enabled='true' id='45'/></snippets>"), nullptr,
                         "assets/data/scene-5.xml");
          },
-         "assets/data/scene-5.xml: element <s> (line 1): behaviour 45 names no behaviour "
+         "assets/data/scene-5.xml: element <scene> (line 1): behaviour 45 names no behaviour "
          "definition"},
         {"scene's event behaviour names nothing",
          [](Data&) {
