@@ -22,7 +22,7 @@ source scripts/sanitizer-tree.sh
 F=tests/fixtures/data
 declare -A SEEDS=(
   [fuzz_game_xml]="$F/assets/data/game.xml"
-  [fuzz_resources_xml]="$F/assets/data/resources.xml"
+  [fuzz_resources_xml]="$F/assets/data/resources.xml,fuzz/resource_path/seeds/actor-sprite-is-itself"
   [fuzz_scenes_xml]="$F/assets/data/scenes.xml"
   [fuzz_behaviors_xml]="$F/assets/data/behaviors.xml"
   [fuzz_scene_xml]="$F/assets/data/scene-0.xml,$F/assets/data/scene-1.xml"
@@ -32,7 +32,7 @@ declare -A SEEDS=(
   [fuzz_png]="game/assets/data/inner-joystick.png,game/assets/graphics/default-font.png,game/assets/graphics/1x/sprite-12-0.png"
   [fuzz_sound]="game/assets/sfx/sound-5.ogg,game/assets/sfx/sound-1.ogg,tests/fixtures/sound/tone-8000-mono.wav,fuzz/sound/seeds/wav-data-size-past-end,fuzz/sound/seeds/ogg-damaged-headers,fuzz/sound/seeds/wav-empty-data-chunk"
   [fuzz_store]="fuzz/store/seeds/saved-game"
-  [fuzz_resource_path]="game/assets/data/resources.xml"
+  [fuzz_resource_path]="game/assets/data/resources.xml,fuzz/resource_path/seeds/actor-sprite-is-itself"
 )
 TARGETS=(${!SEEDS[@]})
 cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target "${TARGETS[@]}"

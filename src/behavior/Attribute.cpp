@@ -45,10 +45,7 @@ template <class T>
 rt::Value resourceOfKind(const rt::Value& v) {
     if (v.isNull()) return {};
     if (v.isText() && (v.asText().empty() || v.asText() == "null")) return {};
-    auto& res = Data::get()->resources;
-    auto it = res.find(rt::leadingInt(rt::toText(v)));
-    if (it == res.end()) return {};
-    auto typed = std::dynamic_pointer_cast<T>(it->second);
+    auto typed = Data::get()->resourceOfKind<T>(rt::leadingInt(rt::toText(v)));
     return typed ? rt::Value(typed) : rt::Value();
 }
 

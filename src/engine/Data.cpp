@@ -1,6 +1,9 @@
 #include "engine/Data.h"
 
+#include <algorithm>
+
 #include "behavior/Behavior.h"
+#include "behavior/BehaviorInstance.h"
 #include "io/ActorTypeReader.h"
 #include "io/BackgroundReader.h"
 #include "io/BehaviorReader.h"
@@ -148,6 +151,7 @@ void Data::readResourceXML(const io::XmlElement& list) {
     // A new list replaces the old one whole, with the shared timers of its animation records.
     resources.clear();
     models::actor::Animation::allAnimations.clear();
+    std::vector<std::pair<io::XmlElement, models::ResourceRef>> read;
     for (const io::XmlElement& e : list.children()) {
         int32_t atlasID = e.has("atlasID") ? e.intAtt("atlasID") : 0;
         int32_t ID = e.intAtt("id");
@@ -162,7 +166,33 @@ void Data::readResourceXML(const io::XmlElement& list) {
                       "Warning: " + e.where() + ": no reader reads <" + e.name() + ">; id " +
                           std::to_string(ID) + " holds no resource");
         resources[ID] = r;
+        read.emplace_back(e, r);
     }
+    // A reference may name a resource further down the list: they are checked once all are read.
+    for (const auto& [e, r] : read)
+        if (r) checkReferences(e, *r);
+}
+
+void Data::checkReferences(const io::XmlElement& e, const models::Resource& r) const {
+    auto model = models::GameModel::get();
+    if (!model->atlases.count(r.atlasID))
+        rt::trace("Data", 0,
+                  "Warning: " + e.where() + ": atlasID " + std::to_string(r.atlasID) +
+                      " names no atlas; its graphics never load");
+    const auto* type = dynamic_cast<const models::actor::ActorType*>(&r);
+    if (!type) return;
+    checkBehaviors(e, type->behaviorValues);
+    std::string problem;
+    if (!resourceOfKind<models::actor::Sprite>(type->spriteID, &problem, type))
+        rt::trace("Data", 0,
+                  "Warning: " + e.where() + ": sprite " + problem +
+                      "; actors of this type have no sprite");
+    const auto& groups = model->groups;
+    if (std::none_of(groups.begin(), groups.end(),
+                     [&](const auto& g) { return g && g->ID == type->groupID; }))
+        rt::trace("Data", 0,
+                  "Warning: " + e.where() + ": gid " + std::to_string(type->groupID) +
+                      " names no group; actors of this type join none");
 }
 
 models::ResourceRef Data::readResource(int32_t ID, int32_t atlasID, const std::string& type,
@@ -188,6 +218,44 @@ models::ResourceRef Data::resource(int32_t ID) const {
     return it == resources.end() ? nullptr : it->second;
 }
 
+void Data::checkBehaviors(const io::XmlElement& owner, const rt::StrMapRef& values) const {
+    if (!values) return;
+    for (const auto& [key, v] : values->entries()) {
+        auto instance = v.as<behavior::BehaviorInstance>();
+        if (instance && !behaviors.count(instance->behaviorID))
+            rt::trace("Data", 0,
+                      "Warning: " + owner.where() + ": behaviour " +
+                          std::to_string(instance->behaviorID) +
+                          " names no behaviour definition; it is not attached");
+    }
+}
+
+namespace {
+// The last part of a class's dotted name: "Sprite" for com.vennic.models.actor.Sprite.
+std::string kindName(const rt::ClassInfo& cls) {
+    const std::string& n = cls.name();
+    size_t dot = n.rfind('.');
+    return dot == std::string::npos ? n : n.substr(dot + 1);
+}
+
+// "a Sprite", "an ActorType".
+std::string aKind(const rt::ClassInfo& cls) {
+    std::string kind = kindName(cls);
+    bool vowel = !kind.empty() && std::string("AEIOU").find(kind[0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + kind;
+}
+}  // namespace
+
+std::string Data::kindProblem(int32_t ID, const models::Resource* found,
+                              const rt::ClassInfo& wanted, const models::Resource* from) {
+    std::string id = std::to_string(ID);
+    if (!found) return id + " names no resource";
+    std::string kind = kindName(*found->classInfo());
+    if (found == from)
+        return id + " is the " + kind + " " + found->sID + " itself, not " + aKind(wanted);
+    return id + " names the " + kind + " " + found->sID + ", not " + aKind(wanted);
+}
+
 std::shared_ptr<kit::BitmapData> Data::getGraphicAsset(const std::string& key,
                                                        const std::string& path) {
     auto it = resourceAssets.find(key);
@@ -207,8 +275,15 @@ void Data::loadAtlas(int32_t atlasID) {
     auto it = atlases.find(atlasID);
     if (it == atlases.end() || !it->second || it->second->active) return;
     it->second->active = true;
-    for (int32_t id : it->second->members)
-        if (auto r = resource(id)) r->loadGraphics();
+    for (int32_t id : it->second->members) {
+        std::string problem;
+        if (auto r = resourceOfKind<models::Resource>(id, &problem))
+            r->loadGraphics();
+        else
+            rt::trace("Data", 0,
+                      "Warning: atlas " + std::to_string(atlasID) + " (" + it->second->name +
+                          "): member " + problem);
+    }
 }
 
 void Data::unloadAtlas(int32_t atlasID) {

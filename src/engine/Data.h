@@ -88,12 +88,36 @@ public:
     // The resource under ID, or null.
     models::ResourceRef resource(int32_t ID) const;
 
+    // Every id by which one resource or data file names a resource is resolved here: the resource
+    // under ID when it is a T (subclasses included), else null. The kind is checked on every call,
+    // so no reference is followed into a resource of another kind (an actor type whose sprite id
+    // is its own id is refused, not loaded as its own sprite). When the result is null and
+    // `problem` is given, *problem tells why, starting with the id: "7 names no resource", "7
+    // names the Sound 7,Kick, not a Sprite", or "7 is the ActorType 7,Hero itself, not a
+    // Sprite" when it names `from`, the resource that holds the reference.
+    template <class T>
+    std::shared_ptr<T> resourceOfKind(int32_t ID, std::string* problem = nullptr,
+                                      const models::Resource* from = nullptr) const {
+        models::ResourceRef r = resource(ID);
+        auto typed = std::dynamic_pointer_cast<T>(r);
+        if (!typed && problem) *problem = kindProblem(ID, r.get(), T::staticClass(), from);
+        return typed;
+    }
+    static std::string kindProblem(int32_t ID, const models::Resource* found,
+                                   const rt::ClassInfo& wanted, const models::Resource* from);
+    // Traces, naming `owner`, each behaviour of `values` (behaviour id text -> BehaviorInstance)
+    // whose id no behaviour definition holds: the engine attaches nothing for it.
+    void checkBehaviors(const io::XmlElement& owner, const rt::StrMapRef& values) const;
+
     // Text of an asset through the asset registry; none when it cannot be read.
     static std::optional<std::string> assetText(const std::string& id);
     static std::optional<std::vector<uint8_t>> assetBytes(const std::string& id);
 
 private:
     io::XmlElement readXML(const std::string& id);
+    // Traces what the resource read from `e` names that is missing or of another kind: its atlas
+    // and, for an actor type, its sprite and group.
+    void checkReferences(const io::XmlElement& e, const models::Resource& r) const;
     // The (kind, id) of the images and sounds that loading the resources loads.
     std::vector<std::pair<std::string, std::string>> assetsLoadedWithResources() const;
 };

@@ -50,13 +50,9 @@ void Engine::createActorInNextScene(const ActorTypeRef& type, double x, double y
 
 Engine::ActorRef Engine::createActor(const models::scene::ActorInstance& placement) {
     const ActorTypeRef& type = placement.actorType;
-    std::shared_ptr<models::actor::Sprite> sprite;
-    if (type) {
-        auto data = Data::get();
-        auto it = data->resources.find(type->spriteID);
-        if (it != data->resources.end())
-            sprite = std::dynamic_pointer_cast<models::actor::Sprite>(it->second);
-    }
+    // A type whose sprite id names no sprite (the data loader reported it) makes actors without.
+    std::shared_ptr<models::actor::Sprite> sprite =
+        type ? Data::get()->resourceOfKind<models::actor::Sprite>(type->spriteID) : nullptr;
     double width = sprite ? sprite->width : 32, height = sprite ? sprite->height : 32;
     auto actor = std::make_shared<models::Actor>(
         this, placement.elementID, placement.groupID, toPhysicalUnits(placement.x),
@@ -166,9 +162,7 @@ void Engine::removeActor(const ActorRef& actor) {
     if (auto group = groups.get(actor->getGroupID())) group->removeChild(rt::Value(actor));
     if (actor->isHUD || actor->alwaysSimulate) hudActors.remove(actor->ID);
     actor->destroy();
-    auto data = Data::get();
-    auto it = data->resources.find(actor->typeID);
-    if (it != data->resources.end() && it->second)
+    if (Data::get()->resourceOfKind<models::actor::ActorType>(actor->typeID))
         if (auto* live = actorsOfType.find(actor->typeID); live && *live)
             (*live)->erase(std::remove((*live)->begin(), (*live)->end(), actor), (*live)->end());
 }

@@ -199,6 +199,13 @@ void Engine::loadJoints() {
             two = jointBody(*this, def->actor2, def->ID);
             if (!two) continue;
         }
+        // A joint needs two bodies: one that names the same actor at both ends joins nothing.
+        if (two == one) {
+            rt::trace("Engine", __LINE__,
+                      "Joint " + std::to_string(def->ID) + ": actor " +
+                          std::to_string(def->actor1) + " is joined to itself; left out");
+            continue;
+        }
         JointRef made;
         if (def->type == P2Joint::e_distanceJoint) {
             // A scene's stick keeps its length rigidly: the scene's damping and frequency are not

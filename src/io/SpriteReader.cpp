@@ -50,6 +50,11 @@ models::ResourceRef SpriteReader::read(int32_t ID, int32_t atlasID, const std::s
         std::make_shared<models::actor::Sprite>(ID, atlasID, name, width, height, defaultAnimation);
     for (const XmlElement& child : xml.children())
         sprite->animations[child.intAtt("id")] = readAnimation(child, *sprite);
+    if (!sprite->animations.empty() && !sprite->animations.count(defaultAnimation))
+        rt::trace("SpriteReader", 0,
+                  "Warning: " + xml.where() + ": defaultAnimation " +
+                      std::to_string(defaultAnimation) +
+                      " names no animation of this sprite; actors show its first");
     return sprite;
 }
 

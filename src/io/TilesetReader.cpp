@@ -38,8 +38,14 @@ models::scene::TileRef TilesetReader::readTile(const XmlElement& element,
     models::scene::AutotileFormatRef format;
     if (element.has("autotile")) {
         auto& formats = models::GameModel::get()->autotileFormats;
-        auto it = formats.find(element.intAtt("autotile"));
-        if (it != formats.end()) format = it->second;
+        int32_t formatID = element.intAtt("autotile");
+        auto it = formats.find(formatID);
+        if (it != formats.end() && it->second)
+            format = it->second;
+        else
+            rt::trace("TilesetReader", 0,
+                      "Warning: " + element.where() + ": autotile " + std::to_string(formatID) +
+                          " names no autotile format; the tile is a plain tile");
     }
     std::shared_ptr<Tile::MergeSet> merge;
     if (element.has("autotileMerge")) {

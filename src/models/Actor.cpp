@@ -99,11 +99,9 @@ Actor::Actor(Engine* eng, int32_t id, int32_t gid, double x, double y, int32_t l
         // The sprite record is the one the actor type names; a sprite given without a type is
         // taken as it is.
         SpriteRef record = sprite;
-        if (actorType)
-            record = std::dynamic_pointer_cast<actor::Sprite>(
-                Data::get()->resource(actorType->spriteID));
+        if (actorType) record = Data::get()->resourceOfKind<actor::Sprite>(actorType->spriteID);
         if (record) {
-            type = std::dynamic_pointer_cast<actor::ActorType>(Data::get()->resource(typeID));
+            type = Data::get()->resourceOfKind<actor::ActorType>(typeID);
             for (const auto& [animId, a] : record->animations) {
                 if (!a) continue;
                 addAnim(a->animID, a->animName, a->imgData, a->frameCount, a->framesAcross,

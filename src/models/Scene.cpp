@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "behavior/BehaviorInstance.h"
 #include "engine/Data.h"
@@ -12,6 +13,7 @@
 #include "io/TextParts.h"
 #include "models/EngineLink.h"
 #include "models/GameModel.h"
+#include "models/background/ImageBackground.h"
 #include "models/scene/Layer.h"
 #include "models/scene/TileLayer.h"
 #include "models/scene/Tileset.h"
@@ -55,6 +57,11 @@ public:
         pos_ = p;
     }
     const std::string& source() const { return source_; }
+    // True the first time a bad (tileset, tile) reference of this file is met, so that each is
+    // reported once however many runs repeat it.
+    bool firstMention(int32_t tilesetID, int32_t tileID) {
+        return mentioned_.emplace(tilesetID, tileID).second;
+    }
 
 private:
     void need(size_t n) {
@@ -67,6 +74,7 @@ private:
     const std::vector<uint8_t>& b_;
     std::string source_;
     size_t pos_ = 0;
+    std::set<std::pair<int32_t, int32_t>> mentioned_;
 };
 
 namespace {
@@ -147,6 +155,7 @@ void Scene::loadFrom(const std::string& xmlText, const std::vector<uint8_t>* til
             behaviorValues->set(eventText, std::make_shared<behavior::BehaviorInstance>(
                                                eventID, rt::StrMap::make()));
     }
+    Data::get()->checkBehaviors(root, behaviorValues);
     joints = readJoints(root.child("joints").children());
     regions = readRegions(root.child("regions").children());
     terrainRegions = readTerrainRegions(root.child("terrainRegions").children());
@@ -203,8 +212,15 @@ scene::ActorInstanceRef Scene::readActorInstance(const XmlElement& e) {
     bool customized = e.boolAtt("c");
     rt::StrMapRef values =
         customized ? io::ActorTypeReader::readBehaviors(e.child("snippets")) : nullptr;
+    Data::get()->checkBehaviors(e, values);
     if (scaleX == 0 || scaleY == 0) scaleX = scaleY = 1;
-    if (!Data::get()->resource(typeID)) return nullptr;
+    // A placement whose id names no resource is left out; one naming another kind fails below.
+    std::string problem;
+    if (!Data::get()->resourceOfKind<Resource>(typeID, &problem)) {
+        rt::trace("Scene", 0,
+                  "Warning: " + e.where() + ": actor type " + problem + "; the actor is left out");
+        return nullptr;
+    }
     scene::ActorInstanceRef a;
     try {
         a = std::make_shared<scene::ActorInstance>(aid, x, y, scaleX, scaleY, z, angle, group,
@@ -484,6 +500,11 @@ std::map<int32_t, scene::layers::RegularLayerRef> Scene::readAllLayers(
         } else if (kind == "background") {
             int32_t rid = e.intAtt("rid");
             bool custom = e.boolAtt("customScrollFactor");
+            std::string problem;
+            if (!Data::get()->resourceOfKind<background::ImageBackground>(rid, &problem))
+                rt::trace("Scene", 0,
+                          "Warning: " + e.where() + ": rid " + problem +
+                              "; the layer shows no background");
             out[id] = std::make_shared<scene::layers::BackgroundLayer>(
                 id, layerName, order, sfx, sfy, opacity, blend, rid, custom);
         }
@@ -499,6 +520,11 @@ std::vector<int32_t> Scene::readAtlases(const XmlElement& e) {
     for (const std::string& piece : io::split(members, ',')) {
         if (piece.empty()) continue;
         auto it = atlasMap.find(rt::leadingInt(piece));
+        if (it == atlasMap.end() || !it->second) {
+            rt::trace("Scene", 0,
+                      "Warning: " + e.where() + ": atlas " + piece + " names no atlas; skipped");
+            continue;
+        }
         if (it != atlasMap.end() && it->second && !it->second->allScenes) out.push_back(it->first);
     }
     return out;
@@ -551,20 +577,30 @@ scene::TileLayerRef Scene::readRawLayer(ByteReader& bytes, int32_t length) {
     }
     int32_t n = (length - 8) / 8;
     int32_t row = 0, col = 0;
-    auto& resources = Data::get()->resources;
+    auto data = Data::get();
     for (int32_t i = 0; i < n; ++i) {
         int32_t a = bytes.readShort();
         int32_t tilesetID = bytes.readShort();
         int32_t tileID = bytes.readShort();
         int32_t count = bytes.readShort();
+        // Tileset -1 and negative tile ids stand for empty cells; any other id that names no tile
+        // empties its cells too, and is reported once per file.
         std::shared_ptr<scene::Tileset> tileset;
+        std::string problem;
         if (tilesetID != -1) {
-            auto it = resources.find(tilesetID);
-            if (it != resources.end())
-                tileset = std::dynamic_pointer_cast<scene::Tileset>(it->second);
+            tileset = data->resourceOfKind<scene::Tileset>(tilesetID, &problem);
+            if (!tileset && bytes.firstMention(tilesetID, -1))
+                rt::trace("Scene", 0,
+                          "Warning: " + bytes.source() + ": layer " + std::to_string(layerID) +
+                              ": tileset " + problem + "; its cells stay empty");
         }
         if (a < 0) a = std::abs(a + 1);
         scene::TileRef tile = tileset && tileID >= 0 ? tileset->tile(tileID) : nullptr;
+        if (tileset && tileID >= 0 && !tile && bytes.firstMention(tilesetID, tileID))
+            rt::trace("Scene", 0,
+                      "Warning: " + bytes.source() + ": layer " + std::to_string(layerID) +
+                          ": tileset " + tileset->sID + " holds no tile " + std::to_string(tileID) +
+                          "; its cells stay empty");
         for (int32_t c = 0; c < count && row < layer->numRows; ++c) {
             layer->setTileAt(row, col, tile, false);
             if (tile) {

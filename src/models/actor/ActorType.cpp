@@ -1,6 +1,7 @@
 #include "models/actor/ActorType.h"
 
 #include "engine/Data.h"
+#include "models/actor/Sprite.h"
 
 namespace com::vennic::models::actor {
 
@@ -18,12 +19,14 @@ ActorType::ActorType(int32_t ID, int32_t atlasID, std::string name, int32_t grou
       pausable(pausable),
       ignoreGravity(ignoreGravity) {}
 
+// Only a sprite is followed: an id naming another kind (this type itself included) loads nothing,
+// as the data loader reported when it read the type.
 void ActorType::loadGraphics() {
-    if (auto sprite = Data::get()->resource(spriteID)) sprite->loadGraphics();
+    if (auto sprite = Data::get()->resourceOfKind<Sprite>(spriteID)) sprite->loadGraphics();
 }
 
 void ActorType::unloadGraphics() {
-    if (auto sprite = Data::get()->resource(spriteID)) sprite->unloadGraphics();
+    if (auto sprite = Data::get()->resourceOfKind<Sprite>(spriteID)) sprite->unloadGraphics();
 }
 
 RT_DEFINE_CLASS(ActorType, "com.vennic.models.actor.ActorType", Resource) {

@@ -18,12 +18,11 @@ ActorInstance::ActorInstance(int32_t elementID, int32_t x, int32_t y, double sca
       actorID(actorID),
       isCustomized(isCustomized),
       behaviorValues(std::move(behaviorValues)) {
-    ResourceRef r = Data::get()->resource(actorID);
-    if (!r) return;
-    actorType = std::dynamic_pointer_cast<actor::ActorType>(r);
-    if (!actorType)
-        throw rt::TextError("resource " + r->sID + " placed as actor " + std::to_string(elementID) +
-                            " is not an actor type");
+    // No resource leaves the placement without a type; a resource of another kind is an error.
+    std::string problem;
+    actorType = Data::get()->resourceOfKind<actor::ActorType>(actorID, &problem);
+    if (!actorType && Data::get()->resource(actorID))
+        throw rt::TextError("actor " + std::to_string(elementID) + ": id " + problem);
 }
 
 RT_DEFINE_CLASS(ActorInstance, "com.vennic.models.scene.ActorInstance", rt::Object) {

@@ -230,7 +230,7 @@ TEST(Scene, BadDescriptionsRaiseNamingTheElement) {
         {sceneXML(
              "",
              "<actors><a aid='0' x='0' y='0' z='0' a='0' group='0' id='3' c='false'/></actors>"),
-         "element <a> (line 1): resource 3,Floor placed as actor 0 is not an actor type"},
+         "element <a> (line 1): actor 0: id 3 names the Tileset 3,Floor, not an ActorType"},
         {"<scene depth='0' width='1' height='1' tilew='1' tileh='1' gravx='0'/>",
          "is missing attribute \"gravy\""},
         {sceneXML("",

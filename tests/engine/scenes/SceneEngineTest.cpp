@@ -11,6 +11,7 @@
 #include "kit/render/Renderer.h"
 #include "kit/render/SoftwareDevice.h"
 #include "kit/tween/Tweener.h"
+#include "models/Actor.h"
 #include "models/Scene.h"
 #include "models/background/ScrollingBackground.h"
 #include "models/scene/Layer.h"
@@ -308,4 +309,63 @@ TEST_F(SceneEngine, FixtureSceneDrawsTilesAndBackgroundsThatFollowTheirScrollFac
     const int x = static_cast<int>(drift->image1()->x);
     ASSERT_GT(x, 40);
     EXPECT_EQ(rgb(*later, x + 60, 40), 0x00FFFFu);
+}
+
+// Bad references met while the engine loads a scene: an actor type whose sprite id is its own id,
+// a background layer whose resource is a sound and joints whose two ends name one actor are
+// traced, and the scene loads and runs (the actor without a sprite, the layer without an image,
+// no joints); a placed actor whose type id names a sound is an error that stops the load, naming
+// the scene file, the element and the id.
+TEST_F(SceneEngine, BadReferencesGoOnWithTheirFallBackOrStopTheLoad) {
+    auto data = com::vennic::Data::get();
+    auto type = data->resourceOfKind<actor::ActorType>(8);  // the title's art
+    ASSERT_TRUE(type);
+    type->spriteID = 8;
+    type->loadGraphics();  // returns: no sprite to follow
+    const std::string layers =
+        "<layers><layer id='0' order='0' name='Stage' scrollFactorX='1' scrollFactorY='1' "
+        "opacity='100' blendMode='normal'/><background id='1' order='1' name='Sky' "
+        "scrollFactorX='0' scrollFactorY='0' opacity='100' blendMode='normal' rid='1' "
+        "customScrollFactor='false'/></layers>";
+    auto sceneWith = [&](int32_t placedType) {
+        return "<scene depth='0' width='1280' height='720' tilew='32' tileh='32' gravx='0' "
+               "gravy='0'><actors><actor aid='0' x='10' y='10' z='0' a='0' group='3' id='" +
+               std::to_string(placedType) +
+               "' c='false'/></actors><snippets/><joints><STICK_JOINT id='0' a1='0' a2='0' "
+               "collide='false' damping='0' freq='0'/><HINGE_JOINT id='1' a1='0' a2='0' "
+               "collide='false' limit='true' motor='true' lower='0' upper='1' torque='5' "
+               "speed='1'/><SLIDING_JOINT id='2' a1='0' a2='0' collide='false' limit='true' "
+               "motor='true' lower='0' upper='3' force='10' speed='1' x='0' "
+               "y='1'/></joints><regions/><terrainRegions/><terrain/>" +
+               layers + "</scene>";
+    };
+    GameModel::get()->scenes[50] =
+        std::make_shared<MemoryScene>(50, sceneWith(8), std::vector<uint8_t>());
+    rt::TraceCapture trace;
+    engine->cleanup();
+    engine->loadScene(50);
+    for (int joint = 0; joint < 3; ++joint)
+        EXPECT_TRUE(trace.contains("Joint " + std::to_string(joint) +
+                                   ": actor 0 is joined to itself; left out"));
+    EXPECT_TRUE(engine->joints.empty());
+    EXPECT_TRUE(
+        trace.contains("scene-50.xml: element <background> (line 1): rid 1 names the "
+                       "Sound 1,Kick, not an ImageBackground"));
+    auto actors = engine->getActorsOfType(type);
+    ASSERT_EQ(actors->size(), 1u);
+    EXPECT_FALSE(actors->front()->sprite);
+    for (int i = 0; i < 10; ++i) frame(15);
+    EXPECT_EQ(engine->scene->ID, 50);
+
+    GameModel::get()->scenes[51] =
+        std::make_shared<MemoryScene>(51, sceneWith(5), std::vector<uint8_t>());
+    engine->cleanup();
+    try {
+        engine->loadScene(51);
+        ADD_FAILURE() << "the load went on";
+    } catch (const rt::TextError& e) {
+        EXPECT_EQ(e.text(),
+                  "scene-51.xml: element <actor> (line 1): actor 0: id 5 names the Sound 5,Hi-hat, "
+                  "not an ActorType");
+    }
 }

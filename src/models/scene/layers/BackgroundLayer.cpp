@@ -34,8 +34,7 @@ BackgroundLayer::BackgroundLayer(int32_t ID, std::string layerName, int32_t orde
                    std::move(blendMode)),
       resourceID(resourceID),
       customScroll(customScroll) {
-    model =
-        std::dynamic_pointer_cast<background::ImageBackground>(Data::get()->resource(resourceID));
+    model = Data::get()->resourceOfKind<background::ImageBackground>(resourceID);
 }
 
 void BackgroundLayer::takeChildOff() {
@@ -99,8 +98,7 @@ void BackgroundLayer::loadFromImg(const kit::BitmapDataRef& image, bool repeats)
 void BackgroundLayer::reload(int32_t newResourceID) {
     takeChildOff();
     resourceID = newResourceID;
-    model =
-        std::dynamic_pointer_cast<background::ImageBackground>(Data::get()->resource(resourceID));
+    model = Data::get()->resourceOfKind<background::ImageBackground>(resourceID);
     load();
 }
 
