@@ -167,7 +167,9 @@ protected:
                 rt::setStatic(cls, row.member, v);
         };
         const Value before = read();
-        if (!writable) return;
+        // Fields whose writes take only well-formed values (a polygon's vertex list, a count
+        // bounded by what exists) are written by the tests of their own class.
+        if (!writable || row.reason.rfind("write checked elsewhere", 0) == 0) return;
         std::optional<Value> next = another(before);
         rt::TraceCapture trace;
         write(next.value_or(before));
@@ -202,7 +204,8 @@ TEST_F(ByNameTable, EveryRowResolvesByNameOrCarriesItsReason) {
                 return cls->findMethod(row.member) || cls->findStaticMethod(row.member);
             return cls->findField(row.member) || cls->findStaticField(row.member);
         }();
-        if (!row.reason.empty() && row.reason.rfind("read-only", 0) != 0) {
+        if (!row.reason.empty() && row.reason.rfind("read-only", 0) != 0 &&
+            row.reason.rfind("write checked elsewhere", 0) != 0) {
             EXPECT_FALSE(reached) << "line " << row.line
                                   << ": reached by name, yet the row gives a reason: " << row.text;
             continue;

@@ -270,7 +270,7 @@ TEST(Utils, GameCodeStaticsReadAndWriteByName) {
     };
     for (const Number& n :
          {Number{"width", &Utils::width}, Number{"height", &Utils::height},
-          Number{"elapsed", &Utils::elapsed}, Number{"time", &Utils::time},
+          Number{"elapsed", &Utils::elapsed}, Number{"time", &Utils::_time},
           Number{"_updateTime", &Utils::_updateTime}, Number{"_renderTime", &Utils::_renderTime},
           Number{"_gameTime", &Utils::_gameTime}, Number{"_flashTime", &Utils::_flashTime},
           Number{"_getSeed", &Utils::_getSeed}}) {
