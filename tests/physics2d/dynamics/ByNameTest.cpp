@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ByNameValues.h"
 #include "physics2d/P2Classes.h"
 #include "physics2d/collision/P2AABB.h"
 #include "physics2d/common/math/P2Vec2.h"
@@ -18,20 +19,7 @@ using physics2d::collision::P2AABB;
 using physics2d::common::math::P2Vec2;
 using rt::Value;
 
-Value vec(double x, double y) {
-    return rt::Conv<P2Vec2>::to(P2Vec2(x, y));
-}
-
-// Numbers of a value: a vector's x and y, a number or Bool alone, nothing for null.
-std::vector<double> numbersOf(const Value& v) {
-    if (v.isNull()) return {};
-    if (auto* p = rt::Conv<P2Vec2*>::from(v)) return {p->x, p->y};
-    return {rt::Conv<double>::from(v)};
-}
-
-Value call(const rt::Ref& obj, const char* name, std::vector<Value> args = {}) {
-    return rt::callMethod(*obj, name, args);
-}
+using namespace bynametest;
 
 // A world built by name: a dynamic box at (1, 2) overlapping a second one after a step, then
 // joined to it by a distance joint.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ByNameValues.h"
 #include "SceneKit.h"
 #include "physics2d/P2Classes.h"
 #include "physics2d/collision/shapes/P2EdgeShape.h"
@@ -24,20 +25,7 @@ using physics2d::dynamics::contacts::P2ContactRegister;
 using physics2d::dynamics::joints::P2Joint;
 using rt::Value;
 
-Value vec(double x, double y) {
-    return rt::Conv<P2Vec2>::to(P2Vec2(x, y));
-}
-
-// Numbers of a value: a vector's x and y, a number or Bool alone, nothing for null.
-std::vector<double> numbersOf(const Value& v) {
-    if (v.isNull()) return {};
-    if (auto* p = rt::Conv<P2Vec2*>::from(v)) return {p->x, p->y};
-    return {rt::Conv<double>::from(v)};
-}
-
-Value call(const rt::Ref& obj, const char* name, std::vector<Value> args = {}) {
-    return rt::callMethod(*obj, name, args);
-}
+using namespace bynametest;
 
 // A member by name: the method's result when there is one, else the field.
 Value read(const rt::Ref& obj, const char* name) {
