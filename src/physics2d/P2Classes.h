@@ -238,6 +238,9 @@ RT_BOXED(P2MouseJoint, P2Joint)
 const ::rt::ClassInfo& rtBoxedDynamicClass(const P2Joint*);
 RT_BOXED(P2JointEdge, P2JointEdge)
 RT_BOXED(P2Jacobian, P2Jacobian)
+// Whether a joint can be made from the definition a script gives: two bodies, and for a gear two
+// revolute or prismatic joints. Traces what is missing.
+bool canMakeByName(const P2JointDef& def);
 }  // namespace dynamics::joints
 
 // Describes members whose by-name form needs a class that another area describes: `add` runs,

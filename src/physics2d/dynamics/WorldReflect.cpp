@@ -225,7 +225,7 @@ RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
     c.method("destroyBody", &P2World::destroyBody);
     c.method(
         "createJoint", +[](P2World& w, const joints::P2JointDef* def) {
-            return def ? w.createJoint(*def) : nullptr;
+            return def && joints::canMakeByName(*def) ? w.createJoint(*def) : nullptr;
         });
     c.method("destroyJoint", &P2World::destroyJoint);
     describeWorldControllers(c);

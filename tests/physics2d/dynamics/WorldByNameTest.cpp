@@ -289,3 +289,22 @@ TEST_F(WorldByName, ConstantsAreReadOnly) {
 }
 
 }  // namespace
+
+TEST_F(WorldByName, JointsFromIncompleteDefinitionsAreRefusedWithATrace) {
+    rt::Ref lonely = rt::createInstance("physics2d.dynamics.joints.P2DistanceJointDef", {});
+    rt::setField(*lonely, "bodyA", Value(bodies[0]));
+    rt::Ref gear = rt::createInstance("physics2d.dynamics.joints.P2GearJointDef", {});
+    rt::setField(*gear, "bodyA", Value(bodies[0]));
+    rt::setField(*gear, "bodyB", Value(bodies[1]));
+    for (const rt::Ref& def : {lonely, gear}) {
+        rt::TraceCapture trace;
+        EXPECT_TRUE(call(world, "createJoint", {Value(def)}).isNull());
+        EXPECT_TRUE(trace.contains("create:"));
+    }
+    EXPECT_EQ(call(world, "getJointCount").asInt(), 0);
+
+    rt::Ref stick = rt::createInstance("physics2d.dynamics.joints.P2DistanceJointDef", {});
+    call(stick, "initialize", {Value(bodies[0]), Value(bodies[1]), vec(0, 0), vec(5, 0)});
+    EXPECT_FALSE(call(world, "createJoint", {Value(stick)}).isNull());
+    EXPECT_EQ(call(world, "getJointCount").asInt(), 1);
+}

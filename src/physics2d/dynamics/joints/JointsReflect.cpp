@@ -42,9 +42,9 @@ bool isGearable(const P2Joint* j) {
     return isKind<P2RevoluteJoint>(j) || isKind<P2PrismaticJoint>(j);
 }
 
-// A joint can be made from the definition by name: two bodies (every kind reads both), and for a
-// gear two revolute or prismatic joints. Traces what is missing.
-bool canMake(const P2JointDef& def) {
+}  // namespace
+
+bool canMakeByName(const P2JointDef& def) {
     if (!def.bodyA || !def.bodyB) {
         rt::trace(kUnit, 0, "create: the definition needs bodyA and bodyB");
         return false;
@@ -56,8 +56,6 @@ bool canMake(const P2JointDef& def) {
     }
     return true;
 }
-
-}  // namespace
 
 // The joint's own class: its kind is fixed by the constructor that made it.
 const rt::ClassInfo& rtBoxedDynamicClass(const P2Joint* j) {
@@ -110,7 +108,7 @@ RT_DEFINE_BOXED(P2Joint, "physics2d.dynamics.joints.P2Joint", rt::Object) {
     // used. Null for a definition without a joint kind.
     c.staticMethod(
         "create", +[](const P2JointDef* def, const rt::Value&) -> rt::Value {
-            if (!def || !canMake(*def)) return {};
+            if (!def || !canMakeByName(*def)) return {};
             return rt::Value(rt::box(std::shared_ptr<P2Joint>(P2Joint::create(*def))));
         });
     c.staticMethod(
