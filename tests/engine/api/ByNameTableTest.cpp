@@ -168,8 +168,8 @@ protected:
         };
         const Value before = read();
         // Fields whose writes take only well-formed values (a polygon's vertex list, a count
-        // bounded by what exists) are written by the tests of their own class.
-        if (!writable || row.reason.rfind("write checked elsewhere", 0) == 0) return;
+        // bounded by what exists) cannot write back what a new instance reads; the row says why.
+        if (!writable || row.reason.rfind("write not round-tripped", 0) == 0) return;
         std::optional<Value> next = another(before);
         rt::TraceCapture trace;
         write(next.value_or(before));
@@ -205,7 +205,7 @@ TEST_F(ByNameTable, EveryRowResolvesByNameOrCarriesItsReason) {
             return cls->findField(row.member) || cls->findStaticField(row.member);
         }();
         if (!row.reason.empty() && row.reason.rfind("read-only", 0) != 0 &&
-            row.reason.rfind("write checked elsewhere", 0) != 0) {
+            row.reason.rfind("write not round-tripped", 0) != 0) {
             EXPECT_FALSE(reached) << "line " << row.line
                                   << ": reached by name, yet the row gives a reason: " << row.text;
             continue;

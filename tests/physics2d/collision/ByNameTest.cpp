@@ -349,3 +349,20 @@ TEST_F(CollisionByName, WorldBroadPhaseIsReadByName) {
 }
 
 }  // namespace
+
+namespace {
+TEST(PolygonByName, VerticesWrittenByNameMakeThePolygon) {
+    physics2d::registerClasses();
+    rt::Ref poly = rt::createInstance("physics2d.collision.shapes.P2PolygonShape", {});
+    auto list = rt::List::make();
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {0.0, 2.0}}) list->push(vec(x, y));
+    rt::setField(*poly, "m_vertices", Value(list));
+    auto* shape = rt::Conv<physics2d::collision::shapes::P2PolygonShape*>::from(Value(poly));
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->m_vertexCount, 3);
+    EXPECT_EQ(shape->m_vertices[1], P2Vec2(2, 0));
+    EXPECT_EQ(rt::getField(*poly, "m_vertices").ptr<rt::List>()->size(), 3u);
+    // Fewer than three vertices make no polygon: the write is refused.
+    EXPECT_THROW(rt::setField(*poly, "m_vertices", Value(rt::List::make())), std::exception);
+}
+}  // namespace
