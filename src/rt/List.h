@@ -3,6 +3,7 @@
 // the gap with null.
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "rt/Conv.h"
@@ -64,6 +65,31 @@ struct Conv<std::vector<T>> {
         list->items().reserve(items.size());
         for (const T& item : items) list->push(Conv<T>::to(item));
         return Value(list);
+    }
+};
+
+// A list the owner shares with others (a table's list of actors) reads as a new list of its own;
+// a write gives the owner a new shared list, and null gives none.
+template <class T>
+struct Conv<std::shared_ptr<std::vector<T>>> {
+    static std::shared_ptr<std::vector<T>> from(const Value& v) {
+        if (v.isNull()) return nullptr;
+        return std::make_shared<std::vector<T>>(Conv<std::vector<T>>::from(v));
+    }
+    static Value to(const std::shared_ptr<std::vector<T>>& items) {
+        return items ? Conv<std::vector<T>>::to(*items) : Value();
+    }
+};
+
+// A set of ids reads as a list of them, in no set order; a write keeps each id once.
+template <class T>
+struct Conv<std::unordered_set<T>> {
+    static std::unordered_set<T> from(const Value& v) {
+        std::vector<T> items = Conv<std::vector<T>>::from(v);
+        return {items.begin(), items.end()};
+    }
+    static Value to(const std::unordered_set<T>& items) {
+        return Conv<std::vector<T>>::to({items.begin(), items.end()});
     }
 };
 

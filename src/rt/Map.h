@@ -80,14 +80,14 @@ using IntMapRef = std::shared_ptr<IntMap>;
 using ValueMapRef = std::shared_ptr<ValueMap>;
 
 // Typed tables keyed by integers or texts at the by-name boundary: a copy as the map of that key
-// (in key order for an ordered table), entry by entry through the value's converter; anything but
-// such a map reads as an empty table.
+// (in key order for a sorted table, in insertion order for an ordered one), entry by entry through
+// the value's converter; anything but such a map reads as an empty table.
 template <class K, class T, class Table>
 struct TableConv {
     static Table from(const Value& v) {
         Table out;
         if (auto map = v.as<OrderedMap<K>>())
-            for (const auto& [k, item] : map->entries()) out.emplace(k, Conv<T>::from(item));
+            for (const auto& [k, item] : map->entries()) out[k] = Conv<T>::from(item);
         return out;
     }
     static Value to(const Table& table) {
@@ -106,5 +106,10 @@ struct Conv<std::unordered_map<int32_t, T>>
 template <class T>
 struct Conv<std::unordered_map<std::string, T>>
     : TableConv<std::string, T, std::unordered_map<std::string, T>> {};
+template <class T>
+struct Conv<OrderedTable<int32_t, T>> : TableConv<int32_t, T, OrderedTable<int32_t, T>> {};
+template <class T>
+struct Conv<OrderedTable<std::string, T>>
+    : TableConv<std::string, T, OrderedTable<std::string, T>> {};
 
 }  // namespace rt

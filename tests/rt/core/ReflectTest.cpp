@@ -173,6 +173,36 @@ TEST_F(Reflect, FieldsSetByNameGoThroughConverters) {
     EXPECT_TRUE(trace.lines().empty()) << trace.lines().front().message;
 }
 
+// The engine's own tables cross the by-name boundary as copies: an ordered table as a map in its
+// own insertion order (not key order), a shared list as a list of its own, a set as a list.
+TEST_F(Reflect, TablesAndSetsCrossAsCopiesInTheirOrder) {
+    rt::OrderedTable<int32_t, std::string> table;
+    for (int32_t k : {30, 10, 20}) table.set(k, "v" + std::to_string(k));
+    Value v = rt::Conv<decltype(table)>::to(table);
+    auto map = v.as<rt::IntMap>();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->keys(), (std::vector<int32_t>{30, 10, 20}));
+    map->set(5, Value("v5"));
+    EXPECT_FALSE(table.has(5)) << "the map read is a copy";
+    auto back = rt::Conv<decltype(table)>::from(v);
+    EXPECT_EQ(back.keys(), (std::vector<int32_t>{30, 10, 20, 5}));
+    EXPECT_EQ(back.get(20), "v20");
+    EXPECT_TRUE(rt::Conv<decltype(table)>::from(Value(rt::List::make())).empty());
+
+    auto shared = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{1, 2});
+    Value list = rt::Conv<decltype(shared)>::to(shared);
+    list.as<rt::List>()->push(Value(3));
+    EXPECT_EQ(shared->size(), 2u) << "the list read is a copy";
+    EXPECT_EQ(*rt::Conv<decltype(shared)>::from(list), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(rt::Conv<decltype(shared)>::from(Value()), nullptr);
+
+    auto list2 = rt::List::make();
+    for (int32_t id : {4, 4, 7}) list2->push(Value(id));
+    auto set = rt::Conv<std::unordered_set<int32_t>>::from(Value(list2));
+    EXPECT_EQ(set, (std::unordered_set<int32_t>{4, 7}));
+    EXPECT_EQ(rt::Conv<std::unordered_set<int32_t>>::to(set).as<rt::List>()->items().size(), 2u);
+}
+
 // A by-name operation that finds nothing says so in one trace line naming what was looked for
 // and where, and changes nothing.
 TEST_F(Reflect, MissesByNameAreTracedAndChangeNothing) {
