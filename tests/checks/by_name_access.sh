@@ -6,9 +6,11 @@
 #   by_name_access.sh SOURCE_ROOT   scan SOURCE_ROOT/src
 #   by_name_access.sh --self-test   scan a made-up tree and expect exactly its offending lines
 set -euo pipefail
+source "$(dirname "$0")/source_check.sh"
 
-# The scripting edge. Each entry: a path (a folder ends in /), an optional pattern that the line
-# must also match (empty: any line), and why access by name belongs there; fields split by " :: ".
+HEADING="Access by name outside the scripting edge (hold and call these objects typed):"
+FOLDERS=(src)
+# The scripting edge.
 ALLOWED=(
   "src/rt/ ::  :: the runtime that provides access by name"
   "src/scripts/ ::  :: the game's configuration and scripts"
@@ -18,47 +20,18 @@ ALLOWED=(
   "src/kit/tween/Tweener.cpp ::  :: tweens animate named fields of any target"
   "src/utils/Utils.cpp ::  :: the geometry helpers for scripts take any object with x and y fields"
 )
-
 PATTERN='(^|[^A-Za-z0-9_:])rt::(getField|setField|callMethod)([^A-Za-z0-9_]|$)'
 
-# Prints "file:line: text" for every offending line under ROOT/src.
-scan() {
-  local root=$1
-  (cd "$root" && find src -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) | LC_ALL=C sort) |
-  while IFS= read -r file; do
-    local extra="" skip=0 entry path rest linepat
-    for entry in "${ALLOWED[@]}"; do
-      path=${entry%% :: *}
-      rest=${entry#* :: }
-      linepat=${rest%% :: *}
-      linepat=${linepat# }
-      linepat=${linepat% }
-      if [[ $file == "$path" || ( $path == */ && $file == "$path"* ) ]]; then
-        if [[ -z $linepat ]]; then skip=1; else extra+="${extra:+|}$linepat"; fi
-      fi
-    done
-    (( skip )) && continue
-    # Comments do not count: the text after // is dropped before matching.
-    awk -v file="$file" -v pat="$PATTERN" -v allowed="$extra" '
-      { code = $0; sub(/\/\/.*/, "", code) }
-      code ~ pat && (allowed == "" || code !~ allowed) { printf "%s:%d: %s\n", file, FNR, $0 }
-    ' "$root/$file"
-  done
+# Comments do not count: the text after // is dropped before matching.
+matches() {
+  awk -v file="$1" -v pat="$PATTERN" -v allowed="$3" '
+    { code = $0; sub(/\/\/.*/, "", code) }
+    code ~ pat && (allowed == "" || code !~ allowed) { printf "%s:%d: %s\n", file, FNR, $0 }
+  ' "$2/$1"
 }
 
-report() {
-  local found=$1
-  if [[ -n $found ]]; then
-    echo "Access by name outside the scripting edge (hold and call these objects typed):"
-    echo "$found"
-    return 1
-  fi
-  return 0
-}
-
-if [[ ${1:-} == --self-test ]]; then
-  tmp=$(mktemp -d)
-  trap 'rm -rf "$tmp"' EXIT
+self_test() {
+  local tmp=$1
   mkdir -p "$tmp/src/engine" "$tmp/src/scripts" "$tmp/src/models" "$tmp/src/behavior"
   printf '%s\n' 'void f(rt::Object& a) {' '    rt::setField(a, "dead", true);' \
     '    // rt::getField(a, "x") in a comment is fine' '}' > "$tmp/src/engine/Stepper.cpp"
@@ -66,21 +39,10 @@ if [[ ${1:-} == --self-test ]]; then
   printf '%s\n' 'rt::Value v = rt::getField(o, "speed");' > "$tmp/src/scripts/Level.cpp"
   printf '%s\n' 'rt::setField(*script, "speed", value);' \
     'rt::getField(*script, "speed");' > "$tmp/src/behavior/Behavior.cpp"
-  got=$(scan "$tmp")
-  want=$(printf '%s\n' \
+  expect_found "$(scan "$tmp")" "$(printf '%s\n' \
     'src/behavior/Behavior.cpp:2: rt::getField(*script, "speed");' \
     'src/engine/Stepper.cpp:2:     rt::setField(a, "dead", true);' \
-    'src/models/Thing.h:1: rt::Value v = rt::callMethod(o, "update", args);')
-  if [[ $got != "$want" ]]; then
-    echo "self-test failed; found:"
-    echo "$got"
-    echo "expected:"
-    echo "$want"
-    exit 1
-  fi
-  echo "self-test passed"
-  exit 0
-fi
+    'src/models/Thing.h:1: rt::Value v = rt::callMethod(o, "update", args);')"
+}
 
-root=${1:?usage: by_name_access.sh SOURCE_ROOT | --self-test}
-report "$(scan "$root")"
+run_check "$@"
