@@ -123,8 +123,7 @@ struct Conv<U*, std::enable_if_t<std::is_base_of_v<Object, U>>> {
     static U* from(const Value& v) { return v.ptr<U>(); }
     static Value to(U* p) {
         if (!p) return {};
-        return Value(std::static_pointer_cast<Object>(
-            std::const_pointer_cast<std::remove_const_t<U>>(p->weak_from_this().lock())));
+        return Value(std::const_pointer_cast<Object>(p->weak_from_this().lock()));
     }
 };
 

@@ -203,6 +203,19 @@ TEST_F(Reflect, TablesAndSetsCrossAsCopiesInTheirOrder) {
     EXPECT_EQ(rt::Conv<std::unordered_set<int32_t>>::to(set).as<rt::List>()->items().size(), 2u);
 }
 
+// A plain pointer to an object of a described class crosses as that object itself, and one whose
+// object no shared pointer holds (a member, a local) as null.
+TEST_F(Reflect, PlainPointersCrossAsTheObjectItself) {
+    auto owner = std::make_shared<demo::Owner>();
+    const demo::Owner* constOwner = owner.get();
+    EXPECT_EQ(rt::Conv<demo::Owner*>::to(owner.get()).asObject(), owner);
+    EXPECT_EQ(rt::Conv<const demo::Owner*>::to(constOwner).asObject(), owner);
+    EXPECT_EQ(rt::Conv<demo::Owner*>::from(Value(owner)), owner.get());
+    demo::Owner unheld;
+    EXPECT_TRUE(rt::Conv<demo::Owner*>::to(&unheld).isNull());
+    EXPECT_TRUE(rt::Conv<demo::Owner*>::to(nullptr).isNull());
+}
+
 // A by-name operation that finds nothing says so in one trace line naming what was looked for
 // and where, and changes nothing.
 TEST_F(Reflect, MissesByNameAreTracedAndChangeNothing) {
