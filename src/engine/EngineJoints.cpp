@@ -93,6 +93,16 @@ void Engine::destroyJoint(const JointRef& joint) {
 Engine::JointRef Engine::registerJoint(const physics2d::dynamics::joints::P2JointDef& def,
                                        int32_t jointID) {
     if (!world) return nullptr;
+    // A joint needs two bodies: one that names the same body at both ends joins nothing.
+    if (def.bodyA == def.bodyB) {
+        auto* actor = def.bodyA ? dynamic_cast<models::Actor*>(def.bodyA->getUserData()) : nullptr;
+        rt::trace(
+            "Engine", __LINE__,
+            (jointID == -1 ? std::string("A new joint") : "Joint " + std::to_string(jointID)) +
+                ": actor " + (actor ? std::to_string(actor->ID) : std::string("?")) +
+                " is joined to itself; left out");
+        return nullptr;
+    }
     if (!jointWatcher_) jointWatcher_ = std::make_unique<JointWatcher>(*this);
     world->setDestructionListener(jointWatcher_.get());
     auto* made = world->createJoint(def);
@@ -198,13 +208,6 @@ void Engine::loadJoints() {
         if (def->actor2 != -1 || def->type == P2Joint::e_distanceJoint) {
             two = jointBody(*this, def->actor2, def->ID);
             if (!two) continue;
-        }
-        // A joint needs two bodies: one that names the same actor at both ends joins nothing.
-        if (two == one) {
-            rt::trace("Engine", __LINE__,
-                      "Joint " + std::to_string(def->ID) + ": actor " +
-                          std::to_string(def->actor1) + " is joined to itself; left out");
-            continue;
         }
         JointRef made;
         if (def->type == P2Joint::e_distanceJoint) {

@@ -3,6 +3,7 @@
 // pair of actors by types and groups, and the joints of a scene.
 
 #include <cmath>
+#include <functional>
 
 #include "CollisionFixture.h"
 #include "models/Scene.h"
@@ -278,6 +279,27 @@ TEST_F(Joints, UnitsAxesAndAnchorsAreConvertedWithoutTouchingTheBodies) {
     EXPECT_FALSE(engine->world->getAllowSleep());
     engine->enableGlobalSleeping();
     EXPECT_TRUE(engine->world->getAllowSleep());
+}
+
+// A joint asked to join a body to itself (as a script may ask) is refused with a trace, by every
+// maker, and nothing is registered; the world stays usable.
+TEST_F(Joints, AJointOfABodyToItselfIsRefusedByEveryMaker) {
+    const std::vector<std::pair<const char*, std::function<bool()>>> makers = {
+        {"stick", [&] { return engine->createStickJoint(a->body, a->body) != nullptr; }},
+        {"custom stick",
+         [&] { return engine->createCustomStickJoint(a->body, 0, 0, a->body, 5, 5) != nullptr; }},
+        {"hinge", [&] { return engine->createHingeJoint(a->body, a->body) != nullptr; }},
+        {"sliding", [&] { return engine->createSlidingJoint(a->body, a->body) != nullptr; }},
+    };
+    for (const auto& [name, make] : makers) {
+        rt::TraceCapture trace;
+        EXPECT_FALSE(make()) << name;
+        EXPECT_TRUE(trace.contains("A new joint: actor " + std::to_string(a->ID) +
+                                   " is joined to itself; left out"))
+            << name;
+    }
+    EXPECT_TRUE(engine->joints.empty());
+    EXPECT_NE(engine->createStickJoint(a->body, b->body), nullptr);
 }
 
 TEST_F(Joints, AJointThatDiesWithItsBodyLeavesTheTable) {

@@ -175,6 +175,15 @@ TEST_F(ContactsJointsByName, JointCreateByNameAndWhatItRefuses) {
     EXPECT_TRUE(rt::getField(*revolute, "bodyA").isNull());
     EXPECT_TRUE(trace.contains("needs two bodies"));
 
+    // A body joined to itself, by the joint's create and by the world's.
+    rt::setField(*revolute, "bodyA", aBox);
+    rt::setField(*revolute, "bodyB", aBox);
+    EXPECT_TRUE(create(revolute).isNull());
+    EXPECT_TRUE(call(worldBox.asObject(), "createJoint", {Value(revolute)}).isNull());
+    EXPECT_TRUE(trace.contains("not a body to itself"));
+    rt::setField(*revolute, "bodyA", Value());
+    rt::setField(*revolute, "bodyB", Value());
+
     // A plain definition names no kind.
     rt::Ref plain = make("physics2d.dynamics.joints.P2JointDef");
     rt::setField(*plain, "bodyA", aBox);

@@ -49,6 +49,10 @@ bool canMakeByName(const P2JointDef& def) {
         rt::trace(kUnit, 0, "create: the definition needs bodyA and bodyB");
         return false;
     }
+    if (def.bodyA == def.bodyB) {
+        rt::trace(kUnit, 0, "create: a joint joins two bodies, not a body to itself");
+        return false;
+    }
     auto* gear = dynamic_cast<const P2GearJointDef*>(&def);
     if (gear && (!isGearable(gear->joint1) || !isGearable(gear->joint2))) {
         rt::trace(kUnit, 0, "create: a gear couples two revolute or prismatic joints");
