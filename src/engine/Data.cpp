@@ -19,6 +19,7 @@
 #include "models/actor/ActorType.h"
 #include "models/actor/Animation.h"
 #include "models/actor/Sprite.h"
+#include "rt/ReadMember.h"
 
 namespace com::vennic {
 
@@ -296,10 +297,86 @@ void Data::unloadAtlas(int32_t atlasID) {
         if (auto r = resource(id)) r->unloadGraphics();
 }
 
+namespace {
+
+// The configuration object the loader stands for, which is what scripts know by name.
+rt::Ref configOf(const std::shared_ptr<AssetLoader>& loader) {
+    return loader ? loader->object : nullptr;
+}
+rt::Ref theLoaderObject() {
+    return configOf(Data::theLoader);
+}
+rt::Value loaderOf(rt::Object&, Data& d) {
+    return rt::Value(configOf(d.loader));
+}
+
+// The readers in dispatch order, each a live object kept alive by the data object.
+rt::Value readersOf(rt::Object& o, Data& d) {
+    auto list = rt::List::make();
+    for (const auto& reader : d.readers)
+        list->push(rt::Conv<std::shared_ptr<io::AbstractReader>>::to(
+            std::shared_ptr<io::AbstractReader>(rt::ownerOf(o), reader.get())));
+    return rt::Value(list);
+}
+
+// The scene list crosses as a copy; none stays none.
+rt::Value scenesXMLOf(Data& d) {
+    return d.scenesXML ? rt::Conv<std::map<int32_t, std::string>>::to(*d.scenesXML) : rt::Value();
+}
+void setScenesXML(Data& d, const rt::Value& v) {
+    d.scenesXML = v.isNull() ? nullptr
+                             : std::make_shared<std::map<int32_t, std::string>>(
+                                   rt::Conv<std::map<int32_t, std::string>>::from(v));
+}
+
+// By name an element is given as its XML text.
+void readResourceXMLByName(Data& d, const std::string& list) {
+    d.readResourceXML(io::XmlElement::parse(list, "readResourceXML"));
+}
+models::ResourceRef readResourceByName(Data& d, int32_t ID, int32_t atlasID,
+                                       const std::string& type, const std::string& name,
+                                       const std::string& xml) {
+    return d.readResource(ID, atlasID, type, name, io::XmlElement::parse(xml, "readResource"));
+}
+
+// By name the class is given by its dotted name; a name that names no class is traced and gives
+// an empty list.
+std::vector<models::ResourceRef> resourcesOfTypeByName(Data& d, const std::string& className) {
+    const rt::ClassInfo* cls = rt::resolveClass(className);
+    if (!cls) {
+        rt::trace("Data", 0, "getResourcesOfType: no class named " + className);
+        return {};
+    }
+    return d.getResourcesOfType(*cls);
+}
+
+}  // namespace
+
 RT_DEFINE_CLASS(Data, "com.vennic.Data", rt::Object) {
     c.method("updatePreloader", &Data::updatePreloader);
     c.method("loadAtlas", &Data::loadAtlas);
     c.method("unloadAtlas", &Data::unloadAtlas);
+    c.method("loadAll", &Data::loadAll);
+    c.method("loadReaders", &Data::loadReaders);
+    c.method("loadBehaviors", &Data::loadBehaviors);
+    c.method("loadResources", &Data::loadResources);
+    c.method("readResourceXML", &readResourceXMLByName);
+    c.method("readResource", &readResourceByName);
+    c.method("getResourcesOfType", &resourcesOfTypeByName);
+    c.method("getAllActorTypes", &Data::getAllActorTypes);
+    c.method("getGraphicAsset", &Data::getGraphicAsset);
+    c.field("scenesXML", &scenesXMLOf, &setScenesXML);
+    c.field("resourceAssets", &Data::resourceAssets);
+    // Read-only by name: the one data object and its configuration object, made once by the first
+    // get; the readers, resources and behaviour definitions, fixed once loading ends and looked up
+    // by id and name across the game.
+    c.staticField("instance", static_cast<const std::shared_ptr<Data>*>(&Data::instance));
+    c.staticProperty("theLoader", &theLoaderObject);
+    c.field("loader", &loaderOf, nullptr);
+    c.field("readers", &readersOf, nullptr);
+    c.field("resources", &rt::readMember<&Data::resources>, nullptr);
+    c.field("resourceMap", &rt::readMember<&Data::resourceMap>, nullptr);
+    c.field("behaviors", &rt::readMember<&Data::behaviors>, nullptr);
 }
 
 }  // namespace com::vennic

@@ -217,4 +217,15 @@ RT_DEFINE_CLASS(DefaultAssetLibrary, "DefaultAssetLibrary", kit::ManifestLibrary
     c.method(
         "loadManifest", +[](DefaultAssetLibrary& l) { l.loadManifest(MANIFEST); });
     c.staticMethod("__poll", &DefaultAssetLibrary::__poll);
+    c.method("__load", &DefaultAssetLibrary::__load);
+    // Read-only by name: the counters that __poll compares to run the worker, and the worker's
+    // queues and thread, which the running worker holds.
+    c.staticField("loading", static_cast<const int32_t*>(&DefaultAssetLibrary::loading));
+    c.staticField("loaded", static_cast<const int32_t*>(&DefaultAssetLibrary::loaded));
+    c.staticField("workerIncomingQueue",
+                  static_cast<const kit::SyncQueueRef*>(&DefaultAssetLibrary::workerIncomingQueue));
+    c.staticField("workerResult",
+                  static_cast<const kit::SyncQueueRef*>(&DefaultAssetLibrary::workerResult));
+    c.staticField("workerThread",
+                  static_cast<const kit::ThreadRef*>(&DefaultAssetLibrary::workerThread));
 }

@@ -1,15 +1,70 @@
 // The engine's class description: the fields and methods scripts and data reach by name.
 
+#include "behavior/BehaviorManager.h"
 #include "behavior/TimedTask.h"
 #include "engine/Engine.h"
+#include "event/EventMaster.h"
+#include "graphics/G.h"
+#include "graphics/StatsOverlay.h"
 #include "graphics/shaders/PostProcess.h"
+#include "graphics/transitions/Transition.h"
+#include "kit/display/Shape.h"
+#include "kit/display/Stage.h"
 #include "models/Actor.h"
 #include "models/Region.h"
 #include "models/Scene.h"
+#include "models/SoundChannel.h"
+#include "models/Terrain.h"
+#include "models/actor/Group.h"
 #include "models/scene/DeferredActor.h"
+#include "models/scene/Layer.h"
+#include "models/scene/Tile.h"
+#include "models/scene/layers/BackgroundLayer.h"
+#include "models/scene/layers/RegularLayer.h"
 #include "physics2d/P2Classes.h"
+#include "physics2d/common/math/P2Vec2.h"
+#include "physics2d/dynamics/P2Body.h"
+#include "physics2d/dynamics/P2World.h"
+#include "physics2d/dynamics/joints/P2DistanceJoint.h"
+#include "physics2d/dynamics/joints/P2LineJoint.h"
+#include "physics2d/dynamics/joints/P2RevoluteJoint.h"
+#include "rt/ReadMember.h"
+#include "rt/Trace.h"
 
 namespace com::vennic {
+
+namespace {
+
+using physics2d::common::math::P2Vec2;
+
+// The engine is held by a plain pointer; by name it reads as the shared object (null when nothing
+// shares ownership of it).
+rt::Ref engineObject() {
+    return Engine::engine ? Engine::engine->weak_from_this().lock() : nullptr;
+}
+
+// By name the manager is an object reference; a missing one makes nothing and is traced.
+void initBehaviorsByName(const std::shared_ptr<behavior::BehaviorManager>& manager,
+                         const rt::StrMapRef& behaviorValues, const rt::Value& parent,
+                         const rt::Ref& game, bool initialize) {
+    if (!manager) {
+        rt::trace("Engine", 0, "initBehaviors: no behaviour manager given");
+        return;
+    }
+    Engine::initBehaviors(*manager, behaviorValues, parent, game, initialize);
+}
+
+// The vector given by name is scaled in place and answered, as the typed operations do.
+std::shared_ptr<P2Vec2> vToPhysicalUnitsByName(const std::shared_ptr<P2Vec2>& v) {
+    if (v) Engine::vToPhysicalUnits(*v);
+    return v;
+}
+std::shared_ptr<P2Vec2> vToPixelUnitsByName(const std::shared_ptr<P2Vec2>& v) {
+    if (v) Engine::vToPixelUnits(*v);
+    return v;
+}
+
+}  // namespace
 
 RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.field("zoomMultiplier", &Engine::zoomMultiplier);
@@ -175,6 +230,67 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.field("transitionBitmapLayer", &Engine::transitionBitmapLayer);
     c.field("transitionLayer", &Engine::transitionLayer);
     c.field("whenTypeGroupCreatedListeners", &Engine::whenTypeGroupCreatedListeners);
+
+    // The singletons of start-up: the engine stores itself, start-up stores the stage.
+    c.staticProperty("engine", &engineObject);
+    c.staticField("events", &Engine::events);
+    c.staticField("stage", static_cast<const std::shared_ptr<kit::Stage>*>(&Engine::stage));
+    c.field("leave", &Engine::leave);
+    c.field("enter", &Engine::enter);
+    c.field("colorLayer", &Engine::colorLayer);
+    c.field("g", &Engine::g);
+    c.field("atlasesToLoad", &Engine::atlasesToLoad);
+    c.field("atlasesToUnload", &Engine::atlasesToUnload);
+    c.field("collisionPairs", &Engine::collisionPairs);
+    // Read-only by name: the scene's world and behaviour manager, which scene loading makes and
+    // everything of the scene lives in; the tables and lists that the engine keeps in step with
+    // ids, with each other and with the display tree (a write would let them drift apart); the
+    // channels indexed by number; the overlay placed on the stage when it was made.
+    c.field("world", &rt::readMember<&Engine::world>, nullptr);
+    c.field("behaviors", &rt::readMember<&Engine::behaviors>, nullptr);
+    c.field("channels", &rt::readMember<&Engine::channels>, nullptr);
+    c.field("regions", &rt::readMember<&Engine::regions>, nullptr);
+    c.field("terrainRegions", &rt::readMember<&Engine::terrainRegions>, nullptr);
+    c.field("joints", &rt::readMember<&Engine::joints>, nullptr);
+    c.field("groups", &rt::readMember<&Engine::groups>, nullptr);
+    c.field("reverseGroups", &rt::readMember<&Engine::reverseGroups>, nullptr);
+    c.field("allActors", &rt::readMember<&Engine::allActors>, nullptr);
+    c.field("actorsPerLayer", &rt::readMember<&Engine::actorsPerLayer>, nullptr);
+    c.field("hudActors", &rt::readMember<&Engine::hudActors>, nullptr);
+    c.field("actorsOfType", &rt::readMember<&Engine::actorsOfType>, nullptr);
+    c.field("recycledActorsOfType", &rt::readMember<&Engine::recycledActorsOfType>, nullptr);
+    c.field("layers", &rt::readMember<&Engine::layers>, nullptr);
+    c.field("layersByName", &rt::readMember<&Engine::layersByName>, nullptr);
+    c.field("interactiveLayers", &rt::readMember<&Engine::interactiveLayers>, nullptr);
+    c.field("backgroundLayers", &rt::readMember<&Engine::backgroundLayers>, nullptr);
+    c.field("dynamicTiles", &rt::readMember<&Engine::dynamicTiles>, nullptr);
+    c.field("layersToDraw", &rt::readMember<&Engine::layersToDraw>, nullptr);
+    c.field("loadedAtlases", &rt::readMember<&Engine::loadedAtlases>, nullptr);
+    c.field("stats", &rt::readMember<&Engine::stats>, nullptr);
+
+    c.staticMethod("initBehaviors", &initBehaviorsByName);
+    c.staticMethod("vToPhysicalUnits", &vToPhysicalUnitsByName);
+    c.staticMethod("vToPixelUnits", &vToPixelUnitsByName);
+    c.staticMethod("invokeListeners", &Engine::invokeListeners);
+    c.staticMethod("invokeListeners2", &Engine::invokeListeners2);
+    c.staticMethod("invokeListeners3", &Engine::invokeListeners3);
+    c.staticMethod("invokeListeners4", &Engine::invokeListeners4);
+    c.staticMethod("invokeListeners5", &Engine::invokeListeners5);
+    c.staticMethod("invokeListeners6", &Engine::invokeListeners6);
+    c.method("getRegions", &Engine::getRegions);
+    c.method("createTerrainRegion", &Engine::createTerrainRegion);
+    c.method("createBoxTerrainRegion", &Engine::createBoxTerrainRegion);
+    c.method("createCircularTerrainRegion", &Engine::createCircularTerrainRegion);
+    c.method("addTerrainRegion", &Engine::addTerrainRegion);
+    c.method("getTerrainRegion", &Engine::getTerrainRegion);
+    c.method("getTerrainRegions", &Engine::getTerrainRegions);
+    c.method("addJoint", &Engine::addJoint);
+    c.method("getJoint", &Engine::getJoint);
+    c.method("destroyJoint", &Engine::destroyJoint);
+    c.method("createStickJoint", &Engine::createStickJoint);
+    c.method("createCustomStickJoint", &Engine::createCustomStickJoint);
+    c.method("createHingeJoint", &Engine::createHingeJoint);
+    c.method("createSlidingJoint", &Engine::createSlidingJoint);
 }
 
 }  // namespace com::vennic

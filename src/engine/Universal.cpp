@@ -117,4 +117,15 @@ RT_DEFINE_CLASS(Universal, "Universal", kit::Sprite) {
     c.ctor<>();
     c.staticMethod("main", &Universal::main);
     c.method("initScreen", &Universal::initScreen);
+    c.method("onAdded", &Universal::onAdded);
+    c.method("init", &Universal::init);
+    c.method("onKeyDown", &Universal::onKeyDown);
+    c.method("initServices", &Universal::initServices);
+    // The values of the configuration's scale mode.
+    c.staticField("NO_SCALING", &Universal::NO_SCALING);
+    c.staticField("FULLSCREEN", &Universal::FULLSCREEN);
+    c.staticField("STRETCH_TO_FIT", &Universal::STRETCH_TO_FIT);
+    c.staticField("SCALE_TO_FIT_LETTERBOX", &Universal::SCALE_TO_FIT_LETTERBOX);
+    c.staticField("SCALE_TO_FIT_FILL", &Universal::SCALE_TO_FIT_FILL);
+    c.staticField("SCALE_TO_FIT_FULLSCREEN", &Universal::SCALE_TO_FIT_FULLSCREEN);
 }

@@ -241,7 +241,45 @@ rt::StrMapRef GameModel::readGameAttributes(const std::vector<XmlElement>& list)
     return out;
 }
 
+namespace {
+
+// By name an element is given as its XML text, and a list of elements as a list of such texts.
+std::vector<XmlElement> parseEach(const std::vector<std::string>& texts, const char* source) {
+    std::vector<XmlElement> elements;
+    elements.reserve(texts.size());
+    for (const std::string& text : texts) elements.push_back(XmlElement::parse(text, source));
+    return elements;
+}
+std::map<int32_t, std::shared_ptr<Scene>> readScenesByName(GameModel& m, const std::string& list) {
+    return m.readScenes(XmlElement::parse(list, "readScenes"));
+}
+auto readShapesByName(GameModel& m, const std::vector<std::string>& elements) {
+    return m.readShapes(parseEach(elements, "readShapes"));
+}
+auto readAtlasesByName(GameModel& m, const std::vector<std::string>& elements) {
+    return m.readAtlases(parseEach(elements, "readAtlases"));
+}
+auto readAutotileFormatsByName(GameModel& m, const std::vector<std::string>& elements) {
+    return m.readAutotileFormats(parseEach(elements, "readAutotileFormats"));
+}
+auto readGroupsByName(GameModel& m, const std::vector<std::string>& elements) {
+    return m.readGroups(parseEach(elements, "readGroups"));
+}
+auto readCollisionGroupsByName(GameModel& m, const std::vector<std::string>& elements) {
+    return m.readCollisionGroups(parseEach(elements, "readCollisionGroups"));
+}
+
+}  // namespace
+
 RT_DEFINE_CLASS(GameModel, "com.vennic.models.GameModel", rt::Object) {
+    c.method("loadScenes", &GameModel::loadScenes);
+    c.method("readScenes", &readScenesByName);
+    c.method("readShapes", &readShapesByName);
+    c.method("readAtlases", &readAtlasesByName);
+    c.method("readAutotileFormats", &readAutotileFormatsByName);
+    c.method("readPoint", &GameModel::readPoint);
+    c.method("readGroups", &readGroupsByName);
+    c.method("readCollisionGroups", &readCollisionGroupsByName);
     c.field("name", &GameModel::name);
     c.field("width", &GameModel::width);
     c.field("height", &GameModel::height);

@@ -133,6 +133,14 @@ void SoundChannel::setVolume(double v) {
     currentSound->setSoundTransform(transform);
 }
 
+namespace {
+// The owning engine is held by a plain pointer; by name it reads as the shared object (null when
+// nothing shares ownership of it).
+rt::Value engineOf(rt::Object&, SoundChannel& channel) {
+    return channel.engine ? rt::Value(channel.engine->weak_from_this().lock()) : rt::Value();
+}
+}  // namespace
+
 RT_DEFINE_CLASS(SoundChannel, "com.vennic.models.SoundChannel", rt::Object) {
     c.ctor<std::shared_ptr<Engine>, int32_t>();
     c.staticField("masterVolume", &SoundChannel::masterVolume);
@@ -144,6 +152,7 @@ RT_DEFINE_CLASS(SoundChannel, "com.vennic.models.SoundChannel", rt::Object) {
     c.field("channelNum", &SoundChannel::channelNum);
     c.field("looping", &SoundChannel::looping);
     c.field("position", &SoundChannel::position);
+    c.field("engine", &engineOf, nullptr);
     c.field("transform", &SoundChannel::transform);
     c.method("playSound", &SoundChannel::playSound);
     c.method("loopSound", &SoundChannel::loopSound);
