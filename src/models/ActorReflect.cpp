@@ -168,12 +168,14 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
         },
         nullptr);
     c.field("createTime", &Actor::createTime);
-    c.field("ID", &Actor::ID);
+    // The keys the engine files the actor under (its registry, its type's and its group's lists):
+    // a write by name would leave it behind under the old ones when it is removed.
+    c.field("ID", readOnly<&Actor::ID>, nullptr);
     // The collision mask; a write by name goes through set_shape, which places it on the actor.
     c.property("shape", &Actor::get_shape, &Actor::set_shape);
-    c.field("groupID", &Actor::groupID);
+    c.field("groupID", readOnly<&Actor::groupID>, nullptr);
     c.field("layerID", &Actor::layerID);
-    c.field("typeID", &Actor::typeID);
+    c.field("typeID", readOnly<&Actor::typeID>, nullptr);
     c.field("type", &Actor::type);
     c.field("groupsToCollideWith", &Actor::groupsToCollideWith);
     c.field("dead", &Actor::dead);
