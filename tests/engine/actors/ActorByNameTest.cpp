@@ -93,7 +93,9 @@ TEST_F(ActorByName, FixtureDefinitionsWrittenByNameKeepOwningTheirShapes) {
     ASSERT_TRUE(made && made->ownedShape);
     EXPECT_EQ(made->shape, made->ownedShape.get());
     EXPECT_EQ(made->density, 2.0);
-    EXPECT_EQ(made->ownedShape->m_radius, 4.0);
+    auto* copied = dynamic_cast<const P2CircleShape*>(made->ownedShape.get());
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->getRadius(), 4.0);
 }
 
 // The actor's shape table by name is what its mode keeps: fixture definitions with a body, one
