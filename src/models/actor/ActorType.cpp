@@ -2,6 +2,7 @@
 
 #include "engine/Data.h"
 #include "models/actor/Sprite.h"
+#include "physics2d/P2Classes.h"
 
 namespace com::vennic::models::actor {
 
@@ -33,10 +34,12 @@ RT_DEFINE_CLASS(ActorType, "com.vennic.models.actor.ActorType", Resource) {
     c.field("groupID", &ActorType::groupID);
     c.field("spriteID", &ActorType::spriteID);
     c.field("behaviorValues", &ActorType::behaviorValues);
+    c.field("bodyDef", &ActorType::bodyDef);
     c.field("physicsMode", &ActorType::physicsMode);
     c.field("autoScale", &ActorType::autoScale);
     c.field("pausable", &ActorType::pausable);
     c.field("ignoreGravity", &ActorType::ignoreGravity);
+    c.method("toString", &ActorType::toString);
 }
 
 }  // namespace com::vennic::models::actor

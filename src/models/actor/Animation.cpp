@@ -3,10 +3,25 @@
 #include "engine/Data.h"
 #include "models/EngineLink.h"
 #include "models/GameModel.h"
+#include "physics2d/P2Classes.h"
 
 namespace com::vennic::models::actor {
 
 std::vector<std::shared_ptr<Animation>> Animation::allAnimations;
+
+std::shared_ptr<ShapeFixtureDef> ShapeFixtureDef::fromValue(
+    const rt::Value& v, const std::vector<std::shared_ptr<ShapeFixtureDef>>& own) {
+    const auto* given = rt::Conv<physics2d::dynamics::P2FixtureDef*>::from(v);
+    if (!given) return nullptr;
+    for (const auto& d : own)
+        if (static_cast<const physics2d::dynamics::P2FixtureDef*>(d.get()) == given) return d;
+    auto made = std::make_shared<ShapeFixtureDef>();
+    static_cast<physics2d::dynamics::P2FixtureDef&>(*made) = *given;
+    made->setShape(given->shape ? std::shared_ptr<const physics2d::collision::shapes::P2Shape>(
+                                      given->shape->copy())
+                                : nullptr);
+    return made;
+}
 
 Animation::Animation(int32_t animID, std::string animName, int32_t parentID,
                      std::map<int32_t, collision::HitboxRef> simpleShapes,
@@ -71,6 +86,20 @@ void Animation::unloadGraphics() {
     Data::get()->resourceAssets.erase(assetKey());
 }
 
+rt::Value Animation::physicsShapesValue() const {
+    return rt::Conv<std::map<int32_t, FixtureDefRef>>::to(physicsShapes);
+}
+
+void Animation::setPhysicsShapes(const rt::Value& map) {
+    std::vector<FixtureDefRef> own;
+    for (const auto& [id, d] : physicsShapes) own.push_back(d);
+    std::map<int32_t, FixtureDefRef> shapes;
+    if (auto m = map.as<rt::IntMap>())
+        for (const auto& [id, v] : m->entries())
+            if (auto d = ShapeFixtureDef::fromValue(v, own)) shapes[id] = d;
+    physicsShapes = std::move(shapes);
+}
+
 void Animation::update(double elapsedTime) {
     sharedTimer += elapsedTime;
     if (frameCount <= 1) return;
@@ -92,8 +121,13 @@ RT_DEFINE_CLASS(Animation, "com.vennic.models.actor.Animation", rt::Object) {
     c.field("animID", &Animation::animID);
     c.field("animName", &Animation::animName);
     c.field("parentID", &Animation::parentID);
+    c.field("simpleShapes", &Animation::simpleShapes);
+    c.field(
+        "physicsShapes", +[](Animation& a) { return a.physicsShapesValue(); },
+        +[](Animation& a, const rt::Value& v) { a.setPhysicsShapes(v); });
     c.field("looping", &Animation::looping);
     c.field("sync", &Animation::sync);
+    c.field("durations", &Animation::durations);
     c.field("imgData", &Animation::imgData);
     c.field("imgWidth", &Animation::imgWidth);
     c.field("imgHeight", &Animation::imgHeight);
@@ -104,8 +138,11 @@ RT_DEFINE_CLASS(Animation, "com.vennic.models.actor.Animation", rt::Object) {
     c.field("originY", &Animation::originY);
     c.field("sharedTimer", &Animation::sharedTimer);
     c.field("sharedFrameIndex", &Animation::sharedFrameIndex);
+    c.method("loadGraphics", &Animation::loadGraphics);
+    c.method("unloadGraphics", &Animation::unloadGraphics);
     c.method("update", &Animation::update);
     c.staticMethod("updateAll", &Animation::updateAll);
+    c.staticField("allAnimations", &Animation::allAnimations);
 }
 
 }  // namespace com::vennic::models::actor

@@ -21,6 +21,13 @@ public:
         shape = ownedShape.get();
     }
     std::shared_ptr<const physics2d::collision::shapes::P2Shape> ownedShape;
+
+    // The definition a value gives by name: the one of `own` that the value stands for, else a
+    // new one with the value's settings and a copy of its shape (a definition made by name does
+    // not own its shape, and may not be of this kind at all). None for a value that is no fixture
+    // definition.
+    static std::shared_ptr<ShapeFixtureDef> fromValue(
+        const rt::Value& v, const std::vector<std::shared_ptr<ShapeFixtureDef>>& own);
 };
 
 class Animation : public rt::Object {
@@ -63,6 +70,11 @@ public:
                                              std::vector<int32_t> durations, int32_t frameCount,
                                              int32_t framesAcross, int32_t framesDown,
                                              int32_t atlasID);
+
+    // The fixture definitions by name: read as they are, written through
+    // ShapeFixtureDef::fromValue.
+    rt::Value physicsShapesValue() const;
+    void setPhysicsShapes(const rt::Value& map);
 
     // Every looping record with more than one frame.
     static std::vector<std::shared_ptr<Animation>> allAnimations;

@@ -3,6 +3,8 @@
 #include "models/Actor.h"
 #include "models/actor/ActorType.h"
 #include "models/collision/Mask.h"
+#include "physics2d/P2Classes.h"
+#include "physics2d/dynamics/P2Fixture.h"
 #include "utils/Utils.h"
 
 namespace com::vennic::models::actor {
@@ -116,6 +118,8 @@ RT_DEFINE_CLASS(Collision, "com.vennic.models.actor.Collision", rt::Object) {
     c.field("points", &Collision::points);
     c.field("thisActor", &Collision::thisActor);
     c.field("otherActor", &Collision::otherActor);
+    c.field("thisShape", &Collision::thisShape);
+    c.field("otherShape", &Collision::otherShape);
     c.field("actorA", &Collision::actorA);
     c.field("actorB", &Collision::actorB);
     c.field("maskA", &Collision::maskA);
@@ -126,8 +130,20 @@ RT_DEFINE_CLASS(Collision, "com.vennic.models.actor.Collision", rt::Object) {
     c.field("useBounds", &Collision::useBounds);
     c.field("remove", &Collision::remove);
     c.field("solidCollision", &Collision::solidCollision);
+    // Held weakly (see the member); by name it is the partner record, or null.
+    c.field(
+        "linkedCollision", +[](Collision& r) { return rt::Value(r.linkedCollision.lock()); },
+        +[](Collision& r, const rt::Value& v) {
+            r.linkedCollision = rt::Conv<std::shared_ptr<Collision>>::from(v);
+        });
     c.method("clear", &Collision::clear);
     c.method("switchData", &Collision::switchData);
+    // The pool get() hands out: a list written by name could put a non-record in it.
+    c.staticProperty("recycledCollisions", [] { return Collision::recycledCollisions; });
+    c.staticField("collisionResponses", &Collision::collisionResponses);
+    c.staticMethod("get", &Collision::get);
+    c.staticMethod("recycle", &Collision::recycle);
+    c.staticMethod("addResponse", &Collision::addResponse);
 }
 
 }  // namespace com::vennic::models::actor

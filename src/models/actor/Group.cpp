@@ -23,6 +23,7 @@ RT_DEFINE_CLASS(Group, "com.vennic.models.actor.Group", rt::Object) {
     c.field("sID", &Group::sID);
     c.method("addChild", &Group::addChild);
     c.method("removeChild", &Group::removeChild);
+    c.method("toString", &Group::toString);
 }
 
 }  // namespace com::vennic::models::actor

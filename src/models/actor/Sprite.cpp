@@ -24,6 +24,7 @@ RT_DEFINE_CLASS(Sprite, "com.vennic.models.actor.Sprite", Resource) {
     c.field("width", &Sprite::width);
     c.field("height", &Sprite::height);
     c.field("defaultAnimation", &Sprite::defaultAnimation);
+    c.field("animations", &Sprite::animations);
 }
 
 }  // namespace com::vennic::models::actor
