@@ -155,6 +155,21 @@ AttributeRef Behavior::attribute(const std::string& key) const {
     return attributes->get(key).as<Attribute>();
 }
 
+namespace {
+// The script class reads as its dotted name (null when none). A write takes a dotted name that
+// resolves, or null for none; any other value is traced and leaves the class as it is.
+rt::Value clsOf(Behavior& b) {
+    return b.cls ? rt::Value(b.cls->name()) : rt::Value();
+}
+void setClsOf(Behavior& b, const rt::Value& v) {
+    const rt::ClassInfo* cls = v.isText() ? rt::resolveClass(v.asText()) : nullptr;
+    if (cls || v.isNull())
+        b.cls = cls;
+    else
+        rt::trace(kUnit, 0, "No script class " + rt::toText(v) + ": the class stays as it was");
+}
+}  // namespace
+
 RT_DEFINE_CLASS(Behavior, "com.vennic.behavior.Behavior", rt::Object) {
     c.field("parent", &Behavior::parent);
     c.field("engine", &Behavior::engine);
@@ -165,6 +180,7 @@ RT_DEFINE_CLASS(Behavior, "com.vennic.behavior.Behavior", rt::Object) {
     c.field("name", &Behavior::name);
     c.field("type", &Behavior::type);
     c.field("classname", &Behavior::classname);
+    c.field("cls", &clsOf, &setClsOf);
     c.field("script", &Behavior::script);
     c.field("attributes", &Behavior::attributes);
     c.method("initScript", &Behavior::initScript);

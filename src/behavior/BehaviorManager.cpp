@@ -193,6 +193,12 @@ void BehaviorManager::initBehaviors(const rt::StrMapRef& behaviorValues, const r
 
 RT_DEFINE_CLASS(BehaviorManager, "com.vennic.behavior.BehaviorManager", rt::Object) {
     c.ctor<>();
+    // The list and the name map read as copies (null once destroyed) and are not written by name:
+    // add keeps the two together, and a write of one alone would part them.
+    c.property("behaviors", [](BehaviorManager& m) { return m.behaviors; });
+    c.property("cache", [](BehaviorManager& m) {
+        return m.cache ? rt::Conv<BehaviorManager::BehaviorCache>::to(*m.cache) : rt::Value();
+    });
     c.method("destroy", &BehaviorManager::destroy);
     c.method("add", &BehaviorManager::add);
     c.method("hasBehavior", &BehaviorManager::hasBehavior);

@@ -15,6 +15,7 @@
 #include "models/Region.h"
 #include "models/actor/Collision.h"
 #include "models/actor/Group.h"
+#include "physics2d/P2Classes.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2Fixture.h"
 
@@ -388,6 +389,7 @@ RT_DEFINE_CLASS(Script, "com.vennic.behavior.Script", rt::Object) {
     c.method("toInternalName", &Script::toInternalName);
     c.method("forwardMessage", &Script::forwardMessage);
     c.method("clearListeners", &Script::clearListeners);
+    c.method("internalGetGroup", &Script::internalGetGroup);
     c.method("init", &Script::init);
     c.method("addMobileKeyboardListener", &Script::addMobileKeyboardListener);
     c.method("addMobileAdListener", &Script::addMobileAdListener);

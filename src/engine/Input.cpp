@@ -412,9 +412,39 @@ void Input::update() {
 
 namespace com::vennic {
 
+void Input::traceNotAMap() {
+    rt::trace("Input", 0, "Only a map can replace an input map: the write is ignored");
+}
+
 RT_DEFINE_CLASS(Input, "com.vennic.Input", rt::Object) {
     c.staticMethod("enable", &Input::enable);
     Input::describeGamepadFunctions(c);
+    // The key state. The control map is the live map; the held keys and the two queues read as
+    // copies and are not written by name: each count goes with its array (the keys held, the
+    // queued cells before the cleared ones), which only the key handlers keep together.
+    c.staticProperty(
+        "_control", [] { return Input::_control; }, &Input::replaceMap<&Input::_control>);
+    c.staticProperty("_key", [] { return Input::_key; });
+    c.staticProperty("_keyNum", [] { return Input::_keyNum; });
+    c.staticProperty("_press", [] { return Input::_press; });
+    c.staticProperty("_pressNum", [] { return Input::_pressNum; });
+    c.staticProperty("_release", [] { return Input::_release; });
+    c.staticProperty("_releaseNum", [] { return Input::_releaseNum; });
+    // Set once by enable: clearing it would install every handler a second time.
+    c.staticProperty("_enabled", [] { return Input::_enabled; });
+    c.staticField("kKeyStringMax", &Input::kKeyStringMax);
+    c.staticField("mouseUp", &Input::mouseUp);
+    c.staticField("rightMouseDown", &Input::rightMouseDown);
+    c.staticField("rightMouseUp", &Input::rightMouseUp);
+    c.staticField("rightMousePressed", &Input::rightMousePressed);
+    c.staticField("rightMouseReleased", &Input::rightMouseReleased);
+    c.staticField("middleMouseDown", &Input::middleMouseDown);
+    c.staticField("middleMouseUp", &Input::middleMouseUp);
+    c.staticField("middleMousePressed", &Input::middleMousePressed);
+    c.staticField("middleMouseReleased", &Input::middleMouseReleased);
+    c.staticField("multiTouchEnabled", &Input::multiTouchEnabled);
+    c.staticField("multiTouchPoints", &Input::multiTouchPoints);
+    c.staticField("swipeDirection", &Input::swipeDirection);
     c.staticMethod("update", &Input::update);
     c.staticMethod("define", &Input::define);
     c.staticMethod("getControlMap", &Input::getControlMap);

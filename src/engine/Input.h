@@ -149,6 +149,17 @@ public:
     static void describeGamepadFunctions(rt::ClassBuilder<Input>& c);
     static void resetGamepads();
 
+    // A by-name write of one of the maps the queries look into (the control map, the gamepad
+    // mapping): a map replaces it; anything else is traced and leaves it as it is, so that the
+    // queries always have a map to read.
+    template <rt::StrMapRef* Var>
+    static void replaceMap(rt::StrMapRef map) {
+        if (map)
+            *Var = std::move(map);
+        else
+            traceNotAMap();
+    }
+
     // Ends a fixed step: swipe flags, accelerometer and mouse position sampled, the press and
     // release queues and the one-step mouse flags cleared.
     static void update();
@@ -158,6 +169,7 @@ public:
 
 private:
     static KeyHandler keyHandler_;
+    static void traceNotAMap();
     // Hands a notice to the key handler, when there is one.
     static void tell(KeyNotice::Kind kind, bool down, const rt::Value& event,
                      const std::string& name);

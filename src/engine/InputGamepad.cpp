@@ -264,6 +264,28 @@ void Input::loadJoystickConfig(const std::string& fileName) {
 void Input::describeGamepadFunctions(rt::ClassBuilder<Input>& c) {
     c.staticField("joySensitivity", &Input::joySensitivity);
     c.staticField("_joystickEnabled", &Input::_joystickEnabled);
+    c.staticField("_joyControllerReady", &Input::_joyControllerReady);
+    c.staticField("_joyAxisState", &Input::_joyAxisState);
+    c.staticField("_joyAxisPressure", &Input::_joyAxisPressure);
+    c.staticField("_joyButtonState", &Input::_joyButtonState);
+    // A hat state reads as the list [x, y]; a written list gives x and y (0 where it is short).
+    c.staticProperty(
+        "_joyHatState",
+        [] {
+            std::map<int32_t, std::vector<int32_t>> hats;
+            for (const auto& [device, hat] : Input::_joyHatState) hats[device] = {hat[0], hat[1]};
+            return hats;
+        },
+        +[](std::map<int32_t, std::vector<int32_t>> hats) {
+            Input::_joyHatState.clear();
+            for (const auto& [device, xy] : hats)
+                Input::_joyHatState[device] = {xy.size() > 0 ? xy[0] : 0,
+                                               xy.size() > 1 ? xy[1] : 0};
+        });
+    c.staticProperty(
+        "_joyControlMap", [] { return Input::_joyControlMap; },
+        &Input::replaceMap<&Input::_joyControlMap>);
+    c.staticField("_controlButtonMap", &Input::_controlButtonMap);
     c.staticMethod("enableJoystick", &Input::enableJoystick);
     c.staticMethod("onJoyAxisMove", &Input::onJoyAxisMove);
     c.staticMethod("onJoyBallMove", &Input::onJoyBallMove);

@@ -197,6 +197,16 @@ std::string removeUnsupportedOf(BitmapFont& f, rt::Value stripNewlines) {
     return f.removeUnsupportedCharacters(stripNewlines.isNull() ||
                                          rt::Conv<bool>::from(stripNewlines));
 }
+// The cell table reads as the list of cells by character code; a written list becomes the table,
+// which keeps a slot for every character code (those beyond the list have no cell).
+rt::Value grabDataOf(BitmapFont& f) {
+    return rt::Conv<std::vector<kit::RectangleRef>>::to(f.grabData);
+}
+void setGrabDataOf(BitmapFont& f, const rt::Value& cells) {
+    const size_t codes = f.grabData.size();
+    f.grabData = rt::Conv<std::vector<kit::RectangleRef>>::from(cells);
+    f.grabData.resize(codes);
+}
 }  // namespace
 
 RT_DEFINE_CLASS(BitmapFont, "com.vennic.graphics.BitmapFont", kit::Bitmap) {
@@ -216,6 +226,7 @@ RT_DEFINE_CLASS(BitmapFont, "com.vennic.graphics.BitmapFont", kit::Bitmap) {
     c.field("characterSpacingX", &BitmapFont::characterSpacingX);
     c.field("characterSpacingY", &BitmapFont::characterSpacingY);
     c.field("characterPerRow", &BitmapFont::characterPerRow);
+    c.field("grabData", &grabDataOf, &setGrabDataOf);
     c.method("set_text", &BitmapFont::set_text);
     c.method("get_text", &BitmapFont::get_text);
     c.method("setText", &setTextOf);

@@ -22,6 +22,8 @@ std::optional<std::string> BlendModes::get(const std::string& name) {
 
 RT_DEFINE_CLASS(BlendModes, "com.vennic.graphics.BlendModes", rt::Object) {
     c.staticMethod("get", &BlendModes::get);
+    // The fixed table of names, read-only by name.
+    c.staticField("stringBlendMap", &BlendModes::stringBlendMap);
 }
 
 }  // namespace com::vennic::graphics

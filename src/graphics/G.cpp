@@ -7,6 +7,7 @@
 #include "kit/display/Graphics.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Tilesheet.h"
+#include "kit/geom/HeldGeometry.h"
 #include "models/Actor.h"
 #include "models/EngineLink.h"
 #include "models/Font.h"
@@ -298,23 +299,6 @@ void setFontOf(G& g, std::shared_ptr<models::Font> f) {
 void translateToActorOf(G& g, std::shared_ptr<models::Actor> a) {
     g.translateToActor(a);
 }
-
-// The scratch rectangles and point are held by value: by name they read as the object itself
-// (kept alive by the drawing object), and a write copies the given one's value in.
-template <class T, T G::*member>
-rt::Value scratchOf(G& g) {
-    return rt::Value(std::shared_ptr<T>(g.shared_from_this(), &(g.*member)));
-}
-void copyInto(kit::Rectangle& to, const kit::Rectangle& from) {
-    to.copyFrom(from);
-}
-void copyInto(kit::Point& to, const kit::Point& from) {
-    to.setTo(from.x, from.y);
-}
-template <class T, T G::*member>
-void setScratchOf(G& g, const rt::Value& v) {
-    if (auto given = v.as<T>()) copyInto(g.*member, *given);
-}
 }  // namespace
 
 RT_DEFINE_CLASS(G, "com.vennic.graphics.G", rt::Object) {
@@ -334,10 +318,13 @@ RT_DEFINE_CLASS(G, "com.vennic.graphics.G", rt::Object) {
     c.field("font", &G::font);
     c.field("fontData", &G::fontData);
     c.field("mtx", &G::mtx);
-    c.field("rect", &scratchOf<kit::Rectangle, &G::rect>, &setScratchOf<kit::Rectangle, &G::rect>);
-    c.field("rect2", &scratchOf<kit::Rectangle, &G::rect2>,
-            &setScratchOf<kit::Rectangle, &G::rect2>);
-    c.field("point", &scratchOf<kit::Point, &G::point>, &setScratchOf<kit::Point, &G::point>);
+    // The scratch rectangles and point are held by value.
+    c.field("rect", &kit::heldGeometry<G, kit::Rectangle, &G::rect>,
+            &kit::setHeldGeometry<G, kit::Rectangle, &G::rect>);
+    c.field("rect2", &kit::heldGeometry<G, kit::Rectangle, &G::rect2>,
+            &kit::setHeldGeometry<G, kit::Rectangle, &G::rect2>);
+    c.field("point", &kit::heldGeometry<G, kit::Point, &G::point>,
+            &kit::setHeldGeometry<G, kit::Point, &G::point>);
     c.property("point2", [](G& g) { return g.point2; });
     c.field("data", &G::data);
     c.field("drawPoly", &G::drawPoly);

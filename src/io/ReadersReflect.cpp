@@ -9,7 +9,10 @@
 #include "io/SoundReader.h"
 #include "io/SpriteReader.h"
 #include "io/TilesetReader.h"
+#include "physics2d/P2Classes.h"
 #include "rt/ClassInfo.h"
+#include "rt/Runtime.h"
+#include "rt/TextError.h"
 
 namespace com::vennic::io {
 
@@ -29,8 +32,62 @@ RT_DEFINE_BOXED(FontReader, "com.vennic.io.FontReader", AbstractReader) {
 RT_DEFINE_BOXED(SoundReader, "com.vennic.io.SoundReader", AbstractReader) {
     c.ctor<>();
 }
+namespace {
+using Vertices = SpriteReader::Vertices;
+using physics2d::common::math::P2Vec2;
+
+// A shape by name: a physics shape, or for "wireframe" the map 0 -> the edges in order,
+// 1 -> the outline's width, 2 -> its height; none for any other kind. A description that makes no
+// valid shape is traced and gives none. The image size left out is -1 (no image).
+rt::Value createShapeByName(std::string kind, std::vector<std::string> params, double x, double y,
+                            rt::Value imgWidth, rt::Value imgHeight) {
+    try {
+        if (kind == "wireframe") {
+            SpriteReader::Wireframe outline = SpriteReader::createWireframe(params);
+            auto parts = rt::IntMap::make();
+            parts->set(0, rt::Conv<decltype(outline.edges)>::to(outline.edges));
+            parts->set(1, rt::Value(outline.width));
+            parts->set(2, rt::Value(outline.height));
+            return rt::Value(parts);
+        }
+        auto size = [](const rt::Value& v) { return v.isNull() ? -1 : rt::Conv<double>::from(v); };
+        return rt::Conv<SpriteReader::ShapeRef>::to(
+            SpriteReader::createShape(kind, params, x, y, size(imgWidth), size(imgHeight)));
+    } catch (const rt::TextError& e) {
+        rt::trace("SpriteReader", 0, e.text());
+        return {};
+    }
+}
+
+// The vertex operations that reorder a list work on the list's own vertex objects: the
+// coordinates move between them, the objects stay where they are.
+void writeBack(const Vertices& v, const rt::ListRef& vertices) {
+    for (size_t i = 0; i < v.size(); ++i)
+        if (P2Vec2* vertex = rt::Conv<P2Vec2*>::from(vertices->items()[i])) *vertex = v[i];
+}
+bool ensureDirectionByName(rt::ListRef vertices) {
+    if (!vertices) return true;
+    Vertices v = rt::Conv<Vertices>::from(rt::Value(vertices));
+    bool kept = SpriteReader::EnsureCorrectVertexDirection(v);
+    if (!kept) writeBack(v, vertices);
+    return kept;
+}
+void reverseByName(rt::ListRef vertices) {
+    if (!vertices) return;
+    Vertices v = rt::Conv<Vertices>::from(rt::Value(vertices));
+    SpriteReader::ReverseVertices(v);
+    writeBack(v, vertices);
+}
+}  // namespace
+
 RT_DEFINE_BOXED(SpriteReader, "com.vennic.io.SpriteReader", AbstractReader) {
     c.ctor<>();
+    c.staticMethod("createShape", &createShapeByName);
+    c.staticMethod("CheckVertexDirection", &SpriteReader::CheckVertexDirection);
+    c.staticMethod("EnsureCorrectVertexDirection", &ensureDirectionByName);
+    c.staticMethod("ReverseVertices", &reverseByName);
+    c.staticMethod("getWidth", &SpriteReader::getWidth);
+    c.staticMethod("getHeight", &SpriteReader::getHeight);
 }
 RT_DEFINE_BOXED(TilesetReader, "com.vennic.io.TilesetReader", AbstractReader) {
     c.ctor<>();

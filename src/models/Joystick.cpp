@@ -8,6 +8,7 @@
 #include "kit/display/Stage.h"
 #include "kit/events/MouseEvent.h"
 #include "kit/events/TouchEvent.h"
+#include "kit/geom/HeldGeometry.h"
 
 namespace com::vennic::models {
 
@@ -377,8 +378,37 @@ RT_DEFINE_CLASS(Joystick, "com.vennic.models.Joystick", kit::Sprite) {
     c.field("joystickType", &Joystick::joystickType);
     c.field("hideWhenReleased", &Joystick::hideWhenReleased);
     c.field("isPressed", &Joystick::isPressed);
+    // The centre and the touch region are held by value.
+    c.field("center", &kit::heldGeometry<Joystick, kit::Point, &Joystick::center>,
+            &kit::setHeldGeometry<Joystick, kit::Point, &Joystick::center>);
+    c.field("joystickBounds",
+            &kit::heldGeometry<Joystick, kit::Rectangle, &Joystick::joystickBounds>,
+            &kit::setHeldGeometry<Joystick, kit::Rectangle, &Joystick::joystickBounds>);
+    c.field("outerImage", &Joystick::outerImage);
+    c.field("innerImage", &Joystick::innerImage);
+    c.field("outerAlphaWhenReleased", &Joystick::outerAlphaWhenReleased);
+    c.field("outerAlphaWhenPressed", &Joystick::outerAlphaWhenPressed);
+    c.field("innerAlphaWhenReleased", &Joystick::innerAlphaWhenReleased);
+    c.field("innerAlphaWhenPressed", &Joystick::innerAlphaWhenPressed);
     c.method("start", &Joystick::start);
     c.method("stop", &Joystick::stop);
+    c.method("onTouchBegin", &Joystick::onTouchBegin);
+    c.method("onTouchMove", &Joystick::onTouchMove);
+    c.method("onTouchEnd", &Joystick::onTouchEnd);
+    c.method("onMouseDown", &Joystick::onMouseDown);
+    c.method("onMouseMove", &Joystick::onMouseMove);
+    c.method("onMouseUp", &Joystick::onMouseUp);
+    c.method("onBegin", &Joystick::onBegin);
+    c.method("onMove", &Joystick::onMove);
+    c.method("onEnd", &Joystick::onEnd);
+    c.staticField("fixedCenter", &Joystick::fixedCenter);
+    c.staticField("showWherePressed", &Joystick::showWherePressed);
+    c.staticField("viewOffsetX", &Joystick::viewOffsetX);
+    c.staticField("viewOffsetY", &Joystick::viewOffsetY);
+    c.staticField("initialized", &Joystick::initialized);
+    // The joysticks by number reads as a copy and is not written by name: addJoystick and
+    // removeJoystick keep it together with each joystick's images on the root sprite.
+    c.staticProperty("joystickMap", [] { return Joystick::joystickMap; });
     c.staticMethod("addJoystick", &Joystick::addJoystick);
     c.staticMethod("removeJoystick", &Joystick::removeJoystick);
     c.staticMethod("setJoystickImage", &Joystick::setJoystickImage);

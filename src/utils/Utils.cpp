@@ -362,6 +362,7 @@ RT_DEFINE_CLASS(Utils, "com.vennic.utils.Utils", rt::Object) {
     // A write of `time` sets the reference time of timeFlag.
     c.staticProperty(
         "time", [] { return Utils::_time; }, &Utils::setTime);
+    c.staticField("_time", &Utils::_time);
     c.staticMethod("timeFlag", &Utils::timeFlag);
     c.staticMethod("clear", &Utils::clear);
     c.staticMethod(

@@ -309,6 +309,8 @@ RT_DEFINE_CLASS(Label, "com.vennic.graphics.fonts.Label", kit::Sprite) {
     c.field("_font", &Label::_font);
     c.field("_text", &Label::_text);
     c.field("_drawData", &Label::_drawData);
+    // The label's own Graphics, fetched once: read-only by name.
+    c.field("canvas", &Label::canvas);
     c.field("_color", &Label::_color);
     c.field("_useColor", &Label::_useColor);
     c.field("_outline", &Label::_outline);

@@ -344,7 +344,10 @@ RT_DEFINE_CLASS(PostProcess, "com.vennic.graphics.shaders.PostProcess", kit::Ope
     c.method("createRenderbuffer", &PostProcess::createRenderbuffer);
     c.method("createTexture", &PostProcess::createTexture);
     c.method("capture", &PostProcess::capture);
+    c.field("uniforms", &PostProcess::uniforms);
     c.staticMethod("get_vertices", &PostProcess::get_vertices);
+    c.staticProperty("vertices", &PostProcess::get_vertices);
+    c.staticField("vertexShader", &PostProcess::vertexShader);
 }
 
 }  // namespace com::vennic::graphics::shaders

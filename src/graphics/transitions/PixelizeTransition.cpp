@@ -95,6 +95,7 @@ RT_DEFINE_CLASS(PixelizeTransition, "com.vennic.graphics.transitions.PixelizeTra
     c.field("beginPixelSize", &PixelizeTransition::beginPixelSize);
     c.field("endPixelSize", &PixelizeTransition::endPixelSize);
     c.field("rect", &PixelizeTransition::rect);
+    c.field("graphics", &PixelizeTransition::graphics);
     c.field("srcImg", &PixelizeTransition::srcImg);
     c.field("c", &PixelizeTransition::c);
     c.field("r", &PixelizeTransition::r);

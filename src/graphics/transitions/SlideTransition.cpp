@@ -81,6 +81,7 @@ RT_DEFINE_CLASS(SlideTransition, "com.vennic.graphics.transitions.SlideTransitio
     c.field("oldBitmap", &SlideTransition::oldBitmap);
     c.field("newBitmap", &SlideTransition::newBitmap);
     c.field("drawBitmap", &SlideTransition::drawBitmap);
+    c.field("graphics", &SlideTransition::graphics);
     c.field("oldSceneMatrix", &SlideTransition::oldSceneMatrix);
     c.field("newSceneMatrix", &SlideTransition::newSceneMatrix);
     c.field("tx", &SlideTransition::tx);
