@@ -103,6 +103,9 @@ RT_BOXED(P2Shape, P2Shape)
 RT_BOXED(P2PolygonShape, P2Shape)
 RT_BOXED(P2CircleShape, P2Shape)
 RT_BOXED(P2EdgeShape, P2Shape)
+// A shape by name stands for its own kind (circle, polygon or edge), so that the members of that
+// kind are reached whatever static type hands it on.
+const ::rt::ClassInfo& rtBoxedDynamicClass(const P2Shape*);
 }  // namespace collision::shapes
 
 namespace dynamics::contacts {

@@ -14,6 +14,7 @@
 #include "models/Region.h"
 #include "models/Sound.h"
 #include "models/actor/Group.h"
+#include "rt/Trace.h"
 
 namespace behaviortest {
 
@@ -217,6 +218,29 @@ TEST_F(BehaviorScriptTest, AMissingClassGetsAPlainSceneScript) {
     EXPECT_EQ(s->wrapper, nullptr);
     EXPECT_FALSE(s->scriptInit);
     EXPECT_FALSE(rt::hasField(*s, "_int"));
+}
+
+// The script class by name is its dotted name: a written name that resolves is the class the
+// behaviour then makes its script from; an unknown name is traced and changes nothing.
+TEST_F(BehaviorScriptTest, TheScriptClassByNameIsItsDottedName) {
+    auto b = std::make_shared<Behavior>(Value(), engineRef(), 0, "B", "scripts.Nope", true, false,
+                                        attributes({}), "scene", false);
+    EXPECT_TRUE(rt::getField(*b, "cls").isNull()) << "an unknown class name resolves to none";
+    rt::setField(*b, "cls", Value("com.vennic.behavior.SceneScript"));
+    EXPECT_EQ(b->cls, &SceneScript::staticClass());
+    EXPECT_EQ(rt::getField(*b, "cls").asText(), "com.vennic.behavior.SceneScript");
+
+    rt::TraceCapture trace;
+    rt::setField(*b, "cls", Value("scripts.StillNope"));
+    EXPECT_TRUE(trace.contains("scripts.StillNope"));
+    EXPECT_EQ(b->cls, &SceneScript::staticClass());
+
+    trace.clear();
+    b->initScript(true);
+    EXPECT_FALSE(trace.contains("Could not init Behavior")) << "the written class makes the script";
+    EXPECT_TRUE(std::dynamic_pointer_cast<SceneScript>(b->script));
+    rt::setField(*b, "cls", Value());
+    EXPECT_EQ(b->cls, nullptr);
 }
 
 TEST_F(BehaviorScriptTest, StartingLaterAndFailingToStart) {

@@ -119,6 +119,31 @@ TEST_F(Gamepads, HatsHandleXBeforeYAndReleaseBeforePress) {
                                                "-1, up hat"}));
 }
 
+// A hat state by name is the list [x, y]; a written list sets both, 0 where it is short, and the
+// next hat event compares against what was written.
+TEST_F(Gamepads, HatStatesByNameAreListsOfXAndY) {
+    const rt::ClassInfo& input = Input::staticClass();
+    hat(1, -1, 1);
+    auto hats = rt::getStatic(input, "_joyHatState").as<rt::IntMap>();
+    ASSERT_TRUE(hats);
+    auto xy = hats->get(1).as<rt::List>();
+    ASSERT_TRUE(xy);
+    EXPECT_EQ(xy->size(), 2);
+    EXPECT_EQ(xy->get(0).asInt(), -1);
+    EXPECT_EQ(xy->get(1).asInt(), 1);
+
+    auto written = rt::IntMap::make();
+    auto right = rt::List::make();
+    right->push(Value(1));
+    written->set(1, Value(right));
+    rt::setStatic(input, "_joyHatState", Value(written));
+    EXPECT_EQ((Input::_joyHatState[1]), (std::array<int32_t, 2>{1, 0}));
+    heard.clear();
+    hat(1, 0, 0);
+    EXPECT_EQ(heard, std::vector<std::string>{"-1, right hat"})
+        << "the release follows the written state, not the event's";
+}
+
 TEST_F(Gamepads, MappedButtonsDriveTheirControlAndEveryIdReachesTheListeners) {
     Input::define("space", keys({32}));
     Input::define("zed", keys({90}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Input.h"
+#include "rt/Trace.h"
 
 using com::vennic::Input;
 using rt::Value;
@@ -76,6 +77,36 @@ TEST_F(InputState, BindingsAreTheArraysGivenToDefine) {
     Input::define("x", keys({12}));
     EXPECT_FALSE(Input::check(Value("x"))) << "defining again replaces the list";
     EXPECT_EQ(Input::getControlMap()->get("x").as<rt::List>()->get(0).asInt(), 12);
+}
+
+// By name the control map is the live map and may be replaced by another map; the key state reads
+// as it is and is not written, so a script cannot part a count from its array.
+TEST_F(InputState, TheControlMapByNameIsLiveAndTheKeyStateReadOnly) {
+    const rt::ClassInfo& input = Input::staticClass();
+    Input::define("x", keys({10}));
+    EXPECT_EQ(rt::getStatic(input, "_control").asObject(), Input::getControlMap());
+
+    auto bindings = rt::StrMap::make();
+    bindings->set("y", Value(keys({20})));
+    rt::setStatic(input, "_control", Value(bindings));
+    down(20);
+    EXPECT_TRUE(Input::check(Value("y"))) << "the written map binds the controls";
+    EXPECT_FALSE(Input::check(Value("x")));
+
+    rt::TraceCapture trace;
+    rt::setStatic(input, "_control", Value(5));
+    EXPECT_FALSE(trace.lines().empty());
+    EXPECT_EQ(Input::getControlMap(), bindings) << "a value that is no map is refused";
+    EXPECT_TRUE(Input::check(Value("y")));
+
+    EXPECT_EQ(rt::getStatic(input, "_keyNum").asInt(), 1);
+    EXPECT_EQ(rt::getStatic(input, "_press").as<rt::List>()->get(0).asInt(), 20);
+    trace.clear();
+    rt::setStatic(input, "_keyNum", Value(0));
+    rt::setStatic(input, "_press", Value(rt::List::make()));
+    EXPECT_EQ(trace.lines().size(), 2u);
+    EXPECT_EQ(Input::_keyNum, 1);
+    EXPECT_TRUE(Input::pressed(Value("y")));
 }
 
 TEST_F(InputState, UnknownControlsAndCodesAreNotHeld) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
+#include "kit/geom/Point.h"
+#include "kit/geom/Rectangle.h"
 #include "models/Joystick.h"
 
 using com::vennic::Engine;
@@ -159,4 +161,27 @@ TEST_F(Joysticks, ImagesFollowTheAssetScale) {
     Joystick::addJoystick(0, 100, 100);
     EXPECT_EQ(Joystick::getJoystickRadius(0), 256.0 / 3) << "the 512-pixel ring of the @4x file";
     Engine::SCALE = 1;
+}
+
+// The centre and the touch region are held by value: by name they read as the joystick's own
+// point and rectangle, so that writes through them move it, and a written point is copied in.
+TEST_F(Joysticks, CentreAndRegionByNameAreTheJoysticksOwn) {
+    Joystick::addJoystick(0, 100, 100, Joystick::showWherePressed, 0, 0, 50, 60);
+    auto j = Joystick::joystickMap.at(0);
+    auto centre = rt::getField(*j, "center").as<kit::Point>();
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(centre->x, 100);
+    centre->x = 150;
+    EXPECT_EQ(Joystick::getJoystickCenter(0, true), 150);
+
+    rt::setField(*j, "center", rt::Value(std::make_shared<kit::Point>(30, 40)));
+    EXPECT_EQ(j->center.x, 30);
+    EXPECT_EQ(j->center.y, 40);
+    EXPECT_EQ(centre->y, 40) << "the point read before is the joystick's own";
+
+    auto region = rt::getField(*j, "joystickBounds").as<kit::Rectangle>();
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->width, 50);
+    region->height = 80;
+    EXPECT_EQ(Joystick::getTouchRegionPropertyForRJ(0, 4), 80);
 }

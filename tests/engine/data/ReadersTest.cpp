@@ -8,8 +8,11 @@
 #include "io/SpriteReader.h"
 #include "io/TextParts.h"
 #include "models/actor/ActorType.h"
+#include "physics2d/P2Classes.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
+#include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "physics2d/dynamics/P2Body.h"
+#include "rt/Trace.h"
 
 using namespace com::vennic;
 using namespace com::vennic::models;
@@ -218,6 +221,59 @@ TEST(SpriteReader, VertexDirection) {
     EXPECT_TRUE(SpriteReader::CheckVertexDirection(v));
     std::vector<P2Vec2> line = {{0, 0}, {1, 0}, {2, 0}};
     EXPECT_TRUE(SpriteReader::CheckVertexDirection(line));
+}
+
+// By name a wireframe comes as the map of its edges, width and height; a description that makes
+// no shape is traced and gives none; the vertex operations reorder the list's own vertex objects.
+TEST(SpriteReader, ShapesAndVertexOperationsByName) {
+    const rt::ClassInfo& reader = rt::classOf<io::SpriteReader>();
+    auto texts = [](std::initializer_list<const char*> items) {
+        auto l = rt::List::make();
+        for (const char* t : items) l->push(rt::Value(t));
+        return rt::Value(l);
+    };
+    auto call = [&](const char* name, std::vector<rt::Value> args) {
+        return rt::callStatic(reader, name, args);
+    };
+    auto outline =
+        call("createShape", {rt::Value("wireframe"), texts({"3", "0", "0", "10", "0", "10", "20"})})
+            .as<rt::IntMap>();
+    ASSERT_TRUE(outline);
+    auto edges = outline->get(0).as<rt::List>();
+    ASSERT_TRUE(edges);
+    EXPECT_EQ(edges->size(), 3);
+    EXPECT_DOUBLE_EQ(outline->get(1).asFloat(), 1);
+    EXPECT_DOUBLE_EQ(outline->get(2).asFloat(), 2);
+
+    // Without an image size the square is placed as the typed call without one places it.
+    auto square = texts({"4", "0", "0", "16", "0", "16", "16", "0", "16"});
+    auto byName = rt::Conv<std::shared_ptr<physics2d::collision::shapes::P2PolygonShape>>::from(
+        call("createShape", {rt::Value("poly"), square}));
+    auto typed = std::static_pointer_cast<physics2d::collision::shapes::P2PolygonShape>(
+        io::SpriteReader::createShape("poly", io::split("4,0,0,16,0,16,16,0,16", ',')));
+    ASSERT_TRUE(byName && typed);
+    ASSERT_EQ(byName->getVertexCount(), typed->getVertexCount());
+    for (int i = 0; i < typed->getVertexCount(); ++i) {
+        EXPECT_DOUBLE_EQ(byName->getVertices()[i].x, typed->getVertices()[i].x);
+        EXPECT_DOUBLE_EQ(byName->getVertices()[i].y, typed->getVertices()[i].y);
+    }
+
+    rt::TraceCapture trace;
+    EXPECT_TRUE(call("createShape", {rt::Value("poly"), texts({"3", "0", "0"})}).isNull());
+    EXPECT_FALSE(trace.lines().empty());
+
+    auto vertices = rt::List::make();
+    for (P2Vec2 v : std::vector<P2Vec2>{{0, 0}, {1, 0}, {2, 0}, {2, -1}})
+        vertices->push(rt::Conv<P2Vec2>::to(v));
+    const P2Vec2* first = rt::Conv<P2Vec2*>::from(vertices->get(0));
+    EXPECT_FALSE(call("EnsureCorrectVertexDirection", {rt::Value(vertices)}).asBool());
+    EXPECT_EQ(rt::Conv<P2Vec2*>::from(vertices->get(0)), first) << "the objects stay in place";
+    EXPECT_EQ(first->x, 2);
+    EXPECT_EQ(first->y, -1);
+    EXPECT_TRUE(call("CheckVertexDirection", {rt::Value(vertices)}).asBool());
+    call("ReverseVertices", {rt::Value(vertices)});
+    EXPECT_EQ(first->x, 0);
+    EXPECT_DOUBLE_EQ(call("getWidth", {rt::Value(vertices)}).asFloat(), 2);
 }
 
 TEST(SpriteReader, SpritesAnimationsAndSimpleShapes) {

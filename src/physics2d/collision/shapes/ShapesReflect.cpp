@@ -20,21 +20,18 @@ namespace physics2d::collision::shapes {
 using common::math::P2Transform;
 using common::math::P2Vec2;
 
-namespace {
-
-const rt::ClassInfo& kindClass(const P2Shape& s) {
-    if (dynamic_cast<const P2PolygonShape*>(&s)) return rt::classOf<P2PolygonShape>();
-    if (dynamic_cast<const P2CircleShape*>(&s)) return rt::classOf<P2CircleShape>();
-    if (dynamic_cast<const P2EdgeShape*>(&s)) return rt::classOf<P2EdgeShape>();
+const rt::ClassInfo& rtBoxedDynamicClass(const P2Shape* s) {
+    if (dynamic_cast<const P2PolygonShape*>(s)) return rt::classOf<P2PolygonShape>();
+    if (dynamic_cast<const P2CircleShape*>(s)) return rt::classOf<P2CircleShape>();
+    if (dynamic_cast<const P2EdgeShape*>(s)) return rt::classOf<P2EdgeShape>();
     return rt::classOf<P2Shape>();
 }
 
+namespace {
+
 // A box for the shape as the class of its kind, sharing the shape's ownership (none: borrowed).
 rt::Value boxShape(std::shared_ptr<P2Shape> s) {
-    if (!s) return {};
-    const rt::ClassInfo& cls = kindClass(*s);
-    P2Shape* root = s.get();
-    return rt::Value(std::make_shared<rt::Box>(std::shared_ptr<void>(std::move(s), root), cls));
+    return s ? rt::Value(rt::box(std::move(s))) : rt::Value();
 }
 
 // Vertices given by name with the count to use: a count of 0, or more than the list holds,
