@@ -416,6 +416,13 @@ void Input::traceNotAMap() {
     rt::trace("Input", 0, "Only a map can replace an input map: the write is ignored");
 }
 
+void Input::replaceControlMap(rt::StrMapRef map) {
+    if (map)
+        _control = std::move(map);
+    else
+        traceNotAMap();
+}
+
 RT_DEFINE_CLASS(Input, "com.vennic.Input", rt::Object) {
     c.staticMethod("enable", &Input::enable);
     Input::describeGamepadFunctions(c);
@@ -423,7 +430,7 @@ RT_DEFINE_CLASS(Input, "com.vennic.Input", rt::Object) {
     // copies and are not written by name: each count goes with its array (the keys held, the
     // queued cells before the cleared ones), which only the key handlers keep together.
     c.staticProperty(
-        "_control", [] { return Input::_control; }, &Input::replaceMap<&Input::_control>);
+        "_control", [] { return Input::_control; }, &Input::replaceControlMap);
     c.staticProperty("_key", [] { return Input::_key; });
     c.staticProperty("_keyNum", [] { return Input::_keyNum; });
     c.staticProperty("_press", [] { return Input::_press; });

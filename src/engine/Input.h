@@ -149,16 +149,12 @@ public:
     static void describeGamepadFunctions(rt::ClassBuilder<Input>& c);
     static void resetGamepads();
 
-    // A by-name write of one of the maps the queries look into (the control map, the gamepad
-    // mapping): a map replaces it; anything else is traced and leaves it as it is, so that the
-    // queries always have a map to read.
-    template <rt::StrMapRef* Var>
-    static void replaceMap(rt::StrMapRef map) {
-        if (map)
-            *Var = std::move(map);
-        else
-            traceNotAMap();
-    }
+    // By-name writes of the maps the queries look into: a map replaces the control map, or the
+    // gamepad mapping (whose decoded buttons per control are then made anew from it, as a load
+    // makes them); anything else is traced and leaves the map as it is, so that the queries
+    // always have a map to read.
+    static void replaceControlMap(rt::StrMapRef map);
+    static void replaceJoystickMapping(rt::StrMapRef ids);
 
     // Ends a fixed step: swipe flags, accelerometer and mouse position sampled, the press and
     // release queues and the one-step mouse flags cleared.

@@ -252,13 +252,21 @@ void Input::loadJoystickConfig(const std::string& fileName) {
             "The gamepad settings \"" + fileName + "\" are not a mapping: kept the current ones");
         return;
     }
-    _joyControlMap = map->as<rt::StrMap>();
+    replaceJoystickMapping(map->as<rt::StrMap>());
+    // A store without a sensitivity keeps the current one.
+    if (sensitivity) joySensitivity = rt::Conv<double>::from(*sensitivity);
+}
+
+void Input::replaceJoystickMapping(rt::StrMapRef ids) {
+    if (!ids) {
+        traceNotAMap();
+        return;
+    }
+    _joyControlMap = std::move(ids);
     _controlButtonMap.clear();
     for (const auto& [id, control] : _joyControlMap->entries())
         _controlButtonMap[rt::Conv<std::string>::from(control)].push_back(
             JoystickButton::fromID(id));
-    // A store without a sensitivity keeps the current one.
-    if (sensitivity) joySensitivity = rt::Conv<double>::from(*sensitivity);
 }
 
 void Input::describeGamepadFunctions(rt::ClassBuilder<Input>& c) {
@@ -283,9 +291,10 @@ void Input::describeGamepadFunctions(rt::ClassBuilder<Input>& c) {
                                                xy.size() > 1 ? xy[1] : 0};
         });
     c.staticProperty(
-        "_joyControlMap", [] { return Input::_joyControlMap; },
-        &Input::replaceMap<&Input::_joyControlMap>);
-    c.staticField("_controlButtonMap", &Input::_controlButtonMap);
+        "_joyControlMap", [] { return Input::_joyControlMap; }, &Input::replaceJoystickMapping);
+    // The decoded buttons read as a copy and are not written by name: they are made from the
+    // mapping, with which mapJoystickButton and every replacement of the mapping keep them.
+    c.staticProperty("_controlButtonMap", [] { return Input::_controlButtonMap; });
     c.staticMethod("enableJoystick", &Input::enableJoystick);
     c.staticMethod("onJoyAxisMove", &Input::onJoyAxisMove);
     c.staticMethod("onJoyBallMove", &Input::onJoyBallMove);

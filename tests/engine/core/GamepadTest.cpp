@@ -10,6 +10,7 @@
 #include "engine/JoystickButton.h"
 #include "kit/events/JoystickEvent.h"
 #include "kit/store/SharedObject.h"
+#include "rt/Trace.h"
 
 using com::vennic::Input;
 using com::vennic::JoystickButton;
@@ -160,6 +161,33 @@ TEST_F(Gamepads, MappedButtonsDriveTheirControlAndEveryIdReachesTheListeners) {
     Input::keyString.clear();
     button(0, 5, true);
     EXPECT_EQ(Input::keyString, "Z") << "a gamepad press types its control's letter";
+}
+
+// A mapping written by name replaces the old one whole, and the decoded buttons follow it, so that
+// presses and pressures both answer to the new mapping; a value that is no map changes nothing.
+TEST_F(Gamepads, AMappingWrittenByNameDrivesTheControls) {
+    const rt::ClassInfo& input = Input::staticClass();
+    Input::define("up", keys({38}));
+    Input::define("down", keys({40}));
+    Input::mapJoystickButton("0, 1", "up");
+    auto ids = rt::StrMap::make();
+    ids->set("0, 2", Value("down"));
+    rt::setStatic(input, "_joyControlMap", Value(ids));
+    EXPECT_EQ(Input::_controlButtonMap.count("up"), 0u) << "the old mapping is gone";
+
+    rt::TraceCapture trace;
+    rt::setStatic(input, "_joyControlMap", Value("down"));
+    EXPECT_FALSE(trace.lines().empty());
+    EXPECT_EQ(Input::_joyControlMap, ids);
+
+    button(0, 1, true);
+    button(0, 2, true);
+    EXPECT_FALSE(Input::checkControl("up"));
+    EXPECT_TRUE(Input::checkControl("down"));
+    button(0, 2, false);
+    EXPECT_EQ(Input::getButtonPressure("down"), 0);
+    button(0, 2, true);
+    EXPECT_EQ(Input::getButtonPressure("down"), 1) << "the decoded button of the written id";
 }
 
 TEST_F(Gamepads, RemappingAnIdMovesItToTheNewControl) {
