@@ -197,4 +197,23 @@ TEST_F(GridFontTest, MadeByName) {
     EXPECT_EQ(grid->bitmapData->width(), 16) << "rebuilt for two cells";
 }
 
+// The cell table by name is the list of cells by character code; a shorter list written back
+// gives the codes beyond it no cell, and every code keeps its slot.
+TEST_F(GridFontTest, CellsByNameAreIndexedByCharacterCode) {
+    scripts::registerAllClasses();
+    auto f = font();
+    auto cells = rt::getField(*f, "grabData").as<rt::List>();
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(cells->get('C').as<kit::Rectangle>().get(), f->cellOf('C'));
+    auto first = rt::List::make();
+    for (int code = 0; code <= 'A'; ++code) first->push(cells->get(code));
+    rt::setField(*f, "grabData", rt::Value(first));
+    EXPECT_TRUE(f->cellOf('A'));
+    EXPECT_FALSE(f->cellOf('B'));
+    EXPECT_FALSE(f->cellOf('\xFF')) << "the last code still has its slot";
+    f->setText("AB");
+    EXPECT_EQ(f->bitmapData->width(), 16) << "B counts in the size but shows nothing";
+    EXPECT_EQ(cellAt(*f->bitmapData, 8, 4), 0);
+}
+
 }  // namespace
