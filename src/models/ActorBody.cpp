@@ -16,6 +16,7 @@
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/P2World.h"
 #include "physics2d/dynamics/contacts/P2ContactEdge.h"
+#include "rt/Trace.h"
 #include "utils/Utils.h"
 
 namespace com::vennic::models {
@@ -170,6 +171,24 @@ P2Vec2 framePoint(const Actor& a, double x, double y) {
     return P2Vec2(toPhysical(x - floorInt(a.cacheWidth * 0.5) - a.currOffset->x),
                   toPhysical(y - floorInt(a.cacheHeight * 0.5) - a.currOffset->y));
 }
+// Whether the outline can be a polygon of the physics library: finite corners and no edge of
+// zero length (a zero-sized box, a corner given twice, a NaN from a script). Traced when not.
+bool polygonOutlineOk(const Actor& a, const char* op, const std::vector<P2Vec2>& corners) {
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const P2Vec2& p = corners[i];
+        const P2Vec2& q = corners[(i + 1) % corners.size()];
+        const double dx = q.x - p.x, dy = q.y - p.y;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !(dx * dx + dy * dy > 0)) {
+            rt::trace("Actor", __LINE__,
+                      std::string(op) + ": actor " + std::to_string(a.ID) +
+                          ": the shape has an edge of no length or a corner that is not a "
+                          "number; no shape added");
+            return false;
+        }
+    }
+    return true;
+}
+
 // Adds a shape with density 1 and the fixture defaults; the fixture belongs to the actor.
 void addShapeFixture(Actor& a, const P2Shape& shape) {
     P2FixtureDef fd;
@@ -184,8 +203,11 @@ void Actor::addRectangularShape(double x, double y, double width, double height)
     if (physicsMode != 0 || !body) return;
     P2Vec2 p = framePoint(*this, x, y);
     double w = toPhysical(width), h = toPhysical(height);
+    const std::vector<P2Vec2> corners = {p, P2Vec2(p.x + w, p.y), P2Vec2(p.x + w, p.y + h),
+                                         P2Vec2(p.x, p.y + h)};
+    if (!polygonOutlineOk(*this, "addRectangularShape", corners)) return;
     P2PolygonShape box;
-    box.setAsVector({p, P2Vec2(p.x + w, p.y), P2Vec2(p.x + w, p.y + h), P2Vec2(p.x, p.y + h)}, 4);
+    box.setAsVector(corners, 4);
     addShapeFixture(*this, box);
 }
 
@@ -202,6 +224,7 @@ void Actor::addVertex(std::vector<P2Vec2>& vertices, double x, double y) {
 
 void Actor::addPolygonalShape(const std::vector<P2Vec2>& vertices) {
     if (physicsMode != 0 || !body || vertices.size() < 3) return;
+    if (!polygonOutlineOk(*this, "addPolygonalShape", vertices)) return;
     P2PolygonShape poly;
     poly.setAsVector(vertices, static_cast<int>(vertices.size()));
     addShapeFixture(*this, poly);
@@ -213,6 +236,15 @@ physics2d::dynamics::P2Fixture* Actor::getLastCreatedFixture() const {
 
 void Actor::scaleBody(double scaleX, double scaleY) {
     if (!body) return;
+    // A zero scale would collapse the shapes for good (and a polygon of the library cannot be
+    // flat); such a scale, or one that is not a number, leaves the body as it is.
+    if (!(std::isfinite(scaleX) && std::isfinite(scaleY) && scaleX != 0 && scaleY != 0)) {
+        rt::trace("Actor", __LINE__,
+                  "scaleBody: actor " + std::to_string(ID) + ": the scale " +
+                      std::to_string(scaleX) + " x " + std::to_string(scaleY) +
+                      " is zero or not a number; the body keeps its size");
+        return;
+    }
     if (!bodyScale) bodyScale = std::make_shared<kit::Point>(1, 1);
     // The shapes change about the body's local centre; the body keeps its mass data.
     const P2Vec2 c = body->getLocalCenter();

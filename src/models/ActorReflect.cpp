@@ -1,5 +1,7 @@
 // The actor's by-name description: the fields and operations scripts and data reach by name.
 
+#include <cmath>
+
 #include "behavior/Behavior.h"
 #include "behavior/BehaviorManager.h"
 #include "engine/Engine.h"
@@ -25,6 +27,7 @@
 #include "physics2d/dynamics/P2BodyDef.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/contacts/P2Contact.h"
+#include "rt/Parse.h"
 #include "rt/Trace.h"
 
 namespace com::vennic::models {
@@ -120,12 +123,13 @@ void initBodyByName(Actor& a, int32_t groupID, bool isSensor, bool isStationary,
 
 // Scales one shape about a point by a single factor through the shapes' own rescaling: a
 // polygon's vertices move to centre + (v - centre) * factor, a circle keeps its centre and its
-// radius grows by |factor|. A zero factor would collapse the shape: it is traced and changes
-// nothing.
+// radius grows by |factor|. A zero factor (or one that is not a number) would collapse the shape:
+// it is traced and changes nothing.
 void scaleShape(P2Shape* shape, const P2Vec2& centre, double factor) {
     if (!shape) return;
-    if (factor == 0) {
-        rt::trace("Actor", 0, "scaleShape: a factor of 0 would collapse the shape");
+    if (!(std::isfinite(factor) && factor != 0)) {
+        rt::trace("Actor", 0,
+                  "scaleShape: a factor of 0 (or not a number) would collapse the shape");
         return;
     }
     const P2Vec2 from(1, 1), to(factor, factor);
@@ -518,8 +522,17 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
         });
     c.method("collide", &Actor::collide);
     c.method(
-        "collideTypes", +[](Actor& a, const rt::Value& types, double x, double y) {
-            return a.collideTypes(Groups(types).get(), x, y);
+        "collideTypes", +[](Actor& a, const rt::Value& types, double x, double y) -> ActorRef {
+            if (!types.isText()) return a.collideTypes(Groups(types).get(), x, y);
+            // A text names the one group to collect, by its number.
+            std::optional<int32_t> group = rt::parseInt(types.asText());
+            if (!group) {
+                rt::trace("Actor", 0, "collideTypes: \"" + types.asText() + "\" names no group");
+                return nullptr;
+            }
+            const size_t n = a.collidedList.size();
+            a.collideInto(*group, x, y, a.collidedList);
+            return a.collidedList.size() > n ? a.collidedList.back() : nullptr;
         });
     c.method("collideWith", &Actor::collideWith);
     c.method("collideInto", collideIntoByName);

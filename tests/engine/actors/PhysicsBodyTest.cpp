@@ -2,6 +2,7 @@
 // physics actor builds from its contacts.
 
 #include <cmath>
+#include <functional>
 
 #include "CollisionFixture.h"
 #include "behavior/Script.h"
@@ -9,6 +10,7 @@
 #include "physics2d/P2Classes.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/contacts/P2PolygonContact.h"
+#include "rt/Trace.h"
 
 using namespace actortest;
 using com::vennic::models::actor::CollisionPoint;
@@ -104,6 +106,45 @@ TEST_F(BodyOps, ShapesAreAddedInTheActorsFrameAndScalingMirrorsThemKeepingTheirW
         EXPECT_NEAR(p->getVertices()[i].x, before[i].x, 1e-9);
         EXPECT_NEAR(p->getVertices()[i].y, before[i].y, 1e-9);
     }
+}
+
+// Shapes and scales a script may give that the physics library cannot hold (no area along an
+// edge, a corner that is not a number, a zero scale) are traced and change nothing, where they
+// used to end the game in the library's assertion.
+TEST_F(BodyOps, ShapesAndScalesWithoutSizeAreTracedAndLeaveTheBodyAsItWas) {
+    physicsWorld();
+    auto a = box(1, 3, 0, 0);
+    const double nan = std::nan("");
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"zero-wide box", [&] { a->addRectangularShape(0, 0, 0, 32); }},
+        {"box of NaN size", [&] { a->addRectangularShape(0, 0, nan, 32); }},
+        {"corner given twice",
+         [&] {
+             a->addPolygonalShape({P2Vec2(0, 0), P2Vec2(1, 0), P2Vec2(1, 0), P2Vec2(0, 1)});
+         }},
+        {"NaN corner",
+         [&] {
+             a->addPolygonalShape({P2Vec2(0, 0), P2Vec2(nan, 0), P2Vec2(0, 1)});
+         }},
+        {"zero scale", [&] { a->scaleBody(0, 1); }},
+        {"NaN scale", [&] { a->scaleBody(1, nan); }},
+    };
+    auto* shape = static_cast<P2PolygonShape*>(a->getLastCreatedFixture()->getShape());
+    const std::vector<P2Vec2> before(shape->getVertices().begin(),
+                                     shape->getVertices().begin() + shape->getVertexCount());
+    for (const auto& [name, call] : calls) {
+        rt::TraceCapture trace;
+        call();
+        EXPECT_FALSE(trace.lines().empty()) << name;
+        EXPECT_EQ(a->getLastCreatedFixture()->getShape(), shape) << name << ": no shape added";
+        EXPECT_EQ(a->body->getFixtureList()->getNext(), nullptr) << name;
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(shape->getVertices()[i].x, before[i].x) << name << ", vertex " << i;
+    }
+    a->scaleBody(2, 2);
+    EXPECT_NEAR(shape->getVertices()[1].x - shape->getVertices()[0].x,
+                2 * (before[1].x - before[0].x), 1e-9)
+        << "a later real scale still counts from the body's true size";
 }
 
 // A physics actor grown to twice its size reaches a neighbour 8 pixels away only when its body

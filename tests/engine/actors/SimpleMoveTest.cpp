@@ -4,6 +4,7 @@
 
 #include "CollisionFixture.h"
 #include "models/actor/ActorType.h"
+#include "rt/Runtime.h"
 
 using namespace actortest;
 
@@ -47,6 +48,26 @@ TEST_F(SimpleMove, AMoveRightIntoAWallStopsFlushAndRecordsTheSidesOnBothActors) 
     EXPECT_EQ(mine[0]->groupA, 3);
     EXPECT_EQ(mine[0]->groupB, 4) << "the group of the shape that was hit";
     EXPECT_EQ(theirs[0]->linkedCollision.lock(), mine[0]);
+}
+
+// By name, collideTypes given a text collects the one group the text numbers, at the point given,
+// into the actor's collided list; a text that numbers nothing is traced and collects nothing.
+TEST_F(SimpleMove, CollideTypesByNameWithATextCollectsThatGroupAlone) {
+    auto wall = box(2, 4, 100, 0);
+    auto other = box(3, 5, 100, 0);
+    auto a = box(1, 3, 0, 0);
+    auto collide = [&](const rt::Value& types, double x) {
+        return rt::callMethod(*a, "collideTypes",
+                              std::vector<rt::Value>{types, rt::Value(x), rt::Value(0.0)});
+    };
+    EXPECT_TRUE(collide(rt::Value("4"), 0).isNull()) << "nothing at the actor's own place";
+    EXPECT_EQ(collide(rt::Value("4"), 90).asObject(), wall);
+    EXPECT_EQ(a->collidedList, std::vector<ActorRef>{wall}) << "group 5 is not collected";
+    EXPECT_TRUE(collide(rt::Value("4"), 90).isNull()) << "an actor already listed is not new";
+    rt::TraceCapture trace;
+    EXPECT_TRUE(collide(rt::Value("walls"), 90).isNull());
+    EXPECT_TRUE(trace.contains("\"walls\" names no group"));
+    EXPECT_EQ(a->collidedList.size(), 1u);
 }
 
 TEST_F(SimpleMove, TheWholeMoveIsTestedAtItsTargetOnly) {
