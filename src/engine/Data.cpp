@@ -11,6 +11,7 @@
 #include "io/SoundReader.h"
 #include "io/SpriteReader.h"
 #include "io/TilesetReader.h"
+#include "io/XmlByName.h"
 #include "kit/assets/AssetType.h"
 #include "kit/assets/Assets.h"
 #include "kit/display/BitmapData.h"
@@ -329,14 +330,15 @@ void setScenesXML(Data& d, const rt::Value& v) {
                                    rt::Conv<std::map<int32_t, std::string>>::from(v));
 }
 
-// By name an element is given as its XML text.
+// By name an element is given as its XML text; malformed text is traced and reads nothing.
 void readResourceXMLByName(Data& d, const std::string& list) {
-    d.readResourceXML(io::XmlElement::parse(list, "readResourceXML"));
+    if (auto element = io::parseByName(list, "readResourceXML")) d.readResourceXML(*element);
 }
 models::ResourceRef readResourceByName(Data& d, int32_t ID, int32_t atlasID,
                                        const std::string& type, const std::string& name,
                                        const std::string& xml) {
-    return d.readResource(ID, atlasID, type, name, io::XmlElement::parse(xml, "readResource"));
+    auto element = io::parseByName(xml, "readResource");
+    return element ? d.readResource(ID, atlasID, type, name, *element) : nullptr;
 }
 
 // By name the class is given by its dotted name; a name that names no class is traced and gives

@@ -1,6 +1,5 @@
-// The resource readers and the behaviour reader by their dotted names. A reader by name answers
-// which elements it reads; reading itself takes a parsed XML element, which by-name callers do
-// not hold, so it stays with the data loader's typed calls.
+// The resource readers and the behaviour reader by their dotted names. By name, the operations
+// that read an element take it as its XML text (see XmlByName.h).
 
 #include "io/ActorTypeReader.h"
 #include "io/BackgroundReader.h"
@@ -9,15 +8,30 @@
 #include "io/SoundReader.h"
 #include "io/SpriteReader.h"
 #include "io/TilesetReader.h"
+#include "io/XmlByName.h"
+#include "models/actor/Animation.h"
+#include "models/actor/Sprite.h"
+#include "models/collision/Hitbox.h"
 #include "physics2d/P2Classes.h"
 #include "rt/ClassInfo.h"
 #include "rt/Runtime.h"
 #include "rt/TextError.h"
+#include "rt/Trace.h"
 
 namespace com::vennic::io {
 
+namespace {
+models::ResourceRef readByName(AbstractReader& r, int32_t ID, int32_t atlasID,
+                               const std::string& type, const std::string& name,
+                               const std::string& xml) {
+    auto element = parseByName(xml, "read");
+    return element ? r.read(ID, atlasID, type, name, *element) : nullptr;
+}
+}  // namespace
+
 RT_DEFINE_BOXED(AbstractReader, "com.vennic.io.AbstractReader", rt::Object) {
     c.method("accepts", &AbstractReader::accepts);
+    c.method("read", &readByName);
 }
 
 RT_DEFINE_BOXED(ActorTypeReader, "com.vennic.io.ActorTypeReader", AbstractReader) {
@@ -72,6 +86,26 @@ bool ensureDirectionByName(rt::ListRef vertices) {
     if (!kept) writeBack(v, vertices);
     return kept;
 }
+models::actor::AnimationRef readAnimationByName(
+    SpriteReader& r, const std::string& xml, const std::shared_ptr<models::actor::Sprite>& sprite) {
+    auto element = parseByName(xml, "readAnimation");
+    if (!element) return nullptr;
+    if (!sprite) {
+        rt::trace("SpriteReader", 0, "readAnimation: no sprite given");
+        return nullptr;
+    }
+    return r.readAnimation(*element, *sprite);
+}
+auto readSimpleShapesByName(SpriteReader& r, const std::string& xml, double width, double height) {
+    auto element = parseByName(xml, "readSimpleShapes");
+    return element ? r.readSimpleShapes(*element, width, height)
+                   : std::map<int32_t, models::collision::HitboxRef>{};
+}
+auto readShapesByName(SpriteReader& r, const std::string& xml, double width, double height) {
+    auto element = parseByName(xml, "readShapes");
+    return element ? r.readShapes(*element, width, height)
+                   : std::map<int32_t, models::actor::Animation::FixtureDefRef>{};
+}
 void reverseByName(rt::ListRef vertices) {
     if (!vertices) return;
     Vertices v = rt::Conv<Vertices>::from(rt::Value(vertices));
@@ -82,6 +116,9 @@ void reverseByName(rt::ListRef vertices) {
 
 RT_DEFINE_BOXED(SpriteReader, "com.vennic.io.SpriteReader", AbstractReader) {
     c.ctor<>();
+    c.method("readAnimation", &readAnimationByName);
+    c.method("readSimpleShapes", &readSimpleShapesByName);
+    c.method("readShapes", &readShapesByName);
     c.staticMethod("createShape", &createShapeByName);
     c.staticMethod("CheckVertexDirection", &SpriteReader::CheckVertexDirection);
     c.staticMethod("EnsureCorrectVertexDirection", &ensureDirectionByName);

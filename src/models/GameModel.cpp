@@ -5,6 +5,7 @@
 #include "engine/Data.h"
 #include "io/SpriteReader.h"
 #include "io/TextParts.h"
+#include "io/XmlByName.h"
 #include "models/EngineLink.h"
 #include "models/Scene.h"
 #include "physics2d/P2Classes.h"
@@ -243,30 +244,33 @@ rt::StrMapRef GameModel::readGameAttributes(const std::vector<XmlElement>& list)
 
 namespace {
 
-// By name an element is given as its XML text, and a list of elements as a list of such texts.
-std::vector<XmlElement> parseEach(const std::vector<std::string>& texts, const char* source) {
-    std::vector<XmlElement> elements;
-    elements.reserve(texts.size());
-    for (const std::string& text : texts) elements.push_back(XmlElement::parse(text, source));
-    return elements;
+// By name an element is given as its XML text, and a list of elements as a list of such texts;
+// malformed text is traced and reads as nothing.
+template <class Read>
+auto readEachByName(const std::vector<std::string>& texts, const char* operation, Read read) {
+    auto elements = io::parseEachByName(texts, operation);
+    return elements ? read(*elements) : decltype(read(*elements)){};
 }
 std::map<int32_t, std::shared_ptr<Scene>> readScenesByName(GameModel& m, const std::string& list) {
-    return m.readScenes(XmlElement::parse(list, "readScenes"));
+    auto element = io::parseByName(list, "readScenes");
+    return element ? m.readScenes(*element) : std::map<int32_t, std::shared_ptr<Scene>>{};
 }
 auto readShapesByName(GameModel& m, const std::vector<std::string>& elements) {
-    return m.readShapes(parseEach(elements, "readShapes"));
+    return readEachByName(elements, "readShapes", [&](const auto& e) { return m.readShapes(e); });
 }
 auto readAtlasesByName(GameModel& m, const std::vector<std::string>& elements) {
-    return m.readAtlases(parseEach(elements, "readAtlases"));
+    return readEachByName(elements, "readAtlases", [&](const auto& e) { return m.readAtlases(e); });
 }
 auto readAutotileFormatsByName(GameModel& m, const std::vector<std::string>& elements) {
-    return m.readAutotileFormats(parseEach(elements, "readAutotileFormats"));
+    return readEachByName(elements, "readAutotileFormats",
+                          [&](const auto& e) { return m.readAutotileFormats(e); });
 }
 auto readGroupsByName(GameModel& m, const std::vector<std::string>& elements) {
-    return m.readGroups(parseEach(elements, "readGroups"));
+    return readEachByName(elements, "readGroups", [&](const auto& e) { return m.readGroups(e); });
 }
 auto readCollisionGroupsByName(GameModel& m, const std::vector<std::string>& elements) {
-    return m.readCollisionGroups(parseEach(elements, "readCollisionGroups"));
+    return readEachByName(elements, "readCollisionGroups",
+                          [&](const auto& e) { return m.readCollisionGroups(e); });
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include "io/SpriteReader.h"
 #include "io/TextParts.h"
 #include "models/actor/ActorType.h"
+#include "models/collision/Hitbox.h"
 #include "physics2d/P2Classes.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "physics2d/dynamics/P2Body.h"
+#include "rt/Runtime.h"
 #include "rt/Trace.h"
 
 using namespace com::vennic;
@@ -311,6 +313,38 @@ TEST(SpriteReader, SpritesAnimationsAndSimpleShapes) {
     EXPECT_EQ(box->_y, 2);
     EXPECT_FALSE(box->solid);
     EXPECT_EQ(box->groupID, 4);
+}
+
+// By name a reader takes an element as its XML text and reads it as the typed call reads the
+// parsed element; malformed text is traced and reads nothing.
+TEST(SpriteReader, ElementsByNameAreGivenAsTheirXmlText) {
+    auto reader = rt::box(std::make_shared<io::SpriteReader>());
+    auto call = [&](const char* name, std::vector<rt::Value> args) {
+        return rt::callMethod(*reader, name, args);
+    };
+    const std::string shapes =
+        "<a><poly id='1' gid='4' sensor='true' data='4,4,2,12,2,12,10,4,10' density='0' "
+        "fric='0' rest='0'/></a>";
+    auto map = call("readSimpleShapes", {rt::Value(shapes), rt::Value(16), rt::Value(16)})
+                   .as<rt::IntMap>();
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->size(), 1);
+    auto box = map->get(1).as<collision::Hitbox>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->_width, 8);
+    EXPECT_EQ(box->groupID, 4);
+
+    rt::TraceCapture trace;
+    map = call("readShapes", {rt::Value("<a><poly id='1'"), rt::Value(16), rt::Value(16)})
+              .as<rt::IntMap>();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->size(), 0);
+    EXPECT_TRUE(trace.contains("readShapes"));
+    trace.clear();
+    EXPECT_TRUE(call("read", {rt::Value(1), rt::Value(0), rt::Value("sprite"), rt::Value("S"),
+                              rt::Value("not xml")})
+                    .isNull());
+    EXPECT_TRUE(trace.contains("read"));
 }
 
 // Sizes, counts and origins of a sprite are bounded as they are read: a damaged value is named
