@@ -59,6 +59,14 @@ std::string shown(const std::string& text) {
 
 }  // namespace
 
+std::vector<XmlElement> XmlElement::parseEach(const std::vector<std::string>& texts,
+                                              const std::string& source) {
+    std::vector<XmlElement> elements;
+    elements.reserve(texts.size());
+    for (const std::string& text : texts) elements.push_back(parse(text, source));
+    return elements;
+}
+
 XmlElement XmlElement::parse(std::string_view text, std::string source) {
     auto d = std::make_shared<Doc>();
     d->source = std::move(source);

@@ -25,6 +25,10 @@ public:
     // (a file name). Malformed XML raises an rt::TextError naming the source, the reason and the
     // line (a text without any element is malformed too).
     static XmlElement parse(std::string_view text, std::string source);
+    // Each text parsed as by parse, in order (the form in which by-name code gives a list of
+    // elements).
+    static std::vector<XmlElement> parseEach(const std::vector<std::string>& texts,
+                                             const std::string& source);
 
     explicit operator bool() const { return node_ != nullptr; }
 

@@ -244,29 +244,23 @@ rt::StrMapRef GameModel::readGameAttributes(const std::vector<XmlElement>& list)
 namespace {
 
 // By name an element is given as its XML text, and a list of elements as a list of such texts.
-std::vector<XmlElement> parseEach(const std::vector<std::string>& texts, const char* source) {
-    std::vector<XmlElement> elements;
-    elements.reserve(texts.size());
-    for (const std::string& text : texts) elements.push_back(XmlElement::parse(text, source));
-    return elements;
-}
 std::map<int32_t, std::shared_ptr<Scene>> readScenesByName(GameModel& m, const std::string& list) {
     return m.readScenes(XmlElement::parse(list, "readScenes"));
 }
 auto readShapesByName(GameModel& m, const std::vector<std::string>& elements) {
-    return m.readShapes(parseEach(elements, "readShapes"));
+    return m.readShapes(XmlElement::parseEach(elements, "readShapes"));
 }
 auto readAtlasesByName(GameModel& m, const std::vector<std::string>& elements) {
-    return m.readAtlases(parseEach(elements, "readAtlases"));
+    return m.readAtlases(XmlElement::parseEach(elements, "readAtlases"));
 }
 auto readAutotileFormatsByName(GameModel& m, const std::vector<std::string>& elements) {
-    return m.readAutotileFormats(parseEach(elements, "readAutotileFormats"));
+    return m.readAutotileFormats(XmlElement::parseEach(elements, "readAutotileFormats"));
 }
 auto readGroupsByName(GameModel& m, const std::vector<std::string>& elements) {
-    return m.readGroups(parseEach(elements, "readGroups"));
+    return m.readGroups(XmlElement::parseEach(elements, "readGroups"));
 }
 auto readCollisionGroupsByName(GameModel& m, const std::vector<std::string>& elements) {
-    return m.readCollisionGroups(parseEach(elements, "readCollisionGroups"));
+    return m.readCollisionGroups(XmlElement::parseEach(elements, "readCollisionGroups"));
 }
 
 }  // namespace

@@ -630,6 +630,21 @@ std::map<int32_t, scene::TileLayerRef> readRawLayersByName(
     Scene& s, const std::shared_ptr<kit::ByteArray>& bytes, int32_t count) {
     return s.readRawLayers(bytes ? &bytes->bytes() : nullptr, count);
 }
+
+// By name an element is given as its XML text, and a list of elements as a list of such texts.
+template <auto Read>
+auto readListByName(Scene& s, const std::vector<std::string>& texts) {
+    return (s.*Read)(io::XmlElement::parseEach(texts, "Scene"));
+}
+template <auto Read>
+auto readOneByName(Scene& s, const std::string& text) {
+    return (s.*Read)(io::XmlElement::parse(text, "Scene"));
+}
+std::map<int32_t, scene::layers::RegularLayerRef> readAllLayersByName(
+    Scene& s, const std::vector<std::string>& texts,
+    const std::map<int32_t, scene::TileLayerRef>& tileLayers) {
+    return s.readAllLayers(io::XmlElement::parseEach(texts, "Scene"), tileLayers);
+}
 }  // namespace
 
 RT_DEFINE_CLASS(Scene, "com.vennic.models.Scene", rt::Object) {
@@ -658,9 +673,20 @@ RT_DEFINE_CLASS(Scene, "com.vennic.models.Scene", rt::Object) {
     c.field("currY", &Scene::currY);
     c.field("currW", &Scene::currW);
     c.field("currH", &Scene::currH);
+    c.method("readRegions", &readListByName<&Scene::readRegions>);
+    c.method("readRegion", &readOneByName<&Scene::readRegion>);
     c.method("addPolygonRegion", &Scene::addPolygonRegion);
     c.method("addPolygonTerrain", &Scene::addPolygonTerrain);
+    c.method("readTerrainRegions", &readListByName<&Scene::readTerrainRegions>);
+    c.method("readTerrainRegion", &readOneByName<&Scene::readTerrainRegion>);
+    c.method("readJoints", &readListByName<&Scene::readJoints>);
+    c.method("readJoint", &readOneByName<&Scene::readJoint>);
+    c.method("readAllLayers", &readAllLayersByName);
     c.method("readRawLayers", &readRawLayersByName);
+    c.method("readAtlases", &readOneByName<&Scene::readAtlases>);
+    c.method("readWireframes", &readListByName<&Scene::readWireframes>);
+    c.method("readActors", &readListByName<&Scene::readActors>);
+    c.method("readActorInstance", &readOneByName<&Scene::readActorInstance>);
     c.method("getID", &Scene::getID);
     c.method("load", &Scene::load);
     c.method("unload", &Scene::unload);
