@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "models/GameModel.h"
 #include "models/collision/Hitbox.h"
+#include "physics2d/P2Classes.h"
 #include "physics2d/collision/P2AABB.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
@@ -261,9 +262,20 @@ void Region::destroy() {
     if (containedActors) containedActors->clear();
 }
 
+namespace {
+rt::Value justAddedOf(Region& r) {
+    return rt::Conv<std::vector<ActorRef>>::to(r.justAdded);
+}
+rt::Value justRemovedOf(Region& r) {
+    return rt::Conv<std::vector<ActorRef>>::to(r.justRemoved);
+}
+}  // namespace
+
 RT_DEFINE_CLASS(Region, "com.vennic.models.Region", Actor) {
     c.field("isCircle", &Region::isCircle);
     c.field("containedActors", &Region::containedActors);
+    c.field("copy", &Region::copy);
+    c.field("simpleBounds", &Region::simpleBounds);
     c.field("regionWidth", &Region::regionWidth);
     c.field("regionHeight", &Region::regionHeight);
     c.field("originalWidth", &Region::originalWidth);
@@ -272,6 +284,12 @@ RT_DEFINE_CLASS(Region, "com.vennic.models.Region", Actor) {
     c.field("whenActorExitsListeners", &Region::whenActorExitsListeners);
     c.method("containsActor", &Region::containsActor);
     c.method("getContainedActors", &Region::getContainedActors);
+    // The events queued for this step's innerUpdate, which addActor and removeActor keep in step
+    // with containedActors: read-only by name.
+    c.field("justAdded", &justAddedOf, nullptr);
+    c.field("justRemoved", &justRemovedOf, nullptr);
+    c.method("addActor", static_cast<void (Region::*)(const ActorRef&)>(&Region::addActor));
+    c.method("removeActor", static_cast<void (Region::*)(const ActorRef&)>(&Region::removeActor));
     c.method("resetSize", &Region::resetSize);
     c.method("setRegionDiameter", &Region::setRegionDiameter);
     c.method("setRegionSize", &Region::setRegionSize);

@@ -2,6 +2,7 @@
 
 #include "models/EngineLink.h"
 #include "models/GameModel.h"
+#include "physics2d/P2Classes.h"
 
 namespace com::vennic::models {
 
@@ -52,6 +53,7 @@ void Terrain::follow(const ActorRef& a) {
 RT_DEFINE_CLASS(Terrain, "com.vennic.models.Terrain", Actor) {
     c.field("isCircle", &Terrain::isCircle);
     c.field("fillColor", &Terrain::fillColor);
+    c.field("copy", &Terrain::copy);
     c.field("regionWidth", &Terrain::regionWidth);
     c.field("regionHeight", &Terrain::regionHeight);
     c.field("originalWidth", &Terrain::originalWidth);

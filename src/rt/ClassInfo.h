@@ -230,10 +230,12 @@ public:
     }
 
     // A field read and written through functions, for members a converter cannot carry as they
-    // are (fixed arrays, counted lists).
+    // are (fixed arrays, counted lists). A null setter makes it read-only.
     void field(std::string name, Value (*get)(T&), void (*set)(T&, const Value&)) {
-        info_.addField({std::move(name), [get](Object& o) { return get(self(o)); },
-                        [set](Object& o, const Value& v) { set(self(o), v); }});
+        std::function<void(Object&, const Value&)> setter;
+        if (set) setter = [set](Object& o, const Value& v) { set(self(o), v); };
+        info_.addField(
+            {std::move(name), [get](Object& o) { return get(self(o)); }, std::move(setter)});
     }
 
     // A field whose getter answers parts of the instance as live objects (see partOf): it is given

@@ -33,6 +33,7 @@ public:
         return std::make_shared<Point>(x - p.x, y - p.y);
     }
     std::shared_ptr<Point> clone() const { return std::make_shared<Point>(x, y); }
+    void copyFrom(const Point& p) { setTo(p.x, p.y); }
     bool equals(const Point& p) const { return x == p.x && y == p.y; }
     static double distance(const Point& a, const Point& b);
 

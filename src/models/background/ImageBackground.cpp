@@ -77,10 +77,13 @@ RT_DEFINE_CLASS(ImageBackground, "com.vennic.models.background.ImageBackground",
     c.field("currFrame", &ImageBackground::currFrame);
     c.field("currTime", &ImageBackground::currTime);
     c.field("img", &ImageBackground::img);
+    c.field("frames", &ImageBackground::frames);
+    c.field("durations", &ImageBackground::durations);
     c.field("parallaxX", &ImageBackground::parallaxX);
     c.field("parallaxY", &ImageBackground::parallaxY);
     c.field("repeats", &ImageBackground::repeats);
     c.field("repeated", &ImageBackground::repeated);
+    c.method("drawRepeated", &ImageBackground::drawRepeated);
     describeBackground(c);
 }
 

@@ -23,6 +23,7 @@ RT_DEFINE_CLASS(CollisionInfo, "com.vennic.models.collision.CollisionInfo", rt::
     c.field("maskB", &CollisionInfo::maskB);
     c.field("solidCollision", &CollisionInfo::solidCollision);
     c.method("reset", &CollisionInfo::reset);
+    c.staticField("infoArray", &CollisionInfo::infoArray);
 }
 
 }  // namespace com::vennic::models::collision

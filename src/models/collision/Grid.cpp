@@ -2,6 +2,8 @@
 
 #include "models/Actor.h"
 #include "models/GameModel.h"
+#include "models/collision/Pixelmask.h"
+#include "rt/MemberCopy.h"
 
 namespace com::vennic::models::collision {
 
@@ -113,6 +115,12 @@ void Grid::squareProjection(const kit::Point& axis, kit::Point& point) const {
     point.y = std::max(axis.x, axis.y);
 }
 
+namespace {
+void squareProjectionByName(Grid& g, const kit::PointRef& axis, const kit::PointRef& point) {
+    if (axis && point) g.squareProjection(*axis, *point);
+}
+}  // namespace
+
 RT_DEFINE_CLASS(Grid, "com.vennic.models.collision.Grid", Hitbox) {
     c.ctor<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>();
     c.field("usePositions", &Grid::usePositions);
@@ -126,6 +134,12 @@ RT_DEFINE_CLASS(Grid, "com.vennic.models.collision.Grid", Hitbox) {
     c.method("clearRect", &Grid::clearRect);
     c.method("get_tileWidth", &Grid::get_tileWidth);
     c.method("get_tileHeight", &Grid::get_tileHeight);
+    // The cells are found by the tile size: it is fixed at construction, read-only by name.
+    c.field("_tile", &rt::readCopy<&Grid::_tile>, nullptr);
+    c.property("tileWidth", &Grid::get_tileWidth);
+    c.property("tileHeight", &Grid::get_tileHeight);
+    c.method("collidePixelmask", &testByName<Grid, Pixelmask, &Grid::collidePixelmask>);
+    c.method("squareProjection", &squareProjectionByName);
 }
 
 }  // namespace com::vennic::models::collision

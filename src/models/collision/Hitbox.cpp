@@ -75,10 +75,17 @@ int32_t Hitbox::set_height(int32_t v) {
 
 RT_DEFINE_CLASS(Hitbox, "com.vennic.models.collision.Hitbox", Mask) {
     c.ctor<int32_t, int32_t, int32_t, int32_t, bool, int32_t>();
-    c.field("width", &Hitbox::_width);
-    c.field("height", &Hitbox::_height);
-    c.field("x", &Hitbox::_x);
-    c.field("y", &Hitbox::_y);
+    c.field("_width", &Hitbox::_width);
+    c.field("_height", &Hitbox::_height);
+    c.field("_x", &Hitbox::_x);
+    c.field("_y", &Hitbox::_y);
+    // The box by its properties: a write goes through the setter, which updates the holding list.
+    c.property("width", &Hitbox::get_width, &Hitbox::set_width);
+    c.property("height", &Hitbox::get_height, &Hitbox::set_height);
+    c.property("x", &Hitbox::get_x, &Hitbox::set_x);
+    c.property("y", &Hitbox::get_y, &Hitbox::set_y);
+    c.method("clone", &Hitbox::clone);
+    c.method("collideHitbox", &testByName<Hitbox, Hitbox, &Hitbox::collideHitbox>);
     c.method("get_x", &Hitbox::get_x);
     c.method("set_x", &Hitbox::set_x);
     c.method("get_y", &Hitbox::get_y);

@@ -6,6 +6,8 @@
 #include "models/collision/Hitbox.h"
 #include "models/collision/Masklist.h"
 #include "models/collision/Pixelmask.h"
+#include "rt/List.h"
+#include "rt/MemberCopy.h"
 
 namespace com::vennic::models::collision {
 
@@ -77,12 +79,43 @@ void Mask::projectMask(const kit::Point& axis, CollisionInfo& info) {
     info.max = mx;
 }
 
+namespace {
+rt::Value parentOf(Mask& m) {
+    return rt::Conv<Actor*>::to(m.parent);
+}
+rt::Value listOf(Mask& m) {
+    return rt::Conv<Masklist*>::to(m.list);
+}
+rt::Value lastCheckedMaskOf(Mask& m) {
+    return rt::Conv<Mask*>::to(m.lastCheckedMask);
+}
+void projectMaskByName(Mask& m, const kit::PointRef& axis,
+                       const std::shared_ptr<CollisionInfo>& info) {
+    if (axis && info) m.projectMask(*axis, *info);
+}
+}  // namespace
+
 RT_DEFINE_CLASS(Mask, "com.vennic.models.collision.Mask", rt::Object) {
     c.ctor<>();
+    // The links to the owning actor and list, and to the shape a test hit, are plain pointers
+    // that the owners keep true: by name they are read, and assignTo and the list's add and
+    // remove set them.
+    c.field("parent", &parentOf, nullptr);
     c.field("solid", &Mask::solid);
     c.field("groupID", &Mask::groupID);
+    c.field("list", &listOf, nullptr);
+    c.field("lastBounds", &rt::readCopy<&Mask::lastBounds>, &rt::writeCopy<&Mask::lastBounds>);
+    c.field("lastCheckedMask", &lastCheckedMaskOf, nullptr);
     c.field("lastColID", &Mask::lastColID);
+    c.field("collideTypes", &Mask::collideTypes);
     c.field("_class", &Mask::_class);
+    c.method("collide", &testByName<Mask, Mask, &Mask::collide>);
+    c.method("collideMask", &testByName<Mask, Mask, &Mask::collideMask>);
+    c.method("collideMasklist", &testByName<Mask, Masklist, &Mask::collideMasklist>);
+    c.method("assignTo", &Mask::assignTo);
+    c.method("debugDraw", &Mask::debugDraw);
+    c.method("update", &Mask::update);
+    c.method("projectMask", &projectMaskByName);
 }
 
 }  // namespace com::vennic::models::collision

@@ -79,4 +79,10 @@ protected:
 
 using MaskRef = std::shared_ptr<Mask>;
 
+// A pairwise test offered by name: the other mask comes as a reference, and none answers false.
+template <class Self, class Other, bool (Self::*Test)(Other&)>
+bool testByName(Self& self, const std::shared_ptr<Other>& other) {
+    return other && (self.*Test)(*other);
+}
+
 }  // namespace com::vennic::models::collision

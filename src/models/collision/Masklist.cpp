@@ -139,6 +139,18 @@ MaskRef Masklist::getMask(int32_t index) const {
     return _masks[((index % n) + n) % n];
 }
 
+namespace {
+rt::Value masksOf(Masklist& l) {
+    return rt::Conv<std::vector<MaskRef>>::to(l._masks);
+}
+rt::Value tempOf(Masklist& l) {
+    return rt::Conv<std::vector<MaskRef>>::to(l._temp);
+}
+rt::Value countOf(Masklist& l) {
+    return rt::Value(l._count);
+}
+}  // namespace
+
 RT_DEFINE_CLASS(Masklist, "com.vennic.models.collision.Masklist", Hitbox) {
     c.ctor<std::vector<MaskRef>, Actor*>();
     c.method("add", &Masklist::add);
@@ -147,6 +159,10 @@ RT_DEFINE_CLASS(Masklist, "com.vennic.models.collision.Masklist", Hitbox) {
     c.method("removeAll", &Masklist::removeAll);
     c.method("getMask", &Masklist::getMask);
     c.method("get_count", &Masklist::get_count);
+    // The masks, their count and the list's scratch are kept in step by add and remove.
+    c.field("_masks", &masksOf, nullptr);
+    c.field("_temp", &tempOf, nullptr);
+    c.field("_count", &countOf, nullptr);
     c.property("count", &Masklist::get_count);
 }
 

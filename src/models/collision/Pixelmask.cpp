@@ -2,6 +2,7 @@
 
 #include "kit/display/BitmapData.h"
 #include "models/Actor.h"
+#include "rt/MemberCopy.h"
 
 namespace com::vennic::models::collision {
 
@@ -50,6 +51,11 @@ std::shared_ptr<kit::BitmapData> Pixelmask::set_data(
 RT_DEFINE_CLASS(Pixelmask, "com.vennic.models.collision.Pixelmask", Hitbox) {
     c.ctor<std::shared_ptr<kit::BitmapData>, int32_t, int32_t>();
     c.field("threshold", &Pixelmask::threshold);
+    c.field("_data", &Pixelmask::_data);
+    c.field("_rect", &rt::readCopy<&Pixelmask::_rect>, &rt::writeCopy<&Pixelmask::_rect>);
+    c.field("_point", &rt::readCopy<&Pixelmask::_point>, &rt::writeCopy<&Pixelmask::_point>);
+    c.field("_point2", &rt::readCopy<&Pixelmask::_point2>, &rt::writeCopy<&Pixelmask::_point2>);
+    c.method("collidePixelmask", &testByName<Pixelmask, Pixelmask, &Pixelmask::collidePixelmask>);
     c.method("get_data", &Pixelmask::get_data);
     c.method("set_data", &Pixelmask::set_data);
     c.property("data", &Pixelmask::get_data, &Pixelmask::set_data);

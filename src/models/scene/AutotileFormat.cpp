@@ -28,6 +28,12 @@ AutotileFormat::AutotileFormat(std::string name, int32_t id, int32_t tilesAcross
         animCorners[animIndex[v]] = v < static_cast<int>(corners.size()) ? corners[v] : nullptr;
 }
 
+namespace {
+rt::Value animIndexOf(AutotileFormat& f) {
+    return rt::Conv<std::vector<int32_t>>::to({f.animIndex.begin(), f.animIndex.end()});
+}
+}  // namespace
+
 RT_DEFINE_CLASS(AutotileFormat, "com.vennic.models.scene.AutotileFormat", rt::Object) {
     c.ctor<std::string, int32_t, int32_t, int32_t, std::vector<CornersRef>>();
     c.field("autotileArrayLength", &AutotileFormat::autotileArrayLength);
@@ -36,6 +42,9 @@ RT_DEFINE_CLASS(AutotileFormat, "com.vennic.models.scene.AutotileFormat", rt::Ob
     c.field("id", &AutotileFormat::id);
     c.field("tilesAcross", &AutotileFormat::tilesAcross);
     c.field("tilesDown", &AutotileFormat::tilesDown);
+    // Each tile of the format holds one piece per index the table names: read-only by name.
+    c.field("animIndex", &animIndexOf, nullptr);
+    c.field("animCorners", &AutotileFormat::animCorners);
 }
 
 }  // namespace com::vennic::models::scene

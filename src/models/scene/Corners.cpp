@@ -13,6 +13,7 @@ RT_DEFINE_CLASS(Corners, "com.vennic.models.scene.Corners", rt::Object) {
     c.field("tr", &Corners::tr);
     c.field("bl", &Corners::bl);
     c.field("br", &Corners::br);
+    c.method("toString", &Corners::toString);
 }
 
 }  // namespace com::vennic::models::scene

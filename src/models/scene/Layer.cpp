@@ -63,9 +63,24 @@ void Layer::updatePosition(double x, double y, double /*elapsed*/) {
     cameraOldY = ty;
 }
 
+namespace {
+// The layer's child containers, made by its constructor: the drawing pass and the drawing
+// operations reach them through these links, so by name they are read-only.
+template <kit::SpriteRef Layer::*Container>
+rt::Value containerOf(Layer& layer) {
+    return rt::Value(layer.*Container);
+}
+}  // namespace
+
 RT_DEFINE_CLASS(Layer, "com.vennic.models.scene.Layer", layers::RegularLayer) {
     c.field("tiles", &Layer::tiles);
+    c.field("underActors", &containerOf<&Layer::underActors>, nullptr);
+    c.field("overActors", &containerOf<&Layer::overActors>, nullptr);
     c.field("actorContainer", &Layer::actorContainer);
+    c.field("overlay", &containerOf<&Layer::overlay>, nullptr);
+    c.field("bitmapOverlay", &containerOf<&Layer::bitmapOverlay>, nullptr);
+    c.field("color", &Layer::color);
+    c.field("drawnOn", &Layer::drawnOn);
     c.field("cameraMoved", &Layer::cameraMoved);
     c.field("cameraOldX", &Layer::cameraOldX);
     c.field("cameraOldY", &Layer::cameraOldY);

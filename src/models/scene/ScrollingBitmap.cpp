@@ -105,14 +105,35 @@ void ScrollingBitmap::resetPositions() {
     }
 }
 
+namespace {
+// The nine bitmaps are the sprite's children, placed by the constructor and moved every step:
+// read-only by name.
+template <size_t I>
+rt::Value imageOf(ScrollingBitmap& s) {
+    return rt::Value(s.images[I]);
+}
+}  // namespace
+
 RT_DEFINE_CLASS(ScrollingBitmap, "com.vennic.models.scene.ScrollingBitmap", kit::Sprite) {
     c.ctor<kit::BitmapDataRef, double, double, double, double, int32_t, bool>();
+    c.field("image1", &imageOf<0>, nullptr);
+    c.field("image2", &imageOf<1>, nullptr);
+    c.field("image3", &imageOf<2>, nullptr);
+    c.field("image4", &imageOf<3>, nullptr);
+    c.field("image5", &imageOf<4>, nullptr);
+    c.field("image6", &imageOf<5>, nullptr);
+    c.field("image7", &imageOf<6>, nullptr);
+    c.field("image8", &imageOf<7>, nullptr);
+    c.field("image9", &imageOf<8>, nullptr);
+    c.field("speed", &ScrollingBitmap::speed);
     c.field("curStep", &ScrollingBitmap::curStep);
     c.field("running", &ScrollingBitmap::running);
     c.field("parallax", &ScrollingBitmap::parallax);
     c.field("scrolling", &ScrollingBitmap::scrolling);
     c.field("xP", &ScrollingBitmap::xP);
     c.field("yP", &ScrollingBitmap::yP);
+    c.field("cacheWidth", &ScrollingBitmap::cacheWidth);
+    c.field("cacheHeight", &ScrollingBitmap::cacheHeight);
     c.field("xPos", &ScrollingBitmap::xPos);
     c.field("yPos", &ScrollingBitmap::yPos);
     c.field("xVelocity", &ScrollingBitmap::xVelocity);
@@ -121,6 +142,10 @@ RT_DEFINE_CLASS(ScrollingBitmap, "com.vennic.models.scene.ScrollingBitmap", kit:
     c.field("parallaxY", &ScrollingBitmap::parallaxY);
     c.field("backgroundID", &ScrollingBitmap::backgroundID);
     c.field("repeats", &ScrollingBitmap::repeats);
+    c.method("update", &ScrollingBitmap::update);
+    c.method("resetPositions", &ScrollingBitmap::resetPositions);
+    c.method("start", &ScrollingBitmap::start);
+    c.method("stop", &ScrollingBitmap::stop);
 }
 
 }  // namespace com::vennic::models::scene

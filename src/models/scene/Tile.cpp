@@ -6,6 +6,8 @@
 #include "models/EngineLink.h"
 #include "models/GameModel.h"
 #include "models/scene/Tileset.h"
+#include "rt/List.h"
+#include "rt/Map.h"
 
 namespace com::vennic::models::scene {
 
@@ -140,15 +142,60 @@ void Tile::unloadGraphics() {
     if (durations.size() > 1 || !autotiles.empty()) Data::get()->resourceAssets.erase(stripKey());
 }
 
+namespace {
+// Kept in step by the constructor and the graphics load: the owning tileset, the format and its
+// pieces (a tile layer picks a piece by the format's table) and the durations (currFrame
+// indexes them, the strip has one frame each) are read-only by name.
+rt::Value parentOf(Tile& t) {
+    return rt::Conv<Tileset*>::to(t.parent);
+}
+rt::Value formatOf(Tile& t) {
+    return rt::Value(t.autotileFormat);
+}
+rt::Value piecesOf(Tile& t) {
+    return rt::Conv<std::vector<TileRef>>::to(t.autotiles);
+}
+rt::Value durationsOf(Tile& t) {
+    return rt::Conv<std::vector<int32_t>>::to(t.durations);
+}
+rt::Value mergeSetOf(Tile& t) {
+    return t.autotileMergeSet ? rt::Conv<Tile::MergeSet>::to(*t.autotileMergeSet) : rt::Value();
+}
+void setMergeSet(Tile& t, const rt::Value& v) {
+    t.autotileMergeSet =
+        v.isNull() ? nullptr : std::make_shared<Tile::MergeSet>(rt::Conv<Tile::MergeSet>::from(v));
+}
+std::shared_ptr<kit::Rectangle> sourceOf(Tile& t, int32_t w, int32_t h) {
+    return t.getSource(w, h).clone();
+}
+std::vector<kit::BitmapDataRef> autotileAnimationsOf(Tile& t, const kit::BitmapDataRef& bitmap,
+                                                     const AutotileFormatRef& format) {
+    if (!bitmap || !format) return {};
+    return t.createAutotileAnimations(*bitmap, *format);
+}
+}  // namespace
+
 RT_DEFINE_CLASS(Tile, "com.vennic.models.scene.Tile", rt::Object) {
     c.field("tileID", &Tile::tileID);
     c.field("collisionID", &Tile::collisionID);
     c.field("metadata", &Tile::metadata);
     c.field("frameIndex", &Tile::frameIndex);
+    c.field("parent", &parentOf, nullptr);
+    c.field("autotileFormat", &formatOf, nullptr);
+    c.field("autotiles", &piecesOf, nullptr);
+    c.field("autotileMergeSet", &mergeSetOf, &setMergeSet);
+    c.field("pixels", &Tile::pixels);
+    c.field("durations", &durationsOf, nullptr);
     c.field("currFrame", &Tile::currFrame);
     c.field("currTime", &Tile::currTime);
     c.field("updateSource", &Tile::updateSource);
+    c.field("data", &Tile::data);
     c.method("update", &Tile::update);
+    c.method("getSource", &sourceOf);
+    c.method("loadGraphics", &Tile::loadGraphics);
+    c.method("unloadGraphics", &Tile::unloadGraphics);
+    c.method("loadAnimationPixels", &Tile::loadAnimationPixels);
+    c.method("createAutotileAnimations", &autotileAnimationsOf);
 }
 
 }  // namespace com::vennic::models::scene

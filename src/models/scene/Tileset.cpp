@@ -92,6 +92,21 @@ kit::Rectangle Tileset::getImageSourceForTile(int32_t tileID, int32_t width, int
     return kit::Rectangle(c * w + 2 * c + 1, r * h + 2 * r + 1, w, h);
 }
 
+namespace {
+// Tile layers draw a tile at the sheet index this map gives: it is rebuilt with the sheet by
+// setupTilesheet and read-only by name.
+rt::Value sheetMapOf(Tileset& t) {
+    return rt::Conv<std::map<int32_t, int32_t>>::to(t.sheetMap);
+}
+std::shared_ptr<kit::Rectangle> imageSourceOf(Tileset& t, int32_t tileID, int32_t width,
+                                              int32_t height) {
+    return t.getImageSourceForTile(tileID, width, height).clone();
+}
+kit::BitmapDataRef convertPixelsOf(Tileset& t, const kit::BitmapDataRef& bitmap) {
+    return bitmap ? t.convertPixels(*bitmap) : nullptr;
+}
+}  // namespace
+
 RT_DEFINE_CLASS(Tileset, "com.vennic.models.scene.Tileset", Resource) {
     c.ctor<int32_t, int32_t, std::string, int32_t, int32_t, int32_t, int32_t,
            std::vector<TileRef>>();
@@ -99,7 +114,13 @@ RT_DEFINE_CLASS(Tileset, "com.vennic.models.scene.Tileset", Resource) {
     c.field("framesDown", &Tileset::framesDown);
     c.field("tileWidth", &Tileset::tileWidth);
     c.field("tileHeight", &Tileset::tileHeight);
+    c.field("tiles", &Tileset::tiles);
     c.field("pixels", &Tileset::pixels);
+    c.field("tilesheet", &Tileset::tilesheet);
+    c.field("sheetMap", &sheetMapOf, nullptr);
+    c.method("setupTilesheet", &Tileset::setupTilesheet);
+    c.method("getImageSourceForTile", &imageSourceOf);
+    c.method("convertPixels", &convertPixelsOf);
 }
 
 }  // namespace com::vennic::models::scene

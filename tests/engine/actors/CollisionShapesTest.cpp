@@ -5,6 +5,7 @@
 #include "kit/display/BitmapData.h"
 #include "models/actor/ActorType.h"
 #include "models/collision/Pixelmask.h"
+#include "rt/Trace.h"
 
 using namespace actortest;
 using com::vennic::models::collision::Mask;
@@ -172,6 +173,53 @@ TEST_F(CollisionShapes, AMaskListResolvesInheritedGroupsMergesCollideTypesAndCov
     EXPECT_EQ(list.getMask(0), nullptr) << "an empty list has no mask to give";
     EXPECT_EQ(list._x, 100000);
     EXPECT_EQ(list._width, -100000);
+}
+
+// By name a box's x, y, width and height go through its setters, so the holding list covers the
+// new box, while the raw _x only stores; the last bounds cross as a copy; the links the owners keep
+// are read, not written; the pairwise tests take the other mask by reference.
+TEST_F(CollisionShapes, MasksByNameWriteThroughTheSettersAndKeepTheirLinks) {
+    auto owner = std::make_shared<Actor>(nullptr, 1, 4, 0, 0);
+    owner->cacheWidth = owner->cacheHeight = 64;
+    auto a = std::make_shared<Hitbox>(10, 10, 0, 0);
+    auto b = std::make_shared<Hitbox>(10, 10, 20, 0);
+    auto list = std::make_shared<Masklist>(std::vector<MaskRef>{a, b}, owner.get());
+    ASSERT_EQ(list->_width, 30);
+
+    rt::setField(*b, "x", rt::Value(40));
+    EXPECT_EQ(b->_x, 40);
+    EXPECT_EQ(list->_width, 50) << "the setter updated the list";
+    rt::setField(*b, "_x", rt::Value(90));
+    EXPECT_EQ(list->_width, 50) << "the raw field only stores";
+    rt::setField(*b, "width", rt::Value(30));
+    EXPECT_EQ(list->_width, 120) << "90 + 30, through the width setter";
+
+    a->lastBounds.setTo(1, 2, 3, 4);
+    auto bounds = rt::getField(*a, "lastBounds").as<kit::Rectangle>();
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(bounds->width, 3);
+    bounds->width = 99;
+    EXPECT_EQ(a->lastBounds.width, 3) << "a read gives a copy";
+    rt::setField(*a, "lastBounds", rt::Value(bounds));
+    EXPECT_EQ(a->lastBounds.width, 99) << "a write copies the values in";
+
+    EXPECT_EQ(rt::getField(*a, "parent").asObject(), owner);
+    EXPECT_EQ(rt::getField(*a, "list").asObject(), list);
+    {
+        rt::TraceCapture trace;
+        rt::setField(*a, "list", rt::Value());
+        EXPECT_FALSE(trace.lines().empty()) << "a write to the list link is refused";
+    }
+    EXPECT_EQ(a->list, list.get());
+
+    auto other = std::make_shared<Hitbox>(64, 64);
+    other->assignTo(owner.get());
+    rt::Value hit = rt::Value(other);
+    EXPECT_TRUE(rt::callMethod(*a, "collide", std::span<const rt::Value>(&hit, 1)).asBool());
+    EXPECT_EQ(rt::getField(*a, "lastCheckedMask").asObject(), a);
+    rt::Value none;
+    EXPECT_FALSE(rt::callMethod(*a, "collide", std::span<const rt::Value>(&none, 1)).asBool())
+        << "no other mask, no hit";
 }
 
 TEST_F(CollisionShapes, PixelMasksNeverHitAndAMaskWithoutParentCannotBeTested) {

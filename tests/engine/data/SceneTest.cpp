@@ -3,6 +3,7 @@
 
 #include "DataFixture.h"
 #include "behavior/BehaviorInstance.h"
+#include "kit/assets/ByteArray.h"
 #include "models/Scene.h"
 #include "models/background/ColorBackground.h"
 #include "models/scene/Layer.h"
@@ -12,6 +13,9 @@
 #include "physics2d/dynamics/joints/P2DistanceJointDef.h"
 #include "physics2d/dynamics/joints/P2LineJointDef.h"
 #include "physics2d/dynamics/joints/P2RevoluteJointDef.h"
+#include "rt/List.h"
+#include "rt/Map.h"
+#include "rt/Trace.h"
 
 using namespace com::vennic;
 using namespace com::vennic::models;
@@ -455,4 +459,48 @@ TEST(Scene, TileFileRecordLengthIsHonoured) {
             big.readTileFile(cat({be32({16, 1, 0}), be16({0, 3, 0, 1})}), 1, "t.scn");
         });
     }
+}
+
+// By name the readers take each element as its XML text and a list of elements as a list of such
+// texts, and the tile file as bytes; what they give is what the typed readers give.
+TEST(Scene, ReadersByNameTakeXmlTextAndTheTileFileAsBytes) {
+    fixture::loadFixture();
+    Scene s(5, "S");
+    auto texts = rt::List::make();
+    texts->push(rt::Value("<r type='box' id='3' name='B' x='0' y='0' w='100' h='40'/>"));
+    texts->push(rt::Value("<r type='circle' id='7' name='C' x='0' y='0' rad='10'/>"));
+    rt::Value args[] = {rt::Value(texts)};
+    auto regions = rt::callMethod(s, "readRegions", args).as<rt::IntMap>();
+    ASSERT_TRUE(regions);
+    ASSERT_EQ(regions->size(), 2u);
+    auto circle = regions->get(7).as<scene::RegionDef>();
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->name, "C");
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<physics2d::collision::shapes::P2CircleShape>(circle->shape));
+
+    rt::TraceCapture trace;
+    rt::Value joint[] = {rt::Value("<ROPE_JOINT id='1' a1='0' a2='0' collide='false'/>")};
+    EXPECT_TRUE(rt::callMethod(s, "readJoint", joint).isNull());
+    EXPECT_TRUE(trace.contains("unsuppported joint type: ROPE_JOINT"));
+    rt::Value broken[] = {rt::Value("<r type='box'")};
+    trace.clear();
+    EXPECT_TRUE(rt::callMethod(s, "readRegion", broken).isNull()) << "malformed text reads nothing";
+    EXPECT_TRUE(trace.contains("Scene")) << "and is traced";
+
+    s.sceneWidth = s.sceneHeight = 64;
+    s.tileWidth = s.tileHeight = 32;
+    // One record: layer 5, z 2, one cell of tile 3 of tileset 0.
+    auto record = cat({be32({5, 2}), be16({0, 3, 0, 1})});
+    auto bytes = std::make_shared<kit::ByteArray>(
+        cat({be32({static_cast<int32_t>(record.size())}), record}));
+    rt::Value file[] = {rt::Value(bytes), rt::Value(1)};
+    auto layers = rt::callMethod(s, "readRawLayers", file).as<rt::IntMap>();
+    ASSERT_TRUE(layers);
+    auto layer = layers->get(5).as<scene::TileLayer>();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->zOrder, 2);
+    rt::Value none[] = {rt::Value(), rt::Value(1)};
+    EXPECT_TRUE(rt::callMethod(s, "readRawLayers", none).as<rt::IntMap>()->empty())
+        << "no bytes, no tile layers";
 }

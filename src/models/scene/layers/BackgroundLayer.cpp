@@ -156,12 +156,26 @@ void BackgroundLayer::updateAnimation(double elapsed) {
 RT_DEFINE_CLASS(BackgroundLayer, "com.vennic.models.scene.layers.BackgroundLayer", RegularLayer) {
     c.ctor<int32_t, std::string, int32_t, double, double, double, std::optional<std::string>,
            int32_t, bool>();
+    c.field("model", &BackgroundLayer::model);
+    c.field("bitmap", &BackgroundLayer::bitmap);
     c.field("resourceID", &BackgroundLayer::resourceID);
     c.field("customScroll", &BackgroundLayer::customScroll);
     c.field("currIndex", &BackgroundLayer::currIndex);
     c.field("currTime", &BackgroundLayer::currTime);
     c.field("isAnimated", &BackgroundLayer::isAnimated);
     c.field("frameCount", &BackgroundLayer::frameCount);
+    c.field("cacheIndex", &BackgroundLayer::cacheIndex);
+    c.field("cacheWidth", &BackgroundLayer::cacheWidth);
+    c.field("cacheHeight", &BackgroundLayer::cacheHeight);
+    c.field("bgChild", &BackgroundLayer::bgChild);
+    c.method("load", &BackgroundLayer::load);
+    c.method("loadFromImg", &BackgroundLayer::loadFromImg);
+    c.method("setScrollFactor", &BackgroundLayer::setScrollFactor);
+    c.method("setScrollSpeed", &BackgroundLayer::setScrollSpeed);
+    c.method("reload", &BackgroundLayer::reload);
+    c.method("setImage", &BackgroundLayer::setImage);
+    c.method("updateAnimation", &BackgroundLayer::updateAnimation);
+    c.method("getBitmap", &BackgroundLayer::getBitmap);
 }
 
 }  // namespace com::vennic::models::scene::layers

@@ -21,6 +21,7 @@ RT_DEFINE_CLASS(RegularLayer, "com.vennic.models.scene.layers.RegularLayer", kit
     c.field("scrollFactorX", &RegularLayer::scrollFactorX);
     c.field("scrollFactorY", &RegularLayer::scrollFactorY);
     c.field("opacity", &RegularLayer::opacity);
+    c.method("updatePosition", &RegularLayer::updatePosition);
 }
 
 }  // namespace com::vennic::models::scene::layers
