@@ -20,7 +20,7 @@
 #include "models/actor/ActorType.h"
 #include "models/actor/Animation.h"
 #include "models/actor/Sprite.h"
-#include "rt/ReadMember.h"
+#include "rt/MemberAccess.h"
 
 namespace com::vennic {
 

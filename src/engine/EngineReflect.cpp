@@ -28,7 +28,7 @@
 #include "physics2d/dynamics/joints/P2DistanceJoint.h"
 #include "physics2d/dynamics/joints/P2LineJoint.h"
 #include "physics2d/dynamics/joints/P2RevoluteJoint.h"
-#include "rt/ReadMember.h"
+#include "rt/MemberAccess.h"
 #include "rt/Trace.h"
 
 namespace com::vennic {

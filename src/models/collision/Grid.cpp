@@ -3,7 +3,7 @@
 #include "models/Actor.h"
 #include "models/GameModel.h"
 #include "models/collision/Pixelmask.h"
-#include "rt/MemberCopy.h"
+#include "rt/MemberAccess.h"
 
 namespace com::vennic::models::collision {
 

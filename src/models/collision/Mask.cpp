@@ -7,7 +7,7 @@
 #include "models/collision/Masklist.h"
 #include "models/collision/Pixelmask.h"
 #include "rt/List.h"
-#include "rt/MemberCopy.h"
+#include "rt/MemberAccess.h"
 
 namespace com::vennic::models::collision {
 

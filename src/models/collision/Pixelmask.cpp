@@ -2,7 +2,7 @@
 
 #include "kit/display/BitmapData.h"
 #include "models/Actor.h"
-#include "rt/MemberCopy.h"
+#include "rt/MemberAccess.h"
 
 namespace com::vennic::models::collision {
 
