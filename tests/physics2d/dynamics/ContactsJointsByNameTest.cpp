@@ -11,8 +11,10 @@
 #include "SceneKit.h"
 #include "physics2d/P2Classes.h"
 #include "physics2d/collision/shapes/P2EdgeShape.h"
+#include "physics2d/dynamics/P2TimeStep.h"
 #include "physics2d/dynamics/contacts/P2Contact.h"
 #include "physics2d/dynamics/contacts/P2ContactRegister.h"
+#include "physics2d/dynamics/contacts/P2ContactSolver.h"
 #include "physics2d/dynamics/joints/P2Joint.h"
 #include "physics2d/dynamics/joints/P2RevoluteJoint.h"
 #include "physics2d/dynamics/joints/P2RevoluteJointDef.h"
@@ -329,6 +331,18 @@ TEST_F(ContactsJointsByName, ContactSolverDrivenByName) {
     EXPECT_FALSE(call(solver, "solvePositionConstraints", {Value(0.2)}).asBool());
     EXPECT_GT(box->getPosition().y, -8.6);
     EXPECT_EQ(ground->getPosition().y, -10);
+
+    // Initialized again outside the by-name path (as a world's step does with its own solver),
+    // the solver no longer holds the constraints whose bodies the by-name passes know: a pass by
+    // name refuses rather than reach bodies of constraints it does not hold.
+    auto& typed =
+        *rt::unbox<physics2d::dynamics::contacts::P2ContactSolver>(static_cast<rt::Box&>(*solver));
+    typed.initialize(P2TimeStep(), nullptr, 0);
+    trace.clear();
+    box->setLinearVelocity(P2Vec2(0, -5));
+    call(solver, "solveVelocityConstraints");
+    EXPECT_TRUE(trace.contains("not initialized by name"));
+    EXPECT_EQ(box->getLinearVelocity().y, -5) << "the box is left as it was";
 }
 
 }  // namespace

@@ -51,24 +51,30 @@ void copyFrom(const rt::Value& v, T* first, int count) {
 // contacts it is given and keeps them here, and each pass by name copies their velocities or
 // positions in and back out around the solver's own pass, as the island does. The bodies are the
 // world's, valid while the constraints are (until the world steps or destroys them).
-std::map<const P2ContactSolver*, std::vector<P2Body*>>& solverBodies() {
-    static std::map<const P2ContactSolver*, std::vector<P2Body*>> bodies;
-    return bodies;
+//
+// The record also keeps the manifold of each constraint it was made with: a pass by name goes on
+// only while the solver still holds exactly those constraints. A solver that was initialized
+// again since (by the world's step, or a new solver that took a freed one's address) no longer
+// matches its record, and the record's bodies are not touched.
+struct ByNameRecord {
+    std::vector<P2Body*> bodies;
+    std::vector<const collision::P2Manifold*> manifolds;
+};
+std::map<const P2ContactSolver*, ByNameRecord>& solverRecords() {
+    static std::map<const P2ContactSolver*, ByNameRecord> records;
+    return records;
 }
 
-// The bodies of the solver's constraints, when its last initialize was by name and the
-// constraints still index them; else traces and gives nullptr.
+// The bodies of the solver's constraints, when its last initialize was by name and it still
+// holds the constraints made then; else traces and gives nullptr.
 std::vector<P2Body*>* bodiesOf(P2ContactSolver& s, const char* op) {
-    auto it = solverBodies().find(&s);
-    if (it != solverBodies().end()) {
-        int n = static_cast<int>(it->second.size());
-        bool valid = true;
-        for (int i = 0; i < s.m_constraintCount; ++i) {
-            const P2ContactConstraint& cc = s.m_constraints[i];
-            valid = valid && cc.manifold && cc.indexA >= 0 && cc.indexA < n && cc.indexB >= 0 &&
-                    cc.indexB < n;
-        }
-        if (valid) return &it->second;
+    auto it = solverRecords().find(&s);
+    if (it != solverRecords().end()) {
+        const ByNameRecord& r = it->second;
+        bool same = static_cast<int>(r.manifolds.size()) == s.m_constraintCount;
+        for (int i = 0; same && i < s.m_constraintCount; ++i)
+            same = s.m_constraints[i].manifold == r.manifolds[i];
+        if (same) return &it->second.bodies;
     }
     rt::trace(kUnit, 0,
               std::string(op) + ": the solver's constraints were not initialized by name");
@@ -90,7 +96,8 @@ void initializeByName(P2ContactSolver& s, const Step& step, const rt::Value& con
             list.push_back(c);
         }
     }
-    std::vector<P2Body*>& bodies = solverBodies()[&s];
+    ByNameRecord& record = solverRecords()[&s];
+    std::vector<P2Body*>& bodies = record.bodies;
     bodies.clear();
     auto number = [&bodies](P2Body* b) {
         if (std::find(bodies.begin(), bodies.end(), b) != bodies.end()) return;
@@ -102,6 +109,9 @@ void initializeByName(P2ContactSolver& s, const Step& step, const rt::Value& con
         number(c->m_fixtureB->getBody());
     }
     s.initialize(step, list.data(), static_cast<int>(list.size()));
+    record.manifolds.clear();
+    for (int i = 0; i < s.m_constraintCount; ++i)
+        record.manifolds.push_back(s.m_constraints[i].manifold);
 }
 
 // Runs a velocity pass by name on the bodies' velocities.
