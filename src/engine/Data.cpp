@@ -352,6 +352,21 @@ std::vector<models::ResourceRef> resourcesOfTypeByName(Data& d, const std::strin
     return d.getResourcesOfType(*cls);
 }
 
+// By name a parsed file reads as its XML text (null for none) and is written from one; malformed
+// text is traced and leaves the element as it was.
+template <io::XmlElement Data::*Member>
+rt::Value xmlOf(Data& d) {
+    return d.*Member ? rt::Value((d.*Member).xml()) : rt::Value();
+}
+template <io::XmlElement Data::*Member>
+void setXml(Data& d, const rt::Value& v) {
+    if (v.isNull()) {
+        d.*Member = io::XmlElement();
+        return;
+    }
+    if (auto element = io::parseByName(rt::toText(v), "Data")) d.*Member = std::move(*element);
+}
+
 }  // namespace
 
 RT_DEFINE_CLASS(Data, "com.vennic.Data", rt::Object) {
@@ -367,6 +382,10 @@ RT_DEFINE_CLASS(Data, "com.vennic.Data", rt::Object) {
     c.method("getResourcesOfType", &resourcesOfTypeByName);
     c.method("getAllActorTypes", &Data::getAllActorTypes);
     c.method("getGraphicAsset", &Data::getGraphicAsset);
+    c.field("gameXML", &xmlOf<&Data::gameXML>, &setXml<&Data::gameXML>);
+    c.field("resourceListXML", &xmlOf<&Data::resourceListXML>, &setXml<&Data::resourceListXML>);
+    c.field("sceneListXML", &xmlOf<&Data::sceneListXML>, &setXml<&Data::sceneListXML>);
+    c.field("behaviorListXML", &xmlOf<&Data::behaviorListXML>, &setXml<&Data::behaviorListXML>);
     c.field("scenesXML", &scenesXMLOf, &setScenesXML);
     c.field("resourceAssets", &Data::resourceAssets);
     // Read-only by name: the one data object and its configuration object, made once by the first

@@ -163,6 +163,18 @@ std::optional<std::string> XmlElement::text() const {
     return std::string(first.value());
 }
 
+std::string XmlElement::xml() const {
+    if (!node_) return {};
+    struct Text : pugi::xml_writer {
+        std::string out;
+        void write(const void* data, size_t size) override {
+            out.append(static_cast<const char*>(data), size);
+        }
+    } text;
+    nodeOf(node_).print(text, "", pugi::format_raw);
+    return text.out;
+}
+
 const std::string& XmlElement::source() const {
     static const std::string none;
     return doc_ ? doc_->source : none;

@@ -50,6 +50,8 @@ public:
     bool hasChildElements() const;
     // The element's content when it is exactly one text (or CDATA) node; nothing otherwise.
     std::optional<std::string> text() const;
+    // The element as XML text, with everything inside it; empty for no element.
+    std::string xml() const;
 
     // The name of the text the element came from.
     const std::string& source() const;

@@ -7,6 +7,7 @@
 #include "ApiHarness.h"
 #include "engine/Data.h"
 #include "io/AbstractReader.h"
+#include "io/XmlElement.h"
 #include "models/GameModel.h"
 #include "models/Sound.h"
 #include "models/SoundChannel.h"
@@ -98,6 +99,28 @@ TEST_F(EngineMembersByName, DataReadersAndSceneListByName) {
     rt::setField(*data, "scenesXML", Value());
     EXPECT_FALSE(data->scenesXML);
     data->scenesXML = saved;
+}
+
+// A parsed file by name is its XML text: it reads as the element's XML, a text written is parsed
+// into the element, and malformed text is traced and leaves the element as it was.
+TEST_F(EngineMembersByName, DataFilesByNameAreTheirXmlText) {
+    auto data = Data::get();
+    const auto saved = data->gameXML;
+    data->gameXML = com::vennic::io::XmlElement::parse(
+        "<game version='2'>\n  <name>Clattermoor</name>\n</game>", "game.xml");
+    const std::string text = rt::getField(*data, "gameXML").asText();
+    EXPECT_EQ(com::vennic::io::XmlElement::parse(text, "t").child("name").text(), "Clattermoor");
+    EXPECT_EQ(com::vennic::io::XmlElement::parse(text, "t").att("version"), "2");
+
+    rt::setField(*data, "gameXML", Value("<game><name>Other</name></game>"));
+    EXPECT_EQ(data->gameXML.child("name").text(), "Other");
+    rt::TraceCapture trace;
+    rt::setField(*data, "gameXML", Value("<game><name>"));
+    EXPECT_FALSE(trace.lines().empty());
+    EXPECT_EQ(data->gameXML.child("name").text(), "Other") << "malformed text changes nothing";
+    rt::setField(*data, "gameXML", Value());
+    EXPECT_TRUE(rt::getField(*data, "gameXML").isNull());
+    data->gameXML = saved;
 }
 
 // The game model's readers take each element as its XML text and give what the typed reading of
