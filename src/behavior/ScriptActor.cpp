@@ -110,7 +110,7 @@ ActorTypeRef Script::getActorTypeByName(const std::string& typeName) {
 }
 
 ActorTypeRef Script::getActorType(int32_t actorTypeID) {
-    return std::dynamic_pointer_cast<ActorType>(Data::get()->resource(actorTypeID));
+    return Data::get()->resourceOfKind<ActorType>(actorTypeID);
 }
 
 rt::ListRef Script::getAllActorTypes() {

@@ -93,7 +93,7 @@ int32_t Script::randomInt(double low, double high) {
 void Script::abortTween(const rt::Value&) {}
 
 std::shared_ptr<models::Font> Script::getFont(int32_t fontID) {
-    return std::dynamic_pointer_cast<models::Font>(Data::get()->resource(fontID));
+    return Data::get()->resourceOfKind<models::Font>(fontID);
 }
 
 void Script::loadAtlas(int32_t atlasID) {

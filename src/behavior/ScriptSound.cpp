@@ -41,7 +41,7 @@ void Script::mute() {}
 void Script::unmute() {}
 
 std::shared_ptr<Sound> Script::getSound(int32_t soundID) {
-    return std::dynamic_pointer_cast<Sound>(Data::get()->resource(soundID));
+    return Data::get()->resourceOfKind<Sound>(soundID);
 }
 
 std::shared_ptr<Sound> Script::getSoundByName(const std::string& soundName) {

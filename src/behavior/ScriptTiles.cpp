@@ -117,8 +117,7 @@ void Script::setTileAt(double row, double col, int32_t refType, const std::strin
     auto layer = layerAt(refType, ref);
     if (!layer || !layer->tiles) return;
     // An id that names no tileset places nothing: the place is cleared.
-    auto tileset =
-        std::dynamic_pointer_cast<models::scene::Tileset>(Data::get()->resource(tilesetID));
+    auto tileset = Data::get()->resourceOfKind<models::scene::Tileset>(tilesetID);
     TileRef tile = tileset ? tileset->tile(tileID) : nullptr;
 
     // The tile being replaced takes its collision with it, so that no body or solid cell stays
