@@ -27,6 +27,7 @@
 #include "physics2d/dynamics/P2BodyDef.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/contacts/P2Contact.h"
+#include "rt/MemberAccess.h"
 #include "rt/Parse.h"
 #include "rt/Trace.h"
 
@@ -37,12 +38,6 @@ using physics2d::collision::shapes::P2Shape;
 using physics2d::common::math::P2Vec2;
 
 namespace {
-
-// A stored field that reads by name and refuses writes.
-template <auto Member>
-rt::Value readOnly(rt::Object&, Actor& a) {
-    return rt::ConvOf<decltype(a.*Member)>::to(a.*Member);
-}
 
 // A contact or record table by name: a copy keyed as the actor keys it; null once destroyed.
 template <auto Member>
@@ -174,20 +169,20 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("createTime", &Actor::createTime);
     // The keys the engine files the actor under (its registry, its type's and its group's lists):
     // a write by name would leave it behind under the old ones when it is removed.
-    c.field("ID", readOnly<&Actor::ID>, nullptr);
+    c.field("ID", rt::readMember<&Actor::ID>, nullptr);
     // The collision mask; a write by name goes through set_shape, which places it on the actor.
     c.property("shape", &Actor::get_shape, &Actor::set_shape);
-    c.field("groupID", readOnly<&Actor::groupID>, nullptr);
+    c.field("groupID", rt::readMember<&Actor::groupID>, nullptr);
     c.field("layerID", &Actor::layerID);
-    c.field("typeID", readOnly<&Actor::typeID>, nullptr);
+    c.field("typeID", rt::readMember<&Actor::typeID>, nullptr);
     c.field("type", &Actor::type);
     c.field("groupsToCollideWith", &Actor::groupsToCollideWith);
     c.field("dead", &Actor::dead);
     c.field("recycled", &Actor::recycled);
     c.field("paused", &Actor::paused);
     // The engine takes an actor with either flag set for a region or a terrain region.
-    c.field("isRegion", readOnly<&Actor::isRegion>, nullptr);
-    c.field("isTerrainRegion", readOnly<&Actor::isTerrainRegion>, nullptr);
+    c.field("isRegion", rt::readMember<&Actor::isRegion>, nullptr);
+    c.field("isTerrainRegion", rt::readMember<&Actor::isTerrainRegion>, nullptr);
     c.field("isTerrain", &Actor::isTerrain);
     c.field("destroyed", &Actor::destroyed);
     c.field("drawActor", &Actor::drawActor);
@@ -246,7 +241,7 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("cacheWidth", &Actor::cacheWidth);
     c.field("cacheHeight", &Actor::cacheHeight);
     // The display shown as the actor's child; switchAnimation changes both together.
-    c.field("currAnimation", readOnly<&Actor::currAnimation>, nullptr);
+    c.field("currAnimation", rt::readMember<&Actor::currAnimation>, nullptr);
     c.field("currAnimationName", &Actor::currAnimationName);
     c.field("animationMap", &Actor::animationMap);
     c.field("backupAnimationMap", &Actor::backupAnimationMap);
@@ -295,7 +290,7 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("lastSceneState", &Actor::lastSceneState);
     c.field("isOnScreenCache", &Actor::isOnScreenCache);
     // The body is the world's: it is made and destroyed with the actor, never exchanged.
-    c.field("body", readOnly<&Actor::body>, nullptr);
+    c.field("body", rt::readMember<&Actor::body>, nullptr);
     c.field("bodyDef", &Actor::bodyDef);
     c.field("md", &Actor::md);
     c.field("bodyScale", &Actor::bodyScale);
@@ -306,9 +301,9 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("regionContacts", tableCopy<&Actor::regionContacts>, nullptr);
     c.field("collisions", tableCopy<&Actor::collisions>, nullptr);
     c.field("dummy", &Actor::dummy);
-    c.field("zero", readOnly<&Actor::zero>, nullptr);
-    c.field("contactCount", readOnly<&Actor::contactCount>, nullptr);
-    c.field("collisionsCount", readOnly<&Actor::collisionsCount>, nullptr);
+    c.field("zero", rt::readMember<&Actor::zero>, nullptr);
+    c.field("contactCount", rt::readMember<&Actor::contactCount>, nullptr);
+    c.field("collisionsCount", rt::readMember<&Actor::collisionsCount>, nullptr);
     c.field("HITBOX", &Actor::HITBOX);
     // The mask behind `shape`; a write places it on the actor as `shape` does.
     c.field(
@@ -323,7 +318,7 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("simpleCollisions", tableCopy<&Actor::simpleCollisions>, nullptr);
     c.field("collidedList", &Actor::collidedList);
     // How far into collidedList the records are made: an index the next move reads the list by.
-    c.field("listChecked", readOnly<&Actor::listChecked>, nullptr);
+    c.field("listChecked", rt::readMember<&Actor::listChecked>, nullptr);
     c.staticField("GROUP_OFFSET", &Actor::GROUP_OFFSET);
     c.staticField("lastCollided", &Actor::lastCollided);
     // The one scratch manifold itself, not a copy.
