@@ -1,6 +1,7 @@
 #pragma once
-// Base of every behaviour script and home of the scripting API. What stands here so far are the
-// statics that the engine writes and reads, and the registration of key listeners.
+// Base of every behaviour script and home of the scripting API: the script instance with its
+// listener registrations, and the API's statics by family. The definitions are split by family
+// over the Script*.cpp files.
 
 #include <cstdint>
 #include <optional>
@@ -10,44 +11,48 @@
 #include "physics2d/common/math/P2Vec2.h"
 #include "rt/Runtime.h"
 
+namespace kit {
+class BitmapData;
+class ByteArray;
+class Matrix;
+class Point;
+class Rectangle;
+}  // namespace kit
+namespace physics2d::collision::shapes {
+class P2Shape;
+}
+namespace physics2d::dynamics {
+class P2Fixture;
+}
 namespace com::vennic {
 class Engine;
 enum class KeyListeners;
 }  // namespace com::vennic
-
 namespace com::vennic::models {
 class Actor;
-class Region;
-class Sound;
-class Scene;
 class Font;
-namespace actor {
+class Region;
+class Scene;
+class Sound;
+}  // namespace com::vennic::models
+namespace com::vennic::models::actor {
 class ActorType;
 class Collision;
+class CollisionPoint;
 class Group;
-}  // namespace actor
-}  // namespace com::vennic::models
-
-namespace physics2d::dynamics {
-class P2Fixture;
-}
+}  // namespace com::vennic::models::actor
 namespace com::vennic::models::scene {
 class Tile;
 class TileLayer;
 }  // namespace com::vennic::models::scene
-namespace com::vennic::models::actor {
-class Collision;
-class CollisionPoint;
-}  // namespace com::vennic::models::actor
-namespace physics2d::collision::shapes {
-class P2Shape;
-}  // namespace physics2d::collision::shapes
-
+namespace com::vennic::models::scene::layers {
+class RegularLayer;
+}
+namespace com::vennic::graphics {
+class BitmapWrapper;
+}
 namespace com::vennic::graphics::transitions {
 class Transition;
-}
-
-namespace com::vennic::graphics::transitions {
 class BlindsTransition;
 class BubblesTransition;
 class CircleTransition;
@@ -58,20 +63,6 @@ class PixelizeTransition;
 class RectangleTransition;
 class SlideTransition;
 }  // namespace com::vennic::graphics::transitions
-
-namespace com::vennic::graphics {
-class BitmapWrapper;
-}
-namespace com::vennic::models::scene::layers {
-class RegularLayer;
-}
-namespace kit {
-class BitmapData;
-class ByteArray;
-class Matrix;
-class Point;
-class Rectangle;
-}  // namespace kit
 
 namespace com::vennic::behavior {
 
