@@ -182,6 +182,11 @@ const kit::Point& pointOf(const PointRef& p) {
     static const kit::Point origin(0, 0);
     return p ? *p : origin;
 }
+// A test of three points (area, left, right, ...) by name.
+template <auto Test>
+auto ofThreePoints(PointRef a, PointRef b, PointRef c) {
+    return Test(pointOf(a), pointOf(b), pointOf(c));
+}
 }  // namespace
 
 RT_DEFINE_BOXED(PolyDecompBayazit, "com.vennic.utils.PolyDecompBayazit", rt::Object) {
@@ -200,26 +205,11 @@ RT_DEFINE_BOXED(PolyDecompBayazit, "com.vennic.utils.PolyDecompBayazit", rt::Obj
                 if (callback) callback->call({rt::Conv<PolyDecompBayazit>::to(piece)});
             });
         });
-    c.staticMethod(
-        "area", +[](PointRef a, PointRef b, PointRef c) {
-            return PolyDecompBayazit::area(pointOf(a), pointOf(b), pointOf(c));
-        });
-    c.staticMethod(
-        "left", +[](PointRef a, PointRef b, PointRef c) {
-            return PolyDecompBayazit::left(pointOf(a), pointOf(b), pointOf(c));
-        });
-    c.staticMethod(
-        "leftOn", +[](PointRef a, PointRef b, PointRef c) {
-            return PolyDecompBayazit::leftOn(pointOf(a), pointOf(b), pointOf(c));
-        });
-    c.staticMethod(
-        "right", +[](PointRef a, PointRef b, PointRef c) {
-            return PolyDecompBayazit::right(pointOf(a), pointOf(b), pointOf(c));
-        });
-    c.staticMethod(
-        "rightOn", +[](PointRef a, PointRef b, PointRef c) {
-            return PolyDecompBayazit::rightOn(pointOf(a), pointOf(b), pointOf(c));
-        });
+    c.staticMethod("area", &ofThreePoints<&PolyDecompBayazit::area>);
+    c.staticMethod("left", &ofThreePoints<&PolyDecompBayazit::left>);
+    c.staticMethod("leftOn", &ofThreePoints<&PolyDecompBayazit::leftOn>);
+    c.staticMethod("right", &ofThreePoints<&PolyDecompBayazit::right>);
+    c.staticMethod("rightOn", &ofThreePoints<&PolyDecompBayazit::rightOn>);
     c.staticMethod(
         "sqdist",
         +[](PointRef a, PointRef b) { return PolyDecompBayazit::sqdist(pointOf(a), pointOf(b)); });

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers of the by-name physics tests: vectors as script values, the numbers a value
-// carries, and a call by name.
+// Small helpers of the by-name physics tests: vectors as script values and back, the numbers a
+// value carries, and a call by name.
 
 #include <vector>
 
@@ -12,6 +12,14 @@ namespace bynametest {
 
 inline rt::Value vec(double x, double y) {
     return rt::Conv<physics2d::common::math::P2Vec2>::to(physics2d::common::math::P2Vec2(x, y));
+}
+
+inline physics2d::common::math::P2Vec2 vecOf(const rt::Value& v) {
+    return rt::Conv<physics2d::common::math::P2Vec2>::from(v);
+}
+
+inline double num(const rt::Value& v) {
+    return rt::Conv<double>::from(v);
 }
 
 // Numbers of a value: a vector's x and y, a number or Bool alone, nothing for null.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "physics2d/ByNameValues.h"
 #include "physics2d/P2Classes.h"
 #include "physics2d/collision/P2DynamicTreeBroadPhase.h"
 #include "physics2d/collision/P2DynamicTreeNode.h"
@@ -22,18 +23,11 @@
 
 namespace {
 
+using bynametest::num;
+using bynametest::vec;
+using bynametest::vecOf;
 using physics2d::common::math::P2Vec2;
 using rt::Value;
-
-Value vec(double x, double y) {
-    return rt::Conv<P2Vec2>::to(P2Vec2(x, y));
-}
-P2Vec2 vecOf(const Value& v) {
-    return rt::Conv<P2Vec2>::from(v);
-}
-double num(const Value& v) {
-    return rt::Conv<double>::from(v);
-}
 
 Value call(const Value& obj, const char* name, std::vector<Value> args = {}) {
     return rt::callMethod(*obj.asObject(), name, args);

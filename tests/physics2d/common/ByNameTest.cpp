@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "physics2d/ByNameValues.h"
 #include "physics2d/P2Classes.h"
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/common/math/P2Vec2.h"
@@ -14,16 +15,12 @@
 
 namespace {
 
+using bynametest::num;
+using bynametest::vec;
 using physics2d::common::math::P2Vec2;
 using physics2d::common::math::P2Vec3;
 using rt::Value;
 
-Value vec(double x, double y) {
-    return rt::Conv<P2Vec2>::to(P2Vec2(x, y));
-}
-double num(const Value& v) {
-    return rt::Conv<double>::from(v);
-}
 const rt::ClassInfo& cls(const char* dotted) {
     const rt::ClassInfo* c = rt::resolveClass(dotted);
     EXPECT_NE(c, nullptr) << dotted;

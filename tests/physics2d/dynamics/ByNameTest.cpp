@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ByNameValues.h"
+#include "physics2d/ByNameValues.h"
 #include "physics2d/P2Classes.h"
 #include "physics2d/collision/P2AABB.h"
 #include "physics2d/common/math/P2Vec2.h"

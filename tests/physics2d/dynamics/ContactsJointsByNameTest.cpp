@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ByNameValues.h"
 #include "SceneKit.h"
+#include "physics2d/ByNameValues.h"
 #include "physics2d/P2Classes.h"
 #include "physics2d/collision/shapes/P2EdgeShape.h"
 #include "physics2d/dynamics/P2TimeStep.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "physics2d/ByNameValues.h"
 #include "physics2d/P2Classes.h"
 #include "physics2d/collision/P2AABB.h"
 #include "physics2d/common/math/P2Vec2.h"
@@ -18,20 +19,14 @@
 
 namespace {
 
+using bynametest::vec;
+using bynametest::vecOf;
 using physics2d::collision::P2AABB;
 using physics2d::common::math::P2Vec2;
 using physics2d::dynamics::P2Body;
 using physics2d::dynamics::P2Fixture;
 using physics2d::dynamics::P2World;
 using rt::Value;
-
-Value vec(double x, double y) {
-    return rt::Conv<P2Vec2>::to(P2Vec2(x, y));
-}
-
-P2Vec2 vecOf(const Value& v) {
-    return rt::Conv<P2Vec2>::from(v);
-}
 
 Value call(const rt::Ref& obj, const char* name, std::vector<Value> args = {}) {
     return rt::callMethod(*obj, name, args);
