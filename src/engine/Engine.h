@@ -365,7 +365,7 @@ private:
     void refreshActors();
 
 public:
-    // ---- scene switching and loading (EngineScenes.cpp) ----
+    // ---- scene switching, loading and teardown (EngineScenes.cpp) ----
     bool isTransitioning() const;
     bool isTransitioningOut() const;
     // Leaves the current scene for the one to enter, starting the enter transition.
@@ -374,7 +374,8 @@ public:
     // exists, traces "Could not load scene: " with the id, stops the frame loop and says so in an
     // error box.
     void loadScene(int32_t sceneID);
-    // Tears the current scene down, emptying every table that could keep it alive.
+    // Tears the current scene down in order (the world through tearDownWorld), emptying every
+    // table that could keep it alive.
     void cleanup();
     // Arms the leave and enter transitions (defaults for missing or zero-length ones) and notes
     // the scene to enter; ignored while a transition runs.
@@ -582,7 +583,7 @@ private:
     JointRef registerJoint(const physics2d::dynamics::joints::P2JointDef& def, int32_t jointID);
 
 public:
-    // ---- physics world, terrain, debug drawing, screen box, sleeping (EnginePhysics.cpp) ----
+    // ---- world, teardown, terrain, debug drawing, screen box, sleeping (EnginePhysics.cpp) ----
     // Makes the scene's world with its gravity, contact filter and debug drawer.
     void initPhysics();
     // In physics mode, one stationary terrain actor per outline of the scene.
@@ -593,6 +594,10 @@ public:
 private:
     // Gives the world the view widened by the paddings, in physics units, each step.
     void setScreenBounds();
+    // Destroys the world's joints, then its bodies, each body's actor letting go of it first, so
+    // that destroying the actors afterwards reaches none of them; nothing without a world. The
+    // scene's teardown (cleanup) runs it and drops the world at its end.
+    void tearDownWorld();
 
     // ---- private state ----
     // Where the camera was last asked to be, in scene pixels (the view is recomputed from it when
