@@ -298,6 +298,16 @@ public:
     bool playOnFreeChannel(const std::shared_ptr<models::Sound>& clip, bool loop);
     // Stops every channel whose last started kit sound is `source` (the same object).
     void stopSoundInstances(const std::shared_ptr<kit::Sound>& source);
+    // Every channel, in number order, stops what it plays and is free; no sound-finished listener
+    // runs.
+    void stopAllSounds();
+    // Every channel, in number order, applies its own volume again, so that a new master volume
+    // (SoundChannel::masterVolume, set before) reaches what plays.
+    void applyMasterVolume();
+    // Every channel, in number order, fades what it plays to full level (in) or to silence (out)
+    // over `seconds`; a channel where nothing plays is left alone.
+    void fadeInAllSounds(double seconds);
+    void fadeOutAllSounds(double seconds);
     // A sound of the channel played to its end (the channel's own report): its listeners by
     // channel number, then those by the channel's clip, run once; then the channel is free.
     void soundFinished(int32_t channelNum);
