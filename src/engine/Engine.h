@@ -487,7 +487,7 @@ public:
     void setScrollFactor(int32_t layerID, double amountX,
                          std::optional<double> amountY = std::nullopt);
 
-    // ---- camera, zoom, shaking, full screen, screen effects (EngineView.cpp) ----
+    // ---- background, camera, zoom, shaking, full screen, screen effects (EngineView.cpp) ----
     // Draws a colour or gradient background into the colour layer, over the whole view.
     void setColorBackground(const std::shared_ptr<models::Resource>& bg);
     void loadCamera();
