@@ -90,11 +90,7 @@ void Script::changeBackgroundImage(int32_t refType, const std::string& ref,
 void Script::addBackground(const std::string& backgroundName, const std::string& layerName,
                            int32_t order) {
     if (!engine) return;
-    const auto& byName = Data::get()->resourceMap;
-    auto it = byName.find(backgroundName);
-    auto bg = it == byName.end()
-                  ? nullptr
-                  : std::dynamic_pointer_cast<models::background::ImageBackground>(it->second);
+    auto bg = Data::get()->resourceOfKind<models::background::ImageBackground>(backgroundName);
     if (!bg) {
         rt::trace(kUnit, __LINE__, "Background does not exist: " + backgroundName);
         return;

@@ -28,12 +28,6 @@ SoundChannel* channelAt(int32_t channelNum, const char* function) {
     return channel;
 }
 
-template <class F>
-void eachChannel(F f) {
-    if (!Script::engine) return;
-    for (const auto& channel : Script::engine->channels) f(*channel);
-}
-
 }  // namespace
 
 void Script::mute() {}
@@ -85,12 +79,12 @@ void Script::setVolumeForChannel(double volume, int32_t channelNum) {
 }
 
 void Script::stopAllSounds() {
-    eachChannel([](SoundChannel& c) { c.stopSound(); });
+    if (engine) engine->stopAllSounds();
 }
 
 void Script::setVolumeForAllSounds(double volume) {
     SoundChannel::masterVolume = volume;
-    eachChannel([](SoundChannel& c) { c.setVolume(c.volume); });
+    if (engine) engine->applyMasterVolume();
 }
 
 void Script::fadeInSoundOnChannel(int32_t channelNum, double time) {
@@ -102,11 +96,11 @@ void Script::fadeOutSoundOnChannel(int32_t channelNum, double time) {
 }
 
 void Script::fadeInForAllSounds(double time) {
-    eachChannel([time](SoundChannel& c) { c.fadeInSound(time); });
+    if (engine) engine->fadeInAllSounds(time);
 }
 
 void Script::fadeOutForAllSounds(double time) {
-    eachChannel([time](SoundChannel& c) { c.fadeOutSound(time); });
+    if (engine) engine->fadeOutAllSounds(time);
 }
 
 double Script::getPositionForChannel(int32_t channelNum) {

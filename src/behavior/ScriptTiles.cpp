@@ -104,10 +104,7 @@ std::shared_ptr<models::scene::TileLayer> Script::getTileLayerAt(int32_t refType
 }
 
 int32_t Script::getTilesetIDByName(const std::string& tilesetName) {
-    const auto& byName = Data::get()->resourceMap;
-    auto it = byName.find(tilesetName);
-    if (it == byName.end()) return -1;
-    auto tileset = std::dynamic_pointer_cast<models::scene::Tileset>(it->second);
+    auto tileset = Data::get()->resourceOfKind<models::scene::Tileset>(tilesetName);
     return tileset ? tileset->ID : -1;
 }
 

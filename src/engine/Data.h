@@ -103,6 +103,13 @@ public:
         if (!typed && problem) *problem = kindProblem(ID, r.get(), T::staticClass(), from);
         return typed;
     }
+    // The resource filed in resourceMap under `name` (a sprite under "Sprite_" + its name) when it
+    // is a T (subclasses included), else null.
+    template <class T>
+    std::shared_ptr<T> resourceOfKind(const std::string& name) const {
+        auto it = resourceMap.find(name);
+        return it == resourceMap.end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
+    }
     static std::string kindProblem(int32_t ID, const models::Resource* found,
                                    const rt::ClassInfo& wanted, const models::Resource* from);
     // Traces, naming `owner`, each behaviour of `values` (behaviour id text -> BehaviorInstance)

@@ -298,6 +298,16 @@ public:
     bool playOnFreeChannel(const std::shared_ptr<models::Sound>& clip, bool loop);
     // Stops every channel whose last started kit sound is `source` (the same object).
     void stopSoundInstances(const std::shared_ptr<kit::Sound>& source);
+    // Every channel, in number order, stops what it plays and is free; no sound-finished listener
+    // runs.
+    void stopAllSounds();
+    // Every channel, in number order, applies its own volume again, so that a new master volume
+    // (SoundChannel::masterVolume, set before) reaches what plays.
+    void applyMasterVolume();
+    // Every channel, in number order, fades what it plays to full level (in) or to silence (out)
+    // over `seconds`; a channel where nothing plays is left alone.
+    void fadeInAllSounds(double seconds);
+    void fadeOutAllSounds(double seconds);
     // A sound of the channel played to its end (the channel's own report): its listeners by
     // channel number, then those by the channel's clip, run once; then the channel is free.
     void soundFinished(int32_t channelNum);
@@ -365,7 +375,7 @@ private:
     void refreshActors();
 
 public:
-    // ---- scene switching and loading (EngineScenes.cpp) ----
+    // ---- scene switching, loading and teardown (EngineScenes.cpp) ----
     bool isTransitioning() const;
     bool isTransitioningOut() const;
     // Leaves the current scene for the one to enter, starting the enter transition.
@@ -374,7 +384,8 @@ public:
     // exists, traces "Could not load scene: " with the id, stops the frame loop and says so in an
     // error box.
     void loadScene(int32_t sceneID);
-    // Tears the current scene down, emptying every table that could keep it alive.
+    // Tears the current scene down in order (the world through tearDownWorld), emptying every
+    // table that could keep it alive.
     void cleanup();
     // Arms the leave and enter transitions (defaults for missing or zero-length ones) and notes
     // the scene to enter; ignored while a transition runs.
@@ -476,7 +487,7 @@ public:
     void setScrollFactor(int32_t layerID, double amountX,
                          std::optional<double> amountY = std::nullopt);
 
-    // ---- camera, zoom, shaking, full screen, screen effects (EngineView.cpp) ----
+    // ---- background, camera, zoom, shaking, full screen, screen effects (EngineView.cpp) ----
     // Draws a colour or gradient background into the colour layer, over the whole view.
     void setColorBackground(const std::shared_ptr<models::Resource>& bg);
     void loadCamera();
@@ -582,7 +593,7 @@ private:
     JointRef registerJoint(const physics2d::dynamics::joints::P2JointDef& def, int32_t jointID);
 
 public:
-    // ---- physics world, terrain, debug drawing, screen box, sleeping (EnginePhysics.cpp) ----
+    // ---- world, teardown, terrain, debug drawing, screen box, sleeping (EnginePhysics.cpp) ----
     // Makes the scene's world with its gravity, contact filter and debug drawer.
     void initPhysics();
     // In physics mode, one stationary terrain actor per outline of the scene.
@@ -593,6 +604,10 @@ public:
 private:
     // Gives the world the view widened by the paddings, in physics units, each step.
     void setScreenBounds();
+    // Destroys the world's joints, then its bodies, each body's actor letting go of it first, so
+    // that destroying the actors afterwards reaches none of them; nothing without a world. The
+    // scene's teardown (cleanup) runs it and drops the world at its end.
+    void tearDownWorld();
 
     // ---- private state ----
     // Where the camera was last asked to be, in scene pixels (the view is recomputed from it when

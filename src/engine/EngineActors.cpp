@@ -28,7 +28,7 @@
 
 namespace com::vennic {
 
-// ---- actors: creation, lookup, removal, recycling, layer moves ----------------------------
+// ---- actors: creation, lookup, removal, recycling, HUD actors, layer moves ----------------------
 
 namespace {
 const char* const NULL_TYPE_TRACE = "Tried to create actor with null or invalid type.";
@@ -344,6 +344,8 @@ std::shared_ptr<models::actor::Group> Engine::getGroupByName(const std::string& 
     if (auto g = reverseGroups.get(name)) return g;
     return groups.get(models::GameModel::ACTOR_ID);
 }
+
+// ---- the scene's actors: loading them and starting their scripts --------------------------------
 
 void Engine::loadActors() {
     actorsToCreate.clear();

@@ -1,5 +1,5 @@
-// The engine's side of the physics seam: the scene's world and its debug drawing, terrain, the
-// screen box that activates bodies, and the world's sleeping switches.
+// The engine's side of the physics seam: the scene's world, its debug drawing and its teardown,
+// terrain, the screen box that activates bodies, and the world's sleeping switches.
 
 #include <cmath>
 
@@ -12,10 +12,12 @@
 #include "models/actor/Group.h"
 #include "models/scene/Wireframe.h"
 #include "physics2d/collision/P2AABB.h"
+#include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2ContactFilter.h"
 #include "physics2d/dynamics/P2DebugDraw.h"
 #include "physics2d/dynamics/P2DrawTarget.h"
 #include "physics2d/dynamics/P2World.h"
+#include "physics2d/dynamics/joints/P2Joint.h"
 #include "rt/Conv.h"
 #include "utils/Utils.h"
 
@@ -80,6 +82,23 @@ void Engine::initPhysics() {
     world->setDebugDraw(drawer.get());
     debug.drawer = std::move(drawer);
     debug.target = std::move(target);
+}
+
+void Engine::tearDownWorld() {
+    if (!world) return;
+    for (auto* joint = world->getJointList(); joint;) {
+        auto* next = joint->getNext();
+        world->destroyJoint(joint);
+        joint = next;
+    }
+    for (auto* body = world->getBodyList(); body;) {
+        auto* next = body->getNext();
+        // The owner lets go of the body first, so that destroying the actor later cannot reach it
+        // again.
+        if (auto* owner = dynamic_cast<models::Actor*>(body->getUserData())) owner->body = nullptr;
+        world->destroyBody(body);
+        body = next;
+    }
 }
 
 void Engine::loadTerrain() {

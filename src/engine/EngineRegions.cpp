@@ -18,7 +18,7 @@ using enginedetail::nextIdOf;
 using physics2d::collision::shapes::P2CircleShape;
 using physics2d::collision::shapes::P2PolygonShape;
 
-// ---- region and terrain-region registry ------------------------------------------------------
+// ---- region and terrain-region registry ---------------------------------------------------------
 
 Engine::RegionRef Engine::createRegion(double x, double y, const ShapeRef& shape, bool offset) {
     auto region =
@@ -130,6 +130,8 @@ Engine::TerrainRef Engine::getTerrainRegion(int32_t ID) const {
 int32_t Engine::nextTerrainRegionID() const {
     return nextIdOf(terrainRegions);
 }
+
+// ---- the scene's regions and terrain regions ----------------------------------------------------
 
 void Engine::loadRegions() {
     regions.clear();

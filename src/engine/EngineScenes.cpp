@@ -21,9 +21,6 @@
 #include "models/actor/Group.h"
 #include "models/scene/Layer.h"
 #include "models/scene/TileLayer.h"
-#include "physics2d/dynamics/P2Body.h"
-#include "physics2d/dynamics/P2World.h"
-#include "physics2d/dynamics/joints/P2Joint.h"
 #include "utils/Utils.h"
 
 namespace com::vennic {
@@ -202,22 +199,7 @@ void Engine::cleanup() {
     for (const auto& [id, container] : actorsPerLayer) utils::Utils::removeAllChildren(container);
     if (camera) camera->destroy();
     camera = nullptr;
-    if (world) {
-        for (auto* joint = world->getJointList(); joint;) {
-            auto* next = joint->getNext();
-            world->destroyJoint(joint);
-            joint = next;
-        }
-        for (auto* body = world->getBodyList(); body;) {
-            auto* next = body->getNext();
-            // The owner lets go of the body first, so that destroying the actor later cannot
-            // reach it again.
-            if (auto* owner = dynamic_cast<models::Actor*>(body->getUserData()))
-                owner->body = nullptr;
-            world->destroyBody(body);
-            body = next;
-        }
-    }
+    tearDownWorld();
     for (const auto& [id, list] : actorsOfType)
         if (list) list->clear();
     for (const auto& [id, pool] : recycledActorsOfType) {

@@ -1,6 +1,7 @@
 // The engine's sound channels and the operations that play, stop and free them: the scripting
-// API starts clips on free channels and reaches numbered ones, a sound resource stops its
-// instances, and a channel whose sound ended frees itself here.
+// API starts clips on free channels, reaches numbered ones and stops, fades and sets the volume
+// of all of them, a sound resource stops its instances, and a channel whose sound ended frees
+// itself here.
 
 #include "behavior/Script.h"
 #include "engine/Engine.h"
@@ -37,6 +38,22 @@ void Engine::stopSoundInstances(const std::shared_ptr<kit::Sound>& source) {
     // channels of the latest match.
     for (const auto& channel : channels)
         if (channel && channel->currentSource == source) channel->stopSound();
+}
+
+void Engine::stopAllSounds() {
+    for (const auto& channel : channels) channel->stopSound();
+}
+
+void Engine::applyMasterVolume() {
+    for (const auto& channel : channels) channel->setVolume(channel->volume);
+}
+
+void Engine::fadeInAllSounds(double seconds) {
+    for (const auto& channel : channels) channel->fadeInSound(seconds);
+}
+
+void Engine::fadeOutAllSounds(double seconds) {
+    for (const auto& channel : channels) channel->fadeOutSound(seconds);
 }
 
 void Engine::soundFinished(int32_t channelNum) {

@@ -30,8 +30,27 @@ namespace com::vennic {
 
 using enginedetail::config;
 
-// ---- camera, zoom
-// --------------------------------------------------------------------------------
+// ---- background colour --------------------------------------------------------------------------
+
+void Engine::setColorBackground(const std::shared_ptr<models::Resource>& bg) {
+    auto background = std::dynamic_pointer_cast<models::Background>(bg);
+    if (!background || !colorLayer) return;
+    background->draw(*colorLayer->graphics, 0, 0, rt::truncToInt(screenWidth * SCALE),
+                     rt::truncToInt(screenHeight * SCALE));
+}
+
+// ---- camera, zoom -------------------------------------------------------------------------------
+
+void Engine::loadCamera() {
+    camera = std::make_shared<models::Actor>(
+        this, -1, models::GameModel::DOODAD_ID, 0, 0, getTopLayer(), 2, 2, nullptr, nullptr,
+        nullptr, nullptr, true, false, true, false, models::ActorShape{}, 0, true, false);
+    camera->name = "Camera";
+    camera->isCamera = true;
+    // The camera has no actor type, whatever resource the game numbers 0.
+    camera->typeID = -1;
+    cameraX = cameraY = 0;
+}
 
 void Engine::cameraFollow(const models::Actor& a) {
     moveCamera(a.colX + a.cacheWidth * 0.5, a.colY + a.cacheHeight * 0.5);
@@ -154,6 +173,10 @@ void Engine::placeStats(int32_t rightEdge) {
     stats->y = 0;
 }
 
+bool Engine::isInFullScreen() const {
+    return stage && stage->displayState() == kit::StageDisplayState::FULL_SCREEN_INTERACTIVE;
+}
+
 // ---- screen effects -----------------------------------------------------------------------------
 
 void Engine::addShader(const std::shared_ptr<graphics::shaders::PostProcess>& pass,
@@ -184,28 +207,6 @@ void Engine::toggleShadersForHUD() {
 void Engine::resetShaders() {
     for (const auto& pass : shaders)
         if (pass) pass->rebuild();
-}
-
-bool Engine::isInFullScreen() const {
-    return stage && stage->displayState() == kit::StageDisplayState::FULL_SCREEN_INTERACTIVE;
-}
-
-void Engine::setColorBackground(const std::shared_ptr<models::Resource>& bg) {
-    auto background = std::dynamic_pointer_cast<models::Background>(bg);
-    if (!background || !colorLayer) return;
-    background->draw(*colorLayer->graphics, 0, 0, rt::truncToInt(screenWidth * SCALE),
-                     rt::truncToInt(screenHeight * SCALE));
-}
-
-void Engine::loadCamera() {
-    camera = std::make_shared<models::Actor>(
-        this, -1, models::GameModel::DOODAD_ID, 0, 0, getTopLayer(), 2, 2, nullptr, nullptr,
-        nullptr, nullptr, true, false, true, false, models::ActorShape{}, 0, true, false);
-    camera->name = "Camera";
-    camera->isCamera = true;
-    // The camera has no actor type, whatever resource the game numbers 0.
-    camera->typeID = -1;
-    cameraX = cameraY = 0;
 }
 
 }  // namespace com::vennic

@@ -1,14 +1,20 @@
-// Actor physics body: building it and its fixtures, scaling it, its motion and mass properties.
+// Actor physics body: building it and its fixtures, scaling it, its motion and mass properties,
+// and the shape maps and shape-taking builders in the forms scripts give and read them.
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "kit/display/BitmapData.h"
 #include "models/Actor.h"
 #include "models/ActorInternal.h"
 #include "models/GameModel.h"
 #include "models/Region.h"
+#include "models/actor/Animation.h"
 #include "models/actor/Sprite.h"
+#include "models/collision/Hitbox.h"
+#include "models/collision/Mask.h"
+#include "physics2d/P2Classes.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "physics2d/dynamics/P2Body.h"
@@ -16,6 +22,9 @@
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/P2World.h"
 #include "physics2d/dynamics/contacts/P2ContactEdge.h"
+#include "rt/Conv.h"
+#include "rt/List.h"
+#include "rt/Map.h"
 #include "rt/Trace.h"
 #include "utils/Utils.h"
 
@@ -484,5 +493,67 @@ void Actor::setLinearDamping(double d) {
 void Actor::setAngularDamping(double d) {
     if (hasBody(*this)) body->setAngularDamping(d);
 }
+
+// ---- shape maps and builders by name ------------------------------------------------------------
+
+namespace actordetail {
+
+rt::Value shapeMapValue(Actor& a) {
+    if (a.physicsMode == 0) return rt::Conv<decltype(a.shapeMap)>::to(a.shapeMap);
+    return rt::Conv<decltype(a.maskMap)>::to(a.maskMap);
+}
+
+void setShapeMap(Actor& a, const rt::Value& v) {
+    if (a.physicsMode != 0) {
+        a.maskMap = rt::Conv<decltype(a.maskMap)>::from(v);
+        return;
+    }
+    std::vector<Actor::FixtureDefRef> own;
+    for (const auto& [name, defs] : a.shapeMap) own.insert(own.end(), defs.begin(), defs.end());
+    decltype(a.shapeMap) shapes;
+    if (auto map = v.as<rt::StrMap>()) {
+        for (const auto& [name, item] : map->entries()) {
+            auto& defs = shapes[name];
+            if (auto list = item.as<rt::List>())
+                for (const rt::Value& d : list->items())
+                    if (auto def = actor::ShapeFixtureDef::fromValue(d, own)) defs.push_back(def);
+        }
+    }
+    a.shapeMap = std::move(shapes);
+}
+
+void addAnimByName(Actor& a, int32_t animID, const std::string& name,
+                   const std::shared_ptr<kit::BitmapData>& imgData, int32_t frameCount,
+                   int32_t framesAcross, int32_t framesDown, double originX, double originY,
+                   const std::vector<int32_t>& durations, bool looping, const rt::Value& shapes) {
+    auto frames = std::make_shared<const std::vector<int32_t>>(durations);
+    std::map<int32_t, collision::HitboxRef> hitboxes;
+    std::map<int32_t, Actor::FixtureDefRef> defs;
+    if (auto map = shapes.as<rt::IntMap>()) {
+        for (const auto& [id, item] : map->entries()) {
+            if (auto box = item.as<collision::Hitbox>()) hitboxes[id] = box;
+            if (auto def = actor::ShapeFixtureDef::fromValue(item, {})) defs[id] = def;
+        }
+    }
+    const bool given = !shapes.isNull();
+    a.addAnim(animID, name, imgData, frameCount, framesAcross, framesDown, originX, originY, frames,
+              looping, given ? &hitboxes : nullptr, given ? &defs : nullptr);
+}
+
+void initBodyByName(Actor& a, int32_t groupID, bool isSensor, bool isStationary, bool isKinematic,
+                    bool canRotate, const rt::Value& shape) {
+    ActorShape s;
+    if (auto list = shape.as<rt::List>()) {
+        std::vector<std::shared_ptr<const P2Shape>> shapes;
+        for (const rt::Value& v : list->items())
+            if (auto one = rt::Conv<std::shared_ptr<P2Shape>>::from(v)) shapes.push_back(one);
+        s = std::move(shapes);
+    } else if (auto one = rt::Conv<std::shared_ptr<P2Shape>>::from(shape)) {
+        s = std::shared_ptr<const P2Shape>(one);
+    }
+    a.initBody(groupID, isSensor, isStationary, isKinematic, canRotate, s);
+}
+
+}  // namespace actordetail
 
 }  // namespace com::vennic::models

@@ -11,6 +11,7 @@
 #include "kit/display/BitmapData.h"
 #include "kit/display/Transform.h"
 #include "models/Actor.h"
+#include "models/ActorInternal.h"
 #include "models/actor/ActorType.h"
 #include "models/actor/AngleHolder.h"
 #include "models/actor/Animation.h"
@@ -54,67 +55,6 @@ struct Groups {
     bool given;
     std::vector<int32_t> ids;
 };
-
-// The collision shapes by animation name, as the actor's mode keeps them: fixture definitions
-// in physics mode 0, one mask per animation in the other modes.
-rt::Value shapeMapValue(Actor& a) {
-    if (a.physicsMode == 0) return rt::Conv<decltype(a.shapeMap)>::to(a.shapeMap);
-    return rt::Conv<decltype(a.maskMap)>::to(a.maskMap);
-}
-
-void setShapeMap(Actor& a, const rt::Value& v) {
-    if (a.physicsMode != 0) {
-        a.maskMap = rt::Conv<decltype(a.maskMap)>::from(v);
-        return;
-    }
-    std::vector<Actor::FixtureDefRef> own;
-    for (const auto& [name, defs] : a.shapeMap) own.insert(own.end(), defs.begin(), defs.end());
-    decltype(a.shapeMap) shapes;
-    if (auto map = v.as<rt::StrMap>()) {
-        for (const auto& [name, item] : map->entries()) {
-            auto& defs = shapes[name];
-            if (auto list = item.as<rt::List>())
-                for (const rt::Value& d : list->items())
-                    if (auto def = actor::ShapeFixtureDef::fromValue(d, own)) defs.push_back(def);
-        }
-    }
-    a.shapeMap = std::move(shapes);
-}
-
-// The animation builder with one shape map, taken as the actor's mode reads it: hitboxes in the
-// simple mode, fixture definitions in physics mode 0.
-void addAnimByName(Actor& a, int32_t animID, const std::string& name,
-                   const std::shared_ptr<kit::BitmapData>& imgData, int32_t frameCount,
-                   int32_t framesAcross, int32_t framesDown, double originX, double originY,
-                   const std::vector<int32_t>& durations, bool looping, const rt::Value& shapes) {
-    auto frames = std::make_shared<const std::vector<int32_t>>(durations);
-    std::map<int32_t, collision::HitboxRef> hitboxes;
-    std::map<int32_t, Actor::FixtureDefRef> defs;
-    if (auto map = shapes.as<rt::IntMap>()) {
-        for (const auto& [id, item] : map->entries()) {
-            if (auto box = item.as<collision::Hitbox>()) hitboxes[id] = box;
-            if (auto def = actor::ShapeFixtureDef::fromValue(item, {})) defs[id] = def;
-        }
-    }
-    const bool given = !shapes.isNull();
-    a.addAnim(animID, name, imgData, frameCount, framesAcross, framesDown, originX, originY, frames,
-              looping, given ? &hitboxes : nullptr, given ? &defs : nullptr);
-}
-
-// The body builder with its shape given by name: one shape, or a list of shapes.
-void initBodyByName(Actor& a, int32_t groupID, bool isSensor, bool isStationary, bool isKinematic,
-                    bool canRotate, const rt::Value& shape) {
-    ActorShape s;
-    if (auto list = shape.as<rt::List>()) {
-        std::vector<std::shared_ptr<const P2Shape>> shapes;
-        for (const rt::Value& v : list->items())
-            if (auto one = rt::Conv<std::shared_ptr<P2Shape>>::from(v)) shapes.push_back(one);
-        s = std::move(shapes);
-    } else if (auto one = rt::Conv<std::shared_ptr<P2Shape>>::from(shape)) {
-        s = std::shared_ptr<const P2Shape>(one);
-    }
-    a.initBody(groupID, isSensor, isStationary, isKinematic, canRotate, s);
-}
 
 // Scales one shape about a point by a single factor through the shapes' own rescaling: a
 // polygon's vertices move to centre + (v - centre) * factor, a circle keeps its centre and its
@@ -249,8 +189,8 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("tint", &Actor::tint);
     c.field("sprite", &Actor::sprite);
     c.field(
-        "shapeMap", +[](Actor& a) { return shapeMapValue(a); },
-        +[](Actor& a, const rt::Value& v) { setShapeMap(a, v); });
+        "shapeMap", +[](Actor& a) { return actordetail::shapeMapValue(a); },
+        +[](Actor& a, const rt::Value& v) { actordetail::setShapeMap(a, v); });
     c.field("originMap", &Actor::originMap);
     c.field("defaultAnim", &Actor::defaultAnim);
     c.field("currOrigin", &Actor::currOrigin);
@@ -331,10 +271,10 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.staticMethod("tweenerUnloadForTarget", &Actor::tweenerUnloadForTarget);
     c.method("toString", &Actor::toString);
     c.method("resetListeners", &Actor::resetListeners);
-    c.method("addAnim", addAnimByName);
+    c.method("addAnim", actordetail::addAnimByName);
     c.method("initScripts", &Actor::initScripts);
     c.method("initFromBody", &Actor::initFromBody);
-    c.method("initBody", initBodyByName);
+    c.method("initBody", actordetail::initBodyByName);
     c.method("addAnimation", &Actor::addAnimation);
     c.method("getID", &Actor::getID);
     c.method("getName", &Actor::getName);

@@ -2,6 +2,8 @@
 // The description of one scene: size and tile size, gravity, placed actors, behaviours, regions,
 // terrain regions and outlines, joints, layers, background colour and atlases, read from
 // "assets/data/scene-<ID>.xml" and its tile file "assets/data/scene-<ID>.scn" by load.
+// Its definitions are split over Scene.cpp (loading and reading) and SceneReflect.cpp (the class
+// description).
 
 #include <map>
 #include <optional>
@@ -22,8 +24,10 @@
 namespace com::vennic::models {
 
 class Scene : public rt::Object {
+    // ---- class description (SceneReflect.cpp) ----
     RT_CLASS(Scene)
 public:
+    // ---- fields, loading and reading (Scene.cpp) ----
     static constexpr int32_t MAX_VERTICES = 200;
 
     Scene(int32_t ID, std::string name);

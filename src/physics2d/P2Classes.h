@@ -4,7 +4,6 @@
 // Reflect file beside it. Nothing in the simulation goes through these descriptions.
 
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "rt/Runtime.h"
@@ -245,14 +244,6 @@ RT_BOXED(P2Jacobian, P2Jacobian)
 // revolute or prismatic joints. Traces what is missing.
 bool canMakeByName(const P2JointDef& def);
 }  // namespace dynamics::joints
-
-// Describes members whose by-name form needs a class that another area describes: `add` runs,
-// given that class as a std::type_identity so that what it describes depends on it, once the
-// class is boxable; until then those members are left out.
-template <class Needed, class Add>
-void whenBoxable(Add add) {
-    if constexpr (rt::Boxable<Needed>) add(std::type_identity<Needed>{});
-}
 
 // Makes every physics class above resolvable by its dotted name.
 void registerClasses();

@@ -212,20 +212,16 @@ void velocityPass(rt::Object& o, P2ContactSolver& s, const char* op, Pass pass) 
 
 RT_DEFINE_BOXED(P2ContactSolver, "physics2d.dynamics.contacts.P2ContactSolver", rt::Object) {
     c.ctor<>();
-    whenBoxable<P2TimeStep>([&](auto t) {
-        using Step = typename decltype(t)::type;
-        c.field("m_step", static_cast<Step P2ContactSolver::*>(&P2ContactSolver::m_step));
-        // The allocator is not used.
-        c.method(
-            "initialize", +[](rt::Object& o, P2ContactSolver& s, const Step& step,
-                              const rt::Value& contacts, int32_t count,
-                              const rt::Value&) { initializeByName(o, s, step, contacts, count); });
-        c.method(
-            "initVelocityConstraints", +[](rt::Object& o, P2ContactSolver& s, const Step& step) {
-                velocityPass(o, s, "initVelocityConstraints",
-                             [&] { s.initVelocityConstraints(step); });
-            });
-    });
+    c.field("m_step", &P2ContactSolver::m_step);
+    // The allocator is not used.
+    c.method(
+        "initialize",
+        +[](rt::Object& o, P2ContactSolver& s, const P2TimeStep& step, const rt::Value& contacts,
+            int32_t count, const rt::Value&) { initializeByName(o, s, step, contacts, count); });
+    c.method(
+        "initVelocityConstraints", +[](rt::Object& o, P2ContactSolver& s, const P2TimeStep& step) {
+            velocityPass(o, s, "initVelocityConstraints", [&] { s.initVelocityConstraints(step); });
+        });
     // A new list of copies of the constraints, and their count. Read only: initialize makes them
     // from its contacts, each tied to its contact's manifold and its bodies' places in the
     // solver's arrays, and the passes solve exactly those.
@@ -284,11 +280,7 @@ RT_DEFINE_BOXED(P2ContactConstraint, "physics2d.dynamics.contacts.P2ContactConst
             cc.pointCount =
                 std::clamp(rt::Conv<int32_t>::from(v), 0, P2Settings::p2_maxManifoldPoints);
         });
-    whenBoxable<collision::P2Manifold>([&](auto t) {
-        using M = typename decltype(t)::type;
-        c.field("manifold",
-                static_cast<M * P2ContactConstraint::*>(&P2ContactConstraint::manifold));
-    });
+    c.field("manifold", &P2ContactConstraint::manifold);
 }
 
 RT_DEFINE_BOXED(P2ContactConstraintPoint, "physics2d.dynamics.contacts.P2ContactConstraintPoint",

@@ -190,14 +190,11 @@ RT_DEFINE_BOXED(P2Contact, "physics2d.dynamics.contacts.P2Contact", rt::Object) 
     // two: reset sets the fixtures, update swaps the manifolds; by name they are read only.
     c.property("m_fixtureA", &P2Contact::getFixtureA);
     c.property("m_fixtureB", &P2Contact::getFixtureB);
-    whenBoxable<collision::P2Manifold>([&](auto t) {
-        using M = typename decltype(t)::type;
-        c.property(
-            "m_manifold", +[](P2Contact& ct) -> M* { return ct.m_manifold; });
-        c.property(
-            "m_oldManifold", +[](P2Contact& ct) -> M* { return ct.m_oldManifold; });
-        c.method("getManifold", static_cast<M* (P2Contact::*)() const>(&P2Contact::getManifold));
-    });
+    c.property(
+        "m_manifold", +[](P2Contact& ct) -> collision::P2Manifold* { return ct.m_manifold; });
+    c.property(
+        "m_oldManifold", +[](P2Contact& ct) -> collision::P2Manifold* { return ct.m_oldManifold; });
+    c.method("getManifold", &P2Contact::getManifold);
     c.field("m_toi", &P2Contact::m_toi);
     c.field("key", &rt::readMember<&P2Contact::key>, nullptr);
     c.method(
@@ -226,13 +223,11 @@ RT_DEFINE_BOXED(P2Contact, "physics2d.dynamics.contacts.P2Contact", rt::Object) 
         "evaluate", +[](P2Contact& ct) {
             if (canCollide(ct, "evaluate")) ct.evaluate();
         });
-    whenBoxable<common::math::P2Sweep>([&](auto t) {
-        using S = typename decltype(t)::type;
-        c.method(
-            "computeTOI", +[](P2Contact& ct, const S& a, const S& b) {
-                return canCollide(ct, "computeTOI") ? ct.computeTOI(a, b) : 1.0;
-            });
-    });
+    c.method(
+        "computeTOI",
+        +[](P2Contact& ct, const common::math::P2Sweep& a, const common::math::P2Sweep& b) {
+            return canCollide(ct, "computeTOI") ? ct.computeTOI(a, b) : 1.0;
+        });
 }
 
 // Each contact class: made by name or by its static `create` (the allocator is not used), and its
@@ -272,17 +267,13 @@ RT_DEFINE_BOXED(P2EdgeAndCircleContact, "physics2d.dynamics.contacts.P2EdgeAndCi
                 P2Contact) {
     describeContactKind(c);
     describeEdgeVertices(c);
-    whenBoxable<collision::P2Manifold>([&](auto t) {
-        using M = typename decltype(t)::type;
-        c.method(
-            "p2CollideEdgeAndCircle",
-            +[](P2EdgeAndCircleContact& ct, M* m, const collision::shapes::P2EdgeShape* edge,
-                const common::math::P2Transform& xfA,
-                const collision::shapes::P2CircleShape* circle,
-                const common::math::P2Transform& xfB) {
-                if (m && edge && circle) ct.p2CollideEdgeAndCircle(*m, *edge, xfA, *circle, xfB);
-            });
-    });
+    c.method(
+        "p2CollideEdgeAndCircle",
+        +[](P2EdgeAndCircleContact& ct, collision::P2Manifold* m,
+            const collision::shapes::P2EdgeShape* edge, const common::math::P2Transform& xfA,
+            const collision::shapes::P2CircleShape* circle, const common::math::P2Transform& xfB) {
+            if (m && edge && circle) ct.p2CollideEdgeAndCircle(*m, *edge, xfA, *circle, xfB);
+        });
 }
 
 RT_DEFINE_BOXED(P2PolyAndEdgeContact, "physics2d.dynamics.contacts.P2PolyAndEdgeContact",
@@ -291,29 +282,23 @@ RT_DEFINE_BOXED(P2PolyAndEdgeContact, "physics2d.dynamics.contacts.P2PolyAndEdge
     describeEdgeVertices(c);
     c.field("m_front", &P2PolyAndEdgeContact::m_front);
     c.field("m_radius", &P2PolyAndEdgeContact::m_radius);
-    whenBoxable<collision::P2Manifold>([&](auto t) {
-        using M = typename decltype(t)::type;
-        c.method(
-            "p2CollidePolyAndEdge",
-            +[](P2PolyAndEdgeContact& ct, M* m, const collision::shapes::P2EdgeShape* edge,
-                const common::math::P2Transform& xfA,
-                const collision::shapes::P2PolygonShape* polygon,
-                const common::math::P2Transform& xfB) {
-                if (m && edge && polygon) ct.p2CollidePolyAndEdge(*m, *edge, xfA, *polygon, xfB);
-            });
-    });
+    c.method(
+        "p2CollidePolyAndEdge",
+        +[](P2PolyAndEdgeContact& ct, collision::P2Manifold* m,
+            const collision::shapes::P2EdgeShape* edge, const common::math::P2Transform& xfA,
+            const collision::shapes::P2PolygonShape* polygon,
+            const common::math::P2Transform& xfB) {
+            if (m && edge && polygon) ct.p2CollidePolyAndEdge(*m, *edge, xfA, *polygon, xfB);
+        });
     // Over the polygon and edge of the last collision.
-    whenBoxable<EPAxis>([&](auto t) {
-        using A = typename decltype(t)::type;
-        c.method(
-            "computeEdgeSeparation", +[](P2PolyAndEdgeContact& ct, A* axis) {
-                if (axis) ct.computeEdgeSeparation(*axis);
-            });
-        c.method(
-            "computePolygonSeparation", +[](P2PolyAndEdgeContact& ct, A* axis) {
-                if (axis) ct.computePolygonSeparation(*axis);
-            });
-    });
+    c.method(
+        "computeEdgeSeparation", +[](P2PolyAndEdgeContact& ct, EPAxis* axis) {
+            if (axis) ct.computeEdgeSeparation(*axis);
+        });
+    c.method(
+        "computePolygonSeparation", +[](P2PolyAndEdgeContact& ct, EPAxis* axis) {
+            if (axis) ct.computePolygonSeparation(*axis);
+        });
 }
 
 // An edge links a contact into a body's contact list, as the contact manager sets it: it reads,

@@ -132,12 +132,8 @@ RT_DEFINE_BOXED(P2Joint, "physics2d.dynamics.joints.P2Joint", rt::Object) {
     c.method("getUserData", &P2Joint::getUserData);
     c.method("setUserData", &P2Joint::setUserData);
     c.method("isActive", &P2Joint::isActive);
-    whenBoxable<P2TimeStep>([&](auto t) {
-        using Step = typename decltype(t)::type;
-        using Pass = void (P2Joint::*)(const Step&);
-        c.method("initVelocityConstraints", static_cast<Pass>(&P2Joint::initVelocityConstraints));
-        c.method("solveVelocityConstraints", static_cast<Pass>(&P2Joint::solveVelocityConstraints));
-    });
+    c.method("initVelocityConstraints", &P2Joint::initVelocityConstraints);
+    c.method("solveVelocityConstraints", &P2Joint::solveVelocityConstraints);
     c.method("finalizeVelocityConstraints", &P2Joint::finalizeVelocityConstraints);
     c.method("solvePositionConstraints", &P2Joint::solvePositionConstraints);
 }
@@ -164,15 +160,9 @@ RT_DEFINE_BOXED(P2DistanceJoint, "physics2d.dynamics.joints.P2DistanceJoint", P2
 RT_DEFINE_BOXED(P2RevoluteJoint, "physics2d.dynamics.joints.P2RevoluteJoint", P2Joint) {
     c.field("m_localAnchor1", &P2RevoluteJoint::m_localAnchor1);
     c.field("m_localAnchor2", &P2RevoluteJoint::m_localAnchor2);
-    whenBoxable<common::math::P2Vec3>([&](auto t) {
-        using V = typename decltype(t)::type;
-        c.field("m_impulse", static_cast<V P2RevoluteJoint::*>(&P2RevoluteJoint::m_impulse));
-    });
+    c.field("m_impulse", &P2RevoluteJoint::m_impulse);
     c.field("m_motorImpulse", &P2RevoluteJoint::m_motorImpulse);
-    whenBoxable<common::math::P2Mat33>([&](auto t) {
-        using M = typename decltype(t)::type;
-        c.field("m_mass", static_cast<M P2RevoluteJoint::*>(&P2RevoluteJoint::m_mass));
-    });
+    c.field("m_mass", &P2RevoluteJoint::m_mass);
     c.field("m_motorMass", &P2RevoluteJoint::m_motorMass);
     c.field("m_enableMotor", &P2RevoluteJoint::m_enableMotor);
     c.field("m_maxMotorTorque", &P2RevoluteJoint::m_maxMotorTorque);
@@ -245,14 +235,8 @@ RT_DEFINE_BOXED(P2LineJoint, "physics2d.dynamics.joints.P2LineJoint", P2Joint) {
 RT_DEFINE_BOXED(P2PrismaticJoint, "physics2d.dynamics.joints.P2PrismaticJoint", P2Joint) {
     describeAxisJoint(c);
     c.field("m_refAngle", &P2PrismaticJoint::m_refAngle);
-    whenBoxable<common::math::P2Mat33>([&](auto t) {
-        using M = typename decltype(t)::type;
-        c.field("m_K", static_cast<M P2PrismaticJoint::*>(&P2PrismaticJoint::m_K));
-    });
-    whenBoxable<common::math::P2Vec3>([&](auto t) {
-        using V = typename decltype(t)::type;
-        c.field("m_impulse", static_cast<V P2PrismaticJoint::*>(&P2PrismaticJoint::m_impulse));
-    });
+    c.field("m_K", &P2PrismaticJoint::m_K);
+    c.field("m_impulse", &P2PrismaticJoint::m_impulse);
 }
 
 RT_DEFINE_BOXED(P2PulleyJoint, "physics2d.dynamics.joints.P2PulleyJoint", P2Joint) {
@@ -316,14 +300,8 @@ RT_DEFINE_BOXED(P2WeldJoint, "physics2d.dynamics.joints.P2WeldJoint", P2Joint) {
     c.field("m_localAnchorA", &P2WeldJoint::m_localAnchorA);
     c.field("m_localAnchorB", &P2WeldJoint::m_localAnchorB);
     c.field("m_referenceAngle", &P2WeldJoint::m_referenceAngle);
-    whenBoxable<common::math::P2Vec3>([&](auto t) {
-        using V = typename decltype(t)::type;
-        c.field("m_impulse", static_cast<V P2WeldJoint::*>(&P2WeldJoint::m_impulse));
-    });
-    whenBoxable<common::math::P2Mat33>([&](auto t) {
-        using M = typename decltype(t)::type;
-        c.field("m_mass", static_cast<M P2WeldJoint::*>(&P2WeldJoint::m_mass));
-    });
+    c.field("m_impulse", &P2WeldJoint::m_impulse);
+    c.field("m_mass", &P2WeldJoint::m_mass);
 }
 
 RT_DEFINE_BOXED(P2FrictionJoint, "physics2d.dynamics.joints.P2FrictionJoint", P2Joint) {
