@@ -9,10 +9,7 @@
 #include <filesystem>
 
 #include "Walk.h"
-#include "behavior/Behavior.h"
-#include "behavior/BehaviorManager.h"
 #include "behavior/Script.h"
-#include "engine/Data.h"
 #include "engine/Engine.h"
 #include "engine/Universal.h"
 #include "kit/app/Lib.h"
@@ -20,7 +17,6 @@
 #include "kit/display/Stage.h"
 #include "kit/events/Event.h"
 #include "models/Actor.h"
-#include "models/GameModel.h"
 #include "models/Scene.h"
 #include "models/Sound.h"
 #include "models/SoundChannel.h"
@@ -107,12 +103,9 @@ void look(GameRun& r, std::vector<std::shared_ptr<kit::SoundChannel>>& playing) 
 const GameRun& played() {
     static GameRun run = [] {
         GameRun r;
+        // As the process entry: the classes, then the window loop. The process has run no game
+        // before, so the engine's state is fresh.
         scripts::registerAllClasses();
-        Engine::resetGameState();
-        com::vennic::Data::instance = nullptr;
-        com::vennic::Data::theLoader = nullptr;
-        com::vennic::models::GameModel::instance = nullptr;
-
         auto backend = std::make_shared<kit::HeadlessBackend>();
         backend->setScreen({1280, 720, 96});
         // A hop; a short step to the left, which the left edge stops; then right until the end.
