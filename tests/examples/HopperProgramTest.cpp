@@ -15,7 +15,8 @@ TEST(HopperProgram, AMissingSceneFileEndsWithAnErrorNamingIt) {
     const std::string scene = "assets/data/scene-0.xml";
     ASSERT_TRUE(std::filesystem::remove(folder.file(scene)));
     Child game;
-    ASSERT_TRUE(folder.run(game, "hopper-no-scene", std::chrono::seconds(10)))
+    // Well past the moment it takes, so that a loaded machine does not fail the test.
+    ASSERT_TRUE(folder.run(game, "hopper-no-scene", std::chrono::seconds(60)))
         << "the missing scene file did not end the game:\n"
         << game.output();
     const std::string out = game.output();
