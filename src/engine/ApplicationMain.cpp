@@ -21,6 +21,12 @@ void ApplicationMain::registerIdentity() {
 
 void ApplicationMain::main() {
     registerIdentity();
+    // The engine goes when the window loop that ran it ends, however it ends, while the statics it
+    // leaves its listeners with (the stage) are still there: left to the process's exit, it would
+    // go after or before them in an order that depends on how the program was linked.
+    struct EngineGoes {
+        ~EngineGoes() { Universal::theEngine.reset(); }
+    } engineGoes;
     kit::Lib::create(&ApplicationMain::onLoaded, WIDTH, HEIGHT, FRAME_RATE, BACKGROUND,
                      kit::Lib::HARDWARE | kit::Lib::ALLOW_SHADERS | kit::Lib::VSYNC, TITLE);
 }

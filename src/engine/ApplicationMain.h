@@ -18,7 +18,8 @@ public:
     static const std::string PACKAGE;
     static const std::string VERSION;
 
-    // Registers the identity, opens the window and runs the game until the window closes.
+    // Registers the identity, opens the window and runs the game until the window closes; the
+    // engine goes with the window loop.
     static void main();
     // Gives the kit the application's identity (it names the local store's folder).
     static void registerIdentity();

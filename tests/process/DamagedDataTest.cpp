@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "process/ProcessHarness.h"
+#include "process/GameFolderCopy.h"
 
 using namespace processtest;
 namespace fs = std::filesystem;
@@ -22,44 +22,6 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-// A copy of the game's folder (the program, its manifest and assets) beside the program, where
-// the program makes its own folder the working directory; the program is a hard link when the
-// file system allows.
-class GameFolderCopy {
-public:
-    explicit GameFolderCopy(const std::string& name) {
-        const fs::path program = CLATTER_GAME_BINARY;
-        root_ = program.parent_path() / (name + "-" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        std::error_code linked;
-        fs::create_hard_link(program, root_ / program.filename(), linked);
-        if (linked) fs::copy_file(program, root_ / program.filename());
-        fs::copy(program.parent_path() / "manifest", root_ / "manifest");
-        fs::copy(program.parent_path() / "assets", root_ / "assets", fs::copy_options::recursive);
-        program_ = root_ / program.filename();
-    }
-    ~GameFolderCopy() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    fs::path file(const std::string& name) const { return root_ / name; }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(root_ / name, std::ios::binary | std::ios::trunc) << text;
-    }
-    // Runs the program to its end, within `limit`; false when it did not end by then.
-    bool run(Child& child, const std::string& logName, std::chrono::seconds limit) const {
-        start(child, {program_.string()},
-              environmentWith({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, true),
-              logName);
-        return child.waitFor(limit);
-    }
-
-private:
-    fs::path root_;
-    fs::path program_;
-};
-
 }  // namespace
 
 TEST(DamagedData, HugeSpriteNumbersEndWithAnErrorNamingTheResourceList) {
@@ -67,7 +29,7 @@ TEST(DamagedData, HugeSpriteNumbersEndWithAnErrorNamingTheResourceList) {
     // The baseline: the same start-up, ended by a resource list that is not XML at all.
     long baselineKb = 0;
     {
-        GameFolderCopy folder("damaged-baseline");
+        GameFolderCopy folder(CLATTER_GAME_BINARY, "damaged-baseline");
         folder.write(list, "<");
         Child game;
         ASSERT_TRUE(folder.run(game, "damaged-baseline", std::chrono::seconds(10)))
@@ -75,7 +37,7 @@ TEST(DamagedData, HugeSpriteNumbersEndWithAnErrorNamingTheResourceList) {
         ASSERT_NE(game.output().find(list + ": malformed XML"), std::string::npos) << game.output();
         baselineKb = game.usage.ru_maxrss;
     }
-    GameFolderCopy folder("damaged-sprite");
+    GameFolderCopy folder(CLATTER_GAME_BINARY, "damaged-sprite");
     // Every size, count and origin of the first sprite as a user left them.
     std::string text = readFile(folder.file(list));
     const size_t from = text.find("<sprite "), to = text.find("</sprite>", from);
