@@ -5,6 +5,7 @@
 #include "physics2d/collision/P2Manifold.h"
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/dynamics/DynamicsReflect.h"
+#include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2ContactFilter.h"
 #include "physics2d/dynamics/P2ContactImpulse.h"
 #include "physics2d/dynamics/P2ContactListener.h"
@@ -15,18 +16,46 @@
 
 namespace physics2d::dynamics {
 
+namespace {
+constexpr const char* kUnit = "ContactManagerReflect";
+
+// The filter and the listener are the world's, set as its setters set them (kept alive while the
+// world holds them; null stands for the shared default). A manager outside a world takes none.
+template <void (*Set)(P2World&, const rt::Value&)>
+void setOfWorld(P2ContactManager& m, const rt::Value& v) {
+    if (!m.m_world) {
+        rt::trace(kUnit, 0, "the contact manager is in no world; nothing is set");
+        return;
+    }
+    Set(*m.m_world, v);
+}
+
+// A pair of fixtures with broad-phase proxies in the manager's world: the contact made for them
+// is listed there, and the narrow phase tests the overlap of their proxies. Traces otherwise.
+bool pairOfWorld(const P2ContactManager& m, const P2Fixture* a, const P2Fixture* b) {
+    bool ofWorld = a->getBody() && b->getBody() && a->getBody()->getWorld() == m.m_world &&
+                   b->getBody()->getWorld() == m.m_world;
+    if (ofWorld && a->m_proxy && b->m_proxy) return true;
+    rt::trace(kUnit, 0, "addPair: both fixtures must have proxies in the manager's world");
+    return false;
+}
+}  // namespace
+
 // The manager is the world's part (it is reached through the world, not made alone). Its own
-// contact list and count stay empty: the contacts are listed and counted in the world.
+// contact list and count stay empty: the contacts are listed and counted in the world. Its world,
+// broad phase and factory are the world's to keep: they read, and a write is refused with a trace.
 RT_DEFINE_BOXED(P2ContactManager, "physics2d.dynamics.P2ContactManager", rt::Object) {
-    c.field("m_world", &P2ContactManager::m_world);
+    c.field("m_world", &rt::readMember<&P2ContactManager::m_world>, nullptr);
     c.property(
         "m_broadPhase", +[](P2ContactManager& m) { return m.m_broadPhase; });
     c.property(
         "m_contactList", +[](P2ContactManager&) { return rt::Value(); });
     c.property(
         "m_contactCount", +[](P2ContactManager&) { return 0; });
-    c.field("m_contactFilter", &P2ContactManager::m_contactFilter);
-    c.field("m_contactListener", &P2ContactManager::m_contactListener);
+    c.field("m_contactFilter", &rt::readMember<&P2ContactManager::m_contactFilter>,
+            &setOfWorld<&setContactFilterByName>);
+    c.field("m_contactListener", &rt::readMember<&P2ContactManager::m_contactListener>,
+            &setOfWorld<&setContactListenerByName>);
     c.field("m_contactFactory", &P2ContactManager::m_contactFactory);
     // The factory is given no allocator: it reads as null.
     c.property(
@@ -34,12 +63,23 @@ RT_DEFINE_BOXED(P2ContactManager, "physics2d.dynamics.P2ContactManager", rt::Obj
     // The pair's two fixtures (the broad phase's user data of its proxies).
     c.method(
         "addPair", +[](P2ContactManager& m, P2Fixture* a, P2Fixture* b) {
-            if (a && b && m.m_world) m.addPair(a, b);
+            if (a && b && m.m_world && pairOfWorld(m, a, b)) m.addPair(a, b);
         });
     c.method("findNewContacts", &P2ContactManager::findNewContacts);
+    // Only a contact the manager's world lists (another would be unlinked from lists it is not
+    // in), and not while the world steps (its walk of the contacts would go on from a pooled one).
     c.method(
         "destroy", +[](P2ContactManager& m, contacts::P2Contact* contact) {
-            if (contact && m.m_world) m.destroy(contact);
+            if (!contact || !m.m_world) return;
+            if (m.m_world->isLocked()) {
+                rt::trace(kUnit, 0, "destroy: not while the world steps");
+                return;
+            }
+            if (!listsContact(*m.m_world, contact)) {
+                rt::trace(kUnit, 0, "destroy: the contact is not one of the manager's world");
+                return;
+            }
+            m.destroy(contact);
         });
     c.method(
         "collide", +[](P2ContactManager& m) {

@@ -4,6 +4,8 @@
 
 #include "physics2d/dynamics/DynamicsReflect.h"
 
+#include <string>
+
 #include "physics2d/collision/IBroadPhase.h"
 #include "physics2d/collision/P2RayCastInput.h"
 #include "physics2d/collision/P2RayCastOutput.h"
@@ -59,25 +61,44 @@ RT_DEFINE_BOXED(P2BodyDef, "physics2d.dynamics.P2BodyDef", rt::Object) {
 }
 
 namespace {
+constexpr const char* kUnit = "DynamicsReflect";
+
+// The body's type by name goes through setType, which brings the mass, the velocities and the
+// contacts' filtering with it; a number that is no body type is refused with a trace.
+void setTypeByName(P2Body& b, int32_t type) {
+    if (type != P2Body::p2_staticBody && type != P2Body::p2_kinematicBody &&
+        type != P2Body::p2_dynamicBody) {
+        rt::trace(kUnit, 0, "setType: no body type " + std::to_string(type) + "; nothing is set");
+        return;
+    }
+    b.setType(type);
+}
+
+// The body's flags, its place in the island being solved, its world and its lists with their
+// counts are the library's to keep in step (the island search, the broad phase and the world's
+// teardown walk them): they read, and a write is refused with a trace. A flag a script may set
+// has its own setter (setAwake, setActive, setBullet, setPaused, ...).
 void describeBodyFields(rt::ClassBuilder<P2Body>& c) {
-    c.field("m_flags", &P2Body::m_flags);
-    c.field("m_type", &P2Body::m_type);
-    c.field("m_islandIndex", &P2Body::m_islandIndex);
+    c.field("m_flags", &rt::readMember<&P2Body::m_flags>, nullptr);
+    c.field(
+        "m_type", &rt::readMember<&P2Body::m_type>,
+        +[](P2Body& b, const rt::Value& v) { setTypeByName(b, rt::Conv<int32_t>::from(v)); });
+    c.field("m_islandIndex", &rt::readMember<&P2Body::m_islandIndex>, nullptr);
     c.field("m_xf", &P2Body::m_xf);
     c.field("m_sweep", &P2Body::m_sweep);
     c.field("m_linearVelocity", &P2Body::m_linearVelocity);
     c.field("m_angularVelocity", &P2Body::m_angularVelocity);
     c.field("m_force", &P2Body::m_force);
     c.field("m_torque", &P2Body::m_torque);
-    c.field("m_world", &P2Body::m_world);
-    c.field("m_prev", &P2Body::m_prev);
-    c.field("m_next", &P2Body::m_next);
-    c.field("m_fixtureList", &P2Body::m_fixtureList);
-    c.field("m_fixtureCount", &P2Body::m_fixtureCount);
-    c.field("m_controllerList", &P2Body::m_controllerList);
-    c.field("m_controllerCount", &P2Body::m_controllerCount);
-    c.field("m_jointList", &P2Body::m_jointList);
-    c.field("m_contactList", &P2Body::m_contactList);
+    c.field("m_world", &rt::readMember<&P2Body::m_world>, nullptr);
+    c.field("m_prev", &rt::readMember<&P2Body::m_prev>, nullptr);
+    c.field("m_next", &rt::readMember<&P2Body::m_next>, nullptr);
+    c.field("m_fixtureList", &rt::readMember<&P2Body::m_fixtureList>, nullptr);
+    c.field("m_fixtureCount", &rt::readMember<&P2Body::m_fixtureCount>, nullptr);
+    c.field("m_controllerList", &rt::readMember<&P2Body::m_controllerList>, nullptr);
+    c.field("m_controllerCount", &rt::readMember<&P2Body::m_controllerCount>, nullptr);
+    c.field("m_jointList", &rt::readMember<&P2Body::m_jointList>, nullptr);
+    c.field("m_contactList", &rt::readMember<&P2Body::m_contactList>, nullptr);
     c.field("m_mass", &P2Body::m_mass);
     c.field("m_invMass", &P2Body::m_invMass);
     c.field("m_I", &P2Body::m_I);
@@ -152,7 +173,15 @@ RT_DEFINE_BOXED(P2Body, "physics2d.dynamics.P2Body", rt::Object) {
         "split", +[](P2Body& b, const rt::FunctionRef& callback) {
             return b.split(fixtureCallback(callback));
         });
-    c.method("merge", &P2Body::merge);
+    // Fixtures move only between bodies of one world, whose broad phase holds their proxies.
+    c.method(
+        "merge", +[](P2Body& b, P2Body* other) {
+            if (other && other->getWorld() != b.getWorld()) {
+                rt::trace(kUnit, 0, "merge: the other body is not of this body's world");
+                return;
+            }
+            b.merge(other);
+        });
     c.method("getMass", &P2Body::getMass);
     c.method("getInertia", &P2Body::getInertia);
     c.method(
@@ -171,7 +200,7 @@ RT_DEFINE_BOXED(P2Body, "physics2d.dynamics.P2Body", rt::Object) {
     c.method("setLinearDamping", &P2Body::setLinearDamping);
     c.method("getAngularDamping", &P2Body::getAngularDamping);
     c.method("setAngularDamping", &P2Body::setAngularDamping);
-    c.method("setType", &P2Body::setType);
+    c.method("setType", &setTypeByName);
     c.method("getType", &P2Body::getType);
     c.method("setBullet", &P2Body::setBullet);
     c.method("isBullet", &P2Body::isBullet);
@@ -228,44 +257,77 @@ RT_DEFINE_BOXED(P2FixtureDef, "physics2d.dynamics.P2FixtureDef", rt::Object) {
 }
 
 namespace {
+// A shape written by name is copied, as a definition's is; it must be of the fixture's own kind,
+// which chose the class of every contact of the fixture, and it is not replaced while the world
+// steps (its passes hold the shape).
+void setShapeByName(P2Fixture& f, const rt::Value& v) {
+    const P2Shape* shape = rt::Conv<P2Shape*>::from(v);
+    if (!shape || !f.m_shape || shape->getType() != f.m_shape->getType()) {
+        rt::trace(kUnit, 0, "m_shape: only a shape of the fixture's own kind; nothing is set");
+        return;
+    }
+    if (f.m_body && f.m_body->getWorld()->isLocked()) {
+        rt::trace(kUnit, 0, "m_shape: not while the world steps; nothing is set");
+        return;
+    }
+    f.m_shape = shape->copy();
+}
+
+// The fixture's list link, its body and its broad-phase proxy are the library's to keep in step:
+// they read, and a write is refused with a trace. The sensor flag is written through setSensor,
+// which tells the fixture's contacts.
 void describeFixtureFields(rt::ClassBuilder<P2Fixture>& c) {
     // Declared by the class and never set: it reads as null.
     c.property(
         "m_massData", +[](P2Fixture&) { return rt::Value(); });
     c.field("m_aabb", &P2Fixture::m_aabb);
     c.field("m_density", &P2Fixture::m_density);
-    c.field("m_next", &P2Fixture::m_next);
-    c.field("m_body", &P2Fixture::m_body);
-    // The fixture's own shape; a shape written by name is copied, as a definition's is.
+    c.field("m_next", &rt::readMember<&P2Fixture::m_next>, nullptr);
+    c.field("m_body", &rt::readMember<&P2Fixture::m_body>, nullptr);
     c.field(
         "m_shape", +[](P2Fixture& f) { return rt::Conv<P2Shape*>::to(f.m_shape.get()); },
-        +[](P2Fixture& f, const rt::Value& v) {
-            const P2Shape* shape = rt::Conv<P2Shape*>::from(v);
-            f.m_shape = shape ? shape->copy() : nullptr;
-        });
+        &setShapeByName);
     c.field("m_friction", &P2Fixture::m_friction);
     c.field("m_restitution", &P2Fixture::m_restitution);
-    c.field("m_proxy", &P2Fixture::m_proxy);
+    c.field("m_proxy", &rt::readMember<&P2Fixture::m_proxy>, nullptr);
     c.field("m_filter", &P2Fixture::m_filter);
-    c.field("m_isSensor", &P2Fixture::m_isSensor);
+    c.field(
+        "m_isSensor", &rt::readMember<&P2Fixture::m_isSensor>,
+        +[](P2Fixture& f, const rt::Value& v) { f.setSensor(rt::Conv<bool>::from(v)); });
     c.field("m_userData", &P2Fixture::m_userData);
     c.field("groupID", &P2Fixture::groupID);
 }
 
-// The broad-phase operations of a fixture (nothing happens without a broad phase).
+// A fixture's body makes and ends its shape and proxies (the proxy is there exactly while the
+// body is active, in its world's broad phase): by name, the operations that would do it over are
+// refused with a trace for a fixture that has a body.
+bool bodyKeeps(const P2Fixture& f, const char* op) {
+    if (!f.m_body) return false;
+    rt::trace(kUnit, 0, std::string(op) + ": the fixture's body keeps its shape and proxy");
+    return true;
+}
+
+// The broad-phase operations of a fixture (nothing happens without a broad phase). A fixture's
+// proxy moves only in the broad phase that holds it.
 void describeFixtureProxies(rt::ClassBuilder<P2Fixture>& c) {
     c.method(
         "createProxy", +[](P2Fixture& f, collision::IBroadPhase* bp, const P2Transform& xf) {
-            if (bp) f.createProxy(*bp, xf);
+            if (bp && !bodyKeeps(f, "createProxy")) f.createProxy(*bp, xf);
         });
     c.method(
         "destroyProxy", +[](P2Fixture& f, collision::IBroadPhase* bp) {
-            if (bp) f.destroyProxy(*bp);
+            if (bp && !bodyKeeps(f, "destroyProxy")) f.destroyProxy(*bp);
         });
     c.method(
         "synchronize", +[](P2Fixture& f, collision::IBroadPhase* bp, const P2Transform& xf1,
                            const P2Transform& xf2) {
-            if (bp) f.synchronize(*bp, xf1, xf2);
+            if (!bp) return;
+            if (f.m_body && bp != f.m_body->getWorld()->m_contactManager.m_broadPhase) {
+                rt::trace(kUnit, 0,
+                          "synchronize: the fixture's proxy is in its world's broad phase");
+                return;
+            }
+            f.synchronize(*bp, xf1, xf2);
         });
 }
 }  // namespace
@@ -308,9 +370,12 @@ RT_DEFINE_BOXED(P2Fixture, "physics2d.dynamics.P2Fixture", rt::Object) {
         "getAABB", +[](rt::Object& o, P2Fixture& f) { return rt::partOf(o, f.m_aabb); });
     c.method(
         "create", +[](P2Fixture& f, P2Body* body, const P2Transform& xf, const P2FixtureDef* def) {
-            if (def) f.create(body, xf, *def);
+            if (def && !bodyKeeps(f, "create")) f.create(body, xf, *def);
         });
-    c.method("destroy", &P2Fixture::destroy);
+    c.method(
+        "destroy", +[](P2Fixture& f) {
+            if (!bodyKeeps(f, "destroy")) f.destroy();
+        });
     describeFixtureProxies(c);
 }
 

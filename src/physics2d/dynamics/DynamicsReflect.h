@@ -1,16 +1,23 @@
 #pragma once
-// What the dynamics Reflect files share: script functions adapted to the world's query callbacks
-// and lists of the world's instances.
+// What the dynamics Reflect files share: script functions adapted to the world's query callbacks,
+// lists of the world's instances, the world's holds on what a script hands it, and the checks
+// that by-name code runs before it reaches a world's objects it kept from an earlier call.
+//
+// The library keeps its lists, counts, links and proxies in step itself; by name they read, and a
+// write is refused with a trace (a field with a null setter, rt/MemberAccess.h).
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "physics2d/P2Classes.h"
+#include "rt/MemberAccess.h"
 
 namespace physics2d::dynamics {
 
+class P2Body;
 class P2Fixture;
+class P2World;
 
 // A script function as a fixture callback: the fixture's box in, the answer as a Bool out (a
 // missing function answers false).
@@ -23,5 +30,22 @@ rt::Value borrowedList(const std::vector<T*>& items, int count) {
     for (int i = 0; i < count; ++i) list->push(rt::Conv<T*>::to(items[i]));
     return rt::Value(list);
 }
+
+// The getter of a read-only field holding a part of the instance (a member of boxable class): it
+// reads as the live part, like any such field, but the part is not replaced by a write.
+//   c.field("m_nodeA", &readPart<&P2Contact::m_nodeA>, nullptr);
+template <auto Member, class C>
+rt::Value readPart(rt::Object& o, C& self) {
+    return rt::partOf(o, self.*Member);
+}
+
+// The world's contact filter and contact listener as a script sets them, by the world's setters
+// or by the contact manager's fields: the object is kept alive while the world holds it, and null
+// stands for the shared default one (the manager always has a filter and a listener).
+void setContactFilterByName(P2World& world, const rt::Value& filter);
+void setContactListenerByName(P2World& world, const rt::Value& listener);
+
+// Whether the contact is one the world lists now (a walk of its contact list).
+bool listsContact(const P2World& world, const contacts::P2Contact* contact);
 
 }  // namespace physics2d::dynamics

@@ -151,6 +151,9 @@ public:
     const collision::P2AABB* getScreenBounds() const {
         return m_hasScreenBounds ? &m_aabb : nullptr;
     }
+    // Expires as the world ends. Code that keeps the world's bodies or contacts from one call to
+    // the next (scripts driving parts of a step by name) checks it before it reaches them again.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
 
 private:
     // The body list and its count change together, only here.
@@ -164,6 +167,7 @@ private:
     std::vector<P2Body*> m_ownedBodies;  // every body of this world, listed or not
     P2TimeStep m_timestep2, m_timestep;
     bool m_islandFlagsLeft = false;  // a step stopped before its islands cleared their flags
+    std::shared_ptr<const char> m_lifetime = std::make_shared<const char>();
 };
 
 }  // namespace physics2d::dynamics

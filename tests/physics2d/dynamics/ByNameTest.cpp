@@ -209,11 +209,16 @@ TEST_F(ByNameTest, WorldOwnedObjectsReadWriteAndCall) {
         // A contact and a joint stand for their own kinds.
         {"physics2d.dynamics.contacts.P2PolygonContact",
          contact,
-         "key",
-         Value(7),
+         "m_toi",
+         Value(0.5),
          "isTouching",
          {1}},
-        {"physics2d.dynamics.joints.P2DistanceJoint", joint, "ID", Value(9), "getNext", {}},
+        {"physics2d.dynamics.joints.P2DistanceJoint",
+         joint,
+         "m_collideConnected",
+         Value(true),
+         "getNext",
+         {}},
     };
     for (const Owned& r : rows) {
         SCOPED_TRACE(r.cls);

@@ -297,15 +297,20 @@ TEST_F(ContactsJointsByName, ContactsOfEachKindFromTheWorldAndTheFactory) {
 }
 
 TEST_F(ContactsJointsByName, ContactSolverDrivenByName) {
-    // A box sinking 0.1 into a static ground at 5 per second.
+    // A box sunk 0.1 into a static ground, their contact made by the world's step; the box then
+    // moves into the ground at 5 per second.
     P2Body* ground = addBox(world, P2Body::p2_staticBody, 0, -10, 2, 0.5);
     P2Body* box = addBox(world, P2Body::p2_dynamicBody, 0, -8.6, 1, 1);
-    box->setLinearVelocity(P2Vec2(0, -5));
-    rt::Ref factory = make("physics2d.dynamics.contacts.P2ContactFactory");
-    Value contact =
-        call(factory, "create", {boxed(box->getFixtureList()), boxed(ground->getFixtureList())});
-    call(contact.asObject(), "update", {Value()});
+    world.step(0.01, 3, 3);
+    Value contact;
+    for (Value e = call(boxed(box).asObject(), "getContactList"); e.isObject();
+         e = rt::getField(*e.asObject(), "next")) {
+        if (rt::Conv<P2Body*>::from(rt::getField(*e.asObject(), "other")) == ground)
+            contact = rt::getField(*e.asObject(), "contact");
+    }
+    ASSERT_TRUE(contact.isObject());
     ASSERT_TRUE(call(contact.asObject(), "isTouching").asBool());
+    box->setLinearVelocity(P2Vec2(0, -5));
 
     rt::Ref solver = make("physics2d.dynamics.contacts.P2ContactSolver");
     rt::TraceCapture trace;
@@ -328,8 +333,9 @@ TEST_F(ContactsJointsByName, ContactSolverDrivenByName) {
     EXPECT_NEAR(box->getLinearVelocity().y, 0, 1e-9);
     EXPECT_GT(rt::Conv<P2Contact*>::from(contact)->getManifold()->m_points[0].m_normalImpulse, 0);
     // The position pass pushes the box out of the ground, and only the box.
+    double sunk = box->getPosition().y;
     EXPECT_FALSE(call(solver, "solvePositionConstraints", {Value(0.2)}).asBool());
-    EXPECT_GT(box->getPosition().y, -8.6);
+    EXPECT_GT(box->getPosition().y, sunk);
     EXPECT_EQ(ground->getPosition().y, -10);
 
     // Initialized again outside the by-name path (as a world's step does with its own solver),

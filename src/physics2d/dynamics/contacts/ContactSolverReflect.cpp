@@ -2,17 +2,20 @@
 // name, for scripts and data.
 
 #include <algorithm>
-#include <map>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "physics2d/P2Classes.h"
 #include "physics2d/collision/P2Manifold.h"
 #include "physics2d/common/P2Settings.h"
 #include "physics2d/common/math/P2Transform.h"
+#include "physics2d/dynamics/DynamicsReflect.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/P2TimeStep.h"
+#include "physics2d/dynamics/P2World.h"
 #include "physics2d/dynamics/contacts/P2Contact.h"
 #include "physics2d/dynamics/contacts/P2ContactConstraint.h"
 #include "physics2d/dynamics/contacts/P2ContactConstraintPoint.h"
@@ -48,42 +51,114 @@ void copyFrom(const rt::Value& v, T* first, int count) {
 
 // The solver works on its island's bodies through dense arrays indexed by each body's place in
 // the island. A solver driven by name has no island: its `initialize` numbers the bodies of the
-// contacts it is given and keeps them here, and each pass by name copies their velocities or
-// positions in and back out around the solver's own pass, as the island does. The bodies are the
-// world's, valid while the constraints are (until the world steps or destroys them).
+// contacts it is given and keeps them in a record, and each pass by name copies their velocities
+// or positions in and back out around the solver's own pass, as the island does.
 //
-// The record also keeps the manifold of each constraint it was made with: a pass by name goes on
-// only while the solver still holds exactly those constraints. A solver that was initialized
-// again since (by the world's step, or a new solver that took a freed one's address) no longer
-// matches its record, and the record's bodies are not touched.
+// The record belongs to the solver instance by name (the owner a script's box holds, so a new
+// solver made where a dropped one was has none), and names the contacts' world by its lifetime.
+// The bodies and contacts are the world's, which may end them between two calls (a contact
+// destroyed is pooled and may be made again, at its address, for other bodies): before a pass
+// reaches them, the record is checked against the live world, and the pass is refused with a
+// trace unless the world still lists every contact, each with the bodies and the manifold the
+// solver's constraint was made with.
 struct ByNameRecord {
+    std::weak_ptr<void> owner;
+    const P2ContactSolver* solver = nullptr;
+    std::weak_ptr<const void> worldAlive;
+    const P2World* world = nullptr;
+    std::vector<P2Contact*> contacts;
     std::vector<P2Body*> bodies;
-    std::vector<const collision::P2Manifold*> manifolds;
 };
-std::map<const P2ContactSolver*, ByNameRecord>& solverRecords() {
-    static std::map<const P2ContactSolver*, ByNameRecord> records;
+std::vector<ByNameRecord>& solverRecords() {
+    static std::vector<ByNameRecord> records;
     return records;
 }
 
-// The bodies of the solver's constraints, when its last initialize was by name and it still
-// holds the constraints made then; else traces and gives nullptr.
-std::vector<P2Body*>* bodiesOf(P2ContactSolver& s, const char* op) {
-    auto it = solverRecords().find(&s);
-    if (it != solverRecords().end()) {
-        const ByNameRecord& r = it->second;
-        bool same = static_cast<int>(r.manifolds.size()) == s.m_constraintCount;
-        for (int i = 0; same && i < s.m_constraintCount; ++i)
-            same = s.m_constraints[i].manifold == r.manifolds[i];
-        if (same) return &it->second.bodies;
+bool sameOwner(const std::weak_ptr<void>& a, const std::shared_ptr<void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// The record of this solver instance (reached through the box o), or null. A box that borrows
+// the solver has no owner to tie a record to.
+ByNameRecord* recordOf(rt::Object& o, const P2ContactSolver& s) {
+    std::shared_ptr<void> owner = rt::ownerOf(o);
+    if (owner.use_count() == 0) return nullptr;
+    for (ByNameRecord& r : solverRecords()) {
+        if (r.solver == &s && !r.owner.expired() && sameOwner(r.owner, owner)) return &r;
     }
-    rt::trace(kUnit, 0,
-              std::string(op) + ": the solver's constraints were not initialized by name");
     return nullptr;
 }
 
+// Whether the record still describes the solver's constraints over live contacts and bodies of
+// its world (see above); traces why not.
+bool stillLive(const ByNameRecord& r, const P2ContactSolver& s, const char* op) {
+    auto refuse = [op](const char* why) {
+        rt::trace(kUnit, 0, std::string(op) + ": " + why);
+        return false;
+    };
+    int n = static_cast<int>(r.contacts.size());
+    if (s.m_constraintCount != n)
+        return refuse("the solver's constraints were not initialized by name");
+    if (n > 0 && r.worldAlive.expired()) return refuse("the contacts' world has ended");
+    if (n > 0 && r.world->isLocked()) return refuse("not while the contacts' world steps");
+    std::unordered_set<const P2Contact*> listed;
+    for (const P2Contact* c = n > 0 ? r.world->m_contactList : nullptr; c; c = c->m_next)
+        listed.insert(c);
+    const int bodyCount = static_cast<int>(r.bodies.size());
+    for (int i = 0; i < n; ++i) {
+        const P2ContactConstraint& cc = s.m_constraints[i];
+        const P2Contact* c = r.contacts[i];
+        if (!listed.count(c)) return refuse("a contact is no longer its world's");
+        if (cc.manifold != c->m_manifold || cc.indexA < 0 || cc.indexA >= bodyCount ||
+            cc.indexB < 0 || cc.indexB >= bodyCount ||
+            r.bodies[cc.indexA] != c->m_fixtureA->m_body ||
+            r.bodies[cc.indexB] != c->m_fixtureB->m_body)
+            return refuse("a contact changed since the solver was initialized by name");
+    }
+    return true;
+}
+
+// The bodies of the solver's constraints, when its last initialize was by name and they are
+// still live (see above); else traces and gives nullptr.
+std::vector<P2Body*>* bodiesOf(rt::Object& o, P2ContactSolver& s, const char* op) {
+    ByNameRecord* r = recordOf(o, s);
+    if (!r) {
+        rt::trace(kUnit, 0,
+                  std::string(op) + ": the solver's constraints were not initialized by name");
+        return nullptr;
+    }
+    return stillLive(*r, s, op) ? &r->bodies : nullptr;
+}
+
+// The world that lists every contact given, while it does not step; else null, traced.
+const P2World* worldOf(const std::vector<P2Contact*>& list) {
+    const P2World* world = nullptr;
+    for (P2Contact* c : list) {
+        const P2Body* body = c->m_fixtureA->getBody();
+        const P2World* w = body ? body->getWorld() : nullptr;
+        if (!w || (world && w != world) || !listsContact(*w, c)) {
+            rt::trace(kUnit, 0, "initialize: every contact must be listed in one world");
+            return nullptr;
+        }
+        world = w;
+    }
+    if (world && world->isLocked()) {
+        rt::trace(kUnit, 0, "initialize: not while the contacts' world steps");
+        return nullptr;
+    }
+    return world;
+}
+
 template <class Step>
-void initializeByName(P2ContactSolver& s, const Step& step, const rt::Value& contacts,
-                      int contactCount) {
+void initializeByName(rt::Object& o, P2ContactSolver& s, const Step& step,
+                      const rt::Value& contacts, int contactCount) {
+    std::shared_ptr<void> owner = rt::ownerOf(o);
+    if (owner.use_count() == 0) {
+        rt::trace(kUnit, 0,
+                  "initialize: only a solver made by name, or reached from its world, "
+                  "is driven by name");
+        return;
+    }
     std::vector<P2Contact*> list;
     if (auto* l = contacts.ptr<rt::List>()) {
         for (const rt::Value& v : l->items()) {
@@ -96,9 +171,19 @@ void initializeByName(P2ContactSolver& s, const Step& step, const rt::Value& con
             list.push_back(c);
         }
     }
-    ByNameRecord& record = solverRecords()[&s];
+    const P2World* world = worldOf(list);
+    if (!list.empty() && !world) return;
+    auto& records = solverRecords();
+    std::erase_if(records, [&s, &owner](const ByNameRecord& r) {
+        return r.owner.expired() || (r.solver == &s && sameOwner(r.owner, owner));
+    });
+    ByNameRecord record;
+    record.owner = owner;
+    record.solver = &s;
+    record.world = world;
+    if (world) record.worldAlive = world->lifetime();
+    record.contacts = list;
     std::vector<P2Body*>& bodies = record.bodies;
-    bodies.clear();
     auto number = [&bodies](P2Body* b) {
         if (std::find(bodies.begin(), bodies.end(), b) != bodies.end()) return;
         b->m_islandIndex = static_cast<int>(bodies.size());
@@ -109,15 +194,13 @@ void initializeByName(P2ContactSolver& s, const Step& step, const rt::Value& con
         number(c->m_fixtureB->getBody());
     }
     s.initialize(step, list.data(), static_cast<int>(list.size()));
-    record.manifolds.clear();
-    for (int i = 0; i < s.m_constraintCount; ++i)
-        record.manifolds.push_back(s.m_constraints[i].manifold);
+    records.push_back(std::move(record));
 }
 
 // Runs a velocity pass by name on the bodies' velocities.
 template <class Pass>
-void velocityPass(P2ContactSolver& s, const char* op, Pass pass) {
-    std::vector<P2Body*>* bodies = bodiesOf(s, op);
+void velocityPass(rt::Object& o, P2ContactSolver& s, const char* op, Pass pass) {
+    std::vector<P2Body*>* bodies = bodiesOf(o, s, op);
     if (!bodies) return;
     int n = static_cast<int>(bodies->size());
     s.loadVelocities(bodies->data(), n);
@@ -134,47 +217,36 @@ RT_DEFINE_BOXED(P2ContactSolver, "physics2d.dynamics.contacts.P2ContactSolver", 
         c.field("m_step", static_cast<Step P2ContactSolver::*>(&P2ContactSolver::m_step));
         // The allocator is not used.
         c.method(
-            "initialize",
-            +[](P2ContactSolver& s, const Step& step, const rt::Value& contacts, int32_t count,
-                const rt::Value&) { initializeByName(s, step, contacts, count); });
+            "initialize", +[](rt::Object& o, P2ContactSolver& s, const Step& step,
+                              const rt::Value& contacts, int32_t count,
+                              const rt::Value&) { initializeByName(o, s, step, contacts, count); });
         c.method(
-            "initVelocityConstraints", +[](P2ContactSolver& s, const Step& step) {
-                velocityPass(s, "initVelocityConstraints",
+            "initVelocityConstraints", +[](rt::Object& o, P2ContactSolver& s, const Step& step) {
+                velocityPass(o, s, "initVelocityConstraints",
                              [&] { s.initVelocityConstraints(step); });
             });
     });
-    // A new list of copies of the constraints; writing a list copies its constraints over the
-    // first ones (the array grows to hold them, as it only ever grows).
+    // A new list of copies of the constraints, and their count. Read only: initialize makes them
+    // from its contacts, each tied to its contact's manifold and its bodies' places in the
+    // solver's arrays, and the passes solve exactly those.
     c.field(
         "m_constraints",
         +[](P2ContactSolver& s) {
             return copiesOf(s.m_constraints.data(), static_cast<int>(s.m_constraints.size()));
         },
-        +[](P2ContactSolver& s, const rt::Value& v) {
-            if (auto* l = v.ptr<rt::List>()) {
-                if (s.m_constraints.size() < l->items().size())
-                    s.m_constraints.resize(l->items().size());
-            }
-            copyFrom(v, s.m_constraints.data(), static_cast<int>(s.m_constraints.size()));
-        });
-    // At most the constraints the array holds.
-    c.field(
-        "m_constraintCount", +[](P2ContactSolver& s) { return rt::Value(s.m_constraintCount); },
-        +[](P2ContactSolver& s, const rt::Value& v) {
-            s.m_constraintCount =
-                std::clamp(rt::Conv<int32_t>::from(v), 0, static_cast<int>(s.m_constraints.size()));
+        nullptr);
+    c.field("m_constraintCount", &rt::readMember<&P2ContactSolver::m_constraintCount>, nullptr);
+    c.method(
+        "solveVelocityConstraints", +[](rt::Object& o, P2ContactSolver& s) {
+            velocityPass(o, s, "solveVelocityConstraints", [&] { s.solveVelocityConstraints(); });
         });
     c.method(
-        "solveVelocityConstraints", +[](P2ContactSolver& s) {
-            velocityPass(s, "solveVelocityConstraints", [&] { s.solveVelocityConstraints(); });
+        "finalizeVelocityConstraints", +[](rt::Object& o, P2ContactSolver& s) {
+            if (bodiesOf(o, s, "finalizeVelocityConstraints")) s.finalizeVelocityConstraints();
         });
     c.method(
-        "finalizeVelocityConstraints", +[](P2ContactSolver& s) {
-            if (bodiesOf(s, "finalizeVelocityConstraints")) s.finalizeVelocityConstraints();
-        });
-    c.method(
-        "solvePositionConstraints", +[](P2ContactSolver& s, double baumgarte) {
-            std::vector<P2Body*>* bodies = bodiesOf(s, "solvePositionConstraints");
+        "solvePositionConstraints", +[](rt::Object& o, P2ContactSolver& s, double baumgarte) {
+            std::vector<P2Body*>* bodies = bodiesOf(o, s, "solvePositionConstraints");
             if (!bodies) return false;
             int n = static_cast<int>(bodies->size());
             s.loadPositions(bodies->data(), n);

@@ -15,6 +15,7 @@
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "physics2d/common/math/P2Sweep.h"
 #include "physics2d/common/math/P2Transform.h"
+#include "physics2d/dynamics/DynamicsReflect.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2ContactListener.h"
 #include "physics2d/dynamics/P2Fixture.h"
@@ -153,6 +154,14 @@ void addTypeByName(P2ContactFactory& f, const rt::FunctionRef& create,
     f.addType(kind->create, destroyFcn, kind->size, type1, type2);
 }
 
+// A contact a contact manager linked into its bodies' lists (it stays marked so once pooled):
+// its fixtures, links and pooling are the manager's to change. Traced.
+bool managerKeeps(const P2Contact& c, const char* op) {
+    if (c.m_nodeA.contact != &c && c.m_nodeB.contact != &c) return false;
+    rt::trace(kUnit, 0, std::string(op) + ": the contact is a world's; its manager keeps it");
+    return true;
+}
+
 }  // namespace
 
 const rt::ClassInfo& rtBoxedDynamicClass(const P2Contact* c) {
@@ -169,11 +178,14 @@ RT_DEFINE_BOXED(P2Contact, "physics2d.dynamics.contacts.P2Contact", rt::Object) 
     c.staticField("e_touchingFlag", &P2Contact::e_touchingFlag);
     c.staticField("e_enabledFlag", &P2Contact::e_enabledFlag);
     c.staticField("e_filterFlag", &P2Contact::e_filterFlag);
-    c.field("m_flags", &P2Contact::m_flags);
-    c.field("m_prev", &P2Contact::m_prev);
-    c.field("m_next", &P2Contact::m_next);
-    c.field("m_nodeA", &P2Contact::m_nodeA);
-    c.field("m_nodeB", &P2Contact::m_nodeB);
+    // The flags the narrow phase and the world's passes derive, the links of the world's contact
+    // list and the edges in the bodies' lists are the library's to keep in step; the key keys the
+    // listener's and the owners' contact tables. They read, and a write is refused with a trace.
+    c.field("m_flags", &rt::readMember<&P2Contact::m_flags>, nullptr);
+    c.field("m_prev", &rt::readMember<&P2Contact::m_prev>, nullptr);
+    c.field("m_next", &rt::readMember<&P2Contact::m_next>, nullptr);
+    c.field("m_nodeA", &readPart<&P2Contact::m_nodeA>, nullptr);
+    c.field("m_nodeB", &readPart<&P2Contact::m_nodeB>, nullptr);
     // The fixtures choose what the contact's class may collide, and its manifolds are its own
     // two: reset sets the fixtures, update swaps the manifolds; by name they are read only.
     c.property("m_fixtureA", &P2Contact::getFixtureA);
@@ -187,7 +199,7 @@ RT_DEFINE_BOXED(P2Contact, "physics2d.dynamics.contacts.P2Contact", rt::Object) 
         c.method("getManifold", static_cast<M* (P2Contact::*)() const>(&P2Contact::getManifold));
     });
     c.field("m_toi", &P2Contact::m_toi);
-    c.field("key", &P2Contact::key);
+    c.field("key", &rt::readMember<&P2Contact::key>, nullptr);
     c.method(
         "getWorldManifold", +[](P2Contact& ct, collision::P2WorldManifold* wm) {
             if (wm && canCollide(ct, "getWorldManifold")) ct.getWorldManifold(*wm);
@@ -203,7 +215,9 @@ RT_DEFINE_BOXED(P2Contact, "physics2d.dynamics.contacts.P2Contact", rt::Object) 
     c.method("getFixtureB", &P2Contact::getFixtureB);
     c.method("flagForFiltering", &P2Contact::flagForFiltering);
     c.method(
-        "reset", +[](P2Contact& ct, P2Fixture* a, P2Fixture* b) { ct.reset(a, b); });
+        "reset", +[](P2Contact& ct, P2Fixture* a, P2Fixture* b) {
+            if (!managerKeeps(ct, "reset")) ct.reset(a, b);
+        });
     c.method(
         "update", +[](P2Contact& ct, P2ContactListener* listener) {
             if (canCollide(ct, "update")) ct.update(listener);
@@ -302,12 +316,14 @@ RT_DEFINE_BOXED(P2PolyAndEdgeContact, "physics2d.dynamics.contacts.P2PolyAndEdge
     });
 }
 
+// An edge links a contact into a body's contact list, as the contact manager sets it: it reads,
+// and a write is refused with a trace.
 RT_DEFINE_BOXED(P2ContactEdge, "physics2d.dynamics.contacts.P2ContactEdge", rt::Object) {
     c.ctor<>();
-    c.field("other", &P2ContactEdge::other);
-    c.field("contact", &P2ContactEdge::contact);
-    c.field("prev", &P2ContactEdge::prev);
-    c.field("next", &P2ContactEdge::next);
+    c.field("other", &rt::readMember<&P2ContactEdge::other>, nullptr);
+    c.field("contact", &rt::readMember<&P2ContactEdge::contact>, nullptr);
+    c.field("prev", &rt::readMember<&P2ContactEdge::prev>, nullptr);
+    c.field("next", &rt::readMember<&P2ContactEdge::next>, nullptr);
 }
 
 RT_DEFINE_BOXED(P2ContactRegister, "physics2d.dynamics.contacts.P2ContactRegister", rt::Object) {
@@ -317,9 +333,11 @@ RT_DEFINE_BOXED(P2ContactRegister, "physics2d.dynamics.contacts.P2ContactRegiste
         "createFcn", +[](P2ContactRegister& r) { return createFunction(r.createFcn); });
     c.property(
         "destroyFcn", +[](P2ContactRegister& r) { return destroyFunction(r.destroyFcn); });
-    c.field("primary", &P2ContactRegister::primary);
-    c.field("pool", &P2ContactRegister::pool);
-    c.field("poolCount", &P2ContactRegister::poolCount);
+    // The kind that becomes fixture A (the contact class reads its fixtures as their kinds) and
+    // the pool of destroyed contacts with its count, as the factory keeps them: read only.
+    c.field("primary", &rt::readMember<&P2ContactRegister::primary>, nullptr);
+    c.field("pool", &rt::readMember<&P2ContactRegister::pool>, nullptr);
+    c.field("poolCount", &rt::readMember<&P2ContactRegister::poolCount>, nullptr);
 }
 
 RT_DEFINE_BOXED(P2ContactFactory, "physics2d.dynamics.contacts.P2ContactFactory", rt::Object) {
@@ -352,11 +370,12 @@ RT_DEFINE_BOXED(P2ContactFactory, "physics2d.dynamics.contacts.P2ContactFactory"
         "destroy", +[](P2ContactFactory& f, const rt::Value& v) {
             P2Contact* ct = rt::Conv<P2Contact*>::from(v);
             if (!ct) return;
-            // A contact a script owns is not the factory's to pool.
+            // A contact a script owns is not the factory's to pool, nor one a world lists.
             if (rt::ownerOf(*v.asObject()).use_count() != 0 || !ct->m_fixtureA || !ct->m_fixtureB) {
                 rt::trace(kUnit, 0, "destroy: only a contact this factory made can be pooled");
                 return;
             }
+            if (managerKeeps(*ct, "destroy")) return;
             f.destroy(ct);
         });
 }

@@ -10,14 +10,16 @@
 
 namespace physics2d::dynamics::controllers {
 
-// Adding or removing a null body does nothing.
+// Adding or removing a null body does nothing. The links of the world's list, the controller's
+// list of bodies with its count and the world that lists it are kept in step by the world's and
+// the controller's operations: they read, and a write is refused with a trace.
 RT_DEFINE_BOXED(P2Controller, "physics2d.dynamics.controllers.P2Controller", rt::Object) {
     c.ctor<>();
-    c.field("m_next", &P2Controller::m_next);
-    c.field("m_prev", &P2Controller::m_prev);
-    c.field("m_bodyList", &P2Controller::m_bodyList);
-    c.field("m_bodyCount", &P2Controller::m_bodyCount);
-    c.field("m_world", &P2Controller::m_world);
+    c.field("m_next", &rt::readMember<&P2Controller::m_next>, nullptr);
+    c.field("m_prev", &rt::readMember<&P2Controller::m_prev>, nullptr);
+    c.field("m_bodyList", &rt::readMember<&P2Controller::m_bodyList>, nullptr);
+    c.field("m_bodyCount", &rt::readMember<&P2Controller::m_bodyCount>, nullptr);
+    c.field("m_world", &rt::readMember<&P2Controller::m_world>, nullptr);
     c.method("step", &P2Controller::step);
     c.method("draw", &P2Controller::draw);
     c.method(
@@ -34,14 +36,16 @@ RT_DEFINE_BOXED(P2Controller, "physics2d.dynamics.controllers.P2Controller", rt:
     c.method("getBodyList", &P2Controller::getBodyList);
 }
 
+// An edge links a controller and a body into both their lists, as addBody sets it: it reads, and
+// a write is refused with a trace.
 RT_DEFINE_BOXED(P2ControllerEdge, "physics2d.dynamics.controllers.P2ControllerEdge", rt::Object) {
     c.ctor<>();
-    c.field("controller", &P2ControllerEdge::controller);
-    c.field("body", &P2ControllerEdge::body);
-    c.field("prevBody", &P2ControllerEdge::prevBody);
-    c.field("nextBody", &P2ControllerEdge::nextBody);
-    c.field("prevController", &P2ControllerEdge::prevController);
-    c.field("nextController", &P2ControllerEdge::nextController);
+    c.field("controller", &rt::readMember<&P2ControllerEdge::controller>, nullptr);
+    c.field("body", &rt::readMember<&P2ControllerEdge::body>, nullptr);
+    c.field("prevBody", &rt::readMember<&P2ControllerEdge::prevBody>, nullptr);
+    c.field("nextBody", &rt::readMember<&P2ControllerEdge::nextBody>, nullptr);
+    c.field("prevController", &rt::readMember<&P2ControllerEdge::prevController>, nullptr);
+    c.field("nextController", &rt::readMember<&P2ControllerEdge::nextController>, nullptr);
 }
 
 }  // namespace physics2d::dynamics::controllers

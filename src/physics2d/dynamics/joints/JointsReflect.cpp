@@ -9,6 +9,7 @@
 #include "physics2d/P2Classes.h"
 #include "physics2d/common/math/P2Mat33.h"
 #include "physics2d/common/math/P2Vec3.h"
+#include "physics2d/dynamics/DynamicsReflect.h"
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2TimeStep.h"
 #include "physics2d/dynamics/joints/P2DistanceJoint.h"
@@ -92,13 +93,16 @@ RT_DEFINE_BOXED(P2Joint, "physics2d.dynamics.joints.P2Joint", rt::Object) {
     c.staticField("e_equalLimits", &P2Joint::e_equalLimits);
     // The kind is the joint's class: read only.
     c.property("m_type", &P2Joint::getType);
-    c.field("m_prev", &P2Joint::m_prev);
-    c.field("m_next", &P2Joint::m_next);
-    c.field("m_edgeA", &P2Joint::m_edgeA);
-    c.field("m_edgeB", &P2Joint::m_edgeB);
-    c.field("m_bodyA", &P2Joint::m_bodyA);
-    c.field("m_bodyB", &P2Joint::m_bodyB);
-    c.field("m_islandFlag", &P2Joint::m_islandFlag);
+    // The links of the world's joint list, the edges in the bodies' lists, the bodies they join
+    // and the flag of the world's island search are the library's to keep in step; the engine's
+    // joint table is keyed by the ID. They read, and a write is refused with a trace.
+    c.field("m_prev", &rt::readMember<&P2Joint::m_prev>, nullptr);
+    c.field("m_next", &rt::readMember<&P2Joint::m_next>, nullptr);
+    c.field("m_edgeA", &readPart<&P2Joint::m_edgeA>, nullptr);
+    c.field("m_edgeB", &readPart<&P2Joint::m_edgeB>, nullptr);
+    c.field("m_bodyA", &rt::readMember<&P2Joint::m_bodyA>, nullptr);
+    c.field("m_bodyB", &rt::readMember<&P2Joint::m_bodyB>, nullptr);
+    c.field("m_islandFlag", &rt::readMember<&P2Joint::m_islandFlag>, nullptr);
     c.field("m_collideConnected", &P2Joint::m_collideConnected);
     c.field("m_userData", &P2Joint::m_userData);
     c.field("m_localCenterA", &P2Joint::m_localCenterA);
@@ -107,7 +111,7 @@ RT_DEFINE_BOXED(P2Joint, "physics2d.dynamics.joints.P2Joint", rt::Object) {
     c.field("m_invMassB", &P2Joint::m_invMassB);
     c.field("m_invIA", &P2Joint::m_invIA);
     c.field("m_invIB", &P2Joint::m_invIB);
-    c.field("ID", &P2Joint::ID);
+    c.field("ID", &rt::readMember<&P2Joint::ID>, nullptr);
     // A new joint of the definition's kind, the caller's own (in no world); the allocator is not
     // used. Null for a definition without a joint kind.
     c.staticMethod(
@@ -253,7 +257,8 @@ RT_DEFINE_BOXED(P2PrismaticJoint, "physics2d.dynamics.joints.P2PrismaticJoint", 
 
 RT_DEFINE_BOXED(P2PulleyJoint, "physics2d.dynamics.joints.P2PulleyJoint", P2Joint) {
     c.staticField("p2_minPulleyLength", &P2PulleyJoint::p2_minPulleyLength);
-    c.field("m_ground", &P2PulleyJoint::m_ground);
+    // The world's ground body, which the ground anchors are relative to: read only.
+    c.field("m_ground", &rt::readMember<&P2PulleyJoint::m_ground>, nullptr);
     c.field("m_groundAnchor1", &P2PulleyJoint::m_groundAnchor1);
     c.field("m_groundAnchor2", &P2PulleyJoint::m_groundAnchor2);
     c.field("m_localAnchor1", &P2PulleyJoint::m_localAnchor1);
@@ -281,8 +286,9 @@ RT_DEFINE_BOXED(P2PulleyJoint, "physics2d.dynamics.joints.P2PulleyJoint", P2Join
 }
 
 RT_DEFINE_BOXED(P2GearJoint, "physics2d.dynamics.joints.P2GearJoint", P2Joint) {
-    c.field("m_ground1", &P2GearJoint::m_ground1);
-    c.field("m_ground2", &P2GearJoint::m_ground2);
+    // The first bodies of the coupled joints, read every step with them: read only.
+    c.field("m_ground1", &rt::readMember<&P2GearJoint::m_ground1>, nullptr);
+    c.field("m_ground2", &rt::readMember<&P2GearJoint::m_ground2>, nullptr);
     // The coupled joints are read every position step with the kind they were taken as: read
     // only.
     c.property(
@@ -358,12 +364,14 @@ RT_DEFINE_BOXED(P2MouseJoint, "physics2d.dynamics.joints.P2MouseJoint", P2Joint)
     c.method("setDampingRatio", &P2MouseJoint::setDampingRatio);
 }
 
+// An edge links a joint into a body's joint list, as the world sets it: it reads, and a write is
+// refused with a trace.
 RT_DEFINE_BOXED(P2JointEdge, "physics2d.dynamics.joints.P2JointEdge", rt::Object) {
     c.ctor<>();
-    c.field("other", &P2JointEdge::other);
-    c.field("joint", &P2JointEdge::joint);
-    c.field("prev", &P2JointEdge::prev);
-    c.field("next", &P2JointEdge::next);
+    c.field("other", &rt::readMember<&P2JointEdge::other>, nullptr);
+    c.field("joint", &rt::readMember<&P2JointEdge::joint>, nullptr);
+    c.field("prev", &rt::readMember<&P2JointEdge::prev>, nullptr);
+    c.field("next", &rt::readMember<&P2JointEdge::next>, nullptr);
 }
 
 RT_DEFINE_BOXED(P2Jacobian, "physics2d.dynamics.joints.P2Jacobian", rt::Object) {
