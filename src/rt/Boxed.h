@@ -29,6 +29,8 @@ public:
 
     const ClassInfo* classInfo() const override { return cls_; }
     const std::shared_ptr<void>& root() const { return root_; }
+    // Makes the box stand for another instance of the class it stands for (see rebind below).
+    void rebind(std::shared_ptr<void> root) { root_ = std::move(root); }
 
 private:
     std::shared_ptr<void> root_;
@@ -83,6 +85,15 @@ std::shared_ptr<Box> box(std::shared_ptr<T> p) {
 template <Boxable T>
 std::shared_ptr<Box> borrowBox(T* p) {
     return box(std::shared_ptr<T>(std::shared_ptr<void>(), p));
+}
+
+// Makes b, a box standing for T's class, stand for p's instance from then on, sharing p's
+// ownership: by-name code holding b reaches that instance. For an owner that keeps the object it is
+// handed rather than a copy: the handed box becomes a view of the owner's own member.
+template <Boxable T>
+void rebind(Box& b, std::shared_ptr<T> p) {
+    BoxRoot<T>* root = p.get();
+    b.rebind(std::shared_ptr<void>(std::move(p), root));
 }
 
 // What keeps o alive: a box's owner, or o itself when a shared_ptr holds it (else nothing).

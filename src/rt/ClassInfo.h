@@ -252,6 +252,15 @@ public:
             {std::move(name), [get](Object& o) { return get(o, self(o)); }, std::move(setter)});
     }
 
+    // A field as above whose setter is also given the object as by-name code holds it (to hand the
+    // instance's parts to what is written, see partOf and rebind).
+    template <class S>
+    requires std::is_invocable_v<S, Object&, T&, const Value&>
+    void field(std::string name, Value (*get)(Object&, T&), S set) {
+        info_.addField({std::move(name), [get](Object& o) { return get(o, self(o)); },
+                        [set](Object& o, const Value& v) { set(o, self(o), v); }});
+    }
+
     // A property: read by name through the getter, written by name through the setter (whose
     // result is dropped). Either accessor is a member function or a free function taking the
     // object first.

@@ -3,9 +3,12 @@
 // Nodes by name are live and keep their tree alive. Queries, ray casts and pair updates call a
 // script function in place of the step's callback objects. A tree or broad phase made by name
 // holds the script's values as user data; one a world owns holds its fixtures and is changed by
-// that world only: by name it is read and queried.
+// that world only: by name it is read and queried. What the tree and the broad phase keep in step
+// (links, ids, user data, counts, buffers, pairs) reads by name and is not written.
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -17,6 +20,7 @@
 #include "physics2d/collision/P2DynamicTreePair.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "rt/List.h"
+#include "rt/MemberAccess.h"
 #include "rt/Trace.h"
 
 namespace physics2d::collision {
@@ -66,6 +70,44 @@ bool changeable(rt::Object& o, const char* operation) {
     return false;
 }
 
+bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// The trees of broad phases made by name, as handed out by their m_tree, with the broad phase's
+// owner. Such a tree is changed through its broad phase only: the broad phase's proxy count and
+// move buffer follow the proxies of its tree.
+std::map<const P2DynamicTree*, std::weak_ptr<void>>& phaseTrees() {
+    static std::map<const P2DynamicTree*, std::weak_ptr<void>> trees;
+    return trees;
+}
+
+bool changeableTree(rt::Object& o, const P2DynamicTree& t, const char* operation) {
+    if (!changeable(o, operation)) return false;
+    auto it = phaseTrees().find(&t);
+    if (it == phaseTrees().end() || it->second.expired()) return true;
+    rt::trace(kUnit, 0,
+              std::string("A broad phase's tree is changed through its broad phase: ") + operation +
+                  " by name does nothing");
+    return false;
+}
+
+// The broad phases whose updatePairs by name is reporting pairs to a script function: the pair
+// buffer it walks stays as it is until it returns, so their changes by name wait until then.
+std::set<const IBroadPhase*>& reporting() {
+    static std::set<const IBroadPhase*> phases;
+    return phases;
+}
+
+bool changeablePhase(rt::Object& o, const IBroadPhase& bp, const char* operation) {
+    if (!changeable(o, operation)) return false;
+    if (!reporting().count(&bp)) return true;
+    rt::trace(kUnit, 0,
+              std::string("A broad phase reporting its pairs is not changed: ") + operation +
+                  " by name does nothing");
+    return false;
+}
+
 bool inTree(const P2DynamicTree& tree, const P2DynamicTreeNode* node) {
     if (!node || !tree.m_root) return false;
     while (node->parent) node = node->parent;
@@ -87,6 +129,14 @@ bool isDetached(const P2DynamicTree& tree, const P2DynamicTreeNode* node) {
     return node && node->isLeaf() && !inTree(tree, node) && !onFreeList(tree, node);
 }
 
+// A node given by name that this tree made (its box shares the tree's owner), else nullptr: only
+// such a node may join the tree or its free list, which must not come to hold another tree's.
+P2DynamicTreeNode* nodeOfTree(rt::Object& o, const rt::Value& v) {
+    const rt::Box* b = rt::boxOf(v, rt::classOf<P2DynamicTreeNode>());
+    if (!b || !sameOwner(b->root(), rt::ownerOf(o))) return nullptr;
+    return rt::unbox<P2DynamicTreeNode>(*b);
+}
+
 P2DynamicTree* treeOf(IBroadPhase& bp) {
     auto* impl = dynamic_cast<P2DynamicTreeBroadPhase*>(&bp);
     return impl ? &impl->m_tree : nullptr;
@@ -94,6 +144,13 @@ P2DynamicTree* treeOf(IBroadPhase& bp) {
 
 rt::Value nodeValue(rt::Object& owner, P2DynamicTreeNode* node) {
     return node ? rt::partOf(owner, *node) : rt::Value();
+}
+
+// A node link (a tree's root or free list, a node's parent or child, a pair's proxy) read by name
+// as the live node; such links are the tree's to set.
+template <auto Link, class C>
+rt::Value linkOf(rt::Object& o, C& owner) {
+    return nodeValue(o, owner.*Link);
 }
 
 // ---- script callbacks ------------------------------------------------------------------------
@@ -141,12 +198,12 @@ private:
 
 rt::Value treeCreateProxy(rt::Object& o, P2DynamicTree& t, const P2AABB& aabb,
                           const rt::Value& userData) {
-    if (!changeable(o, "createProxy")) return {};
+    if (!changeableTree(o, t, "createProxy")) return {};
     return nodeValue(o, t.createProxy(aabb, holdUserData(userData)));
 }
 
 void treeDestroyProxy(rt::Object& o, P2DynamicTree& t, P2DynamicTreeNode* proxy) {
-    if (!changeable(o, "destroyProxy") || !isProxyOf(t, proxy)) return;
+    if (!changeableTree(o, t, "destroyProxy") || !isProxyOf(t, proxy)) return;
     releaseUserData(proxy->userData);
     t.destroyProxy(proxy);
 }
@@ -154,12 +211,12 @@ void treeDestroyProxy(rt::Object& o, P2DynamicTree& t, P2DynamicTreeNode* proxy)
 // A node of the tree that is not a leaf fails the assertion, as in the step.
 bool treeMoveProxy(rt::Object& o, P2DynamicTree& t, P2DynamicTreeNode* proxy, const P2AABB& aabb,
                    const P2Vec2& displacement) {
-    if (!changeable(o, "moveProxy") || !inTree(t, proxy)) return false;
+    if (!changeableTree(o, t, "moveProxy") || !inTree(t, proxy)) return false;
     return t.moveProxy(proxy, aabb, displacement);
 }
 
 void treeRebalance(rt::Object& o, P2DynamicTree& t, int32_t iterations) {
-    if (changeable(o, "rebalance")) t.rebalance(iterations);
+    if (changeableTree(o, t, "rebalance")) t.rebalance(iterations);
 }
 
 rt::Value fatAABB(rt::Object& o, P2DynamicTreeNode* proxy) {
@@ -186,33 +243,35 @@ void runRayCast(rt::Object& o, const Tree& tree, const rt::FunctionRef& fn,
 }
 
 rt::Value treeAllocateNode(rt::Object& o, P2DynamicTree& t) {
-    if (!changeable(o, "allocateNode")) return {};
+    if (!changeableTree(o, t, "allocateNode")) return {};
     return nodeValue(o, t.allocateNode());
 }
 
-void treeFreeNode(rt::Object& o, P2DynamicTree& t, P2DynamicTreeNode* node) {
-    if (changeable(o, "freeNode") && isDetached(t, node)) t.freeNode(node);
+void treeFreeNode(rt::Object& o, P2DynamicTree& t, const rt::Value& v) {
+    P2DynamicTreeNode* node = nodeOfTree(o, v);
+    if (changeableTree(o, t, "freeNode") && isDetached(t, node)) t.freeNode(node);
 }
 
-void treeInsertLeaf(rt::Object& o, P2DynamicTree& t, P2DynamicTreeNode* leaf) {
-    if (changeable(o, "insertLeaf") && isDetached(t, leaf)) t.insertLeaf(leaf);
+void treeInsertLeaf(rt::Object& o, P2DynamicTree& t, const rt::Value& v) {
+    P2DynamicTreeNode* leaf = nodeOfTree(o, v);
+    if (changeableTree(o, t, "insertLeaf") && isDetached(t, leaf)) t.insertLeaf(leaf);
 }
 
 void treeRemoveLeaf(rt::Object& o, P2DynamicTree& t, P2DynamicTreeNode* leaf) {
-    if (changeable(o, "removeLeaf") && isProxyOf(t, leaf)) t.removeLeaf(leaf);
+    if (changeableTree(o, t, "removeLeaf") && isProxyOf(t, leaf)) t.removeLeaf(leaf);
 }
 
 // ---- the broad phase's operations by name ----------------------------------------------------
 
 rt::Value bpCreateProxy(rt::Object& o, IBroadPhase& bp, const P2AABB& aabb,
                         const rt::Value& userData) {
-    if (!changeable(o, "createProxy")) return {};
+    if (!changeablePhase(o, bp, "createProxy")) return {};
     return nodeValue(o, bp.createProxy(aabb, holdUserData(userData)));
 }
 
 void bpDestroyProxy(rt::Object& o, IBroadPhase& bp, P2DynamicTreeNode* proxy) {
     P2DynamicTree* tree = treeOf(bp);
-    if (!changeable(o, "destroyProxy") || !tree || !isProxyOf(*tree, proxy)) return;
+    if (!changeablePhase(o, bp, "destroyProxy") || !tree || !isProxyOf(*tree, proxy)) return;
     releaseUserData(proxy->userData);
     bp.destroyProxy(proxy);
 }
@@ -220,40 +279,30 @@ void bpDestroyProxy(rt::Object& o, IBroadPhase& bp, P2DynamicTreeNode* proxy) {
 void bpMoveProxy(rt::Object& o, IBroadPhase& bp, P2DynamicTreeNode* proxy, const P2AABB& aabb,
                  const P2Vec2& displacement) {
     P2DynamicTree* tree = treeOf(bp);
-    if (changeable(o, "moveProxy") && tree && inTree(*tree, proxy))
+    if (changeablePhase(o, bp, "moveProxy") && tree && inTree(*tree, proxy))
         bp.moveProxy(proxy, aabb, displacement);
 }
 
 }  // namespace
 
 RT_DEFINE_BOXED(P2DynamicTreeNode, "physics2d.collision.P2DynamicTreeNode", rt::Object) {
-    // Ids are unique over the run and the links are the tree's: they are read, not written.
+    // Ids are unique over the run; the links and user data are the tree's: read, not written.
     c.staticProperty("currentID", [] { return P2DynamicTreeNode::currentID; });
-    c.field(
-        "id", +[](rt::Object&, P2DynamicTreeNode& n) { return rt::Value(n.id); }, nullptr);
+    c.field("id", &rt::readMember<&P2DynamicTreeNode::id>, nullptr);
     c.field(
         "userData", +[](rt::Object&, P2DynamicTreeNode& n) { return userDataValue(n.userData); },
         nullptr);
     c.field("aabb", &P2DynamicTreeNode::aabb);
-    c.field(
-        "parent", +[](rt::Object& o, P2DynamicTreeNode& n) { return nodeValue(o, n.parent); },
-        nullptr);
-    c.field(
-        "child1", +[](rt::Object& o, P2DynamicTreeNode& n) { return nodeValue(o, n.child1); },
-        nullptr);
-    c.field(
-        "child2", +[](rt::Object& o, P2DynamicTreeNode& n) { return nodeValue(o, n.child2); },
-        nullptr);
+    c.field("parent", &linkOf<&P2DynamicTreeNode::parent>, nullptr);
+    c.field("child1", &linkOf<&P2DynamicTreeNode::child1>, nullptr);
+    c.field("child2", &linkOf<&P2DynamicTreeNode::child2>, nullptr);
     c.method("isLeaf", &P2DynamicTreeNode::isLeaf);
 }
 
 RT_DEFINE_BOXED(P2DynamicTree, "physics2d.collision.P2DynamicTree", rt::Object) {
     c.ctor<>();
-    c.field(
-        "m_root", +[](rt::Object& o, P2DynamicTree& t) { return nodeValue(o, t.m_root); }, nullptr);
-    c.field(
-        "m_freeList", +[](rt::Object& o, P2DynamicTree& t) { return nodeValue(o, t.m_freeList); },
-        nullptr);
+    c.field("m_root", &linkOf<&P2DynamicTree::m_root>, nullptr);
+    c.field("m_freeList", &linkOf<&P2DynamicTree::m_freeList>, nullptr);
     c.field(
         "m_path", +[](P2DynamicTree& t) { return rt::Value(static_cast<int32_t>(t.m_path)); },
         +[](P2DynamicTree& t, const rt::Value& v) {
@@ -282,10 +331,11 @@ RT_DEFINE_BOXED(P2DynamicTree, "physics2d.collision.P2DynamicTree", rt::Object) 
     c.method("removeLeaf", treeRemoveLeaf);
 }
 
+// A pair's proxies are the broad phase's, found by its last updatePairs: read, not written.
 RT_DEFINE_BOXED(P2DynamicTreePair, "physics2d.collision.P2DynamicTreePair", rt::Object) {
     c.ctor<>();
-    c.field("proxyA", &P2DynamicTreePair::proxyA);
-    c.field("proxyB", &P2DynamicTreePair::proxyB);
+    c.field("proxyA", &linkOf<&P2DynamicTreePair::proxyA>, nullptr);
+    c.field("proxyB", &linkOf<&P2DynamicTreePair::proxyB>, nullptr);
 }
 
 RT_DEFINE_BOXED(IBroadPhase, "physics2d.collision.IBroadPhase", rt::Object) {
@@ -304,8 +354,13 @@ RT_DEFINE_BOXED(IBroadPhase, "physics2d.collision.IBroadPhase", rt::Object) {
     c.method("getProxyCount", &IBroadPhase::getProxyCount);
     c.method(
         "updatePairs", +[](rt::Object& o, IBroadPhase& bp, rt::FunctionRef fn) {
-            if (!fn || !changeable(o, "updatePairs")) return;
+            if (!fn || !changeablePhase(o, bp, "updatePairs")) return;
             ScriptPairs callback(*fn);
+            reporting().insert(&bp);
+            struct Done {
+                const IBroadPhase* bp;
+                ~Done() { reporting().erase(bp); }
+            } done{&bp};
             bp.updatePairs(callback);
         });
     c.method(
@@ -318,15 +373,25 @@ RT_DEFINE_BOXED(IBroadPhase, "physics2d.collision.IBroadPhase", rt::Object) {
     c.method("validate", &IBroadPhase::validate);
     c.method(
         "rebalance", +[](rt::Object& o, IBroadPhase& bp, int32_t iterations) {
-            if (changeable(o, "rebalance")) bp.rebalance(iterations);
+            if (changeablePhase(o, bp, "rebalance")) bp.rebalance(iterations);
         });
 }
 
 RT_DEFINE_BOXED(P2DynamicTreeBroadPhase, "physics2d.collision.P2DynamicTreeBroadPhase",
                 IBroadPhase) {
     c.ctor<>();
-    c.field("m_tree", &P2DynamicTreeBroadPhase::m_tree);
-    c.field("m_proxyCount", &P2DynamicTreeBroadPhase::m_proxyCount);
+    // The broad phase's own tree, live; it is changed through the broad phase.
+    c.field(
+        "m_tree",
+        +[](rt::Object& o, P2DynamicTreeBroadPhase& bp) {
+            std::shared_ptr<void> owner = rt::ownerOf(o);
+            std::erase_if(phaseTrees(), [](const auto& entry) { return entry.second.expired(); });
+            if (owner.use_count() > 0) phaseTrees()[&bp.m_tree] = owner;
+            return rt::partOf(o, bp.m_tree);
+        },
+        nullptr);
+    // The count follows the proxies made and destroyed, and readies the buffers for them.
+    c.field("m_proxyCount", &rt::readMember<&P2DynamicTreeBroadPhase::m_proxyCount>, nullptr);
     // The buffers as lists of their live entries; they are the broad phase's to fill.
     c.field(
         "m_moveBuffer",
@@ -344,14 +409,16 @@ RT_DEFINE_BOXED(P2DynamicTreeBroadPhase, "physics2d.collision.P2DynamicTreeBroad
             return rt::Value(list);
         },
         nullptr);
-    c.field("m_pairCount", &P2DynamicTreeBroadPhase::m_pairCount);
+    // The pairs of the pair buffer that the last updatePairs found.
+    c.field("m_pairCount", &rt::readMember<&P2DynamicTreeBroadPhase::m_pairCount>, nullptr);
     c.method(
         "bufferMove", +[](rt::Object& o, P2DynamicTreeBroadPhase& bp, P2DynamicTreeNode* proxy) {
-            if (changeable(o, "bufferMove") && isProxyOf(bp.m_tree, proxy)) bp.bufferMove(proxy);
+            if (changeablePhase(o, bp, "bufferMove") && isProxyOf(bp.m_tree, proxy))
+                bp.bufferMove(proxy);
         });
     c.method(
         "unBufferMove", +[](rt::Object& o, P2DynamicTreeBroadPhase& bp, P2DynamicTreeNode* proxy) {
-            if (changeable(o, "unBufferMove")) bp.unBufferMove(proxy);
+            if (changeablePhase(o, bp, "unBufferMove")) bp.unBufferMove(proxy);
         });
     c.method(
         "comparePairs", +[](P2DynamicTreeBroadPhase&, const rt::Value&, const rt::Value&) {

@@ -1,6 +1,7 @@
 // Boxes, manifolds, contact ids and features, clip vertices, contact points, ray-cast records and
 // the narrow-phase functions by name, for scripts and data.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -118,7 +119,13 @@ RT_DEFINE_BOXED(P2Manifold, "physics2d.collision.P2Manifold", rt::Object) {
     c.field("m_localPlaneNormal", &P2Manifold::m_localPlaneNormal);
     c.field("m_localPoint", &P2Manifold::m_localPoint);
     c.field("m_type", &P2Manifold::m_type);
-    c.field("m_pointCount", &P2Manifold::m_pointCount);
+    // At most the points the manifold holds: the step's loops run to the count.
+    c.field(
+        "m_pointCount", +[](P2Manifold& m) { return rt::Value(m.m_pointCount); },
+        +[](P2Manifold& m, const rt::Value& v) {
+            m.m_pointCount =
+                std::clamp(rt::Conv<int32_t>::from(v), 0, P2Settings::p2_maxManifoldPoints);
+        });
     c.method("reset", &P2Manifold::reset);
     c.method("set", &P2Manifold::set);
     c.method("copy", &P2Manifold::copy);

@@ -4,6 +4,7 @@
 // A proxy refers to the vertices of the shape it was set from, and a separation function to the
 // proxies it was initialised with, as in the step: the script keeps those alive while it uses them.
 
+#include <algorithm>
 #include <vector>
 
 #include "physics2d/P2Classes.h"
@@ -19,6 +20,7 @@
 #include "physics2d/collision/P2TimeOfImpact.h"
 #include "physics2d/collision/shapes/P2Shape.h"
 #include "rt/List.h"
+#include "rt/MemberAccess.h"
 
 namespace physics2d::collision {
 
@@ -39,6 +41,12 @@ rt::Value indexList(const int (&indices)[3]) {
 void setIndices(int (&indices)[3], const rt::Value& v) {
     std::vector<int32_t> given = rt::Conv<std::vector<int32_t>>::from(v);
     for (size_t i = 0; i < 3; ++i) indices[i] = i < given.size() ? given[i] : 0;
+}
+
+// A vertex count written by name: at most the three vertices a simplex or its cache holds.
+template <auto Count, class C>
+void writeVertexCount(C& owner, const rt::Value& v) {
+    owner.*Count = std::clamp(rt::Conv<int32_t>::from(v), 0, 3);
 }
 
 }  // namespace
@@ -92,7 +100,8 @@ RT_DEFINE_BOXED(P2DistanceOutput, "physics2d.collision.P2DistanceOutput", rt::Ob
 RT_DEFINE_BOXED(P2SimplexCache, "physics2d.collision.P2SimplexCache", rt::Object) {
     c.ctor<>();
     c.field("metric", &P2SimplexCache::metric);
-    c.field("count", &P2SimplexCache::count);
+    c.field("count", &rt::readMember<&P2SimplexCache::count>,
+            &writeVertexCount<&P2SimplexCache::count>);
     c.field(
         "indexA", +[](P2SimplexCache& s) { return indexList(s.indexA); },
         +[](P2SimplexCache& s, const rt::Value& v) { setIndices(s.indexA, v); });
@@ -126,7 +135,8 @@ RT_DEFINE_BOXED(P2Simplex, "physics2d.collision.P2Simplex", rt::Object) {
             return rt::Value(list);
         },
         nullptr);
-    c.field("m_count", &P2Simplex::m_count);
+    c.field("m_count", &rt::readMember<&P2Simplex::m_count>,
+            &writeVertexCount<&P2Simplex::m_count>);
     // A cache with more than three vertices, or indices beyond a proxy's vertices, fails the
     // assertion.
     c.method("readCache", &P2Simplex::readCache);

@@ -57,6 +57,9 @@ P2DynamicTreeNode* P2DynamicTree::createProxy(const P2AABB& aabb, void* userData
 
 void P2DynamicTree::destroyProxy(P2DynamicTreeNode* proxy) {
     removeLeaf(proxy);
+    // The user data (a fixture) may be gone once its proxy is: a free node holds none, so that a
+    // node read by name from the free list or an old pair never hands out a dangling fixture.
+    proxy->userData = nullptr;
     freeNode(proxy);
 }
 

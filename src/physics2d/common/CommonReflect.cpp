@@ -1,10 +1,12 @@
 // The debug-drawing colour and the physics settings by name, for scripts and data.
 
+#include <algorithm>
 #include <string>
 
 #include "physics2d/P2Classes.h"
 #include "physics2d/common/P2Color.h"
 #include "physics2d/common/P2Settings.h"
+#include "rt/MemberAccess.h"
 
 namespace physics2d::common {
 
@@ -12,6 +14,12 @@ namespace {
 // The channels r, g and b are written by name and not read: a read answers null.
 rt::Value unread(P2Color&) {
     return {};
+}
+
+// A channel written by name holds 0..255, as the setters store it: the packed colour shifts it.
+template <int P2Color::*Channel>
+void writeChannel(P2Color& color, const rt::Value& v) {
+    color.*Channel = std::clamp(rt::Conv<int32_t>::from(v), 0, 255);
 }
 }  // namespace
 
@@ -21,9 +29,9 @@ RT_DEFINE_BOXED(P2Color, "physics2d.common.P2Color", rt::Object) {
     c.property("g", unread, &P2Color::set_g);
     c.property("b", unread, &P2Color::set_b);
     c.property("color", &P2Color::get_color);
-    c.field("_r", &P2Color::_r);
-    c.field("_g", &P2Color::_g);
-    c.field("_b", &P2Color::_b);
+    c.field("_r", &rt::readMember<&P2Color::_r>, writeChannel<&P2Color::_r>);
+    c.field("_g", &rt::readMember<&P2Color::_g>, writeChannel<&P2Color::_g>);
+    c.field("_b", &rt::readMember<&P2Color::_b>, writeChannel<&P2Color::_b>);
     c.method("set", &P2Color::set);
     c.method("set_r", &P2Color::set_r);
     c.method("set_g", &P2Color::set_g);

@@ -1,6 +1,7 @@
 // The world, its island, step records and destruction listener by name, for scripts and data.
-// Queries and ray casts take script functions as their callbacks. A world's gravity by name is
-// one box for as long as someone holds it: every by-name read answers the same vector object.
+// Queries and ray casts take script functions as their callbacks. A world's gravity and screen box
+// by name are one box each for as long as someone holds it: every by-name read answers the same
+// object, and the object a script hands the world by name is that box from then on.
 
 #include <map>
 #include <string>
@@ -38,33 +39,93 @@ bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
-// The gravity box of a world: the one made last while someone still holds it. A box made through
-// a borrowed world box gives way to one that keeps the world alive.
-rt::Value gravityBoxOf(const std::shared_ptr<void>& owner, P2World& world) {
+// The world's own objects that by-name code shares: its gravity vector, and its screen box (none
+// until one is set).
+P2Vec2* gravityPart(P2World& w) {
+    return &w.m_gravity;
+}
+P2AABB* screenPart(P2World& w) {
+    return const_cast<P2AABB*>(w.getScreenBounds());
+}
+
+// Per world, the one box by name of one of its objects: the one made last, or handed over by a
+// setter, while someone still holds it. A box made through a borrowed world box gives way to one
+// that keeps the world alive.
+template <class M, M* (*Part)(P2World&)>
+std::map<const P2World*, std::weak_ptr<rt::Box>>& keptBoxes() {
     static std::map<const P2World*, std::weak_ptr<rt::Box>> boxes;
+    return boxes;
+}
+
+template <class M, M* (*Part)(P2World&)>
+rt::Value keptBoxOf(const std::shared_ptr<void>& owner, P2World& world) {
+    M* part = Part(world);
+    if (!part) return {};
+    auto& boxes = keptBoxes<M, Part>();
     std::shared_ptr<rt::Box> b = boxes[&world].lock();
     const bool borrowed = owner.use_count() == 0;
     if (b && (borrowed || sameOwner(b->root(), owner))) return rt::Value(b);
     std::erase_if(boxes, [](const auto& entry) { return entry.second.expired(); });
-    b = rt::box(std::shared_ptr<P2Vec2>(owner, &world.m_gravity));
+    b = rt::box(std::shared_ptr<M>(owner, part));
     boxes[&world] = b;
     return rt::Value(b);
 }
 
-rt::Value gravityBox(rt::Object& o, P2World& world) {
-    return gravityBoxOf(rt::ownerOf(o), world);
+template <class M, M* (*Part)(P2World&)>
+rt::Value keptBox(rt::Object& o, P2World& world) {
+    return keptBoxOf<M, Part>(rt::ownerOf(o), world);
 }
+
+// The world keeps the object a script hands it by name, not a copy: the world takes its value
+// (take), and from then on the script's own box is a view of the world's object (keeping the world
+// alive) and the box the world's getter and field answer, so that writes by name to it move the
+// world's object. The object the world held before is its own no longer: it keeps the value it has.
+// The world's members stay where the step reads them. Vectors read from the box before it was
+// handed over stay views of its former object.
+template <class M, M* (*Part)(P2World&), class Take>
+void handOver(rt::Object& o, P2World& world, const std::shared_ptr<rt::Box>& b, Take take) {
+    auto& boxes = keptBoxes<M, Part>();
+    std::shared_ptr<rt::Box> before = boxes[&world].lock();
+    if (before && before != b && Part(world))
+        rt::rebind(*before, std::make_shared<M>(*Part(world)));
+    take(*rt::unbox<M>(*b));
+    std::erase_if(boxes, [&](const auto& entry) {
+        std::shared_ptr<rt::Box> kept = entry.second.lock();
+        return !kept || kept == b;  // a box is the view of one world's object only
+    });
+    rt::rebind(*b, std::shared_ptr<M>(rt::ownerOf(o), Part(world)));
+    boxes[&world] = b;
+}
+
+// The box behind v when it stands for an M, else nullptr.
+template <class M>
+std::shared_ptr<rt::Box> handedBox(const rt::Value& v) {
+    return rt::boxOf(v, rt::classOf<M>()) ? v.as<rt::Box>() : nullptr;
+}
+
+// Anything but a vector sets no gravity: (0, 0).
+void setGravityByName(rt::Object& o, P2World& w, const rt::Value& v) {
+    std::shared_ptr<rt::Box> b = handedBox<P2Vec2>(v);
+    if (!b) return w.setGravity(P2Vec2());
+    handOver<P2Vec2, gravityPart>(o, w, b, [&](const P2Vec2& g) { w.setGravity(g); });
+}
+
+// Anything but a box changes nothing.
+void setScreenBoundsByName(rt::Object& o, P2World& w, const rt::Value& v) {
+    if (std::shared_ptr<rt::Box> b = handedBox<P2AABB>(v))
+        handOver<P2AABB, screenPart>(o, w, b, [&](const P2AABB& box) { w.setScreenBounds(box); });
+}
+
+constexpr auto gravityBox = keptBox<P2Vec2, gravityPart>;
+constexpr auto screenBox = keptBox<P2AABB, screenPart>;
 
 void setDestructionListenerByName(P2World& w, const rt::Value& v);
 void setDebugDrawByName(P2World& w, const rt::Value& v);
 
 void describeWorldFields(rt::ClassBuilder<P2World>& c) {
-    // The screen box: null until one is set; a box written by name is copied in.
-    c.property(
-        "m_aabb", +[](P2World& w) { return w.getScreenBounds(); },
-        +[](P2World& w, const P2AABB* box) {
-            if (box) w.setScreenBounds(*box);
-        });
+    // The screen box (null until one is set) and the gravity: the world keeps the object written
+    // by name, as its setters do.
+    c.field("m_aabb", screenBox, setScreenBoundsByName);
     // The lists, their counts, the step's lock and the world's own parts are the world's to keep
     // in step: they read, and a write is refused with a trace.
     c.field("m_flags", &rt::readMember<&P2World::m_flags>, nullptr);
@@ -79,7 +140,7 @@ void describeWorldFields(rt::ClassBuilder<P2World>& c) {
     c.field("m_jointCount", &rt::readMember<&P2World::m_jointCount>, nullptr);
     c.field("m_controllerList", &rt::readMember<&P2World::m_controllerList>, nullptr);
     c.field("m_controllerCount", &rt::readMember<&P2World::m_controllerCount>, nullptr);
-    c.field("m_gravity", &P2World::m_gravity);
+    c.field("m_gravity", gravityBox, setGravityByName);
     c.field("m_allowSleep", &P2World::m_allowSleep);
     c.field("m_groundBody", &rt::readMember<&P2World::m_groundBody>, nullptr);
     // Written by name through the world's setters, which keep what they are handed alive.
@@ -260,7 +321,7 @@ bool listsContact(const P2World& w, const contacts::P2Contact* contact) {
 }
 
 rt::Value gravityOf(const std::shared_ptr<P2World>& world) {
-    return world ? gravityBoxOf(world, *world) : rt::Value();
+    return world ? keptBoxOf<P2Vec2, gravityPart>(world, *world) : rt::Value();
 }
 
 RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
@@ -290,8 +351,8 @@ RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
     c.method("getBodyCount", &P2World::getBodyCount);
     c.method("getJointCount", &P2World::getJointCount);
     c.method("getContactCount", &P2World::getContactCount);
-    c.method("setGravity", &P2World::setGravity);
-    c.method("getGravity", &gravityBox);
+    c.method("setGravity", setGravityByName);
+    c.method("getGravity", gravityBox);
     c.method("getGroundBody", &P2World::getGroundBody);
     c.method("step", &P2World::step);
     c.method("clearForces", &P2World::clearForces);
@@ -303,11 +364,8 @@ RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
     c.method("solve", &P2World::solve);
     c.method("solveTOI", &P2World::solveTOI);
     describeWorldDrawing(c);
-    c.method(
-        "setScreenBounds", +[](P2World& w, const P2AABB* box) {
-            if (box) w.setScreenBounds(*box);
-        });
-    c.method("getScreenBounds", &P2World::getScreenBounds);
+    c.method("setScreenBounds", setScreenBoundsByName);
+    c.method("getScreenBounds", screenBox);
 }
 
 // ---- the island and its step records -----------------------------------------------------------

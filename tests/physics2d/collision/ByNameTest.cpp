@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CollisionByName.h"
 #include "physics2d/ByNameValues.h"
 #include "physics2d/P2Classes.h"
 #include "physics2d/collision/P2DynamicTreeBroadPhase.h"
@@ -26,30 +27,16 @@ namespace {
 using bynametest::num;
 using bynametest::vec;
 using bynametest::vecOf;
+using collisiontest::call;
+using collisiontest::callStatic;
+using collisiontest::get;
+using collisiontest::make;
+using collisiontest::transform;
 using physics2d::common::math::P2Vec2;
 using rt::Value;
 
-Value call(const Value& obj, const char* name, std::vector<Value> args = {}) {
-    return rt::callMethod(*obj.asObject(), name, args);
-}
-Value get(const Value& obj, const char* name) {
-    return rt::getField(*obj.asObject(), name);
-}
-Value make(const char* dotted, std::vector<Value> args = {}) {
-    return Value(rt::createInstance(dotted, args));
-}
-Value callStatic(const char* dotted, const char* name, std::vector<Value> args) {
-    return rt::callStatic(*rt::resolveClass(dotted), name, args);
-}
 std::string className(const Value& v) {
     return v.asObject()->classInfo()->name();
-}
-
-// A transform by name: position (x, y), rotation by angle.
-Value transform(double x, double y, double angle = 0) {
-    Value xf = make("physics2d.common.math.P2Transform", {vec(x, y)});
-    call(get(xf, "R"), "set", {Value(angle)});
-    return xf;
 }
 
 struct CollisionByName : ::testing::Test {
@@ -356,7 +343,21 @@ TEST(PolygonByName, VerticesWrittenByNameMakeThePolygon) {
     EXPECT_EQ(shape->m_vertexCount, 3);
     EXPECT_EQ(shape->m_vertices[1], P2Vec2(2, 0));
     EXPECT_EQ(rt::getField(*poly, "m_vertices").ptr<rt::List>()->size(), 3u);
-    // Fewer than three vertices make no polygon: the write is refused.
-    EXPECT_THROW(rt::setField(*poly, "m_vertices", Value(rt::List::make())), std::exception);
+    // A list that makes no polygon (fewer than two vertices, two neighbours at one place, no list)
+    // is refused with a trace: the polygon stays as it was.
+    auto listOf = [](std::vector<P2Vec2> points) {
+        auto l = rt::List::make();
+        for (const P2Vec2& p : points) l->push(vec(p.x, p.y));
+        return Value(l);
+    };
+    for (const Value& vertices :
+         {listOf({}), listOf({{1, 1}}), listOf({{0, 0}, {0, 0}, {1, 0}}), Value()}) {
+        SCOPED_TRACE(rt::toText(vertices));
+        rt::TraceCapture trace;
+        EXPECT_NO_THROW(rt::setField(*poly, "m_vertices", vertices));
+        EXPECT_TRUE(trace.contains("no polygon"));
+        EXPECT_EQ(shape->m_vertexCount, 3);
+        EXPECT_EQ(shape->m_vertices[1], P2Vec2(2, 0));
+    }
 }
 }  // namespace

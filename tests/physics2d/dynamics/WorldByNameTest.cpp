@@ -152,14 +152,19 @@ TEST_F(WorldByName, GravityIsTheWorldsOwnVectorEveryTime) {
     rt::setField(*g1.asObject(), "y", Value(9.5));
     P2World* w = rt::Conv<P2World*>::from(Value(world));
     EXPECT_EQ(w->getGravity().y, 9.5);
-    call(world, "setGravity", {vec(1, 2)});
-    EXPECT_EQ(vecOf(g1).x, 1);
-    EXPECT_EQ(vecOf(g2).y, 2);
+    // A vector handed to setGravity is the world's gravity from then on; the one before keeps its
+    // value and is the world's no longer.
+    Value handed = vec(1, 2);
+    call(world, "setGravity", {handed});
+    EXPECT_EQ(call(world, "getGravity").asObject(), handed.asObject());
+    EXPECT_EQ(vecOf(g1), P2Vec2(0, 9.5));
+    rt::setField(*g1.asObject(), "x", Value(7.0));
+    EXPECT_EQ(w->getGravity(), P2Vec2(1, 2));
     // The vector keeps the world alive: it stays valid after the script drops the world.
     std::weak_ptr<void> weakWorld = static_cast<rt::Box&>(*world).root();
     world.reset();
     EXPECT_FALSE(weakWorld.expired());
-    EXPECT_EQ(vecOf(g1).y, 2);
+    EXPECT_EQ(vecOf(handed).y, 2);
 }
 
 TEST_F(WorldByName, BodyOperationsByName) {

@@ -14,6 +14,9 @@
 #include "physics2d/collision/shapes/P2MassData.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "physics2d/common/math/P2Transform.h"
+#include "rt/MemberAccess.h"
+#include "rt/TextError.h"
+#include "rt/Trace.h"
 
 namespace physics2d::collision::shapes {
 
@@ -51,6 +54,28 @@ rt::Value polygonNormals(P2PolygonShape& s) {
 }
 void setPolygon(P2PolygonShape& s, const rt::Value& vertices, int32_t count) {
     s.setAsArray(vectorsOf(vertices), count);
+}
+
+// Vertices written by name make the polygon as setAsArray does. A list that makes no polygon
+// (fewer than two vertices, or two neighbours at one place) fails the polygon's own check on a
+// trial polygon and is refused with a trace: the polygon stays as it was.
+void writeVertices(P2PolygonShape& s, const rt::Value& v) {
+    std::vector<P2Vec2> vertices = vectorsOf(v);
+    try {
+        P2PolygonShape().setAsArray(vertices);
+    } catch (const rt::TextError&) {
+        rt::trace("P2PolygonShape", 0,
+                  "The vertices written make no polygon; the polygon is left as it was");
+        return;
+    }
+    s.setAsArray(vertices);
+}
+
+// A vertex count written by name counts only vertices the polygon holds (its arrays never
+// shrink): none for a polygon without vertices, else from two up to all it holds.
+void writeVertexCount(P2PolygonShape& s, const rt::Value& v) {
+    int32_t held = static_cast<int32_t>(std::min(s.m_vertices.size(), s.m_normals.size()));
+    s.m_vertexCount = std::clamp(rt::Conv<int32_t>::from(v), std::min(2, held), held);
 }
 
 }  // namespace
@@ -113,9 +138,7 @@ RT_DEFINE_BOXED(P2Shape, "physics2d.collision.shapes.P2Shape", rt::Object) {
 RT_DEFINE_BOXED(P2PolygonShape, "physics2d.collision.shapes.P2PolygonShape", P2Shape) {
     c.ctor<>();
     c.field("m_centroid", &P2PolygonShape::m_centroid);
-    c.field(
-        "m_vertices", polygonVertices,
-        +[](P2PolygonShape& s, const rt::Value& v) { setPolygon(s, v, 0); });
+    c.field("m_vertices", polygonVertices, writeVertices);
     c.field(
         "m_normals", polygonNormals, +[](P2PolygonShape& s, const rt::Value& v) {
             auto normals = vectorsOf(v);
@@ -123,14 +146,7 @@ RT_DEFINE_BOXED(P2PolygonShape, "physics2d.collision.shapes.P2PolygonShape", P2S
                 s.m_normals[i] = normals[i];
             }
         });
-    // A count written by name grows the arrays to it, so every counted entry exists.
-    c.field(
-        "m_vertexCount", +[](P2PolygonShape& s) { return rt::Value(s.m_vertexCount); },
-        +[](P2PolygonShape& s, const rt::Value& v) {
-            int32_t count = std::max(0, rt::Conv<int32_t>::from(v));
-            s.reserve(count);
-            s.m_vertexCount = count;
-        });
+    c.field("m_vertexCount", &rt::readMember<&P2PolygonShape::m_vertexCount>, writeVertexCount);
     c.method("setAsArray", setPolygon);
     c.method("setAsVector", setPolygon);
     c.method("setAsBox", &P2PolygonShape::setAsBox);
