@@ -175,6 +175,8 @@ protected:
 TEST_P(HostileEngineWrites, LeaveTheGameRunning) {
     const auto& [group, partsOnly] = GetParam();
     hostile::CaseWatch watch(std::chrono::seconds(20));
+    // A key-state listener, as the game's levels add them: each step then polls the table.
+    engine->addKeyListener(com::vennic::KeyListeners::State, rt::fn([](bool, bool) {}), "left");
     updates();
     std::vector<Member> members = roots(group);
     ASSERT_FALSE(members.empty());
@@ -202,6 +204,10 @@ TEST_P(HostileEngineWrites, LeaveTheGameRunning) {
                 ADD_FAILURE() << what << ": the world no longer steps the bodies of actors" << ids;
             thrown = hostile::escaped([&] { m.write(old); });
             if (!thrown.empty()) ADD_FAILURE() << what << ": writing back threw " << thrown;
+            // A write to the frame clock can leave the step time owed far below zero, which would
+            // stop the steps for every later case: each case starts with the clock in step.
+            engine->acc = 0;
+            engine->lastTime = clock;
         }
     }
 }
