@@ -229,8 +229,6 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.field("tasks", &Engine::tasks);
     c.field("tileUpdated", &Engine::tileUpdated);
     c.field("topLayer", &Engine::topLayer);
-    c.field("transitionBitmapLayer", &Engine::transitionBitmapLayer);
-    c.field("transitionLayer", &Engine::transitionLayer);
     c.field("whenTypeGroupCreatedListeners", &Engine::whenTypeGroupCreatedListeners);
 
     // The singletons of start-up: the engine stores itself, start-up stores the stage.
@@ -240,7 +238,6 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.field("leave", &Engine::leave);
     c.field("enter", &Engine::enter);
     c.field("colorLayer", &Engine::colorLayer);
-    c.field("g", &Engine::g);
     c.field("atlasesToLoad", &Engine::atlasesToLoad);
     c.field("atlasesToUnload", &Engine::atlasesToUnload);
     c.field("collisionPairs", &Engine::collisionPairs);
@@ -269,6 +266,11 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.field("layersToDraw", &rt::readMember<&Engine::layersToDraw>, nullptr);
     c.field("loadedAtlases", &rt::readMember<&Engine::loadedAtlases>, nullptr);
     c.field("stats", &rt::readMember<&Engine::stats>, nullptr);
+    // The drawing context and the two transition layers made by begin: every frame draws through
+    // them, so by name they are read (and drawn on), never exchanged.
+    c.field("g", &rt::readMember<&Engine::g>, nullptr);
+    c.field("transitionLayer", &rt::readMember<&Engine::transitionLayer>, nullptr);
+    c.field("transitionBitmapLayer", &rt::readMember<&Engine::transitionBitmapLayer>, nullptr);
 
     c.staticMethod("initBehaviors", &initBehaviorsByName);
     c.staticMethod("vToPhysicalUnits", &vToPhysicalUnitsByName);

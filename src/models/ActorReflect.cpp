@@ -167,14 +167,16 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("lastX", &Actor::lastX);
     c.field("lastY", &Actor::lastY);
     c.field("lastAngle", &Actor::lastAngle);
-    c.field("lastScale", &Actor::lastScale);
+    // The actor's own geometry records (last scale, tween target, origin, offset, transform): every
+    // step reads them, so by name they are read (and changed through), never exchanged.
+    c.field("lastScale", rt::readMember<&Actor::lastScale>, nullptr);
     c.field("colX", &Actor::colX);
     c.field("colY", &Actor::colY);
     c.field("xSpeed", &Actor::xSpeed);
     c.field("ySpeed", &Actor::ySpeed);
     c.field("rSpeed", &Actor::rSpeed);
     c.field("continuousCollision", &Actor::continuousCollision);
-    c.field("tweenLoc", &Actor::tweenLoc);
+    c.field("tweenLoc", rt::readMember<&Actor::tweenLoc>, nullptr);
     c.field("tweenAngle", &Actor::tweenAngle);
     c.field("activeAngleTweens", &Actor::activeAngleTweens);
     c.field("activePositionTweens", &Actor::activePositionTweens);
@@ -193,13 +195,13 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
         +[](Actor& a, const rt::Value& v) { actordetail::setShapeMap(a, v); });
     c.field("originMap", &Actor::originMap);
     c.field("defaultAnim", &Actor::defaultAnim);
-    c.field("currOrigin", &Actor::currOrigin);
-    c.field("currOffset", &Actor::currOffset);
+    c.field("currOrigin", rt::readMember<&Actor::currOrigin>, nullptr);
+    c.field("currOffset", rt::readMember<&Actor::currOffset>, nullptr);
     c.field("transformObj", &Actor::transformObj);
-    c.field("transformPoint", &Actor::transformPoint);
-    c.field("transformMatrix", &Actor::transformMatrix);
+    c.field("transformPoint", rt::readMember<&Actor::transformPoint>, nullptr);
+    c.field("transformMatrix", rt::readMember<&Actor::transformMatrix>, nullptr);
     c.field("updateMatrix", &Actor::updateMatrix);
-    c.field("drawMatrix", &Actor::drawMatrix);
+    c.field("drawMatrix", rt::readMember<&Actor::drawMatrix>, nullptr);
     c.field("label", &Actor::label);
     c.field("attachedImages", &Actor::attachedImages);
     c.field("smoothMove", &Actor::smoothMove);

@@ -1,5 +1,6 @@
 #include "rt/ClassInfo.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "rt/List.h"
@@ -49,6 +50,28 @@ const StaticMethodInfo* ClassInfo::findStaticMethod(std::string_view name) const
 std::vector<std::string> ClassInfo::fieldNames() const {
     std::vector<std::string> names = base_ ? base_->fieldNames() : std::vector<std::string>{};
     names.insert(names.end(), fieldOrder_.begin(), fieldOrder_.end());
+    return names;
+}
+
+namespace {
+// The keys of a member table after those of the base's, each name once.
+template <class Table>
+void appendNames(std::vector<std::string>& names, const Table& table) {
+    for (const auto& [name, member] : table)
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+}  // namespace
+
+std::vector<std::string> ClassInfo::fieldAndPropertyNames() const {
+    std::vector<std::string> names =
+        base_ ? base_->fieldAndPropertyNames() : std::vector<std::string>{};
+    appendNames(names, fields_);
+    return names;
+}
+
+std::vector<std::string> ClassInfo::staticFieldNames() const {
+    std::vector<std::string> names = base_ ? base_->staticFieldNames() : std::vector<std::string>{};
+    appendNames(names, staticFields_);
     return names;
 }
 

@@ -94,6 +94,11 @@ public:
     const StaticMethodInfo* findStaticMethod(std::string_view name) const;
     // Declared instance fields, bases first, each in declaration order.
     std::vector<std::string> fieldNames() const;
+    // Every name findField answers, properties included: the base's first, then the class's own
+    // in name order (a name the class redeclares is listed once).
+    std::vector<std::string> fieldAndPropertyNames() const;
+    // Every name findStaticField answers, in the same order.
+    std::vector<std::string> staticFieldNames() const;
 
     bool canCreate() const { return static_cast<bool>(factory_); }
     // A new instance from an argument list (missing arguments are null, extra ones ignored);

@@ -76,9 +76,6 @@ rt::Value keptBox(rt::Object& o, P2World& world) {
     return keptBoxOf<M, Part>(rt::ownerOf(o), world);
 }
 
-void setDestructionListenerByName(P2World& w, const rt::Value& v);
-void setDebugDrawByName(P2World& w, const rt::Value& v);
-
 // The world keeps the object a script hands it by name, not a copy: the world takes its value
 // (take), and from then on the script's own box is a view of the world's object (keeping the world
 // alive) and the box the world's getter and field answer, so that writes by name to it move the
@@ -121,6 +118,9 @@ void setScreenBoundsByName(rt::Object& o, P2World& w, const rt::Value& v) {
 
 constexpr auto gravityBox = keptBox<P2Vec2, gravityPart>;
 constexpr auto screenBox = keptBox<P2AABB, screenPart>;
+
+void setDestructionListenerByName(P2World& w, const rt::Value& v);
+void setDebugDrawByName(P2World& w, const rt::Value& v);
 
 void describeWorldFields(rt::ClassBuilder<P2World>& c) {
     // The screen box (null until one is set) and the gravity: the world keeps the object written
