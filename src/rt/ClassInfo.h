@@ -220,6 +220,15 @@ public:
         });
     }
 
+    // A constructor by name through a function of the converted arguments, for a class whose own
+    // constructor takes what a script does not hold as it is (a plain back-link, a shared table).
+    template <class... A>
+    void ctor(std::shared_ptr<T> (*maker)(A...)) {
+        info_.setFactory([maker](std::span<const Value> args) -> Ref {
+            return makeWith(maker, args, std::index_sequence_for<A...>{});
+        });
+    }
+
     // A field of boxable type reads as a box aliasing the member (see Boxed.h).
     template <class C, class M>
     void field(std::string name, M C::*member) {
@@ -381,6 +390,17 @@ private:
             return std::make_shared<T>(ConvOf<A>::from(argAt(args, I))...);
         } else {
             return box(std::make_shared<T>(ConvOf<A>::from(argAt(args, I))...));
+        }
+    }
+
+    template <class... A, size_t... I>
+    static Ref makeWith(std::shared_ptr<T> (*maker)(A...),
+                        [[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>) {
+        std::shared_ptr<T> made = maker(ConvOf<A>::from(argAt(args, I))...);
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return made;
+        } else {
+            return made ? box(std::move(made)) : nullptr;
         }
     }
 
