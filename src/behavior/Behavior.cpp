@@ -173,6 +173,8 @@ void setClsOf(Behavior& b, const rt::Value& v) {
 }  // namespace
 
 RT_DEFINE_CLASS(Behavior, "com.vennic.behavior.Behavior", rt::Object) {
+    c.ctor<rt::Value, rt::Ref, int32_t, std::string, std::string, bool, bool, rt::StrMapRef,
+           std::string, bool>();
     c.field("parent", &Behavior::parent);
     c.field("engine", &Behavior::engine);
     c.field("enabled", &Behavior::enabled);
