@@ -81,8 +81,10 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.field("camera", &Engine::camera);
     c.field("gameAttributes", &Engine::gameAttributes);
     c.field("isFullScreen", &Engine::isFullScreen);
-    c.field("hasKeyPressedListeners", &Engine::hasKeyPressedListeners);
-    c.field("whenKeyPressedListeners", &Engine::whenKeyPressedListeners);
+    // Read-only by name: the key listener table, which scene loading makes and the fixed step
+    // polls while its flag is set; only adding a key listener sets the flag.
+    c.field("hasKeyPressedListeners", &rt::readMember<&Engine::hasKeyPressedListeners>, nullptr);
+    c.field("whenKeyPressedListeners", &rt::readMember<&Engine::whenKeyPressedListeners>, nullptr);
     c.field("whenUpdatedListeners", &Engine::whenUpdatedListeners);
     c.field("whenDrawingListeners", &Engine::whenDrawingListeners);
     c.field("whenPausedListeners", &Engine::whenPausedListeners);

@@ -35,6 +35,35 @@ TEST_F(EngineMembersByName, TheEngineByNameIsTheRunningOne) {
     EXPECT_EQ(rt::getField(*engine->channels[3], "engine").asObject(), engine);
 }
 
+// The key listener table and its flag are read-only by name: writes (a null table, a cleared flag)
+// are traced and change nothing, and the next step polls the key listeners as before.
+TEST_F(EngineMembersByName, KeyListenerTablesAreReadOnlyAndTheNextStepPollsKeys) {
+    std::vector<std::string> calls;
+    Script script;
+    script.addKeyStateListener(
+        "space", rt::fn([&](bool pressed, bool released, rt::ListRef) {
+            calls.push_back(std::string(pressed ? "p" : "-") + (released ? "r" : "-"));
+        }));
+    const rt::StrMapRef table = engine->whenKeyPressedListeners;
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(engine->hasKeyPressedListeners);
+
+    rt::TraceCapture trace;
+    rt::setField(*engine, "whenKeyPressedListeners", Value());
+    rt::setField(*engine, "hasKeyPressedListeners", Value(false));
+    EXPECT_EQ(trace.lines().size(), 2u);
+    EXPECT_TRUE(trace.contains("whenKeyPressedListeners"));
+    EXPECT_TRUE(trace.contains("hasKeyPressedListeners"));
+    EXPECT_EQ(engine->whenKeyPressedListeners, table);
+    EXPECT_TRUE(engine->hasKeyPressedListeners);
+    EXPECT_EQ(rt::getField(*engine, "whenKeyPressedListeners").asObject(), table);
+    EXPECT_TRUE(rt::getField(*engine, "hasKeyPressedListeners").asBool());
+
+    key(true, 32);
+    frame(15);
+    EXPECT_EQ(calls, std::vector<std::string>{"p-"});
+}
+
 // The unit conversions of a vector scale the given vector in place and answer that same vector.
 TEST_F(EngineMembersByName, VectorConversionsScaleTheGivenVectorInPlace) {
     const rt::ClassInfo& cls = com::vennic::Engine::staticClass();
