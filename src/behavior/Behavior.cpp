@@ -113,7 +113,9 @@ std::optional<rt::Value> fieldValue(Attribute& a, const rt::Value& owner) {
         rt::Value v = a.getRealValue();
         if (v.isNull()) return rt::Value(rt::List::make());
         if (auto list = v.as<rt::List>()) return rt::Value(list->copy());
-        rt::FunctionRef copy = v.isObject() ? rt::getMember(v.asObject(), "copy") : nullptr;
+        rt::FunctionRef copy = v.isObject()
+                                   ? rt::getMember(v.asObject(), "copy", rt::OnThrow::PassTextError)
+                                   : nullptr;
         if (!copy) throw rt::TextError("a list value has no copy: " + rt::toText(v));
         return copy->call({});
     }
@@ -144,7 +146,7 @@ void Behavior::initAttributes() {
             if (a->type == "actor" && a->fieldName == "actor" && actorScript) continue;
             std::string field = s->toInternalName(a->fieldName);
             std::optional<rt::Value> value = fieldValue(*a, parent);
-            if (value) rt::setField(*s, field, *value);
+            if (value) rt::setField(*s, field, *value, rt::OnThrow::PassTextError);
         } catch (const rt::TextError& e) {
             rt::trace(kUnit, 0, "Could not init attribute: " + a->fieldName + " - " + e.text());
         }
@@ -171,6 +173,8 @@ void setClsOf(Behavior& b, const rt::Value& v) {
 }  // namespace
 
 RT_DEFINE_CLASS(Behavior, "com.vennic.behavior.Behavior", rt::Object) {
+    c.ctor<rt::Value, rt::Ref, int32_t, std::string, std::string, bool, bool, rt::StrMapRef,
+           std::string, bool>();
     c.field("parent", &Behavior::parent);
     c.field("engine", &Behavior::engine);
     c.field("enabled", &Behavior::enabled);

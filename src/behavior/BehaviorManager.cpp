@@ -16,11 +16,13 @@ void forward(rt::Object& script, const std::string& msg) {
 }
 
 // Calls the script's member msg with the elements of args; absent, the script is told through
-// forwardMessage. A text message thrown by the method is swallowed the same way.
+// forwardMessage. A text message thrown by the method is swallowed the same way (the member lets
+// it through to here), without a trace.
 rt::Value deliver(rt::Object& script, const std::string& msg, const rt::ListRef& args, bool& ran) {
     ran = false;
     try {
-        rt::FunctionRef f = rt::getMember(script.shared_from_this(), msg);
+        rt::FunctionRef f =
+            rt::getMember(script.shared_from_this(), msg, rt::OnThrow::PassTextError);
         if (!f) {
             forward(script, msg);
             return {};
@@ -65,7 +67,7 @@ void BehaviorManager::enableBehavior(const std::string& name) {
     const rt::Ref& script = b->script;
     if (script && !rt::Conv<bool>::from(rt::getField(*script, "scriptInit"))) {
         try {
-            rt::callMethod(*script, "init", {});
+            rt::callMethod(*script, "init", {}, rt::OnThrow::PassTextError);
             rt::setField(*script, "scriptInit", rt::Value(true));
         } catch (const rt::TextError& e) {
             rt::trace(kUnit, 0, "Error in when created for behavior: " + name);

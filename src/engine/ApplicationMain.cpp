@@ -57,9 +57,10 @@ void ApplicationMain::onLoaded() {
     }
     const rt::ClassInfo* universal = rt::resolveClass("Universal");
     if (universal && rt::hasStaticMethod(*universal, "main")) {
-        rt::callStatic(*universal, "main", {});
+        // What the start-up throws reaches the process entry, which ends with its message.
+        rt::callStatic(*universal, "main", {}, rt::OnThrow::PassAll);
     } else if (const rt::ClassInfo* doc = rt::resolveClass("DocumentClass")) {
-        rt::Ref obj = rt::createInstance(*doc, {});
+        rt::Ref obj = rt::createInstance(*doc, {}, rt::OnThrow::PassAll);
         if (auto display = std::dynamic_pointer_cast<kit::DisplayObject>(obj))
             kit::Lib::current()->addChild(display);
     }

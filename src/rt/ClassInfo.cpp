@@ -5,6 +5,7 @@
 
 #include "rt/List.h"
 #include "rt/Map.h"
+#include "rt/TextError.h"
 #include "rt/Trace.h"
 
 namespace rt {
@@ -125,10 +126,48 @@ constexpr std::string_view kUnit = "ClassInfo";
 std::string quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
 }
+
+// Which member of which class a call by name reaches, for the trace of what it throws.
+struct Reached {
+    const char* kind;  // "Field", "Method", "Static", or "Constructor" (no member name)
+    const ClassInfo& cls;
+    std::string_view member;
+    const char* outcome;  // what the caller gets instead
+};
+
+void traceThrown(const Reached& r, std::string_view what) {
+    std::string subject = r.member.empty() ? std::string(r.kind) + " of class " + r.cls.name()
+                                           : std::string(r.kind) + " " + quoted(r.member) +
+                                                 " of class " + r.cls.name();
+    trace(kUnit, 0, subject + " threw " + quoted(what) + "; " + r.outcome);
+}
+
+// Runs one call by name: what it throws is traced and the call answers none (R's default), but
+// goes on to a caller that asked for it.
+template <class F, class R = std::invoke_result_t<F>>
+R guarded(const Reached& r, OnThrow onThrow, F&& body) {
+    try {
+        return body();
+    } catch (const TextError& e) {
+        if (onThrow != OnThrow::Contain) throw;
+        traceThrown(r, e.text());
+    } catch (const std::exception& e) {
+        if (onThrow == OnThrow::PassAll) throw;
+        traceThrown(r, e.what());
+    } catch (...) {
+        if (onThrow == OnThrow::PassAll) throw;
+        traceThrown(r, "an exception of unknown type");
+    }
+    return R();
+}
+
+constexpr const char* kGivesNull = "the call gives null";
+constexpr const char* kNothingSet = "the write stops there";
 }  // namespace
 
-Ref createInstance(const ClassInfo& cls, std::span<const Value> args) {
-    return cls.create(args);
+Ref createInstance(const ClassInfo& cls, std::span<const Value> args, OnThrow onThrow) {
+    return guarded({"Constructor", cls, {}, "nothing is made"}, onThrow,
+                   [&] { return cls.create(args); });
 }
 
 Ref createInstance(std::string_view dottedName, std::span<const Value> args) {
@@ -141,18 +180,21 @@ Ref createInstance(std::string_view dottedName, std::span<const Value> args) {
         trace(kUnit, 0, "Class " + cls->name() + " has no constructor to make it by name");
         return nullptr;
     }
-    return cls->create(args);
+    return createInstance(*cls, args);
 }
 
-Value getField(Object& obj, std::string_view name) {
+Value getField(Object& obj, std::string_view name, OnThrow onThrow) {
     const FieldInfo* f = obj.classInfo()->findField(name);
-    return f ? f->get(obj) : Value();
+    if (!f) return {};
+    return guarded({"Field", *obj.classInfo(), name, "the read gives null"}, onThrow,
+                   [&] { return f->get(obj); });
 }
 
-void setField(Object& obj, std::string_view name, const Value& v) {
+void setField(Object& obj, std::string_view name, const Value& v, OnThrow onThrow) {
     if (const FieldInfo* f = obj.classInfo()->findField(name)) {
         if (f->set)
-            f->set(obj, v);
+            guarded({"Field", *obj.classInfo(), name, kNothingSet}, onThrow,
+                    [&] { f->set(obj, v); });
         else
             trace(kUnit, 0,
                   "Property " + quoted(name) + " of class " + obj.classInfo()->name() +
@@ -171,28 +213,38 @@ std::vector<std::string> fieldNames(const Object& obj) {
     return obj.classInfo()->fieldNames();
 }
 
-FunctionRef getMember(const Ref& obj, std::string_view name) {
+namespace {
+Value callGuarded(Object& obj, const MethodInfo& m, std::span<const Value> args, OnThrow onThrow) {
+    return guarded({"Method", *obj.classInfo(), m.name, kGivesNull}, onThrow,
+                   [&] { return m.call(obj, args); });
+}
+}  // namespace
+
+FunctionRef getMember(const Ref& obj, std::string_view name, OnThrow onThrow) {
     if (!obj) return nullptr;
     if (const MethodInfo* m = obj->classInfo()->findMethod(name)) {
         std::weak_ptr<Object> weak = obj;
         return std::make_shared<Function>(
             m->arity,
-            [weak, m](std::span<const Value> args) -> Value {
+            [weak, m, onThrow](std::span<const Value> args) -> Value {
                 Ref self = weak.lock();
-                return self ? m->call(*self, args) : Value();
+                return self ? callGuarded(*self, *m, args, onThrow) : Value();
             },
             obj.get(), m);
     }
-    return getField(*obj, name).as<Function>();
+    return getField(*obj, name, onThrow).as<Function>();
 }
 
 bool hasMethod(const Object& obj, std::string_view name) {
     return obj.classInfo()->findMethod(name) != nullptr;
 }
 
-Value callMethod(Object& obj, std::string_view name, std::span<const Value> args) {
-    if (const MethodInfo* m = obj.classInfo()->findMethod(name)) return m->call(obj, args);
-    if (auto f = getField(obj, name).as<Function>()) return f->call(args);
+Value callMethod(Object& obj, std::string_view name, std::span<const Value> args, OnThrow onThrow) {
+    if (const MethodInfo* m = obj.classInfo()->findMethod(name))
+        return callGuarded(obj, *m, args, onThrow);
+    if (auto f = getField(obj, name, onThrow).as<Function>())
+        return guarded({"Method", *obj.classInfo(), name, kGivesNull}, onThrow,
+                       [&] { return f->call(args); });
     trace(kUnit, 0,
           "No method " + quoted(name) + " in class " + obj.classInfo()->name() +
               "; the call gives null");
@@ -201,13 +253,15 @@ Value callMethod(Object& obj, std::string_view name, std::span<const Value> args
 
 Value getStatic(const ClassInfo& cls, std::string_view name) {
     const StaticFieldInfo* f = cls.findStaticField(name);
-    return f ? f->get() : Value();
+    if (!f) return {};
+    return guarded({"Static", cls, name, "the read gives null"}, OnThrow::Contain,
+                   [&] { return f->get(); });
 }
 
 void setStatic(const ClassInfo& cls, std::string_view name, const Value& v) {
     const StaticFieldInfo* f = cls.findStaticField(name);
     if (f && f->set)
-        f->set(v);
+        guarded({"Static", cls, name, kNothingSet}, OnThrow::Contain, [&] { f->set(v); });
     else if (f)
         trace(
             kUnit, 0,
@@ -218,9 +272,11 @@ bool hasStaticMethod(const ClassInfo& cls, std::string_view name) {
     return cls.findStaticMethod(name) != nullptr;
 }
 
-Value callStatic(const ClassInfo& cls, std::string_view name, std::span<const Value> args) {
+Value callStatic(const ClassInfo& cls, std::string_view name, std::span<const Value> args,
+                 OnThrow onThrow) {
     const StaticMethodInfo* m = cls.findStaticMethod(name);
-    return m ? m->call(args) : Value();
+    if (!m) return {};
+    return guarded({"Static", cls, name, kGivesNull}, onThrow, [&] { return m->call(args); });
 }
 
 bool isInstance(const Object& obj, const ClassInfo& cls) {

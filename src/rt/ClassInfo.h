@@ -150,8 +150,21 @@ void registerClasses() {
 }
 
 // ---- access by name -----------------------------------------------------------------------
+//
+// Nothing thrown inside a call by name escapes it: a constructor, field read or write, operation,
+// static or bound method that throws is traced with its class and member, and the call answers
+// none (nullptr, null, nothing set), so a script's mistake never ends the game. The engine's own
+// typed calls are not wrapped.
 
-Ref createInstance(const ClassInfo& cls, std::span<const Value> args);
+// What a call by name does with an exception its member throws. A catch site that handles a
+// script's text message itself (a message to behaviours, a script's init, its attribute values)
+// asks for PassTextError: an rt::TextError then reaches it, and anything else is still traced.
+// The start-up, whose failures end the process with their message, asks for PassAll. Calls by
+// name made inside the member keep the default.
+enum class OnThrow { Contain, PassTextError, PassAll };
+
+Ref createInstance(const ClassInfo& cls, std::span<const Value> args,
+                   OnThrow onThrow = OnThrow::Contain);
 inline Ref createInstance(const ClassInfo& cls, std::initializer_list<Value> args) {
     return createInstance(cls, std::span<const Value>(args.begin(), args.size()));
 }
@@ -162,26 +175,30 @@ inline Ref createInstance(std::string_view dottedName, std::initializer_list<Val
     return createInstance(dottedName, std::span<const Value>(args.begin(), args.size()));
 }
 // A declared field (of the class or a base), else null.
-Value getField(Object& obj, std::string_view name);
+Value getField(Object& obj, std::string_view name, OnThrow onThrow = OnThrow::Contain);
 // A declared field through its converter. A name the class does not declare is traced and
 // nothing is set: a misspelt name must not pass for a write.
-void setField(Object& obj, std::string_view name, const Value& v);
+void setField(Object& obj, std::string_view name, const Value& v,
+              OnThrow onThrow = OnThrow::Contain);
 bool hasField(const Object& obj, std::string_view name);
 // Declared fields, bases first.
 std::vector<std::string> fieldNames(const Object& obj);
 
 // A method of obj bound to it as a Function (holding obj weakly), or a Function-valued field;
-// nullptr when obj has no such member.
-FunctionRef getMember(const Ref& obj, std::string_view name);
+// nullptr when obj has no such member. The bound method's calls treat what it throws as onThrow
+// says.
+FunctionRef getMember(const Ref& obj, std::string_view name, OnThrow onThrow = OnThrow::Contain);
 bool hasMethod(const Object& obj, std::string_view name);
 // Calls the named method (or Function-valued field) with the arguments. Without one the call is
 // traced and gives null.
-Value callMethod(Object& obj, std::string_view name, std::span<const Value> args);
+Value callMethod(Object& obj, std::string_view name, std::span<const Value> args,
+                 OnThrow onThrow = OnThrow::Contain);
 
 Value getStatic(const ClassInfo& cls, std::string_view name);
 void setStatic(const ClassInfo& cls, std::string_view name, const Value& v);
 bool hasStaticMethod(const ClassInfo& cls, std::string_view name);
-Value callStatic(const ClassInfo& cls, std::string_view name, std::span<const Value> args);
+Value callStatic(const ClassInfo& cls, std::string_view name, std::span<const Value> args,
+                 OnThrow onThrow = OnThrow::Contain);
 
 // The value refers to an instance of cls (or of a subclass).
 bool isInstance(const Value& v, const ClassInfo& cls);
@@ -205,6 +222,15 @@ public:
     void ctor() {
         info_.setFactory([](std::span<const Value> args) -> Ref {
             return make<A...>(args, std::index_sequence_for<A...>{});
+        });
+    }
+
+    // A constructor by name through a function of the converted arguments, for a class whose own
+    // constructor takes what a script does not hold as it is (a plain back-link, a shared table).
+    template <class... A>
+    void ctor(std::shared_ptr<T> (*maker)(A...)) {
+        info_.setFactory([maker](std::span<const Value> args) -> Ref {
+            return makeWith(maker, args, std::index_sequence_for<A...>{});
         });
     }
 
@@ -378,6 +404,17 @@ private:
             return std::make_shared<T>(ConvOf<A>::from(argAt(args, I))...);
         } else {
             return box(std::make_shared<T>(ConvOf<A>::from(argAt(args, I))...));
+        }
+    }
+
+    template <class... A, size_t... I>
+    static Ref makeWith(std::shared_ptr<T> (*maker)(A...),
+                        [[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>) {
+        std::shared_ptr<T> made = maker(ConvOf<A>::from(argAt(args, I))...);
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return made;
+        } else {
+            return made ? box(std::move(made)) : nullptr;
         }
     }
 

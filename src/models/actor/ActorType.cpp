@@ -31,6 +31,8 @@ void ActorType::unloadGraphics() {
 }
 
 RT_DEFINE_CLASS(ActorType, "com.vennic.models.actor.ActorType", Resource) {
+    c.ctor<int32_t, int32_t, std::string, int32_t, int32_t, rt::StrMapRef,
+           std::shared_ptr<physics2d::dynamics::P2BodyDef>, int32_t, bool, bool, bool>();
     c.field("groupID", &ActorType::groupID);
     c.field("spriteID", &ActorType::spriteID);
     c.field("behaviorValues", &ActorType::behaviorValues);

@@ -117,7 +117,27 @@ void Animation::updateAll(double elapsedTime) {
     for (const auto& a : allAnimations) a->update(elapsedTime);
 }
 
+namespace {
+// An animation made by name: the physics shapes are taken as the field takes them (a map of
+// fixture definitions by id, each copied), and a looping one joins the shared timers as one the
+// reader made does.
+std::shared_ptr<Animation> animationByName(int32_t animID, std::string animName, int32_t parentID,
+                                           std::map<int32_t, collision::HitboxRef> simpleShapes,
+                                           rt::Value physicsShapes, bool looping, bool sync,
+                                           int32_t imgWidth, int32_t imgHeight, double originX,
+                                           double originY, std::vector<int32_t> durations,
+                                           int32_t frameCount, int32_t framesAcross,
+                                           int32_t framesDown, int32_t atlasID) {
+    auto a = Animation::create(animID, std::move(animName), parentID, std::move(simpleShapes), {},
+                               looping, sync, imgWidth, imgHeight, originX, originY,
+                               std::move(durations), frameCount, framesAcross, framesDown, atlasID);
+    a->setPhysicsShapes(physicsShapes);
+    return a;
+}
+}  // namespace
+
 RT_DEFINE_CLASS(Animation, "com.vennic.models.actor.Animation", rt::Object) {
+    c.ctor(&animationByName);
     c.field("animID", &Animation::animID);
     c.field("animName", &Animation::animName);
     c.field("parentID", &Animation::parentID);

@@ -73,6 +73,7 @@ rt::Value containerOf(Layer& layer) {
 }  // namespace
 
 RT_DEFINE_CLASS(Layer, "com.vennic.models.scene.Layer", layers::RegularLayer) {
+    c.ctor(&Layer::create);
     c.field("tiles", &Layer::tiles);
     c.field("underActors", &containerOf<&Layer::underActors>, nullptr);
     c.field("overActors", &containerOf<&Layer::overActors>, nullptr);

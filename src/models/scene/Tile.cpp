@@ -1,5 +1,6 @@
 #include "models/scene/Tile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Data.h"
@@ -10,6 +11,9 @@
 #include "rt/Map.h"
 
 namespace com::vennic::models::scene {
+
+TilesetLink::TilesetLink(Tileset* tileset)
+    : tileset_(tileset), life_(tileset ? tileset->weak_from_this() : std::weak_ptr<rt::Object>()) {}
 
 Tile::Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t frameIndex,
            std::vector<int32_t> durations, AutotileFormatRef autotileFormat,
@@ -29,7 +33,11 @@ Tile::Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t fr
     if (autotileFormat) {
         this->autotileFormat = autotileFormat;
         this->autotileMergeSet = std::move(autotileMergeSet);
-        for (int32_t i = 0; i < autotileFormat->autotileArrayLength; ++i)
+        // One piece per piece of the format; a piece count written by name beyond the corner
+        // sets the format holds makes no pieces that could never be drawn.
+        const int32_t pieces = std::min<int64_t>(autotileFormat->autotileArrayLength,
+                                                 autotileFormat->animCorners.size());
+        for (int32_t i = 0; i < pieces; ++i)
             autotiles.push_back(std::make_shared<Tile>(tileID, collisionID, this->metadata,
                                                        frameIndex, this->durations, nullptr,
                                                        nullptr, parent));
@@ -147,7 +155,7 @@ namespace {
 // pieces (a tile layer picks a piece by the format's table) and the durations (currFrame
 // indexes them, the strip has one frame each) are read-only by name.
 rt::Value parentOf(Tile& t) {
-    return rt::Conv<Tileset*>::to(t.parent);
+    return rt::Conv<Tileset*>::to(t.parent.get());
 }
 rt::Value formatOf(Tile& t) {
     return rt::Value(t.autotileFormat);
@@ -161,9 +169,22 @@ rt::Value durationsOf(Tile& t) {
 rt::Value mergeSetOf(Tile& t) {
     return t.autotileMergeSet ? rt::Conv<Tile::MergeSet>::to(*t.autotileMergeSet) : rt::Value();
 }
+// An integer-keyed map; anything else is none.
+std::shared_ptr<Tile::MergeSet> mergeSetFrom(const rt::Value& v) {
+    return v.as<rt::IntMap>() ? std::make_shared<Tile::MergeSet>(rt::Conv<Tile::MergeSet>::from(v))
+                              : nullptr;
+}
 void setMergeSet(Tile& t, const rt::Value& v) {
-    t.autotileMergeSet =
-        v.isNull() ? nullptr : std::make_shared<Tile::MergeSet>(rt::Conv<Tile::MergeSet>::from(v));
+    t.autotileMergeSet = mergeSetFrom(v);
+}
+// A tile made by name from what a script holds: the durations as a list, the merge set as an
+// integer-keyed map, the format and the tileset as objects (anything else counts as none).
+TileRef tileByName(int32_t tileID, int32_t collisionID, std::string metadata, int32_t frameIndex,
+                   std::vector<int32_t> durations, AutotileFormatRef autotileFormat,
+                   rt::Value autotileMergeSet, std::shared_ptr<Tileset> parent) {
+    return std::make_shared<Tile>(tileID, collisionID, std::move(metadata), frameIndex,
+                                  std::move(durations), std::move(autotileFormat),
+                                  mergeSetFrom(autotileMergeSet), parent.get());
 }
 std::shared_ptr<kit::Rectangle> sourceOf(Tile& t, int32_t w, int32_t h) {
     return t.getSource(w, h).clone();
@@ -176,6 +197,7 @@ std::vector<kit::BitmapDataRef> autotileAnimationsOf(Tile& t, const kit::BitmapD
 }  // namespace
 
 RT_DEFINE_CLASS(Tile, "com.vennic.models.scene.Tile", rt::Object) {
+    c.ctor(&tileByName);
     c.field("tileID", &Tile::tileID);
     c.field("collisionID", &Tile::collisionID);
     c.field("metadata", &Tile::metadata);

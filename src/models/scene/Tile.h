@@ -4,6 +4,7 @@
 // stands in every cell that shows it.
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
@@ -13,6 +14,23 @@
 namespace com::vennic::models::scene {
 
 class Tileset;
+
+// The tileset a tile belongs to, held without owning it (the tileset owns its tiles). It reads as
+// none once that tileset is gone, so that a tile made by name for a tileset that was dropped
+// afterwards has no parent rather than a dangling one. Made from the tileset's plain pointer,
+// which a shared pointer owns.
+class TilesetLink {
+public:
+    TilesetLink(Tileset* tileset);  // NOLINT(google-explicit-constructor): reads like the pointer
+    Tileset* get() const { return life_.expired() ? nullptr : tileset_; }
+    Tileset* operator->() const { return get(); }
+    Tileset& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    Tileset* tileset_;
+    std::weak_ptr<const rt::Object> life_;
+};
 
 class Tile : public rt::Object {
     RT_CLASS(Tile)
@@ -27,7 +45,7 @@ public:
     int32_t collisionID;  // negative: no collision
     std::string metadata;
     int32_t frameIndex;  // position on the sheet, row by row
-    Tileset* parent;     // the owning tileset
+    TilesetLink parent;  // the owning tileset
     AutotileFormatRef autotileFormat;
     std::vector<std::shared_ptr<Tile>> autotiles;  // pieces; empty without a format
     std::shared_ptr<MergeSet> autotileMergeSet;

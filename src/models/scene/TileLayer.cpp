@@ -201,7 +201,17 @@ void TileLayer::draw(int32_t x, int32_t y) {
     }
 }
 
+namespace {
+// A layer made by name for the scene a script holds (anything else counts as none: the layer then
+// draws nothing). A grid beyond the bounds raises, and the call by name answers none.
+TileLayerRef layerByName(int32_t layerID, int32_t zOrder, std::shared_ptr<Scene> scene,
+                         int32_t numCols, int32_t numRows) {
+    return std::make_shared<TileLayer>(layerID, zOrder, scene.get(), numCols, numRows);
+}
+}  // namespace
+
 RT_DEFINE_CLASS(TileLayer, "com.vennic.models.scene.TileLayer", kit::Sprite) {
+    c.ctor(&layerByName);
     c.field("layerID", &TileLayer::layerID);
     c.field("zOrder", &TileLayer::zOrder);
     c.field("rows", &TileLayer::rows);

@@ -3,7 +3,8 @@
 // is found, a field reads (and where writable, takes a new value and gives it back), an operation
 // is found with its arity, and a class made by name is of its own class. A row with a reason is
 // one that cannot be reached by name: the test checks that it indeed is not, so that reaching it
-// later makes the row's reason go. Every failing row is reported, each with its text.
+// later makes the row's reason go. Every class has a ctor row: made by name, or the reason why a
+// script cannot make it. Every failing row is reported, each with its text.
 
 #include <gtest/gtest.h>
 
@@ -121,14 +122,12 @@ protected:
         return it == args.end() ? std::vector<Value>{} : it->second();
     }
 
-    // A new instance of cls made by name; null (and the error) when that fails.
+    // A new instance of cls made by name; null (and what the runtime traced) when that fails.
     static rt::Ref make(const rt::ClassInfo& cls, std::string& error) {
-        try {
-            return rt::createInstance(cls, argsFor(cls.name()));
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        return nullptr;
+        rt::TraceCapture trace;
+        rt::Ref made = rt::createInstance(cls, argsFor(cls.name()));
+        if (!trace.lines().empty()) error = trace.lines().front().message;
+        return made;
     }
 
     // One the game holds, else a new instance made by name; null when neither is possible.
@@ -193,6 +192,14 @@ TEST_F(ByNameTable, EveryRowResolvesByNameOrCarriesItsReason) {
     std::map<std::string, bool> creatable;
     for (const Row& row : rows)
         if (row.kind == "ctor") creatable[row.cls] = row.reason.empty();
+    // Every class says how a script makes it: its ctor row follows its class row.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        const bool ctorFollows =
+            i + 1 < rows.size() && rows[i + 1].kind == "ctor" && rows[i + 1].cls == row.cls;
+        if (row.kind == "class" && row.reason.empty() && !ctorFollows)
+            ADD_FAILURE() << "line " << row.line << ": no ctor row follows: " << row.text;
+    }
 
     for (const Row& row : rows) {
         const rt::ClassInfo* cls = rt::resolveClass(row.cls);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "behavior/ActorScript.h"
 #include "behavior/Attribute.h"
 #include "behavior/Behavior.h"
@@ -57,6 +59,13 @@ public:
         if (failInit) throw rt::TextError("boom");
     }
     int32_t ping(int32_t by) { return pings += by; }
+    // A field whose setter refuses a negative value with a text message.
+    int32_t strict = 0;
+    int32_t get_strict() const { return strict; }
+    void set_strict(int32_t v) {
+        if (v < 0) throw rt::TextError("negative");
+        strict = v;
+    }
 };
 bool AttributeProbe::failInit = false;
 
@@ -78,6 +87,7 @@ RT_DEFINE_CLASS(AttributeProbe, "test.AttributeProbe", ActorScript) {
     c.field("_region", &AttributeProbe::_region);
     c.field("_group", &AttributeProbe::_group);
     c.method("ping", &AttributeProbe::ping);
+    c.property("_strict", &AttributeProbe::get_strict, &AttributeProbe::set_strict);
 }
 
 class BehaviorScriptTest : public enginetest::EngineHarness {
@@ -194,13 +204,20 @@ TEST_F(BehaviorScriptTest, AnAttributeThatCannotBeCopiedIsTracedAndTheOthersStil
     auto owner = std::make_shared<Actor>(engine.get(), 1, 4);
     auto b = behavior(owner, "test.AttributeProbe",
                       attributes({attribute(0, "_list", "list", Value("abc")),
-                                  attribute(1, "_int", "int", Value("12px"))}));
+                                  attribute(1, "_int", "int", Value("12px")),
+                                  attribute(2, "_strict", "int", Value("-5"))}));
     rt::TraceCapture trace;
     b->initScript(true);
-    ASSERT_EQ(trace.lines().size(), 1u);
-    EXPECT_EQ(trace.lines()[0].unit, "Behavior");
-    EXPECT_EQ(trace.lines()[0].message.rfind("Could not init attribute: _list - ", 0), 0u)
-        << trace.lines()[0].message;
+    ASSERT_EQ(trace.lines().size(), 2u);
+    std::vector<std::string> messages;
+    for (const auto& line : trace.lines()) {
+        EXPECT_EQ(line.unit, "Behavior");
+        messages.push_back(line.message);
+    }
+    std::sort(messages.begin(), messages.end());
+    EXPECT_EQ(messages[0].rfind("Could not init attribute: _list - ", 0), 0u) << messages[0];
+    // A setter's text message reaches the behaviour's own report, in its form.
+    EXPECT_EQ(messages[1], "Could not init attribute: _strict - negative");
     EXPECT_EQ(probeOf(b)->_int, 12);
 }
 

@@ -4,6 +4,7 @@
 #include "behavior/TimedTask.h"
 #include "engine/Engine.h"
 #include "models/Actor.h"
+#include "rt/Trace.h"
 
 using com::vennic::Engine;
 using com::vennic::behavior::Behavior;
@@ -90,9 +91,11 @@ TEST(BehaviorManager, MessagesReachEnabledBehavioursByName) {
     EXPECT_TRUE(m.call2("nobody", "ping", args(6)).isNull());
     EXPECT_TRUE(m.call("nothing", args(1)).isNull());
     EXPECT_EQ(a->fake->log, (std::vector<std::string>{"ping 5", "ping 6", "forward nothing"}));
-    // A text message thrown by the method is swallowed and forwarded; the round goes on.
+    // A text message thrown by the method is swallowed and forwarded, silently; the round goes on.
+    rt::TraceCapture trace;
     EXPECT_EQ(m.call("ping", args(-1)).isNull(), true);
     EXPECT_EQ(b->fake->log.back(), "forward ping");
+    EXPECT_TRUE(trace.lines().empty());
 }
 
 TEST(BehaviorManager, TheLastBehaviourAddedUnderANameWins) {

@@ -226,3 +226,65 @@ TEST_F(TileLayers, NamedOperationsResetTheAlphaAndRechooseOneNeighbourhood) {
     EXPECT_EQ(layer->y, 0);
     EXPECT_EQ(layer->graphics->version(), drawn);
 }
+
+// A layer made by name takes the scene a script holds. Anything else for the scene makes a layer
+// that draws nothing, negative counts make an empty grid, and a grid beyond the bounds is traced
+// and gives none. A tile whose tileset is gone is not drawn.
+TEST_F(TileLayers, MadeByNameFromWhatAScriptHolds) {
+    const char* kClass = "com.vennic.models.scene.TileLayer";
+    auto named = std::make_shared<Scene>(2, "Named");
+    named->tileWidth = 32;
+    named->tileHeight = 32;
+    const rt::Value args[] = {rt::Value(4), rt::Value(9), rt::Value(named), rt::Value(3),
+                              rt::Value(2)};
+    auto layer = std::dynamic_pointer_cast<TileLayer>(rt::createInstance(kClass, args));
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->layerID, 4);
+    EXPECT_EQ(layer->zOrder, 9);
+    EXPECT_EQ(layer->scene, named.get());
+    EXPECT_EQ(layer->numCols, 3);
+    EXPECT_EQ(layer->numRows, 2);
+    ASSERT_EQ(layer->rows.size(), 2u);
+    EXPECT_EQ(layer->rows[1].size(), 3u);
+    EXPECT_TRUE(layer->noTiles);
+    EXPECT_EQ(layer->blendName, "NORMAL");
+    layer->setTileAt(1, 2, ground->tiles[0]);
+    layer->draw(0, 0);
+    EXPECT_EQ(tileBatches(*layer->graphics).size(), 1u);
+
+    struct Odd {
+        const char* label;
+        rt::Value scene;
+        int32_t cols, rows;
+        size_t madeCols, madeRows;
+    };
+    for (const Odd& c : {Odd{"no scene", rt::Value(), 3, 2, 3, 2},
+                         Odd{"a tileset for the scene", rt::Value(ground), 3, 2, 3, 2},
+                         Odd{"negative counts", rt::Value(named), -3, -2, 0, 0}}) {
+        const rt::Value oddArgs[] = {rt::Value(1), rt::Value(0), c.scene, rt::Value(c.cols),
+                                     rt::Value(c.rows)};
+        auto odd = std::dynamic_pointer_cast<TileLayer>(rt::createInstance(kClass, oddArgs));
+        ASSERT_TRUE(odd) << c.label;
+        EXPECT_EQ(odd->rows.size(), c.madeRows) << c.label;
+        EXPECT_EQ(odd->numCols, static_cast<int32_t>(c.madeCols)) << c.label;
+        odd->setTileAt(0, 0, ground->tiles[0]);
+        odd->draw(0, 0);
+        EXPECT_TRUE(tileBatches(*odd->graphics).empty()) << c.label;
+    }
+
+    rt::TraceCapture trace;
+    const rt::Value huge[] = {rt::Value(1), rt::Value(0), rt::Value(named), rt::Value(5000),
+                              rt::Value(5000)};
+    EXPECT_EQ(rt::createInstance(kClass, huge), nullptr);
+    EXPECT_TRUE(trace.contains(kClass));
+    EXPECT_TRUE(trace.contains("too large"));
+
+    // The cell's tile outlives its tileset: the redraw skips it.
+    auto gone = sheet(9103, 1);
+    TileRef orphan = gone->tiles[0];
+    gone.reset();
+    layer->setTileAt(0, 0, orphan);
+    layer->setTileAt(1, 2, nullptr);
+    layer->draw(0, 0);
+    EXPECT_TRUE(tileBatches(*layer->graphics).empty());
+}

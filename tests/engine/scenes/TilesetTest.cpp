@@ -135,3 +135,71 @@ TEST_F(Tilesets, AutotileQuartersComeFromTheirOwnCorners) {
     EXPECT_EQ(piece.getPixel32(0, 2), coord(2, 6));  // bl from (1, 3)
     EXPECT_EQ(piece.getPixel32(3, 3), coord(5, 3));  // br from (2, 1), its last pixel
 }
+
+// A tile made by name takes what a script holds: the durations as a list, the autotile format and
+// the tileset as objects, the merge set as an integer-keyed map. Anything else counts as none (no
+// durations, no format and so no pieces, no merge set, no parent), and a tile whose tileset is
+// gone has no parent rather than a dangling one.
+TEST_F(Tilesets, TileMadeByNameFromWhatAScriptHolds) {
+    auto set = tileset(2, 1, 16, 16, {0});
+    auto format = cellFormat(2, 2, {{0, 0}, {1, 0}}, 256);
+    ASSERT_EQ(format->autotileArrayLength, 2);
+    auto durations = rt::List::make();
+    durations->push(rt::Value(100));
+    durations->push(rt::Value(250));
+    auto merge = rt::IntMap::make();
+    merge->set(4, rt::Value(4));
+    const rt::Value args[] = {rt::Value(7),     rt::Value(3),         rt::Value("grass"),
+                              rt::Value(1),     rt::Value(durations), rt::Value(format),
+                              rt::Value(merge), rt::Value(set)};
+    auto tile =
+        std::dynamic_pointer_cast<Tile>(rt::createInstance("com.vennic.models.scene.Tile", args));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->tileID, 7);
+    EXPECT_EQ(tile->collisionID, 3);
+    EXPECT_EQ(tile->metadata, "grass");
+    EXPECT_EQ(tile->frameIndex, 1);
+    EXPECT_EQ(tile->durations, (std::vector<int32_t>{100, 250}));
+    EXPECT_EQ(tile->autotileFormat, format);
+    ASSERT_EQ(tile->autotiles.size(), 2u);
+    EXPECT_EQ(tile->autotiles[1]->parent.get(), set.get());
+    ASSERT_TRUE(tile->autotileMergeSet);
+    EXPECT_EQ(*tile->autotileMergeSet, (Tile::MergeSet{{4, 4}}));
+    EXPECT_EQ(tile->parent.get(), set.get());
+    EXPECT_EQ(rt::getField(*tile, "parent").asObject(), set);
+
+    const rt::Value wrong[] = {rt::Value(7),         rt::Value(3),         rt::Value("grass"),
+                               rt::Value(1),         rt::Value("100,250"), rt::Value("format"),
+                               rt::Value(durations), rt::Value(format)};
+    auto odd =
+        std::dynamic_pointer_cast<Tile>(rt::createInstance("com.vennic.models.scene.Tile", wrong));
+    ASSERT_TRUE(odd);
+    EXPECT_TRUE(odd->durations.empty());
+    EXPECT_FALSE(odd->autotileFormat);
+    EXPECT_TRUE(odd->autotiles.empty());
+    EXPECT_FALSE(odd->autotileMergeSet);
+    EXPECT_FALSE(odd->parent);
+    odd->update(500);  // no durations: nothing to advance
+    EXPECT_EQ(odd->currFrame, 0);
+
+    // A piece count written by name past the format's corner sets makes no more pieces than those.
+    rt::setField(*format, "autotileArrayLength", rt::Value(1 << 30));
+    auto capped =
+        std::dynamic_pointer_cast<Tile>(rt::createInstance("com.vennic.models.scene.Tile", args));
+    ASSERT_TRUE(capped);
+    EXPECT_EQ(capped->autotiles.size(), 2u);
+
+    TileRef orphan;
+    {
+        auto gone = tileset(1, 1, 16, 16, {});
+        const rt::Value onGone[] = {rt::Value(0), rt::Value(-1),        rt::Value(""),
+                                    rt::Value(0), rt::Value(durations), rt::Value(format),
+                                    rt::Value(),  rt::Value(gone)};
+        orphan = std::dynamic_pointer_cast<Tile>(
+            rt::createInstance("com.vennic.models.scene.Tile", onGone));
+        ASSERT_TRUE(orphan && orphan->parent);
+    }
+    EXPECT_FALSE(orphan->parent);
+    EXPECT_FALSE(orphan->autotiles[0]->parent);
+    EXPECT_TRUE(rt::getField(*orphan, "parent").isNull());
+}

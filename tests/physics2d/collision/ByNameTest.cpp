@@ -188,10 +188,14 @@ TEST_F(CollisionByName, DistanceBetweenTwoProxies) {
         num(rt::getStatic(*rt::resolveClass("physics2d.collision.P2Distance"), "p2_gjkCalls")),
         calls + 1);
 
-    // A proxy never set fails the engine's assertion by name as in the step.
+    // A proxy never set fails the engine's assertion as in the step; by name the failure is
+    // traced and the call gives null.
     Value unset = make("physics2d.collision.P2DistanceInput");
-    EXPECT_THROW(callStatic("physics2d.collision.P2Distance", "distance", {output, cache, unset}),
-                 rt::TextError);
+    rt::TraceCapture trace;
+    EXPECT_TRUE(
+        callStatic("physics2d.collision.P2Distance", "distance", {output, cache, unset}).isNull());
+    EXPECT_TRUE(trace.contains("Assertion Failed"));
+    EXPECT_TRUE(trace.contains("\"distance\""));
 }
 
 // Circles of radius 0.5 closing from 4 apart to 0.5 apart meet at the fraction where their centres

@@ -10,7 +10,6 @@
 #include "physics2d/common/math/P2Vec2.h"
 #include "physics2d/common/math/P2Vec3.h"
 #include "rt/List.h"
-#include "rt/TextError.h"
 #include "rt/Trace.h"
 
 namespace {
@@ -56,13 +55,12 @@ TEST_F(CommonByName, SettingsAreConstantsAndRules) {
                 1e-15);
     EXPECT_DOUBLE_EQ(num(callStatic("physics2d.common.P2Settings", "p2MixRestitution", {0.7, 0.2})),
                      0.7);
-    EXPECT_NO_THROW(callStatic("physics2d.common.P2Settings", "p2Assert", {Value(true)}));
-    try {
-        callStatic("physics2d.common.P2Settings", "p2Assert", {Value(false)});
-        FAIL() << "no assertion";
-    } catch (const rt::TextError& e) {
-        EXPECT_EQ(e.text(), "Assertion Failed");
-    }
+    // A failed assertion by name is traced and the call gives null.
+    trace.clear();
+    callStatic("physics2d.common.P2Settings", "p2Assert", {Value(true)});
+    EXPECT_TRUE(trace.lines().empty());
+    EXPECT_TRUE(callStatic("physics2d.common.P2Settings", "p2Assert", {Value(false)}).isNull());
+    EXPECT_TRUE(trace.contains("Assertion Failed"));
 }
 
 // Channels written through the properties are stored as 0..255 integers; the packed colour reads.

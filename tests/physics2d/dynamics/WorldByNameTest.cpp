@@ -15,7 +15,7 @@
 #include "physics2d/dynamics/P2Body.h"
 #include "physics2d/dynamics/P2Fixture.h"
 #include "physics2d/dynamics/P2World.h"
-#include "rt/TextError.h"
+#include "rt/Trace.h"
 
 namespace {
 
@@ -220,8 +220,14 @@ TEST_F(WorldByName, SplitMovesTheFixturesTheScriptChooses) {
 TEST_F(WorldByName, ControllersHoldBodiesThroughEdges) {
     rt::Ref controller = rt::createInstance("physics2d.dynamics.controllers.P2Controller", {});
     ASSERT_TRUE(controller);
-    // Only a controller that already names the world is taken by createController.
-    EXPECT_THROW(call(world, "createController", {Value(controller)}), rt::TextError);
+    // Only a controller that already names the world is taken by createController: by name the
+    // refusal is traced and the call gives null.
+    {
+        rt::TraceCapture trace;
+        EXPECT_TRUE(call(world, "createController", {Value(controller)}).isNull());
+        EXPECT_TRUE(trace.contains("createController"));
+        EXPECT_EQ(rt::getField(*world, "m_controllerCount").asInt(), 0);
+    }
     call(world, "addController", {Value(controller)});
     EXPECT_EQ(rt::getField(*world, "m_controllerCount").asInt(), 1);
     EXPECT_EQ(call(controller, "getWorld").asObject()->classInfo()->name(),
