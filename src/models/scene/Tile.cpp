@@ -177,6 +177,16 @@ std::shared_ptr<Tile::MergeSet> mergeSetFrom(const rt::Value& v) {
 void setMergeSet(Tile& t, const rt::Value& v) {
     t.autotileMergeSet = mergeSetFrom(v);
 }
+// The frame shown indexes the durations and the strip's frames: a frame written by name is
+// clamped to those the tile has (0 for a tile without durations).
+rt::Value frameOf(Tile& t) {
+    return rt::Value(t.currFrame);
+}
+void setFrame(Tile& t, const rt::Value& v) {
+    const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(t.durations.size()) - 1);
+    t.currFrame = std::clamp(rt::Conv<int32_t>::from(v), 0, last);
+    t.updateSource = true;
+}
 // A tile made by name from what a script holds: the durations as a list, the merge set as an
 // integer-keyed map, the format and the tileset as objects (anything else counts as none).
 TileRef tileByName(int32_t tileID, int32_t collisionID, std::string metadata, int32_t frameIndex,
@@ -208,7 +218,7 @@ RT_DEFINE_CLASS(Tile, "com.vennic.models.scene.Tile", rt::Object) {
     c.field("autotileMergeSet", &mergeSetOf, &setMergeSet);
     c.field("pixels", &Tile::pixels);
     c.field("durations", &durationsOf, nullptr);
-    c.field("currFrame", &Tile::currFrame);
+    c.field("currFrame", &frameOf, &setFrame);
     c.field("currTime", &Tile::currTime);
     c.field("updateSource", &Tile::updateSource);
     c.field("data", &Tile::data);

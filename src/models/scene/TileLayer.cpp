@@ -1,5 +1,6 @@
 #include "models/scene/TileLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "models/actor/Group.h"
 #include "models/scene/Autotile.h"
 #include "models/scene/Tileset.h"
+#include "rt/MemberAccess.h"
 #include "utils/Utils.h"
 
 namespace com::vennic::models::scene {
@@ -208,14 +210,34 @@ TileLayerRef layerByName(int32_t layerID, int32_t zOrder, std::shared_ptr<Scene>
                          int32_t numCols, int32_t numRows) {
     return std::make_shared<TileLayer>(layerID, zOrder, scene.get(), numCols, numRows);
 }
+
+// The cells and their autotile pieces are read and written at [row][col] for every cell inside
+// numRows x numCols without a further check, so a grid written by name must have that shape: any
+// other is traced and leaves the layer as it was. The size itself is the constructor's.
+template <auto Member>
+void writeGrid(TileLayer& l, const rt::Value& v) {
+    auto grid = rt::Conv<std::remove_reference_t<decltype(l.*Member)>>::from(v);
+    const bool fits = grid.size() == static_cast<size_t>(l.numRows) &&
+                      std::all_of(grid.begin(), grid.end(), [&](const auto& row) {
+                          return row.size() == static_cast<size_t>(l.numCols);
+                      });
+    if (!fits) {
+        rt::trace("TileLayer", 0,
+                  "A grid written by name must have " + std::to_string(l.numRows) + " rows of " +
+                      std::to_string(l.numCols) + " cells; the layer is left as it was");
+        return;
+    }
+    l.*Member = std::move(grid);
+}
 }  // namespace
 
 RT_DEFINE_CLASS(TileLayer, "com.vennic.models.scene.TileLayer", kit::Sprite) {
     c.ctor(&layerByName);
     c.field("layerID", &TileLayer::layerID);
     c.field("zOrder", &TileLayer::zOrder);
-    c.field("rows", &TileLayer::rows);
-    c.field("autotileData", &TileLayer::autotileData);
+    c.field("rows", &rt::readMember<&TileLayer::rows>, &writeGrid<&TileLayer::rows>);
+    c.field("autotileData", &rt::readMember<&TileLayer::autotileData>,
+            &writeGrid<&TileLayer::autotileData>);
     c.field("grid", &TileLayer::grid);
     c.property(
         "scene",
@@ -223,8 +245,8 @@ RT_DEFINE_CLASS(TileLayer, "com.vennic.models.scene.TileLayer", kit::Sprite) {
             return l.scene ? l.scene->weak_from_this().lock() : nullptr;
         },
         +[](TileLayer& l, std::shared_ptr<Scene> s) { l.scene = s.get(); });
-    c.field("numRows", &TileLayer::numRows);
-    c.field("numCols", &TileLayer::numCols);
+    c.field("numRows", &rt::readMember<&TileLayer::numRows>, nullptr);
+    c.field("numCols", &rt::readMember<&TileLayer::numCols>, nullptr);
     c.field("blendName", &TileLayer::blendName);
     c.field("noTiles", &TileLayer::noTiles);
     c.staticProperty("TILESET_CACHE_MULTIPLIER",

@@ -288,3 +288,48 @@ TEST_F(TileLayers, MadeByNameFromWhatAScriptHolds) {
     layer->draw(0, 0);
     EXPECT_TRUE(tileBatches(*layer->graphics).empty());
 }
+
+// Every cell inside numRows x numCols is read and written without a further check, so the size is
+// read-only by name and a grid written by name must have the layer's shape; anything else is
+// traced and leaves the layer as it was.
+TEST_F(TileLayers, GridWrittenByNameKeepsTheLayersShape) {
+    auto layer = std::make_shared<TileLayer>(1, 0, &scene, 3, 2);
+    layer->setTileAt(1, 2, ground->tiles[0]);
+    for (const char* size : {"numRows", "numCols"}) {
+        rt::TraceCapture trace;
+        rt::setField(*layer, size, rt::Value(100));
+        EXPECT_TRUE(trace.contains(size));
+    }
+    EXPECT_EQ(layer->numRows, 2);
+    EXPECT_EQ(layer->numCols, 3);
+
+    auto listOfRows = [](size_t rows, size_t cols, rt::Value cell) {
+        auto grid = rt::List::make();
+        for (size_t r = 0; r < rows; ++r) {
+            auto row = rt::List::make();
+            for (size_t c = 0; c < cols; ++c) row->push(cell);
+            grid->push(rt::Value(row));
+        }
+        return rt::Value(grid);
+    };
+    for (const char* member : {"rows", "autotileData"}) {
+        for (const rt::Value& wrong : {listOfRows(1, 3, rt::Value()), listOfRows(2, 1, rt::Value()),
+                                       listOfRows(3, 3, rt::Value()), rt::Value()}) {
+            SCOPED_TRACE(std::string(member) + " <- " + rt::toText(wrong));
+            rt::TraceCapture trace;
+            rt::setField(*layer, member, wrong);
+            EXPECT_TRUE(trace.contains("2 rows of 3 cells"));
+        }
+    }
+    EXPECT_EQ(layer->getTileAt(1, 2), ground->tiles[0]);
+    EXPECT_EQ(layer->autotileData.size(), 2u);
+    EXPECT_EQ(layer->autotileData[1].size(), 3u);
+
+    // A grid of the layer's shape is taken, and the layer draws its cells.
+    rt::setField(*layer, "rows", listOfRows(2, 3, rt::Value(ground->tiles[0])));
+    EXPECT_EQ(layer->getTileAt(0, 0), ground->tiles[0]);
+    rt::setField(*layer, "autotileData", listOfRows(2, 3, rt::Value(1)));
+    EXPECT_EQ(layer->autotileData[1][2], 1);
+    layer->draw(0, 0);
+    EXPECT_EQ(tileBatches(*layer->graphics).size(), 1u);
+}

@@ -203,3 +203,27 @@ TEST_F(Tilesets, TileMadeByNameFromWhatAScriptHolds) {
     EXPECT_FALSE(orphan->autotiles[0]->parent);
     EXPECT_TRUE(rt::getField(*orphan, "parent").isNull());
 }
+
+// The frame a tile shows indexes its durations and the frames of its strip: written by name it is
+// clamped to those, and the tile goes on advancing through them.
+TEST_F(Tilesets, FrameWrittenByNameStaysAmongTheTilesFrames) {
+    auto set = tileset(2, 1, 16, 16, {0});
+    auto tile = std::make_shared<Tile>(5, -1, "", 0, std::vector<int32_t>{100, 250, 50}, nullptr,
+                                       nullptr, set.get());
+    auto still =
+        std::make_shared<Tile>(6, -1, "", 0, std::vector<int32_t>{}, nullptr, nullptr, set.get());
+    struct Case {
+        TileRef tile;
+        int32_t written, read;
+    };
+    for (const Case& c : {Case{tile, 2, 2}, Case{tile, 100000, 2}, Case{tile, -1, 0},
+                          Case{still, 3, 0}, Case{still, -7, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.tile->tileID << " <- " << c.written);
+        rt::setField(*c.tile, "currFrame", rt::Value(c.written));
+        EXPECT_EQ(c.tile->currFrame, c.read);
+        EXPECT_EQ(rt::getField(*c.tile, "currFrame").asInt(), c.read);
+    }
+    rt::setField(*tile, "currFrame", rt::Value(1 << 30));
+    tile->update(60);  // past the last frame's 50 ms: back to the first
+    EXPECT_EQ(tile->currFrame, 0);
+}
