@@ -158,6 +158,7 @@ using Slot = std::pair<const P2World*, const void*>;
 struct Held {
     std::shared_ptr<void> object;
     std::weak_ptr<const void> worldAlive;
+    const void* given;  // what the world was handed
 };
 // The entries of worlds that have ended are dropped at the next look (a world made later at the
 // same address starts with none).
@@ -172,7 +173,7 @@ template <class T>
 T* hold(const P2World& w, const void* slot, const rt::Value& v) {
     T* p = rt::Conv<T*>::from(v);
     if (p)
-        held()[{&w, slot}] = {rt::ownerOf(*v.asObject()), w.lifetime()};
+        held()[{&w, slot}] = {rt::ownerOf(*v.asObject()), w.lifetime(), p};
     else
         held().erase({&w, slot});
     return p;
@@ -181,7 +182,18 @@ T* hold(const P2World& w, const void* slot, const rt::Value& v) {
 constexpr char kDestructionListenerSlot = 0, kContactFilterSlot = 0, kContactListenerSlot = 0,
                kDebugDrawSlot = 0;
 
+// A destruction listener the world's owner set in its own code (the engine's keeps its joint
+// table in step through it) stays: only none, or one set by name, is replaced by name.
 void setDestructionListenerByName(P2World& w, const rt::Value& v) {
+    if (const P2DestructionListener* current = w.m_destructionListener) {
+        auto it = held().find({&w, &kDestructionListenerSlot});
+        if (it == held().end() || it->second.given != current) {
+            rt::trace("P2World", 0,
+                      "The world's destruction listener was set by its owner, which keeps its "
+                      "own tables in step through it; it is not replaced by name");
+            return;
+        }
+    }
     w.setDestructionListener(hold<P2DestructionListener>(w, &kDestructionListenerSlot, v));
 }
 

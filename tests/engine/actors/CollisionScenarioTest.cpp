@@ -2,6 +2,7 @@
 // actor landing on tiles and sliding, an actor crossing a region, the scene-wide dispatch of a
 // pair of actors by types and groups, and the joints of a scene.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -302,10 +303,28 @@ TEST_F(Joints, AJointOfABodyToItselfIsRefusedByEveryMaker) {
     EXPECT_NE(engine->createStickJoint(a->body, b->body), nullptr);
 }
 
+// The engine learns of a joint that dies with its body through the world's destruction listener;
+// a script cannot replace it by name (with none or with a listener of its own).
 TEST_F(Joints, AJointThatDiesWithItsBodyLeavesTheTable) {
     int32_t stickID = engine->createStickJoint(a->body, b->body)->ID;
     auto kept = engine->createHingeJoint(b->body);
     int32_t keptID = kept->ID;
+    rt::Value world = rt::getField(*engine, "world");
+    ASSERT_TRUE(world.isObject());
+    rt::Ref own = rt::createInstance("physics2d.dynamics.P2DestructionListener", {});
+    for (const rt::Value& listener : {rt::Value(), rt::Value(own)}) {
+        rt::TraceCapture trace;
+        rt::setField(*world.asObject(), "m_destructionListener", listener);
+        const rt::Value args[] = {listener};
+        rt::callMethod(*world.asObject(), "setDestructionListener", args);
+        EXPECT_EQ(std::count_if(trace.lines().begin(), trace.lines().end(),
+                                [](const auto& l) {
+                                    return l.message.find("not replaced by name") !=
+                                           std::string::npos;
+                                }),
+                  2)
+            << rt::toText(listener);
+    }
     engine->removeActor(a);
     EXPECT_EQ(engine->getJoint(stickID), nullptr) << "no dead joint is handed out";
     EXPECT_EQ(engine->getJoint(keptID), kept);
