@@ -28,6 +28,17 @@ using collision::shapes::P2Shape;
 using common::math::P2Transform;
 using common::math::P2Vec2;
 
+namespace {
+P2World* worldOfBody(const P2Body& b) {
+    return b.m_world;
+}
+P2World* worldOfFixture(const P2Fixture& f) {
+    return f.m_body ? f.m_body->m_world : nullptr;
+}
+constexpr auto bodyUserData = writeUserData<P2Body, worldOfBody>;
+constexpr auto fixtureUserData = writeUserData<P2Fixture, worldOfFixture>;
+}  // namespace
+
 std::function<bool(P2Fixture*)> fixtureCallback(const rt::FunctionRef& f) {
     return [f](P2Fixture* fixture) {
         return f && rt::Conv<bool>::from(f->call({rt::Conv<P2Fixture*>::to(fixture)}));
@@ -107,7 +118,7 @@ void describeBodyFields(rt::ClassBuilder<P2Body>& c) {
     c.field("m_linearDamping", &P2Body::m_linearDamping);
     c.field("m_angularDamping", &P2Body::m_angularDamping);
     c.field("m_sleepTime", &P2Body::m_sleepTime);
-    c.field("m_userData", &P2Body::m_userData);
+    c.field("m_userData", &rt::readMember<&P2Body::m_userData>, bodyUserData);
     c.field("groupID", &P2Body::groupID);
     c.field("origin", &P2Body::origin);
     c.field("size", &P2Body::size);
@@ -218,7 +229,7 @@ RT_DEFINE_BOXED(P2Body, "physics2d.dynamics.P2Body", rt::Object) {
     c.method("getContactList", &P2Body::getContactList);
     c.method("getNext", &P2Body::getNext);
     c.method("getUserData", &P2Body::getUserData);
-    c.method("setUserData", &P2Body::setUserData);
+    c.method("setUserData", bodyUserData);
     c.method("getWorld", &P2Body::getWorld);
     c.method("setFriction", &P2Body::setFriction);
     c.method("setBounciness", &P2Body::setBounciness);
@@ -294,7 +305,7 @@ void describeFixtureFields(rt::ClassBuilder<P2Fixture>& c) {
     c.field(
         "m_isSensor", &rt::readMember<&P2Fixture::m_isSensor>,
         +[](P2Fixture& f, const rt::Value& v) { f.setSensor(rt::Conv<bool>::from(v)); });
-    c.field("m_userData", &P2Fixture::m_userData);
+    c.field("m_userData", &rt::readMember<&P2Fixture::m_userData>, fixtureUserData);
     c.field("groupID", &P2Fixture::groupID);
 }
 
@@ -343,7 +354,7 @@ RT_DEFINE_BOXED(P2Fixture, "physics2d.dynamics.P2Fixture", rt::Object) {
     c.method("getBody", &P2Fixture::getBody);
     c.method("getNext", &P2Fixture::getNext);
     c.method("getUserData", &P2Fixture::getUserData);
-    c.method("SetUserData", &P2Fixture::SetUserData);
+    c.method("SetUserData", fixtureUserData);
     c.method("testPoint", &P2Fixture::testPoint);
     // A miss, or an output or input that is not a ray-cast record, answers false.
     c.method(

@@ -197,6 +197,35 @@ void setDestructionListenerByName(P2World& w, const rt::Value& v) {
     w.setDestructionListener(hold<P2DestructionListener>(w, &kDestructionListenerSlot, v));
 }
 
+}  // namespace
+
+rt::Object* userDataByName(const P2World* w, const void* owner, rt::Object* current,
+                           const rt::Value& data) {
+    if (!w) {
+        rt::trace("P2World", 0,
+                  "User data by name needs an object of a world, which keeps it alive; nothing "
+                  "is set");
+        return current;
+    }
+    auto& entries = held();
+    auto it = entries.find({w, owner});
+    const bool byName = it != entries.end() && it->second.given == current;
+    if (current && !byName) {
+        rt::trace("P2World", 0,
+                  "User data set by its owner's code, which finds its objects through it, is "
+                  "not replaced by name");
+        return current;
+    }
+    rt::Object* given = data.ptr<rt::Object>();
+    if (given)
+        entries[{w, owner}] = {data.asObject(), w->lifetime(), given};
+    else if (it != entries.end())
+        entries.erase(it);
+    return given;
+}
+
+namespace {
+
 void setDebugDrawByName(P2World& w, const rt::Value& v) {
     w.setDebugDraw(hold<P2DebugDraw>(w, &kDebugDrawSlot, v));
 }

@@ -492,3 +492,51 @@ TEST_F(FenceByName, SolverRecordsEndWithTheirWorldAndTheirSolver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The library keeps user data as a plain pointer. Written by name (field or setter), a script's
+// object is kept alive while the world lives, until it is replaced or cleared by name; user data
+// that the owner's code set (the engine's actors) is not replaced by name.
+TEST_F(FenceByName, UserDataByNameIsKeptAliveAndTheOwnersStays) {
+    P2Fixture* fixture = b->getFixtureList();
+    struct Holder {
+        const char* what;
+        Value target;
+        const char* setter;
+        std::function<rt::Object*()> read;
+    };
+    const Holder holders[] = {
+        {"body", boxed(a), "setUserData", [&] { return a->getUserData(); }},
+        {"fixture", boxed(fixture), "SetUserData", [&] { return fixture->getUserData(); }},
+        {"joint", boxed(joint), "setUserData", [&] { return joint->getUserData(); }}};
+    for (const Holder& h : holders) {
+        SCOPED_TRACE(h.what);
+        std::weak_ptr<rt::Object> first;
+        {
+            rt::Ref mine = rt::List::make();
+            first = mine;
+            rt::setField(*obj(h.target), "m_userData", Value(mine));
+        }
+        ASSERT_FALSE(first.expired()) << "the world keeps the script's object";
+        EXPECT_EQ(h.read(), first.lock().get());
+        EXPECT_EQ(rt::getField(*obj(h.target), "m_userData").asObject(), first.lock());
+        rt::Ref next = rt::List::make();
+        call(obj(h.target), h.setter, {Value(next)});
+        EXPECT_TRUE(first.expired()) << "a replaced object is let go";
+        EXPECT_EQ(h.read(), next.get());
+        call(obj(h.target), h.setter, {Value()});
+        EXPECT_EQ(h.read(), nullptr);
+    }
+
+    rt::Ref owners = rt::List::make();
+    c->setUserData(owners.get());
+    rt::TraceCapture trace;
+    rt::setField(*obj(boxed(c)), "m_userData", Value());
+    call(obj(boxed(c)), "setUserData", {Value(rt::List::make())});
+    EXPECT_TRUE(trace.contains("not replaced by name"));
+    EXPECT_EQ(c->getUserData(), owners.get());
+    expectSteppedWithEveryBody(3);
+}
+
+}  // namespace

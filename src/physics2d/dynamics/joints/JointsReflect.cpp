@@ -30,6 +30,14 @@ namespace physics2d::dynamics::joints {
 using common::math::P2Vec2;
 
 namespace {
+// A joint is in the world of its bodies.
+P2World* worldOfJoint(const P2Joint& j) {
+    return j.m_bodyA ? j.m_bodyA->m_world : nullptr;
+}
+constexpr auto jointUserData = writeUserData<P2Joint, worldOfJoint>;
+}  // namespace
+
+namespace {
 
 constexpr const char* kUnit = "JointsReflect";
 
@@ -104,7 +112,7 @@ RT_DEFINE_BOXED(P2Joint, "physics2d.dynamics.joints.P2Joint", rt::Object) {
     c.field("m_bodyB", &rt::readMember<&P2Joint::m_bodyB>, nullptr);
     c.field("m_islandFlag", &rt::readMember<&P2Joint::m_islandFlag>, nullptr);
     c.field("m_collideConnected", &P2Joint::m_collideConnected);
-    c.field("m_userData", &P2Joint::m_userData);
+    c.field("m_userData", &rt::readMember<&P2Joint::m_userData>, jointUserData);
     c.field("m_localCenterA", &P2Joint::m_localCenterA);
     c.field("m_localCenterB", &P2Joint::m_localCenterB);
     c.field("m_invMassA", &P2Joint::m_invMassA);
@@ -130,7 +138,7 @@ RT_DEFINE_BOXED(P2Joint, "physics2d.dynamics.joints.P2Joint", rt::Object) {
     c.method("getBodyB", &P2Joint::getBodyB);
     c.method("getNext", &P2Joint::getNext);
     c.method("getUserData", &P2Joint::getUserData);
-    c.method("setUserData", &P2Joint::setUserData);
+    c.method("setUserData", jointUserData);
     c.method("isActive", &P2Joint::isActive);
     c.method("initVelocityConstraints", &P2Joint::initVelocityConstraints);
     c.method("solveVelocityConstraints", &P2Joint::solveVelocityConstraints);
