@@ -5,6 +5,7 @@
 
 #include "rt/List.h"
 #include "rt/Map.h"
+#include "rt/MemberAccess.h"
 #include "rt/TextError.h"
 #include "rt/Trace.h"
 
@@ -340,6 +341,44 @@ const Box* boxOf(const Value& v, const ClassInfo& cls) {
 std::shared_ptr<void> ownerOf(Object& o) {
     if (auto* b = dynamic_cast<Box*>(&o)) return b->root();
     return o.weak_from_this().lock();
+}
+
+namespace {
+struct Kept {
+    std::weak_ptr<void> holder;  // the holder's owner, when it has one
+    bool owned;
+    std::shared_ptr<void> object;
+};
+// The objects kept for plain pointer members, by the member's address; those of holders that have
+// ended are dropped at the next look.
+std::unordered_map<const void*, Kept>& keptTable() {
+    static std::unordered_map<const void*, Kept> table;
+    std::erase_if(table, [](const auto& entry) {
+        return entry.second.owned && entry.second.holder.expired();
+    });
+    return table;
+}
+}  // namespace
+
+void keepFor(const void* member, std::shared_ptr<void> kept,
+             const std::shared_ptr<void>& holderOwner) {
+    auto& table = keptTable();
+    // A borrowing box's owner is empty: its holder is kept by its world or its owner's code.
+    const bool owned = holderOwner.use_count() > 0;
+    // An instance pointing into what keeps itself alive needs nothing kept, and keeping it would
+    // keep it for ever.
+    const bool own = owned && !kept.owner_before(holderOwner) && !holderOwner.owner_before(kept);
+    if (!kept || own) {
+        table.erase(member);
+        return;
+    }
+    table[member] = {holderOwner, owned, std::move(kept)};
+}
+
+std::shared_ptr<void> keptFor(const void* member) {
+    auto& table = keptTable();
+    auto it = table.find(member);
+    return it == table.end() ? nullptr : it->second.object;
 }
 
 }  // namespace rt

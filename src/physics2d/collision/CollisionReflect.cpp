@@ -19,6 +19,7 @@
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/collision/shapes/P2PolygonShape.h"
 #include "rt/List.h"
+#include "rt/MemberAccess.h"
 
 namespace physics2d::collision {
 
@@ -220,8 +221,10 @@ RT_DEFINE_BOXED(P2WorldManifold, "physics2d.collision.P2WorldManifold", rt::Obje
 
 RT_DEFINE_BOXED(P2ContactPoint, "physics2d.collision.P2ContactPoint", rt::Object) {
     c.ctor<>();
-    c.field("shape1", &P2ContactPoint::shape1);
-    c.field("shape2", &P2ContactPoint::shape2);
+    c.field("shape1", &rt::readMember<&P2ContactPoint::shape1>,
+            &rt::writeKept<&P2ContactPoint::shape1>);
+    c.field("shape2", &rt::readMember<&P2ContactPoint::shape2>,
+            &rt::writeKept<&P2ContactPoint::shape2>);
     c.field("position", &P2ContactPoint::position);
     c.field("velocity", &P2ContactPoint::velocity);
     c.field("normal", &P2ContactPoint::normal);

@@ -181,8 +181,10 @@ RT_DEFINE_BOXED(P2SeparationFunction, "physics2d.collision.P2SeparationFunction"
     c.staticField("e_points", &P2SeparationFunction::e_points);
     c.staticField("e_faceA", &P2SeparationFunction::e_faceA);
     c.staticField("e_faceB", &P2SeparationFunction::e_faceB);
-    c.field("m_proxyA", &P2SeparationFunction::m_proxyA);
-    c.field("m_proxyB", &P2SeparationFunction::m_proxyB);
+    c.field("m_proxyA", &rt::readMember<&P2SeparationFunction::m_proxyA>,
+            &rt::writeKept<&P2SeparationFunction::m_proxyA>);
+    c.field("m_proxyB", &rt::readMember<&P2SeparationFunction::m_proxyB>,
+            &rt::writeKept<&P2SeparationFunction::m_proxyB>);
     c.field("m_type", &P2SeparationFunction::m_type);
     c.field("m_localPoint", &P2SeparationFunction::m_localPoint);
     c.field("m_axis", &P2SeparationFunction::m_axis);

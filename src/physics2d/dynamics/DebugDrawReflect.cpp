@@ -7,6 +7,7 @@
 #include "physics2d/dynamics/DynamicsReflect.h"
 #include "physics2d/dynamics/P2DebugDraw.h"
 #include "physics2d/dynamics/P2DrawTarget.h"
+#include "rt/MemberAccess.h"
 
 namespace physics2d::dynamics {
 
@@ -22,15 +23,26 @@ std::vector<P2Vec2> verticesOf(const rt::Value& list, int count) {
     return vertices;
 }
 
+// The drawing target a script sets (anything but a drawing target is none), kept alive for the
+// drawer as rt::keepFor says: the engine draws through the drawer its world holds at every frame.
+void setSpriteByName(P2DebugDraw& d, const rt::Value& v, const std::shared_ptr<void>& drawerOwner) {
+    P2DrawTarget* target = v.ptr<P2DrawTarget>();
+    rt::keepFor(&d.m_sprite, target ? v.asObject() : nullptr, drawerOwner);
+    d.setSprite(target);
+}
+
 void describeDrawSettings(rt::ClassBuilder<P2DebugDraw>& c) {
     c.field("m_drawFlags", &P2DebugDraw::m_drawFlags);
-    // The drawing target is the Object (a sprite) that also draws physics shapes.
+    // The drawing target is the Object (a sprite) that also draws physics shapes. The drawer only
+    // points at it: what a script sets is kept alive for it (see setSpriteByName).
     c.field(
         "m_sprite",
-        +[](P2DebugDraw& d) {
+        +[](rt::Object&, P2DebugDraw& d) {
             return rt::Conv<rt::Object*>::to(dynamic_cast<rt::Object*>(d.m_sprite));
         },
-        +[](P2DebugDraw& d, const rt::Value& v) { d.setSprite(v.ptr<P2DrawTarget>()); });
+        +[](rt::Object& o, P2DebugDraw& d, const rt::Value& v) {
+            setSpriteByName(d, v, rt::ownerOf(o));
+        });
     c.field("m_drawScale", &P2DebugDraw::m_drawScale);
     c.field("m_lineThickness", &P2DebugDraw::m_lineThickness);
     c.field("m_alpha", &P2DebugDraw::m_alpha);
@@ -41,8 +53,7 @@ void describeDrawSettings(rt::ClassBuilder<P2DebugDraw>& c) {
     c.method("appendFlags", &P2DebugDraw::appendFlags);
     c.method("clearFlags", &P2DebugDraw::clearFlags);
     c.method(
-        "setSprite",
-        +[](P2DebugDraw& d, const rt::Value& v) { d.setSprite(v.ptr<P2DrawTarget>()); });
+        "setSprite", +[](P2DebugDraw& d, const rt::Value& v) { setSpriteByName(d, v, nullptr); });
     c.method(
         "getSprite", +[](P2DebugDraw& d) {
             return rt::Conv<rt::Object*>::to(dynamic_cast<rt::Object*>(d.getSprite()));

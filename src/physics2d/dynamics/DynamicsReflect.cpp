@@ -20,6 +20,7 @@
 #include "physics2d/dynamics/contacts/P2ContactEdge.h"
 #include "physics2d/dynamics/controllers/P2ControllerEdge.h"
 #include "physics2d/dynamics/joints/P2JointEdge.h"
+#include "rt/MemberAccess.h"
 
 namespace physics2d::dynamics {
 
@@ -61,7 +62,8 @@ RT_DEFINE_BOXED(P2BodyDef, "physics2d.dynamics.P2BodyDef", rt::Object) {
     c.field("fixedRotation", &P2BodyDef::fixedRotation);
     c.field("bullet", &P2BodyDef::bullet);
     c.field("active", &P2BodyDef::active);
-    c.field("userData", &P2BodyDef::userData);
+    c.field("userData", &rt::readMember<&P2BodyDef::userData>,
+            &rt::writeKept<&P2BodyDef::userData>);
     c.field("inertiaScale", &P2BodyDef::inertiaScale);
     c.field("groupID", &P2BodyDef::groupID);
     c.field("ignoreGravity", &P2BodyDef::ignoreGravity);
@@ -161,7 +163,14 @@ RT_DEFINE_BOXED(P2Body, "physics2d.dynamics.P2Body", rt::Object) {
         "connectEdges",
         +[](P2Body&, collision::shapes::P2EdgeShape* s1, collision::shapes::P2EdgeShape* s2,
             double angle1) { return s1 && s2 ? P2Body::connectEdges(*s1, *s2, angle1) : 0.0; });
-    c.method("createFixture", &P2Body::createFixture);
+    c.method(
+        "createFixture", +[](P2Body& b, const P2FixtureDef* def) -> P2Fixture* {
+            if (!def) return b.createFixture(P2FixtureDef());
+            P2Fixture* fixture = b.createFixture(*def);
+            if (fixture && b.m_world)
+                adoptUserData(*b.m_world, fixture, fixture->m_userData, &def->userData);
+            return fixture;
+        });
     c.method(
         "createFixture2", +[](P2Body& b, const P2Shape* shape, double density) {
             return shape ? b.createFixture2(*shape, density) : nullptr;
@@ -257,8 +266,9 @@ RT_DEFINE_BOXED(P2FilterData, "physics2d.dynamics.P2FilterData", rt::Object) {
 
 RT_DEFINE_BOXED(P2FixtureDef, "physics2d.dynamics.P2FixtureDef", rt::Object) {
     c.ctor<>();
-    c.field("shape", &P2FixtureDef::shape);
-    c.field("userData", &P2FixtureDef::userData);
+    c.field("shape", &rt::readMember<&P2FixtureDef::shape>, &rt::writeKept<&P2FixtureDef::shape>);
+    c.field("userData", &rt::readMember<&P2FixtureDef::userData>,
+            &rt::writeKept<&P2FixtureDef::userData>);
     c.field("friction", &P2FixtureDef::friction);
     c.field("restitution", &P2FixtureDef::restitution);
     c.field("density", &P2FixtureDef::density);

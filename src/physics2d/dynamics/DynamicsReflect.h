@@ -53,6 +53,12 @@ void setContactListenerByName(P2World& world, const rt::Value& listener);
 rt::Object* userDataByName(const P2World* world, const void* owner, rt::Object* current,
                            const rt::Value& data);
 
+// An object made by name (`owner`) from a definition whose user data a script wrote by name: what
+// kept that user data alive for the definition's member (`defMember`) is kept by the world for the
+// object from now on, as if written by name there.
+void adoptUserData(const P2World& world, const void* owner, rt::Object* given,
+                   const void* defMember);
+
 // The user data field and setter by name of a body, fixture or joint: through userDataByName,
 // for the world its body or bodies are in.
 template <class T, P2World* (*worldOf)(const T&)>

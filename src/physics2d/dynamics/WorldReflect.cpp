@@ -224,6 +224,12 @@ rt::Object* userDataByName(const P2World* w, const void* owner, rt::Object* curr
     return given;
 }
 
+void adoptUserData(const P2World& w, const void* owner, rt::Object* given, const void* defMember) {
+    if (!given) return;
+    if (std::shared_ptr<void> kept = rt::keptFor(defMember))
+        held()[{&w, owner}] = {std::move(kept), w.lifetime(), given};
+}
+
 namespace {
 
 void setDebugDrawByName(P2World& w, const rt::Value& v) {
@@ -378,12 +384,19 @@ RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
     c.method("validate", &P2World::validate);
     c.method("getProxyCount", &P2World::getProxyCount);
     c.method(
-        "createBody",
-        +[](P2World& w, const P2BodyDef* def) { return def ? w.createBody(*def) : nullptr; });
+        "createBody", +[](P2World& w, const P2BodyDef* def) -> P2Body* {
+            if (!def) return nullptr;
+            P2Body* body = w.createBody(*def);
+            if (body) adoptUserData(w, body, body->m_userData, &def->userData);
+            return body;
+        });
     c.method("destroyBody", &P2World::destroyBody);
     c.method(
-        "createJoint", +[](P2World& w, const joints::P2JointDef* def) {
-            return def && joints::canMakeByName(*def) ? w.createJoint(*def) : nullptr;
+        "createJoint", +[](P2World& w, const joints::P2JointDef* def) -> joints::P2Joint* {
+            if (!def || !joints::canMakeByName(*def)) return nullptr;
+            joints::P2Joint* joint = w.createJoint(*def);
+            if (joint) adoptUserData(w, joint, joint->m_userData, &def->userData);
+            return joint;
         });
     c.method("destroyJoint", &P2World::destroyJoint);
     describeWorldControllers(c);

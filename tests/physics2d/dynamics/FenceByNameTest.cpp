@@ -15,6 +15,7 @@
 #include "SceneKit.h"
 #include "physics2d/ByNameValues.h"
 #include "physics2d/P2Classes.h"
+#include "physics2d/collision/P2ContactPoint.h"
 #include "physics2d/collision/shapes/P2CircleShape.h"
 #include "physics2d/dynamics/P2ContactFilter.h"
 #include "physics2d/dynamics/P2ContactListener.h"
@@ -537,6 +538,137 @@ TEST_F(FenceByName, UserDataByNameIsKeptAliveAndTheOwnersStays) {
     EXPECT_TRUE(trace.contains("not replaced by name"));
     EXPECT_EQ(c->getUserData(), owners.get());
     expectSteppedWithEveryBody(3);
+}
+
+}  // namespace
+
+namespace {
+
+// What keeps an object made by name alive, to watch it end.
+std::weak_ptr<void> lifeOf(const rt::Ref& made) {
+    if (auto* box = dynamic_cast<rt::Box*>(made.get())) return box->root();
+    return made;
+}
+
+// Where the instance behind a value is (a box may borrow it).
+const void* where(const Value& v) {
+    if (auto* box = dynamic_cast<rt::Box*>(v.asObject().get())) return box->root().get();
+    return v.asObject().get();
+}
+
+// Objects kept for pointers whose holders have ended are let go at the next such write.
+void aLaterLook() {
+    rt::setField(*rt::createInstance("physics2d.dynamics.P2FixtureDef", {}), "shape", Value());
+}
+
+// A plain pointer member written by name from a script's object keeps that object alive while
+// the instance holding the member lives: the script may drop its own reference, and the member
+// never points at a freed object. Writing null, or the holder's end, lets it go.
+TEST_F(FenceByName, PointersWrittenByNameKeepTheirObjects) {
+    struct Pointer {
+        const char* holderClass;
+        const char* member;
+        const char* objectClass;
+    };
+    for (const Pointer& p :
+         {Pointer{"physics2d.collision.P2SeparationFunction", "m_proxyA",
+                  "physics2d.collision.P2DistanceProxy"},
+          Pointer{"physics2d.collision.P2ContactPoint", "shape2",
+                  "physics2d.collision.shapes.P2CircleShape"},
+          Pointer{"physics2d.collision.shapes.P2EdgeShape", "m_nextEdge",
+                  "physics2d.collision.shapes.P2EdgeShape"},
+          Pointer{"physics2d.dynamics.P2FixtureDef", "shape",
+                  "physics2d.collision.shapes.P2PolygonShape"},
+          Pointer{"physics2d.dynamics.P2BodyDef", "userData", "physics2d.common.math.P2Vec2"},
+          Pointer{"physics2d.dynamics.joints.P2DistanceJointDef", "userData",
+                  "physics2d.common.math.P2Vec3"}}) {
+        SCOPED_TRACE(std::string(p.holderClass) + "." + p.member);
+        rt::Ref holder = rt::createInstance(p.holderClass, {});
+        ASSERT_TRUE(holder);
+        std::weak_ptr<void> first, second;
+        {
+            rt::Ref object = rt::createInstance(p.objectClass, {});
+            ASSERT_TRUE(object);
+            first = lifeOf(object);
+            rt::setField(*holder, p.member, Value(object));
+        }
+        ASSERT_FALSE(first.expired());
+        Value read = rt::getField(*holder, p.member);
+        ASSERT_TRUE(read.isObject());
+        EXPECT_EQ(where(read), first.lock().get());
+        read = Value();
+        rt::setField(*holder, p.member, Value());
+        EXPECT_TRUE(first.expired()) << "null lets it go";
+        {
+            rt::Ref object = rt::createInstance(p.objectClass, {});
+            second = lifeOf(object);
+            rt::setField(*holder, p.member, Value(object));
+        }
+        holder.reset();
+        aLaterLook();
+        EXPECT_TRUE(second.expired()) << "the holder's end lets it go";
+    }
+
+    // A holder that by-name code only borrows (its owner's code keeps it) keeps the object until
+    // the member is written again.
+    physics2d::collision::P2ContactPoint point;
+    Value borrowed = boxed(&point);
+    std::weak_ptr<void> shape;
+    {
+        rt::Ref circle =
+            rt::createInstance("physics2d.collision.shapes.P2CircleShape", {Value(0.5)});
+        shape = lifeOf(circle);
+        rt::setField(*obj(borrowed), "shape1", Value(circle));
+    }
+    aLaterLook();
+    ASSERT_FALSE(shape.expired());
+    EXPECT_EQ(point.shape1->m_radius, 0.5);
+    rt::setField(*obj(borrowed), "shape1", Value());
+    EXPECT_TRUE(shape.expired());
+    EXPECT_EQ(point.shape1, nullptr);
+}
+
+// A body, fixture or joint made by name from a definition takes over the user data the script
+// wrote there by name: its world keeps it alive once the definition is gone.
+TEST_F(FenceByName, UserDataOfADefinitionLivesOnInWhatItMakes) {
+    struct Made {
+        const char* defClass;
+        std::function<Value(const Value& def)> make;
+    };
+    const Made made[] = {{"physics2d.dynamics.P2BodyDef",
+                          [&](const Value& def) { return call(obj(w), "createBody", {def}); }},
+                         {"physics2d.dynamics.P2FixtureDef",
+                          [&](const Value& def) {
+                              rt::setField(
+                                  *obj(def), "shape",
+                                  Value(rt::createInstance(
+                                      "physics2d.collision.shapes.P2CircleShape", {Value(0.5)})));
+                              return call(obj(boxed(d)), "createFixture", {def});
+                          }},
+                         {"physics2d.dynamics.joints.P2DistanceJointDef", [&](const Value& def) {
+                              rt::setField(*obj(def), "bodyA", boxed(a));
+                              rt::setField(*obj(def), "bodyB", boxed(d));
+                              return call(obj(w), "createJoint", {def});
+                          }}};
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.defClass);
+        std::weak_ptr<void> data;
+        Value object;
+        {
+            Value def(rt::createInstance(m.defClass, {}));
+            rt::Ref mine = rt::List::make();
+            data = mine;
+            rt::setField(*obj(def), "userData", Value(mine));
+            object = m.make(def);
+        }
+        ASSERT_TRUE(object.isObject());
+        aLaterLook();  // the definition is gone
+        ASSERT_FALSE(data.expired()) << "the world keeps it for what was made";
+        EXPECT_EQ(rt::getField(*obj(object), "m_userData").asObject(), data.lock());
+        rt::setField(*obj(object), "m_userData", Value());  // set by name: replaced by name
+        aLaterLook();
+        EXPECT_TRUE(data.expired());
+    }
 }
 
 }  // namespace

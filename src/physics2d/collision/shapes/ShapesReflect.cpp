@@ -224,8 +224,10 @@ RT_DEFINE_BOXED(P2EdgeShape, "physics2d.collision.shapes.P2EdgeShape", P2Shape) 
     c.field("m_cornerDir2", &P2EdgeShape::m_cornerDir2);
     c.field("m_cornerConvex1", &P2EdgeShape::m_cornerConvex1);
     c.field("m_cornerConvex2", &P2EdgeShape::m_cornerConvex2);
-    c.field("m_nextEdge", &P2EdgeShape::m_nextEdge);
-    c.field("m_prevEdge", &P2EdgeShape::m_prevEdge);
+    c.field("m_nextEdge", &rt::readMember<&P2EdgeShape::m_nextEdge>,
+            &rt::writeKept<&P2EdgeShape::m_nextEdge>);
+    c.field("m_prevEdge", &rt::readMember<&P2EdgeShape::m_prevEdge>,
+            &rt::writeKept<&P2EdgeShape::m_prevEdge>);
     c.method("getLength", &P2EdgeShape::getLength);
     c.method("getVertex1", edgeVector<&P2EdgeShape::m_v1>);
     c.method("getVertex2", edgeVector<&P2EdgeShape::m_v2>);

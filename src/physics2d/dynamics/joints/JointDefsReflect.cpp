@@ -16,6 +16,7 @@
 #include "physics2d/dynamics/joints/P2PulleyJointDef.h"
 #include "physics2d/dynamics/joints/P2RevoluteJointDef.h"
 #include "physics2d/dynamics/joints/P2WeldJointDef.h"
+#include "rt/MemberAccess.h"
 
 namespace physics2d::dynamics::joints {
 
@@ -37,7 +38,8 @@ RT_DEFINE_BOXED(P2JointDef, "physics2d.dynamics.joints.P2JointDef", rt::Object) 
     c.ctor<>();
     c.staticProperty("CENTER", [] { return std::string(P2JointDef::CENTER); });
     c.field("type", &P2JointDef::type);
-    c.field("userData", &P2JointDef::userData);
+    c.field("userData", &rt::readMember<&P2JointDef::userData>,
+            &rt::writeKept<&P2JointDef::userData>);
     c.field("bodyA", &P2JointDef::bodyA);
     c.field("bodyB", &P2JointDef::bodyB);
     c.field("collideConnected", &P2JointDef::collideConnected);
