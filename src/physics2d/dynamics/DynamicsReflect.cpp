@@ -21,6 +21,7 @@
 #include "physics2d/dynamics/controllers/P2ControllerEdge.h"
 #include "physics2d/dynamics/joints/P2JointEdge.h"
 #include "rt/MemberAccess.h"
+#include "rt/Trace.h"
 
 namespace physics2d::dynamics {
 
@@ -28,6 +29,38 @@ using collision::shapes::P2MassData;
 using collision::shapes::P2Shape;
 using common::math::P2Transform;
 using common::math::P2Vec2;
+
+namespace {
+// What keeps user data alive for a world's objects ends with the world.
+std::shared_ptr<void> lifeOf(const P2World& w) {
+    return std::const_pointer_cast<void>(w.lifetime().lock());
+}
+}  // namespace
+
+rt::Object* userDataByName(const P2World* w, rt::Object* const* member, rt::Object* current,
+                           const rt::Value& data) {
+    if (!w) {
+        rt::trace("P2World", 0,
+                  "User data by name needs an object of a world, which keeps it alive; nothing "
+                  "is set");
+        return current;
+    }
+    if (current && rt::keptFor(member).get() != static_cast<void*>(current)) {
+        rt::trace("P2World", 0,
+                  "User data set by its owner's code, which finds its objects through it, is "
+                  "not replaced by name");
+        return current;
+    }
+    rt::Object* given = data.ptr<rt::Object>();
+    rt::keepFor(member, given ? data.asObject() : nullptr, lifeOf(*w));
+    return given;
+}
+
+void adoptUserData(const P2World& w, rt::Object* const* member, rt::Object* const* defMember) {
+    std::shared_ptr<void> kept = rt::keptFor(defMember);
+    if (*member && kept.get() == static_cast<void*>(*member))
+        rt::keepFor(member, std::move(kept), lifeOf(w));
+}
 
 namespace {
 P2World* worldOfBody(const P2Body& b) {
@@ -168,7 +201,7 @@ RT_DEFINE_BOXED(P2Body, "physics2d.dynamics.P2Body", rt::Object) {
             if (!def) return b.createFixture(P2FixtureDef());
             P2Fixture* fixture = b.createFixture(*def);
             if (fixture && b.m_world)
-                adoptUserData(*b.m_world, fixture, fixture->m_userData, &def->userData);
+                adoptUserData(*b.m_world, &fixture->m_userData, &def->userData);
             return fixture;
         });
     c.method(

@@ -45,25 +45,25 @@ rt::Value readPart(rt::Object& o, C& self) {
 void setContactFilterByName(P2World& world, const rt::Value& filter);
 void setContactListenerByName(P2World& world, const rt::Value& listener);
 
-// User data written by name for one of the world's bodies, fixtures or joints (`owner`), to be
-// stored there. The library keeps only a plain pointer, so the object is kept alive here while
-// the world lives. User data the owner's code set (the engine finds an actor from its body and
-// fixtures through it) is not replaced: the write is traced and `current` comes back, as it does
-// for an owner outside any world.
-rt::Object* userDataByName(const P2World* world, const void* owner, rt::Object* current,
+// User data written by name at `member` (the m_userData of one of the world's bodies, fixtures or
+// joints), to be stored there. The library keeps only a plain pointer, so the object is kept alive
+// with the member (rt::keepFor) until it is written again by name or the world ends. User data the
+// owner's code set (the engine finds an actor from its body and fixtures through it) is not
+// replaced: the write is traced and `current` comes back, as it does for an owner outside any
+// world.
+rt::Object* userDataByName(const P2World* world, rt::Object* const* member, rt::Object* current,
                            const rt::Value& data);
 
-// An object made by name (`owner`) from a definition whose user data a script wrote by name: what
-// kept that user data alive for the definition's member (`defMember`) is kept by the world for the
-// object from now on, as if written by name there.
-void adoptUserData(const P2World& world, const void* owner, rt::Object* given,
-                   const void* defMember);
+// An object made by name from a definition whose user data a script wrote by name: what kept that
+// user data alive for the definition's member (`defMember`) is kept for the made object's member
+// too, as if written by name there.
+void adoptUserData(const P2World& world, rt::Object* const* member, rt::Object* const* defMember);
 
 // The user data field and setter by name of a body, fixture or joint: through userDataByName,
 // for the world its body or bodies are in.
 template <class T, P2World* (*worldOf)(const T&)>
 void writeUserData(T& owner, const rt::Value& data) {
-    owner.m_userData = userDataByName(worldOf(owner), &owner, owner.m_userData, data);
+    owner.m_userData = userDataByName(worldOf(owner), &owner.m_userData, owner.m_userData, data);
 }
 
 // Whether the contact is one the world lists now (a walk of its contact list).

@@ -197,41 +197,6 @@ void setDestructionListenerByName(P2World& w, const rt::Value& v) {
     w.setDestructionListener(hold<P2DestructionListener>(w, &kDestructionListenerSlot, v));
 }
 
-}  // namespace
-
-rt::Object* userDataByName(const P2World* w, const void* owner, rt::Object* current,
-                           const rt::Value& data) {
-    if (!w) {
-        rt::trace("P2World", 0,
-                  "User data by name needs an object of a world, which keeps it alive; nothing "
-                  "is set");
-        return current;
-    }
-    auto& entries = held();
-    auto it = entries.find({w, owner});
-    const bool byName = it != entries.end() && it->second.given == current;
-    if (current && !byName) {
-        rt::trace("P2World", 0,
-                  "User data set by its owner's code, which finds its objects through it, is "
-                  "not replaced by name");
-        return current;
-    }
-    rt::Object* given = data.ptr<rt::Object>();
-    if (given)
-        entries[{w, owner}] = {data.asObject(), w->lifetime(), given};
-    else if (it != entries.end())
-        entries.erase(it);
-    return given;
-}
-
-void adoptUserData(const P2World& w, const void* owner, rt::Object* given, const void* defMember) {
-    if (!given) return;
-    if (std::shared_ptr<void> kept = rt::keptFor(defMember))
-        held()[{&w, owner}] = {std::move(kept), w.lifetime(), given};
-}
-
-namespace {
-
 void setDebugDrawByName(P2World& w, const rt::Value& v) {
     w.setDebugDraw(hold<P2DebugDraw>(w, &kDebugDrawSlot, v));
 }
@@ -387,7 +352,7 @@ RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
         "createBody", +[](P2World& w, const P2BodyDef* def) -> P2Body* {
             if (!def) return nullptr;
             P2Body* body = w.createBody(*def);
-            if (body) adoptUserData(w, body, body->m_userData, &def->userData);
+            if (body) adoptUserData(w, &body->m_userData, &def->userData);
             return body;
         });
     c.method("destroyBody", &P2World::destroyBody);
@@ -395,7 +360,7 @@ RT_DEFINE_BOXED(P2World, "physics2d.dynamics.P2World", rt::Object) {
         "createJoint", +[](P2World& w, const joints::P2JointDef* def) -> joints::P2Joint* {
             if (!def || !joints::canMakeByName(*def)) return nullptr;
             joints::P2Joint* joint = w.createJoint(*def);
-            if (joint) adoptUserData(w, joint, joint->m_userData, &def->userData);
+            if (joint) adoptUserData(w, &joint->m_userData, &def->userData);
             return joint;
         });
     c.method("destroyJoint", &P2World::destroyJoint);
