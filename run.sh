@@ -5,8 +5,6 @@ cd "$(dirname "$0")"
 
 bash scripts/install-deps.sh
 
-BUILD=build/release
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLATTER_TESTS=OFF \
-  -DCLATTER_BENCH=OFF >/dev/null
+source scripts/release-tree.sh
 cmake --build "$BUILD" -j "$(nproc)" --target clattermoor
 exec "$BUILD/clattermoor" "$@"

@@ -27,33 +27,47 @@ function(clatter_pch_donors)
   target_precompile_headers(clatter_exe_pch PRIVATE ${headers})
 endfunction()
 
-# clatter_use_pch(TARGET lib|exe): TARGET reuses the donor's precompiled header.
+# clatter_use_pch(TARGET lib|exe [OWN]): TARGET reuses the donor's precompiled header, or when OWN
+# is true precompiles the donor's headers itself. OWN is for a target whose sources take
+# definitions that the donors lack, such as the -D_REENTRANT of SDL's pkg-config flags: GCC
+# refuses a precompiled header made under other definitions (a build error here, see the
+# top-level CMakeLists), and each source would parse every header again.
 function(clatter_use_pch target kind)
-  if(CLATTER_PCH)
+  if(NOT CLATTER_PCH)
+    return()
+  endif()
+  if(ARGV2)
+    get_target_property(headers clatter_${kind}_pch PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${headers})
+  else()
     target_precompile_headers(${target} REUSE_FROM clatter_${kind}_pch)
   endif()
 endfunction()
 
-# clatter_library(NAME DIR [DEPS ...]): a static library of every .cpp under DIR.
+# clatter_library(NAME DIR [OWN_PCH] [DEPS ...]): a static library of every .cpp under DIR
+# (OWN_PCH: see clatter_use_pch).
 function(clatter_library name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "OWN_PCH" "" "")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARGN})
-  clatter_use_pch(${name} lib)
+  target_link_libraries(${name} PUBLIC ${ARG_UNPARSED_ARGUMENTS})
+  clatter_use_pch(${name} lib ${ARG_OWN_PCH})
 endfunction()
 
-# clatter_test(NAME DIR [DEPS ...]): one GoogleTest executable of every .cpp directly in DIR,
-# discovered by CTest under names that start with "NAME." (so `ctest -R '^test_kit_sound\.'` picks
-# one executable's tests). Tests run from the build folder; fixtures are found through
-# CLATTER_SOURCE_DIR.
+# clatter_test(NAME DIR [OWN_PCH] [DEPS ...]): one GoogleTest executable of every .cpp directly in
+# DIR, discovered by CTest under names that start with "NAME." (so `ctest -R '^test_kit_sound\.'`
+# picks one executable's tests). Tests run from the build folder; fixtures are found through
+# CLATTER_SOURCE_DIR. OWN_PCH: see clatter_use_pch.
 function(clatter_test name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "OWN_PCH" "" "")
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE CLATTER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  clatter_use_pch(${name} exe)
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock
+    GTest::gtest_main)
+  clatter_use_pch(${name} exe ${ARG_OWN_PCH})
   gtest_discover_tests(${name} TEST_PREFIX ${name}. DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

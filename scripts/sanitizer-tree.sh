@@ -1,7 +1,9 @@
 # Sourced by test.sh and fuzz/run.sh from the project's folder: configures the sanitizer build in
 # build/asan (AddressSanitizer with leak checks, UndefinedBehaviorSanitizer) and exports the
 # sanitizers' and SDL's run-time options. With clang on the machine the tree is built by clang and
-# also holds the fuzz targets (FUZZ=ON); without it, by gcc and without them (FUZZ=OFF).
+# also holds the fuzz targets (FUZZ=ON); without it, by gcc and without them (FUZZ=OFF). With
+# CLATTER_WERROR=ON in the environment, any compiler warning fails the build (the tree keeps the
+# setting until CLATTER_WERROR is given again).
 BUILD=build/asan
 if command -v clang++ >/dev/null; then
   CC_PATH=$(command -v clang) CXX_PATH=$(command -v clang++) FUZZ=ON
@@ -14,7 +16,8 @@ if [ -f "$BUILD/CMakeCache.txt" ] &&
   rm -rf "$BUILD"
 fi
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLATTER_SANITIZE=ON \
-  -DCLATTER_FUZZ="$FUZZ" -DCMAKE_C_COMPILER="$CC_PATH" -DCMAKE_CXX_COMPILER="$CXX_PATH" >/dev/null
+  -DCLATTER_FUZZ="$FUZZ" -DCMAKE_C_COMPILER="$CC_PATH" -DCMAKE_CXX_COMPILER="$CXX_PATH" \
+  ${CLATTER_WERROR:+-DCLATTER_WERROR=$CLATTER_WERROR} >/dev/null
 
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy

@@ -4,7 +4,11 @@ namespace com::vennic {
 
 std::string Key::nameOfKey(int32_t code) {
     if (code >= 97 && code <= 122) return std::string(1, static_cast<char>(code));
-    if (code >= 123 && code <= 126) return "F" + std::to_string(code - 111);
+    if (code >= 123 && code <= 126) {
+        std::string name = "F";
+        name += std::to_string(code - 111);
+        return name;
+    }
     switch (code) {
         case 96:
             return "NUMPAD 0";

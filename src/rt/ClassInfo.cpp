@@ -125,7 +125,12 @@ namespace {
 constexpr std::string_view kUnit = "ClassInfo";
 
 std::string quoted(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
+    std::string s;
+    s.reserve(name.size() + 2);
+    s += '"';
+    s += name;
+    s += '"';
+    return s;
 }
 
 // Which member of which class a call by name reaches, for the trace of what it throws.
