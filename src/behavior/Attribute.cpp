@@ -41,11 +41,13 @@ bool isEmptyText(const rt::Value& v) {
     return v.isText() && v.asText().empty();
 }
 
+// The resource of kind T under the value's leading integer; none for a value that is none on
+// purpose (absent, "" or "null"), and then `problem` stays empty.
 template <class T>
-rt::Value resourceOfKind(const rt::Value& v) {
+rt::Value resourceOfKind(const rt::Value& v, std::string* problem = nullptr) {
     if (v.isNull()) return {};
     if (v.isText() && (v.asText().empty() || v.asText() == "null")) return {};
-    auto typed = Data::get()->resourceOfKind<T>(rt::leadingInt(rt::toText(v)));
+    auto typed = Data::get()->resourceOfKind<T>(rt::leadingInt(rt::toText(v)), problem);
     return typed ? rt::Value(typed) : rt::Value();
 }
 
@@ -96,6 +98,19 @@ rt::Value Attribute::convert() const {
     }
     if (t == "joint" || t == "region") return value.isNull() ? rt::Value() : integerParse(value);
     return {};
+}
+
+std::string Attribute::unresolved(const std::string& type, const rt::Value& value) {
+    std::string problem;
+    if (type == "sound") resourceOfKind<models::Sound>(value, &problem);
+    if (type == "actortype") resourceOfKind<models::actor::ActorType>(value, &problem);
+    if (type == "font") resourceOfKind<models::Font>(value, &problem);
+    if (type == "scene") {
+        int32_t id = rt::leadingInt(rt::toText(value));
+        if (!Data::get()->sceneListed(id))
+            problem = "scene " + std::to_string(id) + " names no scene";
+    }
+    return problem;
 }
 
 RT_DEFINE_CLASS(Attribute, "com.vennic.behavior.Attribute", rt::Object) {

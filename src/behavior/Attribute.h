@@ -30,6 +30,12 @@ public:
 
     std::shared_ptr<Attribute> copy() const;
 
+    // Why `value`, given for an attribute of type `type` ("sound", "actortype", "font" or
+    // "scene"), reaches the script as none: "9 names no resource", "9 names the Sound 9,Bump,
+    // not a Font", "scene 7 names no scene". Empty when it names what the type asks for, when
+    // the value is none on purpose (absent, "" or "null"), and for every other type.
+    static std::string unresolved(const std::string& type, const rt::Value& value);
+
 private:
     rt::Value convert() const;
 };

@@ -224,12 +224,36 @@ void Data::checkBehaviors(const io::XmlElement& owner, const rt::StrMapRef& valu
     if (!values) return;
     for (const auto& [key, v] : values->entries()) {
         auto instance = v.as<behavior::BehaviorInstance>();
-        if (instance && !behaviors.count(instance->behaviorID))
+        if (!instance) continue;
+        auto found = behaviors.find(instance->behaviorID);
+        if (found == behaviors.end()) {
             rt::trace("Data", 0,
                       "Warning: " + owner.where() + ": behaviour " +
                           std::to_string(instance->behaviorID) +
                           " names no behaviour definition; it is not attached");
+            continue;
+        }
+        if (!found->second || !found->second->attributes) continue;
+        const behavior::Behavior& def = *found->second;
+        for (const auto& [attrKey, value] : instance->values->entries()) {
+            auto a = def.attributes->get(attrKey).as<behavior::Attribute>();
+            std::string problem = a ? behavior::Attribute::unresolved(a->type, value) : "";
+            if (!problem.empty())
+                rt::trace("Data", 0,
+                          "Warning: " + owner.where() + ": behaviour " + def.name + " (" +
+                              std::to_string(def.ID) + "), attribute " + a->fieldName + " (" +
+                              a->type + "): " + problem + "; the script gets none");
+        }
     }
+}
+
+bool Data::sceneListed(int32_t id) const {
+    auto model = models::GameModel::get();
+    if (!model->scenes.empty()) return model->scenes.count(id) > 0;
+    // A malformed id is reported when the list is read; here it names nothing.
+    for (const io::XmlElement& e : sceneListXML.children())
+        if (e.has("id") && rt::parseInt(e.att("id")) == id) return true;
+    return false;
 }
 
 namespace {

@@ -113,8 +113,13 @@ public:
     static std::string kindProblem(int32_t ID, const models::Resource* found,
                                    const rt::ClassInfo& wanted, const models::Resource* from);
     // Traces, naming `owner`, each behaviour of `values` (behaviour id text -> BehaviorInstance)
-    // whose id no behaviour definition holds: the engine attaches nothing for it.
+    // whose id no behaviour definition holds: the engine attaches nothing for it. Of the others,
+    // traces each attribute value that names no resource or scene of the attribute's kind: the
+    // script gets none for it.
     void checkBehaviors(const io::XmlElement& owner, const rt::StrMapRef& values) const;
+    // Whether scenes.xml lists scene `id`: from the game model's scenes once they are made, and
+    // before that (while the resources are read) from the list itself.
+    bool sceneListed(int32_t id) const;
 
     // Text of an asset through the asset registry; none when it cannot be read.
     static std::optional<std::string> assetText(const std::string& id);

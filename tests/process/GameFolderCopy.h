@@ -32,11 +32,15 @@ public:
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(root_ / name, std::ios::binary | std::ios::trunc) << text;
     }
+    // Starts the program on SDL's offscreen video and dummy audio drivers.
+    void start(Child& child, const std::string& logName) const {
+        processtest::start(
+            child, {program_.string()},
+            environmentWith({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, true), logName);
+    }
     // Runs the program to its end, within `limit`; false when it did not end by then.
     bool run(Child& child, const std::string& logName, std::chrono::seconds limit) const {
-        start(child, {program_.string()},
-              environmentWith({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, true),
-              logName);
+        start(child, logName);
         return child.waitFor(limit);
     }
 

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "DataFixture.h"
+#include "behavior/Attribute.h"
+#include "behavior/Behavior.h"
 #include "models/Actor.h"
 #include "models/Scene.h"
 #include "models/actor/ActorType.h"
@@ -142,6 +144,20 @@ TEST(References, EachKindOfReferenceIsOneMessageAndLoadingGoesOnOrStops) {
         {"actor type's event behaviour names nothing",
          [](Data& d) { readResources(d, R"(eventsnippetid="2")", R"(eventsnippetid="42")"); },
          "element <actor> (line 34): behaviour 42 names no behaviour definition"},
+        {"actor type's sound attribute names nothing",
+         [](Data& d) {
+             readResources(d, R"(<value id="0" val="6"/>)",
+                           R"(<value id="0" val="6"/><value id="1" val="77"/>)");
+         },
+         "element <actor> (line 9): behaviour Drummer Control (1), attribute hitSound (sound): "
+         "77 names no resource; the script gets none"},
+        {"actor type's sound attribute names a font",
+         [](Data& d) {
+             readResources(d, R"(<value id="0" val="6"/>)",
+                           R"(<value id="0" val="6"/><value id="1" val="7"/>)");
+         },
+         "resources.xml: element <actor> (line 9): behaviour Drummer Control (1), attribute "
+         "hitSound (sound): 7 names the Font 7,Score Font, not a Sound; the script gets none"},
         {"tile's autotile format names nothing",
          [](Data& d) {
              readResources(d, R"(autotile="0")", R"(autotile="3")");
@@ -228,6 +244,31 @@ TEST(References, EachKindOfReferenceIsOneMessageAndLoadingGoesOnOrStops) {
          },
          "assets/data/scene-5.xml: element <scene> (line 1): behaviour 45 names no behaviour "
          "definition"},
+        {"placed actor's own sound attribute names nothing",
+         [](Data&) {
+             Scene s(5, "S");
+             s.loadFrom(sceneXML("",
+                                 "<actors><a aid='0' x='0' y='0' z='0' a='0' group='0' id='2' "
+                                 "c='true'><snippets><s enabled='true' id='1'><v id='1' "
+                                 "val='78'/></s></snippets></a></actors><snippets/>"),
+                        nullptr, "assets/data/scene-5.xml");
+             EXPECT_EQ(s.actors.count(0), 1u);
+         },
+         "assets/data/scene-5.xml: element <a> (line 1): behaviour Drummer Control (1), "
+         "attribute hitSound (sound): 78 names no resource; the script gets none"},
+        {"scene's scene attribute names no scene",
+         [](Data& d) {
+             d.behaviors.at(2)->attributes->set(
+                 "1", std::make_shared<behavior::Attribute>(1, "next", "Next", rt::Value(), "scene",
+                                                            rt::Value(), false));
+             Scene s(5, "S");
+             s.loadFrom(sceneXML("",
+                                 "<snippets><s enabled='true' id='2'><v id='1' val='9'/>"
+                                 "</s></snippets>"),
+                        nullptr, "assets/data/scene-5.xml");
+         },
+         "assets/data/scene-5.xml: element <scene> (line 1): behaviour Stage Events (2), "
+         "attribute next (scene): scene 9 names no scene; the script gets none"},
         {"scene's event behaviour names nothing",
          [](Data&) {
              Scene s(5, "S");
@@ -269,6 +310,45 @@ TEST(References, EachKindOfReferenceIsOneMessageAndLoadingGoesOnOrStops) {
             EXPECT_TRUE(row.fatal) << e.text();
             EXPECT_EQ(e.text(), row.message);
         }
+    }
+}
+
+// An attribute value that names what its kind asks for, or none on purpose (absent, "" or
+// "null"), is not reported; a scene is looked up in scenes.xml while the resources are read and
+// in the game model's scenes once they are made.
+TEST(References, AttributeValuesAreReportedOnlyWhenTheyNameNothingOfTheirKind) {
+    struct Row {
+        const char* type;  // "sound": the actor type's hitSound; "scene": a scene's own attribute
+        const char* value;
+        bool scenesMade;
+        bool reported;
+    };
+    const Row rows[] = {
+        {"sound", "5", false, false}, {"sound", "", false, false},  {"sound", "null", false, false},
+        {"sound", "77", false, true}, {"scene", "2", false, false}, {"scene", "3", false, true},
+        {"scene", "2", true, false},  {"scene", "3", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " \"" + row.value + "\"" +
+                     (row.scenesMade ? ", scenes made" : ""));
+        auto data = fixture::loadFixture();
+        if (row.scenesMade) GameModel::get()->loadScenes();
+        rt::TraceCapture trace;
+        if (std::string(row.type) == "sound") {
+            readResources(*data, R"(<value id="0" val="6"/>)",
+                          std::string(R"(<value id="0" val="6"/><value id="1" val=")") + row.value +
+                              R"("/>)");
+        } else {
+            data->behaviors.at(2)->attributes->set(
+                "1", std::make_shared<behavior::Attribute>(1, "next", "Next", rt::Value(), "scene",
+                                                           rt::Value(), false));
+            Scene s(5, "S");
+            s.loadFrom(sceneXML("", std::string("<snippets><s enabled='true' id='2'><v id='1' "
+                                                "val='") +
+                                        row.value + "'/></s></snippets>"),
+                       nullptr, "assets/data/scene-5.xml");
+        }
+        EXPECT_EQ(countOf(trace, "the script gets none"), row.reported ? 1 : 0) << textOf(trace);
     }
 }
 
