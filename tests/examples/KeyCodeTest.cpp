@@ -26,30 +26,33 @@ struct KeyRow {
     std::string key;
     SDL_Keycode sdl;
     int32_t code;
+    int32_t engineKey = -1;  // the engine's Key constant of the same name, -1 for none
 };
 
 std::vector<KeyRow> keyTable() {
+    using com::vennic::Key;
     std::vector<KeyRow> rows;
     for (int i = 0; i < 26; ++i)
         rows.push_back({std::string(1, static_cast<char>('A' + i)), SDLK_a + i, 65 + i});
     for (int i = 0; i < 10; ++i)
-        rows.push_back({std::string(1, static_cast<char>('0' + i)), SDLK_0 + i, 48 + i});
+        rows.push_back(
+            {std::string(1, static_cast<char>('0' + i)), SDLK_0 + i, 48 + i, Key::DIGIT_0 + i});
     const std::vector<KeyRow> named = {
-        {"Left", SDLK_LEFT, 37},
-        {"Up", SDLK_UP, 38},
-        {"Right", SDLK_RIGHT, 39},
-        {"Down", SDLK_DOWN, 40},
-        {"Space", SDLK_SPACE, 32},
-        {"Enter", SDLK_RETURN, 13},
-        {"Enter (keypad)", SDLK_KP_ENTER, 13},
-        {"Escape", SDLK_ESCAPE, 27},
-        {"Shift (left)", SDLK_LSHIFT, 16},
-        {"Shift (right)", SDLK_RSHIFT, 16},
-        {"Ctrl (left)", SDLK_LCTRL, 17},
-        {"Ctrl (right)", SDLK_RCTRL, 17},
+        {"Left", SDLK_LEFT, 37, Key::LEFT},
+        {"Up", SDLK_UP, 38, Key::UP},
+        {"Right", SDLK_RIGHT, 39, Key::RIGHT},
+        {"Down", SDLK_DOWN, 40, Key::DOWN},
+        {"Space", SDLK_SPACE, 32, Key::SPACE},
+        {"Enter", SDLK_RETURN, 13, Key::ENTER},
+        {"Enter (keypad)", SDLK_KP_ENTER, 13, Key::ENTER},
+        {"Escape", SDLK_ESCAPE, 27, Key::ESCAPE},
+        {"Shift (left)", SDLK_LSHIFT, 16, Key::SHIFT},
+        {"Shift (right)", SDLK_RSHIFT, 16, Key::SHIFT},
+        {"Ctrl (left)", SDLK_LCTRL, 17, Key::CONTROL},
+        {"Ctrl (right)", SDLK_RCTRL, 17, Key::CONTROL},
         // The engine's Key constants for letters are lower-case character codes: Key::A (97) is
-        // what keypad 1 sends, not the A key.
-        {"Keypad 1", SDLK_KP_1, com::vennic::Key::A},
+        // what keypad 1 sends, not the A key (65, above).
+        {"Keypad 1", SDLK_KP_1, Key::A},
     };
     rows.insert(rows.end(), named.begin(), named.end());
     return rows;
@@ -110,6 +113,7 @@ TEST(KeyCodes, EachKeyOfTheTableWorksTheControlDefinedWithItsCode) {
         SCOPED_TRACE(table[i].key + " -> " + std::to_string(table[i].code));
         EXPECT_TRUE(controlDown[i]) << "the key did not work the control of its code";
         EXPECT_EQ(held[i], 1) << "keys held while it alone was down";
+        if (table[i].engineKey >= 0) EXPECT_EQ(table[i].engineKey, table[i].code);
     }
 }
 
