@@ -27,47 +27,86 @@ function(clatter_pch_donors)
   target_precompile_headers(clatter_exe_pch PRIVATE ${headers})
 endfunction()
 
-# clatter_use_pch(TARGET lib|exe [OWN]): TARGET reuses the donor's precompiled header, or when OWN
-# is true precompiles the donor's headers itself. OWN is for a target whose sources take
-# definitions that the donors lack, such as the -D_REENTRANT of SDL's pkg-config flags: GCC
-# refuses a precompiled header made under other definitions (a build error here, see the
-# top-level CMakeLists), and each source would parse every header again.
+# clatter_use_pch(TARGET lib|exe): TARGET takes the precompiled header of that kind's donor. The
+# choice is made at the end of the calling folder's CMakeLists, once the target has all its
+# libraries (clatter_pick_pch): a target that takes definitions the donor lacks from the libraries
+# it links, such as the -D_REENTRANT of SDL's pkg-config flags, precompiles the donor's headers
+# itself, for GCC refuses a precompiled header made under other definitions (a build error here,
+# see the top-level CMakeLists); every other target reuses the donor's.
 function(clatter_use_pch target kind)
-  if(NOT CLATTER_PCH)
-    return()
-  endif()
-  if(ARGV2)
-    get_target_property(headers clatter_${kind}_pch PRECOMPILE_HEADERS)
-    target_precompile_headers(${target} PRIVATE ${headers})
-  else()
-    target_precompile_headers(${target} REUSE_FROM clatter_${kind}_pch)
+  if(CLATTER_PCH)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL clatter_pick_pch [[${target}]] ${kind})")
   endif()
 endfunction()
 
-# clatter_library(NAME DIR [OWN_PCH] [DEPS ...]): a static library of every .cpp under DIR
-# (OWN_PCH: see clatter_use_pch).
+# The preprocessor definitions that TARGET takes from the libraries it links, through their usage
+# requirements (a library's private dependencies pass none on), sorted, in OUT.
+function(clatter_linked_definitions target out)
+  set(defs)
+  set(seen)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  while(queue)
+    list(POP_FRONT queue lib)
+    if(lib MATCHES "^\\$<" OR NOT TARGET "${lib}" OR lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    # A definition under a condition (a generator expression, such as pugixml's switched-off
+    # options) is known only when the build files are written, and is not counted.
+    get_target_property(found ${lib} INTERFACE_COMPILE_DEFINITIONS)
+    list(FILTER found EXCLUDE REGEX "^\\$<|-NOTFOUND$")
+    list(APPEND defs ${found})
+    get_target_property(options ${lib} INTERFACE_COMPILE_OPTIONS)
+    foreach(option IN LISTS options)
+      if(option MATCHES "^-D(.+)")
+        list(APPEND defs ${CMAKE_MATCH_1})
+      elseif(option MATCHES "^-U")
+        list(APPEND defs ${option})
+      endif()
+    endforeach()
+    get_target_property(next ${lib} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      list(APPEND queue ${next})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES defs)
+  list(SORT defs)
+  set(${out} "${defs}" PARENT_SCOPE)
+endfunction()
+
+# What clatter_use_pch decides for TARGET, deferred to the end of the folder that made it.
+function(clatter_pick_pch target kind)
+  set(donor clatter_${kind}_pch)
+  clatter_linked_definitions(${target} mine)
+  clatter_linked_definitions(${donor} theirs)
+  if(mine STREQUAL theirs)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  else()
+    get_target_property(headers ${donor} PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
+endfunction()
+
+# clatter_library(NAME DIR [DEPS ...]): a static library of every .cpp under DIR.
 function(clatter_library name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 ARG "OWN_PCH" "" "")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_UNPARSED_ARGUMENTS})
-  clatter_use_pch(${name} lib ${ARG_OWN_PCH})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  clatter_use_pch(${name} lib)
 endfunction()
 
-# clatter_test(NAME DIR [OWN_PCH] [DEPS ...]): one GoogleTest executable of every .cpp directly in
-# DIR, discovered by CTest under names that start with "NAME." (so `ctest -R '^test_kit_sound\.'`
-# picks one executable's tests). Tests run from the build folder; fixtures are found through
-# CLATTER_SOURCE_DIR. OWN_PCH: see clatter_use_pch.
+# clatter_test(NAME DIR [DEPS ...]): one GoogleTest executable of every .cpp directly in DIR,
+# discovered by CTest under names that start with "NAME." (so `ctest -R '^test_kit_sound\.'` picks
+# one executable's tests). Tests run from the build folder; fixtures are found through
+# CLATTER_SOURCE_DIR.
 function(clatter_test name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 ARG "OWN_PCH" "" "")
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE CLATTER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock
-    GTest::gtest_main)
-  clatter_use_pch(${name} exe ${ARG_OWN_PCH})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  clatter_use_pch(${name} exe)
   gtest_discover_tests(${name} TEST_PREFIX ${name}. DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

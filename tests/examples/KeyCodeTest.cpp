@@ -113,7 +113,9 @@ TEST(KeyCodes, EachKeyOfTheTableWorksTheControlDefinedWithItsCode) {
         SCOPED_TRACE(table[i].key + " -> " + std::to_string(table[i].code));
         EXPECT_TRUE(controlDown[i]) << "the key did not work the control of its code";
         EXPECT_EQ(held[i], 1) << "keys held while it alone was down";
-        if (table[i].engineKey >= 0) EXPECT_EQ(table[i].engineKey, table[i].code);
+        if (table[i].engineKey >= 0) {
+            EXPECT_EQ(table[i].engineKey, table[i].code);
+        }
     }
 }
 
