@@ -9,20 +9,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 
-#include "Config.h"
 #include "behavior/Script.h"
-#include "engine/Data.h"
-#include "engine/DefaultAssetLibrary.h"
-#include "engine/Engine.h"
-#include "kit/app/Lib.h"
-#include "kit/assets/Assets.h"
-#include "kit/backend/HeadlessBackend.h"
-#include "kit/display/Sprite.h"
-#include "kit/display/Stage.h"
-#include "kit/tween/Tweener.h"
-#include "models/GameModel.h"
+#include "engine/core/HeadlessGame.h"
 #include "models/Scene.h"
 #include "scripts/ClassList.h"
 
@@ -36,66 +25,24 @@ inline const std::filesystem::path kHopperData =
 inline const std::filesystem::path kCatcherData =
     std::filesystem::path(CLATTER_SOURCE_DIR) / "tests/fixtures/catcher";
 
-class GameHarness : public ::testing::Test {
+class GameHarness : public enginetest::HeadlessGame {
 protected:
-    std::shared_ptr<kit::HeadlessBackend> backend;
-    std::shared_ptr<kit::Sprite> root;
-    std::shared_ptr<Engine> engine;
-    int32_t clock = 0;
-    std::optional<std::filesystem::path> previousFolder;
-
-    void TearDown() override { close(); }
-
     // Starts the game of the data folder; `extraClasses` registers what the test adds (it may
     // replace the configuration class, which the data loader creates by name).
     void open(const std::filesystem::path& dataSet,
               const std::function<void()>& extraClasses = {}) {
+        extraClasses_ = extraClasses;
+        openGame(dataSet);
+    }
+
+    void registerClasses() override {
         scripts::registerAllClasses();
-        if (extraClasses) extraClasses();
-        Engine::resetGameState();
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(dataSet);
-        Engine::IMG_BASE = "1x";
-        DefaultAssetLibrary::install();
-        kit::Assets::unloadLibrary("default");
-        freshData();
-        backend = std::make_shared<kit::HeadlessBackend>();
-        kit::Lib::useBackend(backend);
-        kit::Lib::open(1280, 720, 65, 0, 0, "test");
-        kit::Lib::setTimer([this] { return clock; });
-        kit::Tweener::setClock([this] { return clock / 1000.0; });
-        root = std::make_shared<kit::Sprite>();
-        kit::Lib::current()->addChild(root);
-        Engine::stage = kit::Lib::stage();
-        engine = std::make_shared<Engine>(root);
-    }
-
-    void close() {
-        if (!previousFolder) return;
-        engine.reset();
-        root.reset();
-        kit::Lib::shutdown();
-        kit::Lib::setTimer({});
-        kit::Tweener::setClock({});
-        kit::Lib::useBackend(nullptr);
-        Engine::resetGameState();
-        freshData();
-        std::filesystem::current_path(*previousFolder);
-        previousFolder.reset();
-    }
-
-    static void freshData() {
-        com::vennic::Data::instance = nullptr;
-        com::vennic::Data::theLoader = nullptr;
-        com::vennic::models::GameModel::instance = nullptr;
+        if (extraClasses_) extraClasses_();
     }
 
     // Display frames of 10 ms each; each runs the fixed steps of 10 ms its time allows.
     void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock += 10;
-            engine->onUpdate({});
-        }
+        for (int i = 0; i < n; ++i) frame(10);
     }
 
     // Frames until the condition holds; false when it did not within `most` frames.
@@ -108,6 +55,9 @@ protected:
     }
 
     int32_t sceneID() const { return engine->scene ? engine->scene->getID() : -1; }
+
+private:
+    std::function<void()> extraClasses_;
 };
 
 }  // namespace exampletest

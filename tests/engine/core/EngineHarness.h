@@ -14,6 +14,7 @@
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/core/HeadlessGame.h"
 #include "kit/app/Lib.h"
 #include "kit/assets/Assets.h"
 #include "kit/backend/Backend.h"
@@ -32,77 +33,27 @@ using com::vennic::Engine;
 using com::vennic::Input;
 using com::vennic::behavior::Script;
 
-// The current directory for the lifetime of the object.
-struct InFolder {
-    std::filesystem::path previous = std::filesystem::current_path();
-    explicit InFolder(const std::filesystem::path& p) { std::filesystem::current_path(p); }
-    ~InFolder() { std::filesystem::current_path(previous); }
-};
-
-class EngineHarness : public ::testing::Test {
+// Clattermoor on the headless backend: each test case gets a fresh stage, root sprite and engine,
+// with the game's configuration.
+class EngineHarness : public HeadlessGame {
 protected:
-    std::shared_ptr<kit::HeadlessBackend> backend;
-    std::shared_ptr<kit::Sprite> root;
-    std::shared_ptr<Engine> engine;
-    int32_t clock = 0;
-    std::optional<InFolder> folder;
-
     void SetUp() override { open(); }
-    void TearDown() override { close(); }
 
-    // The engine loads its data when it begins: by default the shipped game is the data set.
+    void registerClasses() override {
+        scripts::registerAllClasses();  // the game's classes, as the process entry does
+        scripts::MyAssets::configure();
+    }
+
+    // By default the shipped game is the data set.
     void open(const std::filesystem::path& dataSet = std::filesystem::path(CLATTER_SOURCE_DIR) /
                                                      "game") {
-        prepare(dataSet);
-        backend = std::make_shared<kit::HeadlessBackend>();
-        kit::Lib::useBackend(backend);
-        kit::Lib::open(1280, 720, 65, 0, 152, "Clattermoor");
-        startEngine();
+        openGame(dataSet);
     }
 
     // The game's state and data folder, before the window opens.
     void prepare(const std::filesystem::path& dataSet = std::filesystem::path(CLATTER_SOURCE_DIR) /
                                                         "game") {
-        scripts::registerAllClasses();  // the game's classes, as the process entry does
-        scripts::MyAssets::configure();
-        Engine::resetGameState();
-        folder.emplace(dataSet);
-        Engine::IMG_BASE = "1x";  // what start-up chooses for this window
-        DefaultAssetLibrary::install();
-        kit::Assets::unloadLibrary("default");
-        com::vennic::Data::instance = nullptr;
-        com::vennic::Data::theLoader = nullptr;
-        com::vennic::models::GameModel::instance = nullptr;
-    }
-
-    // The clocks, the root sprite and the engine, once the window is open.
-    void startEngine() {
-        kit::Lib::setTimer([this] { return clock; });
-        kit::Tweener::setClock([this] { return clock / 1000.0; });
-        root = std::make_shared<kit::Sprite>();
-        kit::Lib::current()->addChild(root);
-        Engine::stage = kit::Lib::stage();
-        engine = std::make_shared<Engine>(root);
-    }
-
-    void close() {
-        engine.reset();
-        root.reset();
-        kit::Lib::shutdown();
-        kit::Lib::setTimer({});
-        kit::Tweener::setClock({});
-        kit::Lib::useBackend(nullptr);
-        Engine::resetGameState();
-        com::vennic::Data::instance = nullptr;
-        com::vennic::Data::theLoader = nullptr;
-        com::vennic::models::GameModel::instance = nullptr;
-        folder.reset();
-    }
-
-    // One display frame ms milliseconds after the previous one.
-    void frame(int32_t ms) {
-        clock += ms;
-        engine->onUpdate({});
+        HeadlessGame::prepare(dataSet);
     }
 
     // Marks a blank scene as loaded, so that the fixed steps run with nothing of the start scene's
@@ -126,14 +77,6 @@ protected:
     void withoutTransitions() {
         engine->enter = nullptr;
         engine->leave = nullptr;
-    }
-
-    // A key event as the window would deliver it.
-    static void key(bool down, int32_t code) {
-        kit::InputRecord r;
-        r.kind = down ? kit::InputRecord::Kind::KeyDown : kit::InputRecord::Kind::KeyUp;
-        r.keyCode = code;
-        kit::Lib::dispatchInput(r);
     }
 };
 
