@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -48,12 +50,22 @@ inline std::vector<std::string> writableFields(const rt::ClassInfo& cls) {
 }
 
 // What a hostile script writes to a field that now reads `current`: null to an object field (or
-// one that is null now), -1 and a number past any capacity to a number field. Bools and texts
-// are left alone, and so are NaN and infinities.
+// one that is null now); to an integer field -1, a number past any capacity and the two ends of
+// the integer range; to a floating-point field -1, a number past any capacity, NaN and both
+// infinities. Bools and texts are left alone.
 inline std::vector<Write> hostileValues(const rt::Value& current) {
     if (current.isNull() || current.isObject()) return {{rt::Value(), "null"}};
-    if (current.isInt()) return {{rt::Value(-1), "-1"}, {rt::Value(100000), "100000"}};
-    if (current.isFloat()) return {{rt::Value(-1.0), "-1.0"}, {rt::Value(100000.0), "100000.0"}};
+    if (current.isInt())
+        return {{rt::Value(-1), "-1"},
+                {rt::Value(100000), "100000"},
+                {rt::Value(std::numeric_limits<int32_t>::max()), "INT32_MAX"},
+                {rt::Value(std::numeric_limits<int32_t>::min()), "INT32_MIN"}};
+    if (current.isFloat())
+        return {{rt::Value(-1.0), "-1.0"},
+                {rt::Value(100000.0), "100000.0"},
+                {rt::Value(std::numeric_limits<double>::quiet_NaN()), "NaN"},
+                {rt::Value(std::numeric_limits<double>::infinity()), "+inf"},
+                {rt::Value(-std::numeric_limits<double>::infinity()), "-inf"}};
     return {};
 }
 

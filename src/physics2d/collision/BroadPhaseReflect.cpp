@@ -308,7 +308,8 @@ RT_DEFINE_BOXED(P2DynamicTree, "physics2d.collision.P2DynamicTree", rt::Object) 
         +[](P2DynamicTree& t, const rt::Value& v) {
             t.m_path = static_cast<unsigned>(rt::Conv<int32_t>::from(v));
         });
-    c.field("m_insertionCount", &P2DynamicTree::m_insertionCount);
+    // The leaves inserted over the tree's life, counted by every insertion: read, not written.
+    c.field("m_insertionCount", &rt::readMember<&P2DynamicTree::m_insertionCount>, nullptr);
     c.method("createProxy", treeCreateProxy);
     c.method("destroyProxy", treeDestroyProxy);
     c.method("moveProxy", treeMoveProxy);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -216,6 +217,8 @@ TEST_F(FencedWrites, TreeLinksIdsAndUserDataAreReadOnly) {
         {"tree", tree, "m_root", Value(), std::nullopt},
         {"tree", tree, "m_root", a, std::nullopt},
         {"tree", tree, "m_freeList", Value(), std::nullopt},
+        {"tree", tree, "m_insertionCount", Value(std::numeric_limits<int32_t>::max()),
+         std::nullopt},
         {"leaf", a, "id", Value(-1), std::nullopt},
         {"leaf", a, "userData", Value("x"), std::nullopt},
         {"leaf", a, "parent", Value(), std::nullopt},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "SceneKit.h"
 #include "physics2d/collision/shapes/P2EdgeShape.h"
@@ -64,6 +65,24 @@ TEST(EdgeCollision, CircleRegionsAndGhostHandOff) {
     P2EdgeShape degenerate(P2Vec2(1, 1), P2Vec2(1, 1));
     c.p2CollideEdgeAndCircle(m, degenerate, at(0, 0), circle, at(1, 1.2));
     EXPECT_EQ(m.m_pointCount, 1);  // a zero-length edge is a vertex (region A), never the face test
+}
+
+// An edge with a coordinate that is not a number falls through both vertex regions to the face
+// test, and there touches nothing, without a fault.
+TEST(EdgeCollision, EdgeWithACoordinateThatIsNotANumberTouchesNothing) {
+    const double nan = std::nan("");
+    for (const auto& [v1, v2] :
+         {std::pair(P2Vec2(nan, 0), P2Vec2(1, 0)), std::pair(P2Vec2(0, nan), P2Vec2(1, 0)),
+          std::pair(P2Vec2(0, 0), P2Vec2(nan, 0)), std::pair(P2Vec2(0, 0), P2Vec2(1, nan))}) {
+        SCOPED_TRACE(::testing::Message() << v1.x << "," << v1.y << " to " << v2.x << "," << v2.y);
+        P2EdgeShape edge(v1, v2);
+        P2EdgeAndCircleContact c;
+        P2Manifold m;
+        m.m_pointCount = 1;
+        P2CircleShape circle(0.5);
+        EXPECT_NO_THROW(c.p2CollideEdgeAndCircle(m, edge, at(0, 0), circle, at(0.5, 0.3)));
+        EXPECT_EQ(m.m_pointCount, 0);
+    }
 }
 
 TEST(EdgeCollision, PolygonFrontBackAndReferenceFace) {

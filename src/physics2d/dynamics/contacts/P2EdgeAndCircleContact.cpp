@@ -81,8 +81,11 @@ void P2EdgeAndCircleContact::p2CollideEdgeAndCircle(P2Manifold& manifold,
         onePoint(P2Manifold::e_circles, P2Vec2(), P, 1, P2ContactID::VERTEX);
         return;
     }
+    // Past both vertex regions the edge has a length and den is positive, unless a coordinate is
+    // not a number (u and v are then none either) or the length squared is too small for a
+    // double: such an edge touches nothing.
     double den = P2Math::dot(e, e);
-    P2Settings::p2Assert(den > 0);
+    if (!(den > 0)) return;
     P2Vec2 P((u * m_v1.x + v * m_v2.x) / den, (u * m_v1.y + v * m_v2.y) / den);
     if (P2Math::distanceSquared(Q, P) > radius * radius) return;
     P2Vec2 n(-e.y, e.x);
