@@ -124,12 +124,16 @@ void Engine::loadTerrain() {
 
 void Engine::setScreenBounds() {
     // The view widened by the paddings, in physics units; the world reads it at its next step.
+    // The sizes add up as doubles: paddings written by name may be anywhere in the integer range.
     physics2d::collision::P2AABB box;
     box.lowerBound.x = (std::fabs(cameraX / SCALE) - paddingLeft) / physicsScale;
     box.lowerBound.y = (std::fabs(cameraY / SCALE) - paddingTop) / physicsScale;
-    box.upperBound.x = box.lowerBound.x + (screenWidth + paddingRight + paddingLeft) / physicsScale;
+    box.upperBound.x =
+        box.lowerBound.x +
+        (static_cast<double>(screenWidth) + paddingRight + paddingLeft) / physicsScale;
     box.upperBound.y =
-        box.lowerBound.y + (screenHeight + paddingBottom + paddingTop) / physicsScale;
+        box.lowerBound.y +
+        (static_cast<double>(screenHeight) + paddingBottom + paddingTop) / physicsScale;
     world->setScreenBounds(box);
 }
 

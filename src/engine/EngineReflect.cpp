@@ -77,7 +77,9 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.field("shakeTimer", &Engine::shakeTimer);
     c.field("shakeIntensity", &Engine::shakeIntensity);
     c.field("isShaking", &Engine::isShaking);
-    c.field("scene", &Engine::scene);
+    // Read-only by name: the current scene, set by scene loading together with its world, layers
+    // and actors (without it the fixed steps stop).
+    c.field("scene", &rt::readMember<&Engine::scene>, nullptr);
     c.field("camera", &Engine::camera);
     c.field("gameAttributes", &Engine::gameAttributes);
     c.field("isFullScreen", &Engine::isFullScreen);
@@ -161,7 +163,9 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.staticField("ITERATIONS", &Engine::ITERATIONS);
     c.staticField("MS_PER_SEC", &Engine::MS_PER_SEC);
     c.staticField("STEP_SIZE", &Engine::STEP_SIZE);
-    c.field("acc", &Engine::acc);
+    // Read-only by name: the frame clock, the time of the last frame and the step time owed,
+    // which each frame keeps in step with the timer (a write could owe endless steps or none).
+    c.field("acc", &rt::readMember<&Engine::acc>, nullptr);
     c.field("actorsToCreate", &Engine::actorsToCreate);
     c.field("actorsToCreateInNextScene", &Engine::actorsToCreateInNextScene);
     c.method("addRegion", &Engine::addRegion);
@@ -193,7 +197,7 @@ RT_DEFINE_CLASS(Engine, "com.vennic.Engine", rt::Object) {
     c.staticField("isTabletIOS", &Engine::isTabletIOS);
     c.field("keyPollOccurred", &Engine::keyPollOccurred);
     c.staticField("landscape", &Engine::landscape);
-    c.field("lastTime", &Engine::lastTime);
+    c.field("lastTime", &rt::readMember<&Engine::lastTime>, nullptr);
     c.field("master", &Engine::master);
     c.field("middleLayer", &Engine::middleLayer);
     c.method("moveLayerToOrder", &Engine::moveLayerToOrder);

@@ -13,6 +13,7 @@
 #include "models/collision/Hitbox.h"
 #include "models/collision/Masklist.h"
 #include "physics2d/dynamics/P2Body.h"
+#include "rt/Conv.h"
 
 namespace com::vennic::models {
 
@@ -147,7 +148,7 @@ void Actor::switchAnimation(const std::string& animName) {
         realX = getX(false);
         realY = getY(false);
     }
-    setOriginPoint(static_cast<int32_t>(origin.x), static_cast<int32_t>(origin.y));
+    setOriginPoint(rt::truncToInt(origin.x), rt::truncToInt(origin.y));
     updateMatrix = true;
     currAnimation->reset();
 }

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "models/Actor.h"
 #include "physics2d/dynamics/P2Body.h"
+#include "rt/Conv.h"
 
 namespace com::vennic::models {
 
@@ -24,8 +25,9 @@ inline double toPhysical(double v) {
 inline double toPixels(double v) {
     return Engine::toPixelUnits(v);
 }
+// Saturates, and NaN gives 0.
 inline int32_t floorInt(double v) {
-    return static_cast<int32_t>(std::floor(v));
+    return rt::truncToInt(std::floor(v));
 }
 inline double wholePixel(double v) {
     return std::floor(v + 0.5);

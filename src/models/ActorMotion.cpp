@@ -8,6 +8,7 @@
 #include "models/ActorInternal.h"
 #include "models/actor/AngleHolder.h"
 #include "physics2d/dynamics/P2Body.h"
+#include "rt/Conv.h"
 
 namespace com::vennic::models {
 
@@ -138,11 +139,13 @@ void Actor::setOriginPoint(int32_t x, int32_t y) {
     P2Vec2 pos = physical ? body->getPosition() : P2Vec2(toPhysical(realX), toPhysical(realY));
     double oldX = currOffset->x, oldY = currOffset->y;
     double a = getAngle();
-    bool rotated = static_cast<int64_t>(a * RAD_TO_DEG) != 0;
-    int32_t newOffX = static_cast<int32_t>(x - cacheWidth * 0.5);
-    int32_t newOffY = static_cast<int32_t>(y - cacheHeight * 0.5);
-    bool changed = static_cast<int32_t>(currOffset->x) != newOffX ||
-                   static_cast<int32_t>(currOffset->y) != newOffY;
+    // Whole pixels and degrees saturate, and NaN counts as 0: sizes and angles may have been
+    // written by name.
+    bool rotated = rt::truncToInt(a * RAD_TO_DEG) != 0;
+    int32_t newOffX = rt::truncToInt(x - cacheWidth * 0.5);
+    int32_t newOffY = rt::truncToInt(y - cacheHeight * 0.5);
+    bool changed =
+        rt::truncToInt(currOffset->x) != newOffX || rt::truncToInt(currOffset->y) != newOffY;
     if (changed && rotated) {
         double oldAngle = std::atan2(-currOffset->y, -currOffset->x) + a;
         double newAngle =

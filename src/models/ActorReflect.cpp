@@ -178,8 +178,10 @@ RT_DEFINE_CLASS(Actor, "com.vennic.models.Actor", kit::Sprite) {
     c.field("continuousCollision", &Actor::continuousCollision);
     c.field("tweenLoc", rt::readMember<&Actor::tweenLoc>, nullptr);
     c.field("tweenAngle", &Actor::tweenAngle);
-    c.field("activeAngleTweens", &Actor::activeAngleTweens);
-    c.field("activePositionTweens", &Actor::activePositionTweens);
+    // Read-only by name: the running tweens, counted as they start, complete or are cancelled;
+    // a count with no tween behind it would pin the actor to a stale tween target.
+    c.field("activeAngleTweens", rt::readMember<&Actor::activeAngleTweens>, nullptr);
+    c.field("activePositionTweens", rt::readMember<&Actor::activePositionTweens>, nullptr);
     c.field("cacheWidth", &Actor::cacheWidth);
     c.field("cacheHeight", &Actor::cacheHeight);
     // The display shown as the actor's child; switchAnimation changes both together.

@@ -2,6 +2,7 @@
 // physics mode, tweens, filters, layer order, listeners, values and death.
 
 #include <cmath>
+#include <limits>
 
 #include "ActorFixture.h"
 #include "behavior/BehaviorManager.h"
@@ -159,6 +160,38 @@ TEST_F(ActorTest, SwitchingToTheCurrentOrAnUnknownAnimationChangesNothing) {
     // Origin (8, 8) in a 32 x 32 frame keeps the left-top corner where it was.
     EXPECT_DOUBLE_EQ(a->currOffset->x, -8);
     EXPECT_DOUBLE_EQ(a->getX(), 0);
+}
+
+// Nonsense written by name to the actor's size, its angle or the drawing scale gives wrong
+// numbers and never a fault when the origin is placed again: by name, and by an animation switch
+// (which places the new animation's origin).
+TEST_F(ActorTest, OriginIsPlacedWhateverSizeOrAngleWasWrittenByName) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* field;  // a field of the actor, or the engine's static SCALE
+        double value;
+    };
+    for (const Case& c :
+         {Case{"cacheWidth", nan}, Case{"cacheWidth", inf}, Case{"cacheHeight", -inf},
+          Case{"cacheHeight", 1e300}, Case{"realAngle", nan}, Case{"realAngle", inf},
+          Case{"realAngle", -1e300}, Case{"SCALE", nan}, Case{"SCALE", 0.0}}) {
+        SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(c.value));
+        const double scale = Engine::SCALE;
+        auto a = make(type);
+        if (std::string(c.field) == "SCALE")
+            rt::setStatic(Engine::staticClass(), c.field, rt::Value(c.value));
+        else
+            rt::setField(*a, c.field, rt::Value(c.value));
+        const rt::Value origin[] = {rt::Value(3), rt::Value(4)};
+        rt::callMethod(*a, "setOriginPoint", origin);
+        EXPECT_EQ(a->currOrigin->x, 3);
+        EXPECT_EQ(a->currOrigin->y, 4);
+        a->switchAnimation("1");
+        EXPECT_EQ(a->currOrigin->x, 8);
+        EXPECT_EQ(a->currOrigin->y, 8);
+        Engine::SCALE = scale;
+    }
 }
 
 TEST_F(ActorTest, AnimationAddedWithoutImageIsABlankFrameForAMillionMs) {
