@@ -175,7 +175,8 @@ void P2DynamicTree::freeNode(P2DynamicTreeNode* node) {
 }
 
 void P2DynamicTree::insertLeaf(P2DynamicTreeNode* leaf) {
-    ++m_insertionCount;
+    // A statistic only: a very long run wraps it round rather than overflow.
+    m_insertionCount = static_cast<int>(static_cast<unsigned>(m_insertionCount) + 1u);
     if (!m_root) {
         m_root = leaf;
         m_root->parent = nullptr;

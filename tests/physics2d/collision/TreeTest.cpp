@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -65,6 +66,18 @@ TEST(DynamicTree, MoveProxyKeepsOrGrowsTheFatBox) {
     EXPECT_NEAR(a->aabb.upperBound.y, 1.1, 1e-15);
     EXPECT_TRUE(tree.m_root->aabb.contains(a->aabb));
     EXPECT_THROW(tree.moveProxy(tree.m_root, box(0, 0, 1, 1), P2Vec2()), rt::TextError);
+}
+
+// The insertion count of a tree that has seen 2^31 insertions wraps round instead of overflowing
+// (the sanitizer build reports an overflow), and the insertion itself goes on.
+TEST(DynamicTree, TheInsertionCountWrapsRoundAtTheEndOfItsRange) {
+    P2DynamicTree tree;
+    tree.createProxy(box(0, 0, 1, 1), nullptr);
+    EXPECT_EQ(tree.m_insertionCount, 1);
+    tree.m_insertionCount = std::numeric_limits<int>::max();
+    P2DynamicTreeNode* b = tree.createProxy(box(5, 0, 6, 1), nullptr);
+    EXPECT_EQ(tree.m_insertionCount, std::numeric_limits<int>::min());
+    EXPECT_EQ(tree.m_root->child2, b);
 }
 
 TEST(DynamicTree, NodeIdsGrowAcrossTreesAndFreedNodesAreReused) {
