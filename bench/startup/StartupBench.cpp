@@ -45,8 +45,8 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& extra)
         env.push_back(v);
     }
     env.insert(env.end(), extra.begin(), extra.end());
-    env.push_back(std::string(kit::FirstFrame::VARIABLE) + "=1");
-    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.emplace_back(std::string(kit::FirstFrame::VARIABLE).append("=1"));
+    env.emplace_back("SDL_AUDIODRIVER=dummy");
     return env;
 }
 

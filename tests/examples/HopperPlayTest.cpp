@@ -181,7 +181,9 @@ TEST(HopperPlay, FallsWalksHopsAndReachesTheNextScene) {
     {
         SCOPED_TRACE("the left edge of the scene stops it");
         for (const auto& f : r.frames)
-            if (f.hopper && f.ms < kWalkRightAt) EXPECT_GE(f.x, -3) << f.ms;
+            if (f.hopper && f.ms < kWalkRightAt) {
+                EXPECT_GE(f.x, -3) << f.ms;
+            }
     }
     {
         SCOPED_TRACE("Right walks it along the ground");

@@ -252,7 +252,9 @@ TEST_F(SceneSheets, InstrumentScenesSetTheirLaneIconsAtStart) {
     for (const Case& c : cases) {
         enter(c.scene);
         for (const auto& [id, name] : c.animations)
-            if (auto a = actor(id)) EXPECT_EQ(a->getAnimation(), name) << c.scene << "/" << id;
+            if (auto a = actor(id)) {
+                EXPECT_EQ(a->getAnimation(), name) << c.scene << "/" << id;
+            }
     }
 }
 

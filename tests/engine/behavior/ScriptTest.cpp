@@ -149,8 +149,12 @@ TEST_F(ScriptTest, UpdateAndDrawingFallBackToTheOwnActorThenTheScene) {
             c.expectedOwner ? (*c.expectedOwner).*c.actorList : (*engine).*c.engineList;
         EXPECT_TRUE(holds(expected, f)) << c.name << (c.drawing ? " (drawing)" : " (update)");
         for (const ActorRef& a : {own, other})
-            if (a != c.expectedOwner) EXPECT_FALSE(holds((*a).*c.actorList, f)) << c.name;
-        if (c.expectedOwner) EXPECT_FALSE(holds((*engine).*c.engineList, f)) << c.name;
+            if (a != c.expectedOwner) {
+                EXPECT_FALSE(holds((*a).*c.actorList, f)) << c.name;
+            }
+        if (c.expectedOwner) {
+            EXPECT_FALSE(holds((*engine).*c.engineList, f)) << c.name;
+        }
     }
     EXPECT_TRUE(trace.lines().empty()) << "a missing actor is no error here";
 }

@@ -146,7 +146,9 @@ TEST_F(GridFontTest, MultiLineAlignment) {
         EXPECT_EQ(f->getLongestLine(), 5);
         EXPECT_EQ(cellAt(*f->bitmapData, c.lineTwoX, 10), 1);
         EXPECT_EQ(cellAt(*f->bitmapData, c.lineTwoX + 8, 10), 2);
-        if (c.lineTwoX > 0) EXPECT_EQ(cellAt(*f->bitmapData, c.lineTwoX - 1, 10), 0);
+        if (c.lineTwoX > 0) {
+            EXPECT_EQ(cellAt(*f->bitmapData, c.lineTwoX - 1, 10), 0);
+        }
     }
 }
 

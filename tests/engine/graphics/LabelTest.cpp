@@ -313,7 +313,9 @@ TEST(LabelTest, Alignment) {
         auto gs = glyphs(*l);
         ASSERT_EQ(gs.size(), 3u);
         EXPECT_EQ(gs[0].x, c.firstX);
-        if (c.alignment == TextAlign::RIGHT) EXPECT_EQ(gs[2].x + 9, 4 + 50);
+        if (c.alignment == TextAlign::RIGHT) {
+            EXPECT_EQ(gs[2].x + 9, 4 + 50);
+        }
     }
 }
 

@@ -137,8 +137,9 @@ TEST_F(SceneActors, EveryGameSceneLoadsAllItsPlacedActors) {
             EXPECT_EQ(a->typeID, placement.actorID) << id << "/" << aid;
             EXPECT_TRUE(a->parent()) << id << "/" << aid;
         }
-        if (!placed.empty())
+        if (!placed.empty()) {
             EXPECT_EQ(engine->nextID, placed.back()) << "run-time ids start above the scene's";
+        }
     }
 }
 

@@ -152,7 +152,9 @@ TEST_P(ShaderPixels, MadeAndEnabledByNameTheEffectInvertsTheNextFrameAndDisableR
     EXPECT_TRUE(engine->shaderLayer->numChildren() == 0);
     // Without GL, one line says that effects need it; with GL nothing is traced.
     ASSERT_EQ(traces.lines().size(), gl() ? 0u : 1u);
-    if (!gl()) EXPECT_EQ(traces.lines()[0].unit, "PostProcess");
+    if (!gl()) {
+        EXPECT_EQ(traces.lines()[0].unit, "PostProcess");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ShaderPixels, ::testing::Values(Device::Software, Device::GL),

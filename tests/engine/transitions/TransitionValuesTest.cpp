@@ -364,8 +364,9 @@ TEST_F(TransitionValues, MakersBuildTheKindsWithTheirDefaults) {
         EXPECT_EQ(t->direction, c.direction);
         EXPECT_EQ(t->duration, 1.0);
         EXPECT_FALSE(t->isActive());
-        if (rt::hasField(*t, "color"))
+        if (rt::hasField(*t, "color")) {
             EXPECT_EQ(rt::getField(*t, "color").asInt(), static_cast<int32_t>(0xFF000000u));
+        }
     }
 }
 

@@ -358,9 +358,10 @@ TEST_P(PixelTest, TinyCircleDrawsOnlyThePixelUnderIt) {
         EXPECT_GE(static_cast<uint32_t>(f->getPixel32(x, 20)) & 0xFF, 0x40u);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (dx || dy)
+                if (dx || dy) {
                     EXPECT_LE(static_cast<uint32_t>(f->getPixel32(x + dx, 20 + dy)) & 0xFF, 4u)
                         << "neighbour (" << x + dx << ", " << 20 + dy << ")";
+                }
     }
 }
 
@@ -516,7 +517,9 @@ TEST_P(SurfacePixelTest, DrawnSurfaceShowsOnScreenAndIsReadBackOnlyWhenTheCpuAsk
     EXPECT_EQ(static_cast<uint32_t>(surface->getPixel32(4, 4)), 0xFFFF0000u);
     EXPECT_EQ(static_cast<uint32_t>(surface->getPixel32(20, 20)), 0u);
     EXPECT_EQ(static_cast<uint32_t>(moved->getPixel32(20, 20)), 0xFFFF0000u);
-    if (GetParam() == Device::GL) EXPECT_EQ(readBacks(), 2);
+    if (GetParam() == Device::GL) {
+        EXPECT_EQ(readBacks(), 2);
+    }
 }
 
 TEST_P(SurfacePixelTest, FillsStayOnTheDeviceAndCpuWritesReachTheScreen) {
@@ -534,7 +537,9 @@ TEST_P(SurfacePixelTest, FillsStayOnTheDeviceAndCpuWritesReachTheScreen) {
     expectRgb(*f, 20, 20, 0xFFFFFF);
     expectRgb(*f, 2, 2, 0x00FF00);
     expectRgb(*f, 12, 12, 0xFF0000);
-    if (GetParam() == Device::GL) EXPECT_EQ(readBacks(), 1);
+    if (GetParam() == Device::GL) {
+        EXPECT_EQ(readBacks(), 1);
+    }
 }
 
 TEST_P(SurfacePixelTest, GlViewsAreNeverDrawnIntoSurfaces) {

@@ -250,6 +250,8 @@ TEST(BroadPhase, JointPairSearchMatchesQueriesInOrder) {
         for (int i = 0; i < bp.m_pairCount; ++i)
             together.emplace_back(bp.m_pairBuffer[i].proxyA, bp.m_pairBuffer[i].proxyB);
         EXPECT_EQ(together, byQueries);
-        if (c.proxies > 1) EXPECT_FALSE(byQueries.empty());
+        if (c.proxies > 1) {
+            EXPECT_FALSE(byQueries.empty());
+        }
     }
 }

@@ -124,7 +124,8 @@ TEST(Body, FixtureCopiesAndFilterFlags) {
     shape.setAsBox(5, 5);
     EXPECT_EQ(static_cast<P2PolygonShape*>(f->getShape())->m_vertices[2], P2Vec2(1, 1));
     P2FilterData fdata = f->getFilterData();
-    fdata.maskBits = 0;
+    fdata.maskBits = 0;  // a copy: the fixture keeps its own
+    EXPECT_NE(f->getFilterData().maskBits, fdata.maskBits);
     EXPECT_EQ(f->getFilterData().maskBits, 0xFFFF);
     EXPECT_EQ(b->createFixture(P2FixtureDef()), nullptr);  // no shape
     P2MassData md = f->getMassData();

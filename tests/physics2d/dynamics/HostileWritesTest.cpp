@@ -180,9 +180,9 @@ const char* const kListOperations[] = {"getBodyList", "getJointList",   "getCont
 std::string text(const Path& path) {
     std::string s = "world";
     for (const Step& st : path) {
-        if (st.kind == Step::Field) s += "." + st.name;
-        if (st.kind == Step::Operation) s += "." + st.name + "()";
-        if (st.kind == Step::Item) s += "[" + std::to_string(st.index) + "]";
+        if (st.kind != Step::Item) (s += '.') += st.name;
+        if (st.kind == Step::Operation) s += "()";
+        if (st.kind == Step::Item) ((s += '[') += std::to_string(st.index)) += ']';
     }
     return s;
 }

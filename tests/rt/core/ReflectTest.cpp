@@ -177,7 +177,7 @@ TEST_F(Reflect, FieldsSetByNameGoThroughConverters) {
 // own insertion order (not key order), a shared list as a list of its own, a set as a list.
 TEST_F(Reflect, TablesAndSetsCrossAsCopiesInTheirOrder) {
     rt::OrderedTable<int32_t, std::string> table;
-    for (int32_t k : {30, 10, 20}) table.set(k, "v" + std::to_string(k));
+    for (int32_t k : {30, 10, 20}) table.set(k, std::string("v").append(std::to_string(k)));
     Value v = rt::Conv<decltype(table)>::to(table);
     auto map = v.as<rt::IntMap>();
     ASSERT_TRUE(map);
@@ -358,7 +358,8 @@ TEST_F(Reflect, WritingAReadOnlyMemberIsTracedAndChangesNothing) {
         rt::TraceCapture trace;
         c.write();
         ASSERT_EQ(trace.lines().size(), 1u) << c.name;
-        EXPECT_TRUE(trace.contains("\"" + std::string(c.name) + "\"")) << trace.lines()[0].message;
+        EXPECT_TRUE(trace.contains(std::string(1, '"').append(c.name).append(1, '"')))
+            << trace.lines()[0].message;
         EXPECT_TRUE(trace.contains("read-only")) << trace.lines()[0].message;
         EXPECT_TRUE(rt::dynEquals(c.read(), c.unchanged)) << c.name;
     }

@@ -109,8 +109,9 @@ TEST_P(ThrowByName, EveryMemberAnswersNoneAndTracesItsClassAndMember) {
         ASSERT_EQ(trace.lines().size(), 1u) << c.what;
         const std::string& line = trace.lines().front().message;
         EXPECT_NE(line.find("throwing.Faulty"), std::string::npos) << line;
-        if (*c.member)
+        if (*c.member) {
             EXPECT_NE(line.find(std::string("\"") + c.member + "\""), std::string::npos) << line;
+        }
         EXPECT_NE(line.find(c.what), std::string::npos) << line;
     }
     EXPECT_EQ(obj->kept, 7);
