@@ -15,6 +15,7 @@
 #include "engine/Data.h"
 #include "engine/Engine.h"
 #include "engine/Universal.h"
+#include "engine/data/FreshData.h"
 #include "kit/app/Lib.h"
 #include "kit/backend/HeadlessBackend.h"
 #include "kit/store/SharedObject.h"
@@ -26,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using com::vennic::Engine;
 using com::vennic::behavior::Script;
+using testdata::freshData;
 
 // An environment variable set (or unset) while the object lives.
 struct EnvVar {
@@ -45,12 +47,6 @@ struct EnvVar {
             ::unsetenv(name.c_str());
     }
 };
-
-void freshData() {
-    com::vennic::Data::instance = nullptr;
-    com::vennic::Data::theLoader = nullptr;
-    com::vennic::models::GameModel::instance = nullptr;
-}
 
 class EveryGame : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
+#include "engine/data/FreshData.h"
 #include "kit/assets/Assets.h"
 #include "models/Font.h"
 #include "models/GameModel.h"
@@ -47,9 +48,7 @@ protected:
         DefaultAssetLibrary::install();
         kit::Assets::unloadLibrary("default");
         kit::Assets::clearCache();
-        Data::instance = nullptr;
-        Data::theLoader = nullptr;
-        GameModel::instance = nullptr;
+        testdata::freshData();
     }
     static std::shared_ptr<Data> loadAt(const std::string& folder, double factor) {
         reset();

@@ -18,6 +18,7 @@
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
 #include "engine/Universal.h"
+#include "engine/data/FreshData.h"
 #include "kit/app/Lib.h"
 #include "kit/assets/Assets.h"
 #include "kit/backend/HeadlessBackend.h"
@@ -85,9 +86,7 @@ const GameRun& playedGame() {
 
         scripts::registerAllClasses();
         Engine::resetGameState();
-        com::vennic::Data::instance = nullptr;
-        com::vennic::Data::theLoader = nullptr;
-        com::vennic::models::GameModel::instance = nullptr;
+        testdata::freshData();
 
         auto backend = std::make_shared<kit::HeadlessBackend>();
         backend->setScreen({1280, 720, 96});

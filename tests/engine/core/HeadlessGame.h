@@ -10,6 +10,7 @@
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
+#include "engine/data/FreshData.h"
 #include "kit/app/Lib.h"
 #include "kit/assets/Assets.h"
 #include "kit/backend/Backend.h"
@@ -22,6 +23,7 @@
 namespace enginetest {
 
 using com::vennic::Engine;
+using testdata::freshData;
 
 // The current directory for the lifetime of the object.
 struct InFolder {
@@ -89,12 +91,6 @@ protected:
         Engine::resetGameState();
         freshData();
         folder.reset();
-    }
-
-    static void freshData() {
-        com::vennic::Data::instance = nullptr;
-        com::vennic::Data::theLoader = nullptr;
-        com::vennic::models::GameModel::instance = nullptr;
     }
 
     // One display frame ms milliseconds after the previous one.

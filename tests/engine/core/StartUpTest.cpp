@@ -30,13 +30,6 @@ protected:
         scripts::MyAssets::configure();  // start-up rewrote the stage size
     }
 
-    // The engine loads the game's data when it begins: each case reads its own folder's.
-    static void freshData() {
-        com::vennic::Data::instance = nullptr;
-        com::vennic::Data::theLoader = nullptr;
-        com::vennic::models::GameModel::instance = nullptr;
-    }
-
     void start(int32_t screenW, int32_t screenH) {
         backend->setScreen({screenW, screenH, 96});
         kit::Lib::open(1280, 720, 65, 0, 152, "Clattermoor");

@@ -8,6 +8,7 @@
 #include "engine/Data.h"
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
+#include "engine/data/FreshData.h"
 #include "kit/assets/Assets.h"
 #include "models/GameModel.h"
 
@@ -26,9 +27,7 @@ inline void useDataSet(const std::string& dir) {
     com::vennic::Engine::IMG_BASE = "1x";
     DefaultAssetLibrary::install();
     kit::Assets::unloadLibrary("default");
-    com::vennic::Data::instance = nullptr;
-    com::vennic::Data::theLoader = nullptr;
-    com::vennic::models::GameModel::instance = nullptr;
+    testdata::freshData();
 }
 
 // The fixture data set, loaded.

@@ -12,6 +12,7 @@
 #include "engine/DefaultAssetLibrary.h"
 #include "engine/Engine.h"
 #include "engine/GameConfig.h"
+#include "engine/data/FreshData.h"
 #include "kit/assets/Assets.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
@@ -36,17 +37,13 @@ protected:
         Engine::IMG_BASE = "1x";
         DefaultAssetLibrary::install();
         kit::Assets::unloadLibrary("default");
-        Data::instance = nullptr;
-        Data::theLoader = nullptr;
-        GameModel::instance = nullptr;
+        testdata::freshData();
         Data::get();
     }
 
     void TearDown() override {
         com::vennic::GameConfig::current() = config;
-        Data::instance = nullptr;
-        Data::theLoader = nullptr;
-        GameModel::instance = nullptr;
+        testdata::freshData();
         Engine::resetStatics();
         std::filesystem::current_path(previous);
     }

@@ -74,9 +74,7 @@ protected:
         folder = std::make_unique<InFolder>(fs::path(CLATTER_SOURCE_DIR) / "game");
         DefaultAssetLibrary::install();
         kit::Assets::unloadLibrary("default");
-        Data::instance = nullptr;
-        Data::theLoader = nullptr;
-        com::vennic::models::GameModel::instance = nullptr;
+        testdata::freshData();
         com::vennic::Engine::IMG_BASE = "1x";
         com::vennic::Engine::SCALE = 1;
         data = Data::get();
@@ -86,9 +84,7 @@ protected:
         for (const auto& c : engine->channels) c->stopSound();
         kit::Mixer::shared().closeDevice();
         data = nullptr;
-        Data::instance = nullptr;
-        Data::theLoader = nullptr;
-        com::vennic::models::GameModel::instance = nullptr;
+        testdata::freshData();
         kit::Assets::unloadLibrary("default");
         folder.reset();
         EngineHarness::TearDown();
